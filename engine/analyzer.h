@@ -1,0 +1,63 @@
+#ifndef ZORVAN_ANALYZER_H
+#define ZORVAN_ANALYZER_H
+
+#include "expression.h"
+#include "expressiontype.h"
+#include "variables.h"
+
+#include <QSharedPointer>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+namespace Zorvan {
+
+class AnalyzerPrivate;
+
+// Types, simplifies, evaluates and derives one expression against a variable store.
+class ZORVAN_EXPORT Analyzer
+{
+public:
+    Analyzer();
+    explicit Analyzer(Variables* variables);
+    explicit Analyzer(const QSharedPointer<Variables>& variables);
+    ~Analyzer();
+
+    void setExpression(const Expression& expression);
+    const Expression& expression() const;
+
+    bool isCorrect() const;
+    QStringList errors() const;
+    void flushErrors();
+
+    QSharedPointer<Variables> variables() const;
+    ExpressionType type() const;
+
+    // Evaluates the expression; a declaration also stores its value in the variable store.
+    Expression calculate();
+    Expression evaluate() { return calculate(); }
+
+    void setStack(const QVector<Object*>& stack);
+    QVector<Object*> runStack() const;
+    // Evaluates the body of the lambda with the parameters read from the run stack.
+    Expression calculateLambda();
+
+    void simplify();
+    Expression dependenciesToLambda() const;
+
+    // Symbolic derivative: a lambda over the same parameters.
+    Expression derivative(const QString& var);
+    // Numeric derivative of the lambda by its first parameter at the stack's point.
+    double derivative(const QVector<Object*>& values);
+
+    void insertVariable(const QString& name, const Expression& value);
+
+private:
+    Q_DISABLE_COPY(Analyzer)
+    std::unique_ptr<AnalyzerPrivate> d;
+};
+
+} // namespace Zorvan
+
+#endif

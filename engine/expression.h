@@ -1,0 +1,85 @@
+#ifndef ZORVAN_EXPRESSION_H
+#define ZORVAN_EXPRESSION_H
+
+#include "cn.h"
+#include "object.h"
+
+#include <QExplicitlySharedDataPointer>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Zorvan {
+
+namespace Ast { struct Node; }
+class ExpressionPrivate;
+
+// A formula: a parsed tree, or the errors that parsing reported. Copies are cheap and share the
+// tree, which is never modified once built.
+class ZORVAN_EXPORT Expression
+{
+public:
+    Expression();
+    explicit Expression(const QString& text, bool isMathML = false);
+    Expression(const Cn& number);
+    explicit Expression(std::shared_ptr<const Ast::Node> tree);
+    Expression(const Expression& other);
+    Expression(Expression&& other) noexcept;
+    Expression& operator=(const Expression& other);
+    Expression& operator=(Expression&& other) noexcept;
+    ~Expression();
+
+    // Parses `text`, replacing the current content; false (with error()) when it does not parse.
+    bool setText(const QString& text);
+    bool setMathML(const QString& mathml);
+
+    bool isCorrect() const;
+    QStringList error() const;
+    bool isEmpty() const;
+
+    QString toString() const;
+    QString toMathML() const;
+    QStringList comments() const;
+
+    bool isDeclaration() const;
+    QString name() const;
+    Expression declarationValue() const;
+
+    bool isEquation() const;
+    Expression equationToFunction() const;
+
+    bool isLambda() const;
+    QStringList bvarList() const;
+    Expression lambdaBody() const;
+
+    bool isReal() const;
+    bool isVector() const;
+    bool isBoolean() const;
+    Cn toReal() const;
+    int vectorSize() const;
+    Expression elementAt(int index) const;
+
+    bool operator==(const Expression& other) const;
+    bool operator!=(const Expression& other) const { return !(*this == other); }
+
+    static bool isMathML(const QString& text);
+    static Object::ObjectType whatType(const QString& word);
+    static bool isCompleteExpression(const QString& text, bool justEmpty = false);
+
+    // The tree; null for an empty or incorrect expression.
+    const std::shared_ptr<const Ast::Node>& tree() const;
+    void setComments(const QStringList& comments);
+    void addError(const QString& error);
+
+private:
+    void detach();
+    QExplicitlySharedDataPointer<ExpressionPrivate> d;
+};
+
+} // namespace Zorvan
+
+Q_DECLARE_METATYPE(Zorvan::Expression)
+
+#endif
