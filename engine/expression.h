@@ -74,6 +74,7 @@ public:
     void addError(const QString& error);
 
 private:
+    friend class AnalyzerPrivate;
     void detach();
     QExplicitlySharedDataPointer<ExpressionPrivate> d;
 };
