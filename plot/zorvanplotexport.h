@@ -1,0 +1,12 @@
+#ifndef ZORVAN_ZORVANPLOTEXPORT_H
+#define ZORVAN_ZORVANPLOTEXPORT_H
+
+#include <QtGlobal>
+
+#if defined(ZORVANPLOT_BUILDING_LIBRARY)
+#  define ZORVANPLOT_EXPORT Q_DECL_EXPORT
+#else
+#  define ZORVANPLOT_EXPORT Q_DECL_IMPORT
+#endif
+
+#endif
