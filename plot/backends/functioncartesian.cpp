@@ -1,0 +1,296 @@
+#include "functioncartesian.h"
+
+#include "backendregistry.h"
+#include "planecurve.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <cmath>
+
+using namespace Zorvan;
+
+namespace {
+
+const char* const FunctionYName = QT_TRANSLATE_NOOP("QCoreApplication", "Plane Curve F(y)");
+const char* const FunctionXName = QT_TRANSLATE_NOOP("QCoreApplication", "Plane Curve F(x)");
+
+// Within this distance the stored range is taken as the requested one.
+const double RangeTolerance = 1e-7;
+// A change of direction by more than this many units of the function is a jump.
+const double JumpThreshold = 3;
+const int RefinementSteps = 5;
+
+ExpressionType realToReal()
+{
+    ExpressionType type(ExpressionType::Lambda);
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    return type;
+}
+
+QStringList functionYExamples()
+{
+    return {QStringLiteral("x"), QStringLiteral("x*x"), QStringLiteral("x+4")};
+}
+
+QStringList functionXExamples()
+{
+    return {QStringLiteral("y"), QStringLiteral("y*y"), QStringLiteral("y+4")};
+}
+
+const bool functionYRegistered = BackendRegistry::instance()->registerBackend(
+    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionY>, FunctionYName, &realToReal,
+    CartesianCoordinates, {QStringLiteral("x")}, QStringLiteral("newfunction"), &functionYExamples);
+
+const bool functionXRegistered = BackendRegistry::instance()->registerBackend(
+    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionX>, FunctionXName, &realToReal,
+    CartesianCoordinates, {QStringLiteral("y")}, QStringLiteral("newfunction"), &functionXExamples);
+
+QPointF swapped(const QPointF& p)
+{
+    return QPointF(p.y(), p.x());
+}
+
+} // namespace
+
+// A derivative that cannot be built is dropped with its errors: the slope then falls back to
+// the engine's numeric derivative.
+FunctionCartesian::FunctionCartesian(const Expression& e, const QSharedPointer<Variables>& v,
+                                     const QString& parameter)
+    : AbstractPlaneCurve(e, v)
+    , m_parameter(parameter)
+    , m_argument(argumentValue(parameter))
+{
+    if (!analyzer->isCorrect())
+        return;
+    derivativeExpression = analyzer->derivative(parameter);
+    if (!analyzer->isCorrect() || !derivativeExpression.isCorrect()) {
+        derivativeExpression = Expression();
+        analyzer->flushErrors();
+    }
+}
+
+FunctionCartesian::~FunctionCartesian() = default;
+
+// The evaluated interval of the parameter when the curve has intervals, else the viewport's
+// horizontal extent.
+QPair<double, double> FunctionCartesian::range(const QRectF& viewport) const
+{
+    if (hasIntervals())
+        return interval(m_parameter);
+    return qMakePair(viewport.left(), viewport.right());
+}
+
+void FunctionCartesian::update(const QRectF& viewport)
+{
+    const QPair<double, double> bounds = range(viewport);
+    if (!points.isEmpty() && std::fabs(points.first().x() - bounds.first) < RangeTolerance
+        && std::fabs(points.last().x() - bounds.second) < RangeTolerance)
+        return;
+    sampleInterval(bounds.first, bounds.second);
+}
+
+double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
+{
+    m_argument->setValue(t);
+    const Cn value = analyzer->calculateLambda().toReal();
+    if (format)
+        *format = value.format();
+    return value.value();
+}
+
+// Samples [min, max) in resolution steps, folding straight runs, and marks a jump where the
+// value's number format is not real and the value changes, or where the curve turns back by
+// more than the threshold (refined first). Never two jumps on consecutive samples. The loop is
+// bounded by the resolution, so a step below the precision of t cannot hang it.
+void FunctionCartesian::sampleInterval(double min, double max)
+{
+    jumps.clear();
+    points.clear();
+    const int samples = resolution();
+    if (samples <= 0 || !m_argument || !analyzer->isCorrect())
+        return;
+    points.reserve(samples);
+
+    const double step = (max - min) / samples;
+    bool jumpedBefore = true;
+    int count = 0;
+    for (double t = min; t < max - step && count <= samples; t += step, ++count) {
+        Cn::ValueFormat format;
+        const double v = valueAt(t, &format);
+        const bool test = appendPoint(QPointF(t, v)) && !jumpedBefore;
+        jumpedBefore = false;
+        if (!test)
+            continue;
+
+        const int n = points.size();
+        const double yp = points.at(n - 2).y();
+        bool jump = false;
+        if (format != Cn::Real && !(v == yp)) {
+            jump = true;
+        } else if (n >= 4) {
+            const double y3 = points.at(n - 3).y();
+            const double rise = yp - y3;
+            const double change = v - yp;
+            if ((rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold)) {
+                refineJump();
+                jump = true;
+            }
+        }
+        if (jump) {
+            jumps.append(n - 1);
+            jumpedBefore = true;
+        }
+    }
+}
+
+// Halves the gap between the last two points five times, keeping the discontinuity between them.
+void FunctionCartesian::refineJump()
+{
+    const int n = points.size();
+    QPointF left = points.at(n - 2);
+    QPointF right = points.at(n - 1);
+    for (int i = 0; i < RefinementSteps; ++i) {
+        const double xm = (right.x() - left.x()) * 0.5 + left.x();
+        const double ym = valueAt(xm);
+        if (std::fabs(right.y() - ym) > std::fabs(left.y() - ym))
+            left = QPointF(xm, ym);
+        else
+            right = QPointF(xm, ym);
+    }
+    points[n - 2] = left;
+    points[n - 1] = right;
+}
+
+// Outside an interval of the curve, the point (0, 0) and no caption. A value that is not real
+// adds "We can only draw Real results." to the errors.
+QPair<QPointF, QString> FunctionCartesian::image(const QPointF& p)
+{
+    if (hasIntervals()) {
+        const QPair<double, double> bounds = interval(m_parameter);
+        if (!(p.x() > bounds.first && p.x() < bounds.second))
+            return qMakePair(QPointF(0, 0), QString());
+    }
+    if (!m_argument)
+        return qMakePair(QPointF(0, 0), QString());
+    m_argument->setValue(p.x());
+    const Expression result = analyzer->calculateLambda();
+    if (!result.isReal())
+        errorList += QCoreApplication::tr("We can only draw Real results.");
+    const double y = result.toReal().value();
+    const QString caption = QStringLiteral("x=%1 y=%2")
+                                .arg(p.x(), 3, 'f', 2, QLatin1Char(' '))
+                                .arg(y, 3, 'f', 2, QLatin1Char(' '));
+    return qMakePair(QPointF(p.x(), y), caption);
+}
+
+// The symbolic derivative's value at s; when that is exactly 0 (or there is none), the
+// engine's numeric derivative.
+double FunctionCartesian::slopeAt(double s)
+{
+    if (!m_argument)
+        return 0;
+    Analyzer slope(analyzer->variables());
+    double m = 0;
+    if (derivativeExpression.isCorrect()) {
+        m_argument->setValue(s);
+        slope.setExpression(derivativeExpression);
+        slope.setStack(QVector<Object*>{m_argument});
+        if (slope.isCorrect())
+            m = slope.calculateLambda().toReal().value();
+        if (!slope.isCorrect()) {
+            qDebug() << "Derivative error: " << slope.errors();
+            m = 0;
+        }
+    }
+    if (m == 0) {
+        slope.setExpression(analyzer->expression());
+        Cn at(s);
+        m = slope.derivative(QVector<Object*>{&at});
+    }
+    return m;
+}
+
+QLineF FunctionCartesian::tangent(const QPointF& p)
+{
+    return slopeLine(slopeAt(p.x()));
+}
+
+FunctionY::FunctionY(const Expression& e, const QSharedPointer<Variables>& v)
+    : FunctionCartesian(e, v, QStringLiteral("x"))
+{
+}
+
+QString FunctionY::typeName() const
+{
+    return QCoreApplication::tr(FunctionYName);
+}
+
+QString FunctionY::iconName() const
+{
+    return QStringLiteral("newfunction");
+}
+
+CoordinateSystem FunctionY::coordinateSystem() const
+{
+    return CartesianCoordinates;
+}
+
+QStringList FunctionY::parameters() const
+{
+    return {QStringLiteral("x")};
+}
+
+FunctionX::FunctionX(const Expression& e, const QSharedPointer<Variables>& v)
+    : FunctionCartesian(e, v, QStringLiteral("y"))
+{
+}
+
+QString FunctionX::typeName() const
+{
+    return QCoreApplication::tr(FunctionXName);
+}
+
+QString FunctionX::iconName() const
+{
+    return QStringLiteral("newfunction");
+}
+
+CoordinateSystem FunctionX::coordinateSystem() const
+{
+    return CartesianCoordinates;
+}
+
+QStringList FunctionX::parameters() const
+{
+    return {QStringLiteral("y")};
+}
+
+// The viewport's horizontal extent is used for y too; always resampled.
+void FunctionX::update(const QRectF& viewport)
+{
+    const QPair<double, double> bounds = range(viewport);
+    sampleInterval(bounds.first, bounds.second);
+    for (QPointF& p : points)
+        p = swapped(p);
+}
+
+QPair<QPointF, QString> FunctionX::image(const QPointF& p)
+{
+    Cn* argument = argumentValue(QStringLiteral("y"));
+    if (!argument)
+        return qMakePair(QPointF(0, 0), QString());
+    argument->setValue(p.y());
+    const Expression result = analyzer->calculateLambda();
+    if (!result.isReal())
+        errorList += QCoreApplication::tr("We can only draw Real results.");
+    const double x = result.toReal().value();
+    return qMakePair(QPointF(x, p.y()), QCoreApplication::tr("x=%1 y=%2").arg(x).arg(p.y()));
+}
+
+QLineF FunctionX::tangent(const QPointF& p)
+{
+    const QLineF line = slopeLine(slopeAt(p.y()));
+    return QLineF(swapped(line.p1()), swapped(line.p2()));
+}

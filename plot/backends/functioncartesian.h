@@ -1,0 +1,62 @@
+#ifndef ZORVAN_FUNCTIONCARTESIAN_H
+#define ZORVAN_FUNCTIONCARTESIAN_H
+
+#include "abstractplanecurve.h"
+
+// A plane curve given as an explicit function of one Cartesian coordinate, sampled with
+// detection and refinement of jumps.
+class FunctionCartesian : public Zorvan::AbstractPlaneCurve
+{
+public:
+    FunctionCartesian(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v,
+                      const QString& parameter);
+    ~FunctionCartesian() override;
+
+    void update(const QRectF& viewport) override;
+    QPair<QPointF, QString> image(const QPointF& p) override;
+    QLineF tangent(const QPointF& p) override;
+
+protected:
+    void sampleInterval(double min, double max);
+    QPair<double, double> range(const QRectF& viewport) const;
+    double slopeAt(double s);
+
+    Zorvan::Expression derivativeExpression;
+
+private:
+    double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
+    void refineJump();
+
+    QString m_parameter;
+    Zorvan::Cn* m_argument;
+};
+
+// y = F(x)
+class FunctionY : public FunctionCartesian
+{
+public:
+    FunctionY(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+
+    QString typeName() const override;
+    QString iconName() const override;
+    Zorvan::CoordinateSystem coordinateSystem() const override;
+    QStringList parameters() const override;
+};
+
+// x = F(y): sampled over y, points stored as (F(y), y).
+class FunctionX : public FunctionCartesian
+{
+public:
+    FunctionX(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+
+    QString typeName() const override;
+    QString iconName() const override;
+    Zorvan::CoordinateSystem coordinateSystem() const override;
+    QStringList parameters() const override;
+
+    void update(const QRectF& viewport) override;
+    QPair<QPointF, QString> image(const QPointF& p) override;
+    QLineF tangent(const QPointF& p) override;
+};
+
+#endif

@@ -1,0 +1,7 @@
+#include "abstractmappinggraph.h"
+
+namespace Zorvan {
+
+AbstractMappingGraph::~AbstractMappingGraph() = default;
+
+} // namespace Zorvan

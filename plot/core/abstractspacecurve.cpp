@@ -1,0 +1,12 @@
+#include "abstractspacecurve.h"
+
+namespace Zorvan {
+
+AbstractSpaceCurve::AbstractSpaceCurve(const Expression& e, const QSharedPointer<Variables>& v)
+    : AbstractFunctionGraph(e, v)
+{
+}
+
+AbstractSpaceCurve::~AbstractSpaceCurve() = default;
+
+} // namespace Zorvan

@@ -1,0 +1,18 @@
+#include "abstractsurface.h"
+
+namespace Zorvan {
+
+AbstractSurface::AbstractSurface(const Expression& e, const QSharedPointer<Variables>& v)
+    : AbstractFunctionGraph(e, v)
+{
+}
+
+AbstractSurface::~AbstractSurface() = default;
+
+// Only surfaces over a parameter grid know a point per parameter pair.
+QVector3D AbstractSurface::surfacePoint(double u, double v)
+{
+    return QVector3D();
+}
+
+} // namespace Zorvan

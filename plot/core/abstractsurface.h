@@ -1,0 +1,31 @@
+#ifndef ZORVAN_ABSTRACTSURFACE_H
+#define ZORVAN_ABSTRACTSURFACE_H
+
+#include "abstractfunctiongraph.h"
+
+#include <QVector3D>
+#include <QVector>
+
+namespace Zorvan {
+
+// A triangle mesh: vertices, normals (one per triangle or one per vertex, as the backend says)
+// and three indexes into vertices per triangle.
+class ZORVANPLOT_INTERNAL_EXPORT AbstractSurface : public AbstractFunctionGraph
+{
+public:
+    AbstractSurface(const Expression& e, const QSharedPointer<Variables>& v);
+    ~AbstractSurface() override;
+
+    // Rebuilds the mesh; true when it has at least one index.
+    virtual bool update(const QVector3D& corner1, const QVector3D& corner2) = 0;
+    virtual QVector3D surfacePoint(double u, double v);
+
+    // Written only by update().
+    QVector<QVector3D> vertices;
+    QVector<QVector3D> normals;
+    QVector<unsigned int> indexes;
+};
+
+} // namespace Zorvan
+
+#endif

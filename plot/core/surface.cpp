@@ -1,0 +1,43 @@
+#include "surface.h"
+
+#include "abstractsurface.h"
+
+namespace Zorvan {
+
+namespace {
+AbstractSurface* surfaceBackend(AbstractFunctionGraph* backend)
+{
+    return static_cast<AbstractSurface*>(backend);
+}
+}
+
+Surface::Surface(AbstractFunctionGraph* backend)
+    : FunctionGraph(backend)
+{
+    Q_ASSERT(!backend || dynamic_cast<AbstractSurface*>(backend));
+}
+
+Surface::~Surface() = default;
+
+QVector<QVector3D> Surface::vertices() const
+{
+    return backend() ? surfaceBackend(backend())->vertices : QVector<QVector3D>();
+}
+
+QVector<QVector3D> Surface::normals() const
+{
+    return backend() ? surfaceBackend(backend())->normals : QVector<QVector3D>();
+}
+
+QVector<unsigned int> Surface::indexes() const
+{
+    return backend() ? surfaceBackend(backend())->indexes : QVector<unsigned int>();
+}
+
+void Surface::update(const QVector3D& corner1, const QVector3D& corner2)
+{
+    if (backend())
+        surfaceBackend(backend())->update(corner1, corner2);
+}
+
+} // namespace Zorvan

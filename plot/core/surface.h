@@ -1,0 +1,27 @@
+#ifndef ZORVAN_SURFACE_H
+#define ZORVAN_SURFACE_H
+
+#include "functiongraph.h"
+
+#include <QVector3D>
+#include <QVector>
+
+namespace Zorvan {
+
+// A triangle mesh for the 3D plotter and the surface export.
+class ZORVANPLOT_EXPORT Surface : public FunctionGraph
+{
+public:
+    explicit Surface(AbstractFunctionGraph* backend);
+    ~Surface() override;
+
+    QVector<QVector3D> vertices() const;
+    QVector<QVector3D> normals() const;
+    QVector<unsigned int> indexes() const;
+
+    void update(const QVector3D& corner1, const QVector3D& corner2);
+};
+
+} // namespace Zorvan
+
+#endif
