@@ -1,0 +1,15 @@
+#ifndef ZORVAN_DERIVATIVE_H
+#define ZORVAN_DERIVATIVE_H
+
+#include "ast.h"
+#include "zorvanexport.h"
+
+#include <QString>
+
+namespace Zorvan {
+
+ZORVAN_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error);
+
+} // namespace Zorvan
+
+#endif

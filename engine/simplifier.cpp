@@ -1,0 +1,661 @@
+#include "simplifier.h"
+
+#include <QString>
+
+#include <cmath>
+#include <vector>
+
+namespace Zorvan {
+
+using Ast::Kind;
+using Ast::Node;
+using Ast::NodePtr;
+using Ast::Op;
+
+namespace {
+
+const double MaxExactInteger = 9007199254740992.; // 2^53
+
+bool isFiniteNumber(const NodePtr& node)
+{
+    return node->kind == Kind::Number && std::isfinite(node->value);
+}
+
+bool isNumber(const NodePtr& node, double value)
+{
+    return node->kind == Kind::Number && node->value == value;
+}
+
+bool isApply(const NodePtr& node, Op op)
+{
+    return node->kind == Kind::Apply && node->op == op;
+}
+
+bool isIntegral(double value)
+{
+    return std::isfinite(value) && std::floor(value) == value && std::fabs(value) < MaxExactInteger;
+}
+
+// A real result is folded into a literal only when six significant digits spell it exactly, so
+// that 1/3 or sqrt(2) stay as the reader wrote them while 0.25 or sqrt(4) become numbers.
+bool isShortNumber(double value)
+{
+    return std::isfinite(value) && QString::number(value, 'g', 6).toDouble() == value;
+}
+
+NodePtr withChildren(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    if (children == node->children)
+        return node;
+    auto copy = std::make_shared<Node>(*node);
+    copy->children = children;
+    return copy;
+}
+
+NodePtr integer(double value)
+{
+    return Ast::number(value, Cn::Integer);
+}
+
+NodePtr negated(const NodePtr& node);
+
+// A numeric factor kept as an exact fraction num/den while both parts are integers.
+struct Coefficient
+{
+    double num = 1.;
+    double den = 1.;
+    bool real = false;
+
+    bool isValid() const { return std::isfinite(num) && std::isfinite(den) && den != 0.; }
+    bool isOne() const { return num == 1. && den == 1.; }
+};
+
+double gcd(double a, double b)
+{
+    a = std::fabs(a);
+    b = std::fabs(b);
+    while (b != 0.) {
+        const double r = std::fmod(a, b);
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+Coefficient normalized(Coefficient c)
+{
+    if (!c.isValid())
+        return c;
+    if (c.den < 0.) {
+        c.num = -c.num;
+        c.den = -c.den;
+    }
+    if (c.num == 0.) {
+        c.den = 1.;
+    } else if (isIntegral(c.num) && isIntegral(c.den)) {
+        const double g = gcd(c.num, c.den);
+        c.num /= g;
+        c.den /= g;
+    } else if (c.den != 1. && isShortNumber(c.num / c.den)) {
+        c.num /= c.den;
+        c.den = 1.;
+    }
+    return c;
+}
+
+Coefficient times(const Coefficient& a, const Coefficient& b)
+{
+    return normalized({a.num * b.num, a.den * b.den, a.real || b.real});
+}
+
+Coefficient plus(const Coefficient& a, const Coefficient& b)
+{
+    if (a.den == b.den)
+        return normalized({a.num + b.num, a.den, a.real || b.real});
+    return normalized({a.num * b.den + b.num * a.den, a.den * b.den, a.real || b.real});
+}
+
+NodePtr coefficientNumber(double value, bool real)
+{
+    return Ast::number(value, real ? Cn::Real : Cn::Integer);
+}
+
+// ---- powers ----
+
+NodePtr power(const NodePtr& base, const NodePtr& exponent)
+{
+    if (isNumber(exponent, 0.))
+        return integer(1.);
+    if (isNumber(exponent, 1.))
+        return base;
+    if (isNumber(base, 1.))
+        return base;
+    if (isFiniteNumber(base) && isFiniteNumber(exponent)) {
+        const double result = std::pow(base->value, exponent->value);
+        const bool integral = base->format != Cn::Real && exponent->format != Cn::Real
+            && exponent->value >= 0. && isIntegral(result);
+        if (integral)
+            return integer(result);
+        if (isShortNumber(result))
+            return Ast::number(result, Cn::Real);
+    }
+    if (isApply(base, Op::Power) && isFiniteNumber(exponent) && isIntegral(exponent->value)
+        && isFiniteNumber(base->children[1]) && isIntegral(base->children[1]->value)) {
+        const NodePtr& inner = base->children[1];
+        const bool real = inner->format == Cn::Real || exponent->format == Cn::Real;
+        return power(base->children[0], coefficientNumber(inner->value * exponent->value, real));
+    }
+    return Ast::apply(Op::Power, {base, exponent});
+}
+
+// ---- products ----
+
+struct Factor
+{
+    NodePtr base;
+    NodePtr exponent;
+};
+
+struct ProductForm
+{
+    Coefficient coefficient;
+    QVector<Factor> factors;
+};
+
+NodePtr sumOf(const QVector<NodePtr>& children);
+
+NodePtr addExponents(const NodePtr& a, const NodePtr& b)
+{
+    if (isFiniteNumber(a) && isFiniteNumber(b)) {
+        const bool real = a->format == Cn::Real || b->format == Cn::Real;
+        return coefficientNumber(a->value + b->value, real);
+    }
+    return sumOf({a, b});
+}
+
+bool isNegativeExponent(const NodePtr& exponent)
+{
+    return (exponent->kind == Kind::Number && exponent->value < 0.) || isApply(exponent, Op::Negate);
+}
+
+void addFactor(ProductForm& form, const NodePtr& base, const NodePtr& exponent)
+{
+    for (Factor& factor : form.factors) {
+        if (Ast::equal(factor.base, base)) {
+            factor.exponent = addExponents(factor.exponent, exponent);
+            return;
+        }
+    }
+    form.factors.append({base, exponent});
+}
+
+// Splits a product, quotient or negation of already simplified nodes into a numeric coefficient
+// and factors with exponents, in order of first appearance. False when a number divides by zero
+// or the coefficient leaves the finite range: such products are left as written.
+bool collectFactors(const NodePtr& node, ProductForm& form)
+{
+    std::vector<std::pair<NodePtr, bool>> work{{node, false}};
+    while (!work.empty()) {
+        const NodePtr current = work.back().first;
+        const bool inverse = work.back().second;
+        work.pop_back();
+        if (isApply(current, Op::Times)) {
+            for (int i = current->children.size() - 1; i >= 0; --i)
+                work.emplace_back(current->children[i], inverse);
+        } else if (isApply(current, Op::Divide)) {
+            work.emplace_back(current->children[1], !inverse);
+            work.emplace_back(current->children[0], inverse);
+        } else if (isApply(current, Op::Negate)) {
+            form.coefficient.num = -form.coefficient.num;
+            work.emplace_back(current->children[0], inverse);
+        } else if (isFiniteNumber(current)) {
+            if (inverse && current->value == 0.)
+                return false;
+            const bool real = current->format == Cn::Real || inverse;
+            const Coefficient c = inverse ? Coefficient{1., current->value, real}
+                                          : Coefficient{current->value, 1., real};
+            form.coefficient = times(form.coefficient, c);
+        } else if (isApply(current, Op::Power)) {
+            const NodePtr& exponent = current->children[1];
+            addFactor(form, current->children[0], inverse ? negated(exponent) : exponent);
+        } else {
+            addFactor(form, current, integer(inverse ? -1. : 1.));
+        }
+    }
+    return form.coefficient.isValid();
+}
+
+NodePtr productOfList(const QVector<NodePtr>& items)
+{
+    if (items.isEmpty())
+        return integer(1.);
+    if (items.size() == 1)
+        return items.first();
+    return Ast::apply(Op::Times, items);
+}
+
+// Builds the product of a form whose coefficient is made positive; *negative tells the sign.
+NodePtr buildProduct(const ProductForm& form, bool* negative)
+{
+    const Coefficient& c = form.coefficient;
+    *negative = c.num < 0.;
+    if (c.num == 0.)
+        return coefficientNumber(0., c.real);
+    QVector<NodePtr> numerator;
+    QVector<NodePtr> denominator;
+    // Beside a denominator the quotient is real anyway, so integral parts are written as integers.
+    const bool realParts = c.real && (c.den == 1. || !isIntegral(c.num) || !isIntegral(c.den));
+    if (std::fabs(c.num) != 1. || (realParts && form.factors.isEmpty()))
+        numerator.append(coefficientNumber(std::fabs(c.num), realParts));
+    if (c.den != 1.)
+        denominator.append(coefficientNumber(c.den, realParts));
+    for (const Factor& factor : form.factors) {
+        if (isNumber(factor.exponent, 0.))
+            continue;
+        if (isNegativeExponent(factor.exponent))
+            denominator.append(power(factor.base, negated(factor.exponent)));
+        else
+            numerator.append(power(factor.base, factor.exponent));
+    }
+    if (denominator.isEmpty())
+        return numerator.isEmpty() ? coefficientNumber(1., c.real) : productOfList(numerator);
+    return Ast::apply(Op::Divide, {productOfList(numerator), productOfList(denominator)});
+}
+
+NodePtr signedNode(const NodePtr& node, bool negative)
+{
+    if (!negative)
+        return node;
+    if (node->kind == Kind::Number)
+        return Ast::number(-node->value, node->format);
+    return Ast::apply(Op::Negate, {node});
+}
+
+NodePtr product(const NodePtr& node)
+{
+    ProductForm form;
+    if (!collectFactors(node, form))
+        return node;
+    bool negative = false;
+    const NodePtr result = buildProduct(form, &negative);
+    return signedNode(result, negative);
+}
+
+NodePtr negated(const NodePtr& node)
+{
+    if (node->kind == Kind::Number)
+        return Ast::number(-node->value, node->format);
+    return product(Ast::apply(Op::Negate, {node}));
+}
+
+// ---- sums ----
+
+struct Term
+{
+    ProductForm form;
+    NodePtr rest; // the term without its coefficient; null for a number
+};
+
+NodePtr termRest(const ProductForm& form)
+{
+    if (form.factors.isEmpty())
+        return nullptr;
+    ProductForm unit{Coefficient{}, form.factors};
+    bool negative = false;
+    return buildProduct(unit, &negative);
+}
+
+void addTerm(QVector<Term>& terms, const NodePtr& node, double sign)
+{
+    ProductForm form;
+    if (!collectFactors(node, form)) {
+        form = ProductForm{};
+        form.factors.append({node, integer(1.)});
+    }
+    form.coefficient.num *= sign;
+    const NodePtr rest = termRest(form);
+    for (Term& term : terms) {
+        const bool same = rest ? (term.rest && Ast::equal(term.rest, rest)) : !term.rest;
+        if (same) {
+            term.form.coefficient = plus(term.form.coefficient, form.coefficient);
+            return;
+        }
+    }
+    terms.append({form, rest});
+}
+
+NodePtr sum(const NodePtr& node)
+{
+    QVector<Term> terms;
+    std::vector<std::pair<NodePtr, double>> work{{node, 1.}};
+    while (!work.empty()) {
+        const NodePtr current = work.back().first;
+        const double sign = work.back().second;
+        work.pop_back();
+        if (isApply(current, Op::Plus)) {
+            for (int i = current->children.size() - 1; i >= 0; --i)
+                work.emplace_back(current->children[i], sign);
+        } else if (isApply(current, Op::Minus)) {
+            work.emplace_back(current->children[1], -sign);
+            work.emplace_back(current->children[0], sign);
+        } else if (isApply(current, Op::Negate)
+                   && (isApply(current->children[0], Op::Plus) || isApply(current->children[0], Op::Minus))) {
+            work.emplace_back(current->children[0], -sign);
+        } else {
+            addTerm(terms, current, sign);
+        }
+    }
+
+    bool real = false;
+    NodePtr result;
+    bool resultIsOwnSum = false;
+    for (const Term& term : terms) {
+        real = real || term.form.coefficient.real;
+        if (!term.form.coefficient.isValid())
+            return node;
+        if (term.form.coefficient.num == 0.)
+            continue;
+        bool negative = false;
+        const NodePtr built = buildProduct(term.form, &negative);
+        if (!result) {
+            result = signedNode(built, negative);
+        } else if (negative) {
+            result = Ast::apply(Op::Minus, {result, built});
+            resultIsOwnSum = false;
+        } else if (resultIsOwnSum) {
+            QVector<NodePtr> children = result->children;
+            children.append(built);
+            result = Ast::apply(Op::Plus, children);
+        } else {
+            result = Ast::apply(Op::Plus, {result, built});
+            resultIsOwnSum = true;
+        }
+    }
+    return result ? result : coefficientNumber(0., real);
+}
+
+NodePtr sumOf(const QVector<NodePtr>& children)
+{
+    return sum(Ast::apply(Op::Plus, children));
+}
+
+// ---- functions, comparisons and logic on numbers ----
+
+bool numericValue(const NodePtr& node, double* value, bool withConstants)
+{
+    if (isFiniteNumber(node)) {
+        *value = node->value;
+        return true;
+    }
+    if (node->kind != Kind::Constant)
+        return false;
+    switch (node->op) {
+    case Op::True: *value = 1.; return true;
+    case Op::False: *value = 0.; return true;
+    case Op::Pi: *value = M_PI; return withConstants;
+    case Op::E: *value = M_E; return withConstants;
+    default: return false;
+    }
+}
+
+bool isIntegerFormat(const NodePtr& node)
+{
+    return node->kind == Kind::Constant ? (node->op == Op::True || node->op == Op::False)
+                                        : node->format != Cn::Real;
+}
+
+double roundHalfAway(double x)
+{
+    return x < 0. ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
+}
+
+// The value of a built-in applied to numbers; false when it is not defined here.
+bool evaluateFunction(Op op, const QVector<double>& a, double* r)
+{
+    const double x = a.value(0);
+    switch (op) {
+    case Op::Sin: *r = std::sin(x); break;
+    case Op::Cos: *r = std::cos(x); break;
+    case Op::Tan: *r = std::tan(x); break;
+    case Op::Cot: *r = 1. / std::tan(x); break;
+    case Op::Sec: *r = 1. / std::cos(x); break;
+    case Op::Csc: *r = 1. / std::sin(x); break;
+    case Op::Asin: *r = std::asin(x); break;
+    case Op::Acos: *r = std::acos(x); break;
+    case Op::Atan: *r = std::atan(x); break;
+    case Op::Sinh: *r = std::sinh(x); break;
+    case Op::Cosh: *r = std::cosh(x); break;
+    case Op::Tanh: *r = std::tanh(x); break;
+    case Op::Asinh: *r = std::asinh(x); break;
+    case Op::Acosh: *r = std::acosh(x); break;
+    case Op::Atanh: *r = std::atanh(x); break;
+    case Op::Exp: *r = std::exp(x); break;
+    case Op::Ln: *r = std::log(x); break;
+    case Op::Log: *r = std::log10(x); break;
+    case Op::Sqrt: *r = std::sqrt(x); break;
+    case Op::Abs: *r = std::fabs(x); break;
+    case Op::Sign: *r = x > 0. ? 1. : (x < 0. ? -1. : 0.); break;
+    case Op::Floor: *r = std::floor(x); break;
+    case Op::Ceil: *r = std::ceil(x); break;
+    case Op::Round: *r = roundHalfAway(x); break;
+    case Op::Root:
+        if (a.size() != 2 || a[1] == 0.)
+            return false;
+        *r = (x < 0. && isIntegral(a[1]) && std::fmod(a[1], 2.) != 0.) ? -std::pow(-x, 1. / a[1])
+                                                                       : std::pow(x, 1. / a[1]);
+        break;
+    case Op::Mod:
+        if (a.size() != 2 || a[1] == 0.)
+            return false;
+        *r = x - a[1] * std::floor(x / a[1]);
+        break;
+    case Op::Min:
+    case Op::Max:
+        *r = x;
+        for (double v : a)
+            *r = op == Op::Min ? std::fmin(*r, v) : std::fmax(*r, v);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool integerResult(Op op, const QVector<NodePtr>& children)
+{
+    switch (op) {
+    case Op::Sign: case Op::Floor: case Op::Ceil: case Op::Round:
+        return true;
+    case Op::Abs: case Op::Min: case Op::Max: case Op::Mod:
+        for (const NodePtr& child : children) {
+            if (!isIntegerFormat(child))
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+NodePtr function(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    QVector<double> args;
+    for (const NodePtr& child : children) {
+        double v = 0.;
+        if (!numericValue(child, &v, true))
+            return withChildren(node, children);
+        args.append(v);
+    }
+    double r = 0.;
+    if (!evaluateFunction(node->op, args, &r) || !std::isfinite(r))
+        return withChildren(node, children);
+    if (integerResult(node->op, children) && isIntegral(r))
+        return integer(r);
+    if (isShortNumber(r))
+        return Ast::number(r, Cn::Real);
+    return withChildren(node, children);
+}
+
+NodePtr boolean(bool value)
+{
+    return Ast::constant(value ? Op::True : Op::False);
+}
+
+NodePtr logic(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    QVector<double> v;
+    for (const NodePtr& child : children) {
+        double x = 0.;
+        if (!numericValue(child, &x, true))
+            return withChildren(node, children);
+        v.append(x);
+    }
+    const double a = v.value(0);
+    const double b = v.value(1);
+    switch (node->op) {
+    case Op::Eq: return boolean(a == b);
+    case Op::Neq: return boolean(a != b);
+    case Op::Lt: return boolean(a < b);
+    case Op::Leq: return boolean(a <= b);
+    case Op::Gt: return boolean(a > b);
+    case Op::Geq: return boolean(a >= b);
+    case Op::And: return boolean(a != 0. && b != 0.);
+    case Op::Or: return boolean(a != 0. || b != 0.);
+    case Op::Xor: return boolean((a != 0.) != (b != 0.));
+    case Op::Not: return boolean(a == 0.);
+    default: return withChildren(node, children);
+    }
+}
+
+bool isTrueCondition(const NodePtr& node)
+{
+    return (node->kind == Kind::Constant && node->op == Op::True)
+        || (isFiniteNumber(node) && node->value != 0.);
+}
+
+bool isFalseCondition(const NodePtr& node)
+{
+    return (node->kind == Kind::Constant && node->op == Op::False) || isNumber(node, 0.);
+}
+
+// Drops branches that can never be taken and stops at the first one that always is.
+NodePtr piecewise(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    QVector<NodePtr> kept;
+    for (const NodePtr& child : children) {
+        const int expected = child->kind == Kind::Piece ? 2 : (child->kind == Kind::Otherwise ? 1 : -1);
+        if (child->children.size() != expected)
+            return withChildren(node, children);
+        if (child->kind == Kind::Piece && isFalseCondition(child->children[0]))
+            continue;
+        if (child->kind == Kind::Piece && isTrueCondition(child->children[0])) {
+            auto otherwise = std::make_shared<Node>();
+            otherwise->kind = Kind::Otherwise;
+            otherwise->children = {child->children[1]};
+            kept.append(otherwise);
+            break;
+        }
+        kept.append(child);
+        if (child->kind == Kind::Otherwise)
+            break;
+    }
+    if (kept.isEmpty())
+        return Ast::constant(Op::NaN);
+    if (kept.first()->kind == Kind::Otherwise)
+        return kept.first()->children[0];
+    return withChildren(node, kept);
+}
+
+NodePtr applyRule(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    switch (node->op) {
+    case Op::Plus:
+    case Op::Minus:
+        return sum(withChildren(node, children));
+    case Op::Times:
+    case Op::Divide:
+    case Op::Negate:
+        return product(withChildren(node, children));
+    case Op::Power:
+        return power(children[0], children[1]);
+    case Op::Factorial:
+    case Op::FactorialFn:
+        return withChildren(node, children);
+    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
+    case Op::And: case Op::Or: case Op::Xor: case Op::Not:
+        return logic(node, children);
+    default:
+        return function(node, children);
+    }
+}
+
+bool hasExpectedChildren(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    if (node->kind != Kind::Apply)
+        return true;
+    switch (node->op) {
+    case Op::Minus: case Op::Divide: case Op::Power:
+        return children.size() == 2;
+    case Op::Negate:
+        return children.size() == 1;
+    default:
+        return true;
+    }
+}
+
+// Rewrites one node whose children are already simplified.
+NodePtr rewrite(const NodePtr& node, const QVector<NodePtr>& children)
+{
+    if (!hasExpectedChildren(node, children))
+        return withChildren(node, children);
+    switch (node->kind) {
+    case Kind::Number:
+    case Kind::Constant:
+    case Kind::Name:
+        return node;
+    case Kind::Apply:
+        return applyRule(node, children);
+    case Kind::Piecewise:
+        return piecewise(node, children);
+    default:
+        return withChildren(node, children);
+    }
+}
+
+} // namespace
+
+// Returns an equivalent tree in the canonical form that toString() shows: numbers folded (exactly:
+// 1/3 stays a quotient), equal terms and factors collected, neutral elements dropped, lambda
+// parameters kept. The walk keeps its own stack, so the depth of the tree does not matter; a
+// null node gives null.
+Ast::NodePtr simplify(const Ast::NodePtr& node)
+{
+    if (!node)
+        return node;
+    struct Frame
+    {
+        NodePtr node;
+        int next;
+        QVector<NodePtr> done;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({node, 0, {}});
+    NodePtr result;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next < frame.node->children.size()) {
+            NodePtr child = frame.node->children[frame.next++];
+            stack.push_back({child, 0, {}});
+            continue;
+        }
+        NodePtr rewritten = rewrite(frame.node, frame.done);
+        stack.pop_back();
+        if (stack.empty())
+            result = rewritten;
+        else
+            stack.back().done.append(rewritten);
+    }
+    return result;
+}
+
+} // namespace Zorvan

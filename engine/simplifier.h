@@ -1,0 +1,13 @@
+#ifndef ZORVAN_SIMPLIFIER_H
+#define ZORVAN_SIMPLIFIER_H
+
+#include "ast.h"
+#include "zorvanexport.h"
+
+namespace Zorvan {
+
+ZORVAN_EXPORT Ast::NodePtr simplify(const Ast::NodePtr& node);
+
+} // namespace Zorvan
+
+#endif
