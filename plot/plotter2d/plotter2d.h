@@ -1,0 +1,184 @@
+#ifndef ZORVAN_PLOTTER2D_H
+#define ZORVAN_PLOTTER2D_H
+
+#include "plottingenums.h"
+#include "zorvanplotexport.h"
+
+#include <QColor>
+#include <QFlags>
+#include <QLineF>
+#include <QPair>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+class QAbstractItemModel;
+class QModelIndex;
+class QPaintDevice;
+class QPainter;
+class QPoint;
+class QSize;
+
+namespace Zorvan {
+
+class PlotItem;
+class Plotter2DPrivate;
+
+// Draws the plane plots of a model, with grid, axes and tick labels, on any paint device. A
+// widget derives from it, reports its painting size and implements the hooks.
+class ZORVANPLOT_EXPORT Plotter2D
+{
+public:
+    explicit Plotter2D(const QSizeF& size);
+    Plotter2D(const Plotter2D&) = delete;
+    Plotter2D& operator=(const Plotter2D&) = delete;
+    virtual ~Plotter2D();
+
+    virtual void forceRepaint() = 0;
+    virtual void viewportChanged() = 0;
+    virtual int currentFunction() const = 0;
+    virtual void modelChanged() = 0;
+    virtual void showGridChanged() = 0;
+
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const;
+    void updateFunctions(const QModelIndex& parent, int start, int end);
+
+    void setViewport(const QRectF& vp, bool repaint = true);
+    QRectF lastViewport() const { return viewport; }
+    QRectF currentViewport() const { return viewport; }
+
+    void setKeepAspectRatio(bool keep);
+    bool keepAspectRatio() const { return m_keepAspectRatio; }
+
+    void zoomIn(bool repaint = true);
+    void zoomOut(bool repaint = true);
+    void moveViewport(const QPoint& delta);
+
+    bool showGrid() const { return m_showGrid; }
+    void setShowGrid(bool show);
+    bool showMinorGrid() const { return m_showMinorGrid; }
+    void setShowMinorGrid(bool show);
+    QColor gridColor() const { return m_gridColor; }
+    void setGridColor(const QColor& color);
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    bool autoGridStyle() const { return m_autoGridStyle; }
+    void setAutoGridStyle(bool autoStyle);
+    void setGridStyleHint(GridStyle style);
+    ScaleMode scaleMode() const { return m_scaleMode; }
+    void setScaleMode(ScaleMode mode);
+    AngleMode angleMode() const { return m_angleMode; }
+    void setAngleMode(AngleMode mode);
+    QFlags<Qt::Orientation> ticksShown() const { return m_tickLabelsShown; }
+    void setShowTicks(QFlags<Qt::Orientation> orientations);
+    void setShowTickLabels(QFlags<Qt::Orientation> orientations);
+    bool minorTicksShown() const { return m_showMinorTicks; }
+    void setShowMinorTicks(bool show);
+    void setShowAxes(QFlags<Qt::Orientation> orientations);
+    void setShowPolarAxis(bool show);
+    void setShowPolarAngles(bool show);
+    void setXAxisLabel(const QString& label);
+    void setYAxisLabel(const QString& label);
+
+protected:
+    virtual void drawGrid(QPaintDevice* device);
+    virtual void drawFunctions(QPaintDevice* device);
+
+    QRectF lastUserViewport() const { return userViewport; }
+    void updateScale(bool repaint);
+    QRectF normalizeUserViewport(const QRectF& uvp);
+    void setPaintedSize(const QSize& size);
+    void setDevicePixelRatio(double ratio);
+    void scaleViewport(double factor, const QPoint& center, bool repaint = true);
+
+    QPointF toWidget(const QPointF& p) const;
+    QLineF toWidget(const QLineF& line) const;
+    QPointF fromWidget(const QPoint& p) const;
+    QPointF toViewport(const QPoint& delta) const;
+
+    QPair<QPointF, QString> calcImage(const QPointF& p) const;
+    QLineF slope(const QPointF& p) const;
+
+private:
+    struct GridInfo
+    {
+        double step;
+        double xMin;
+        double yMin;
+        double xMax;
+        double yMax;
+        int labelEvery;
+        int subdivisions;
+        int minorXFirst;
+        int minorYFirst;
+        int minorXLast;
+        int minorYLast;
+        int xFirst;
+        int yFirst;
+        int xLast;
+        int yLast;
+    };
+
+    friend class Plotter2DPrivate;
+
+    PlotItem* itemAt(int row) const;
+    int width() const { return int(paintedSize.width()); }
+    int height() const { return int(paintedSize.height()); }
+    bool minorShown() const { return m_showMinorGrid || m_showMinorTicks; }
+
+    GridInfo getGridInfo() const;
+    void drawAxes(QPainter* painter, GridStyle style) const;
+    void drawSquares(QPainter* painter, const GridInfo& info, GridStyle style) const;
+    void drawCircles(QPainter* painter, const GridInfo& info, GridStyle style) const;
+    void drawMainAxes(QPainter* painter) const;
+    void drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const;
+    void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis) const;
+    void drawPolarTickLabels(QPainter* painter, const GridInfo& info) const;
+    QString computeAngleLabelByFrac(unsigned int n, unsigned int d) const;
+    QString computeAngleLabelByStep(unsigned int k, unsigned int step) const;
+    QColor computeSubGridColor() const;
+    void drawCurve(QPainter* painter, const QVector<QPointF>& points, QVector<int> jumps,
+                   const QSizeF& deviceSize) const;
+
+    static const double ZoomInFactor;
+    static const double ZoomOutFactor;
+    static const double Pi6;
+    static const double Pi12;
+    static const double Pi36;
+    static const QString PiSymbol;
+    static const QString DegreeSymbol;
+    static const QString GradianSymbol;
+    static const QColor m_axeColor;
+
+    bool m_showGrid;
+    bool m_showMinorGrid;
+    QColor m_gridColor;
+    QColor m_backgroundColor;
+    bool m_autoGridStyle;
+    GridStyle m_gridStyleHint;
+    double xScale;
+    double yScale;
+    bool m_keepAspectRatio;
+    bool curvesPending;
+    QRectF viewport;
+    QRectF userViewport;
+    QSizeF paintedSize;
+    Plotter2DPrivate* d;
+    AngleMode m_angleMode;
+    ScaleMode m_scaleMode;
+    QFlags<Qt::Orientation> m_ticksShown;
+    QFlags<Qt::Orientation> m_tickLabelsShown;
+    bool m_showMinorTicks;
+    QFlags<Qt::Orientation> m_axesShown;
+    bool m_showPolarAxis;
+    bool m_showPolarAngles;
+    QString m_xAxisLabel;
+    QString m_yAxisLabel;
+};
+
+} // namespace Zorvan
+
+#endif
