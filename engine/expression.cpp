@@ -1,0 +1,302 @@
+#include "expression.h"
+#include "expression_p.h"
+#include "mathml.h"
+#include "parser.h"
+#include "printer.h"
+#include "lexer.h"
+
+#include <cmath>
+
+namespace Zorvan {
+
+using Ast::Kind;
+using Ast::Op;
+
+namespace {
+
+ExpressionPrivate* makePrivate(std::shared_ptr<const Ast::Node> tree)
+{
+    auto p = new ExpressionPrivate;
+    p->tree = std::move(tree);
+    return p;
+}
+
+const std::shared_ptr<const Ast::Node>& nullTree()
+{
+    static const std::shared_ptr<const Ast::Node> none;
+    return none;
+}
+
+} // namespace
+
+Expression::Expression() = default;
+
+Expression::Expression(const QString& text, bool isMathML)
+{
+    if (isMathML)
+        setMathML(text);
+    else
+        setText(text);
+}
+
+Expression::Expression(const Cn& number)
+    : d(makePrivate(Ast::number(number.value(), number.format())))
+{
+}
+
+Expression::Expression(std::shared_ptr<const Ast::Node> tree)
+    : d(tree ? makePrivate(std::move(tree)) : nullptr)
+{
+}
+
+Expression::Expression(const Expression& other) = default;
+Expression::Expression(Expression&& other) noexcept = default;
+Expression& Expression::operator=(const Expression& other) = default;
+Expression& Expression::operator=(Expression&& other) noexcept = default;
+Expression::~Expression() = default;
+
+// Makes `d` this expression's own, creating it when there is none.
+void Expression::detach()
+{
+    if (!d)
+        d = new ExpressionPrivate;
+    else
+        d.detach();
+}
+
+// Parses `text` as one statement. On failure the expression holds no tree and error() lists what
+// went wrong; comments are kept either way.
+bool Expression::setText(const QString& text)
+{
+    ParseResult result = parse(text);
+    auto p = new ExpressionPrivate;
+    p->tree = std::move(result.tree);
+    p->errors = result.errors;
+    p->comments = result.comments;
+    d = p;
+    return isCorrect();
+}
+
+bool Expression::setMathML(const QString& mathml)
+{
+    ParseResult result = parseMathML(mathml);
+    auto p = new ExpressionPrivate;
+    p->tree = std::move(result.tree);
+    p->errors = result.errors;
+    p->comments = result.comments;
+    d = p;
+    return isCorrect();
+}
+
+bool Expression::isCorrect() const
+{
+    return d && d->tree && d->errors.isEmpty();
+}
+
+QStringList Expression::error() const
+{
+    return d ? d->errors : QStringList();
+}
+
+bool Expression::isEmpty() const
+{
+    return !d || !d->tree;
+}
+
+// The canonical text; empty when the expression is not correct.
+QString Expression::toString() const
+{
+    return isCorrect() ? print(d->tree.get()) : QString();
+}
+
+QString Expression::toMathML() const
+{
+    return isCorrect() ? Zorvan::toMathML(d->tree.get()) : QString();
+}
+
+QStringList Expression::comments() const
+{
+    return d ? d->comments : QStringList();
+}
+
+const std::shared_ptr<const Ast::Node>& Expression::tree() const
+{
+    return d ? d->tree : nullTree();
+}
+
+void Expression::setComments(const QStringList& comments)
+{
+    detach();
+    d->comments = comments;
+}
+
+void Expression::addError(const QString& error)
+{
+    detach();
+    d->errors.append(error);
+}
+
+bool Expression::isDeclaration() const
+{
+    return tree() && tree()->kind == Kind::Declaration;
+}
+
+// The declared name of `name := value`; empty for anything else.
+QString Expression::name() const
+{
+    return isDeclaration() ? tree()->name : QString();
+}
+
+Expression Expression::declarationValue() const
+{
+    if (!isDeclaration() || tree()->children.isEmpty())
+        return Expression();
+    return Expression(tree()->children.first());
+}
+
+bool Expression::isEquation() const
+{
+    return tree() && tree()->kind == Kind::Apply && tree()->op == Op::Eq
+        && tree()->children.size() == 2;
+}
+
+// `a = b` becomes `a - b`, also as the body of a lambda; anything else is returned unchanged.
+Expression Expression::equationToFunction() const
+{
+    const auto& t = tree();
+    if (isEquation())
+        return Expression(Ast::apply(Op::Minus, t->children));
+    if (isLambda() && !t->children.isEmpty()) {
+        const Expression body(t->children.first());
+        if (body.isEquation())
+            return Expression(Ast::lambda(t->bvars, body.equationToFunction().tree()));
+    }
+    return *this;
+}
+
+bool Expression::isLambda() const
+{
+    return tree() && tree()->kind == Kind::Lambda;
+}
+
+// A lambda's parameter names in order; empty for anything else.
+QStringList Expression::bvarList() const
+{
+    return isLambda() ? tree()->bvars : QStringList();
+}
+
+Expression Expression::lambdaBody() const
+{
+    if (!isLambda() || tree()->children.isEmpty())
+        return Expression();
+    return Expression(tree()->children.first());
+}
+
+bool Expression::isReal() const
+{
+    const Ast::Node* t = d ? d->tree.get() : nullptr;
+    return t && (t->kind == Kind::Number || t->kind == Kind::Constant);
+}
+
+bool Expression::isVector() const
+{
+    return tree() && tree()->kind == Kind::Vector;
+}
+
+bool Expression::isBoolean() const
+{
+    const Ast::Node* t = d ? d->tree.get() : nullptr;
+    if (!t)
+        return false;
+    if (t->kind == Kind::Number)
+        return t->format == Cn::Boolean;
+    return t->kind == Kind::Constant && (t->op == Op::True || t->op == Op::False);
+}
+
+// The number this expression holds, with its format; 0 (real) for anything but a number or a
+// constant.
+Cn Expression::toReal() const
+{
+    const Ast::Node* t = d ? d->tree.get() : nullptr;
+    if (!t)
+        return Cn(0.);
+    switch (t->kind) {
+    case Kind::Number:
+        return Cn(t->value, t->format);
+    case Kind::Constant:
+        switch (t->op) {
+        case Op::Pi: return Cn(M_PI);
+        case Op::E: return Cn(M_E);
+        case Op::True: return Cn(true);
+        case Op::False: return Cn(false);
+        case Op::Inf: return Cn(HUGE_VAL);
+        case Op::NaN: return Cn(double(NAN));
+        default: return Cn(0.);
+        }
+    default:
+        return Cn(0.);
+    }
+}
+
+int Expression::vectorSize() const
+{
+    return isVector() ? tree()->children.size() : 0;
+}
+
+// The component at `index` of a vector; an empty expression when out of range or no vector.
+Expression Expression::elementAt(int index) const
+{
+    if (!isVector() || index < 0 || index >= tree()->children.size())
+        return Expression();
+    return Expression(tree()->children.at(index));
+}
+
+bool Expression::operator==(const Expression& other) const
+{
+    return Ast::equal(tree().get(), other.tree().get());
+}
+
+bool Expression::isMathML(const QString& text)
+{
+    for (QChar c : text) {
+        if (!c.isSpace())
+            return c == QLatin1Char('<');
+    }
+    return false;
+}
+
+// What a word is in the language: a built-in function (Operator), a constant (Value), a keyword
+// (Container), any other name (Variable), or None for text that is no name.
+Object::ObjectType Expression::whatType(const QString& word)
+{
+    if (Ast::builtinByName(word))
+        return Object::Operator;
+    if (constantByName(word) != Op::None)
+        return Object::Value;
+    if (isKeyword(word))
+        return Object::Container;
+    const LexResult lexed = lex(word);
+    if (lexed.tokens.size() == 2 && lexed.tokens[0].kind == TokenKind::Name
+        && lexed.tokens[0].length == word.size())
+        return Object::Variable;
+    return Object::None;
+}
+
+// True when every bracket and comment of `text` is closed and, unless `justEmpty` is set, the
+// text does not end with an operator. With `justEmpty` only open brackets and comments count.
+bool Expression::isCompleteExpression(const QString& text, bool justEmpty)
+{
+    TextEnd state;
+    QString rest = text;
+    for (;;) {
+        const int end = statementEnd(rest, &state);
+        if (end < 0)
+            break;
+        rest = rest.mid(end + 1);
+    }
+    if (state.commentOpen || state.depth > 0)
+        return false;
+    return justEmpty || !state.trailingOperator;
+}
+
+} // namespace Zorvan

@@ -1,0 +1,252 @@
+#include "lexer.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace Zorvan {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isNamePart(QChar c)
+{
+    return c.isLetter() || isDigit(c) || c == QLatin1Char('_');
+}
+
+class Lexer
+{
+public:
+    explicit Lexer(const QString& text) : m_text(text) {}
+
+    LexResult run();
+
+private:
+    QChar at(int i) const { return i < m_text.size() ? m_text.at(i) : QChar(); }
+    bool skipSpaceAndComments();
+    Token number();
+    Token name();
+    Token symbol();
+    Token error(const QString& message) const;
+
+    const QString& m_text;
+    int m_pos = 0;
+    LexResult m_result;
+};
+
+LexResult Lexer::run()
+{
+    for (;;) {
+        if (!skipSpaceAndComments())
+            break;
+        if (m_pos >= m_text.size()) {
+            Token end;
+            end.position = m_pos;
+            m_result.tokens.append(end);
+            break;
+        }
+        const QChar c = m_text.at(m_pos);
+        Token t;
+        if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(m_pos + 1))))
+            t = number();
+        else if (isNameStart(c))
+            t = name();
+        else
+            t = symbol();
+        m_result.tokens.append(t);
+        if (t.kind == TokenKind::Error)
+            break;
+    }
+    return m_result;
+}
+
+// White space, and comments `// text //`. False (after appending an error token) when a
+// comment is not closed.
+bool Lexer::skipSpaceAndComments()
+{
+    while (m_pos < m_text.size()) {
+        const QChar c = m_text.at(m_pos);
+        if (c.isSpace()) {
+            ++m_pos;
+        } else if (c == QLatin1Char('/') && at(m_pos + 1) == QLatin1Char('/')) {
+            const int close = m_text.indexOf(QLatin1String("//"), m_pos + 2);
+            if (close < 0) {
+                m_result.tokens.append(error(QCoreApplication::translate("QCoreApplication",
+                    "Unterminated comment at column %1").arg(m_pos + 1)));
+                return false;
+            }
+            m_result.comments.append(m_text.mid(m_pos + 2, close - m_pos - 2).trimmed());
+            m_pos = close + 2;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+// digits [ '.' digits ] [ ('e'|'E') ['+'|'-'] digits ]   or   '.' digits [exponent]
+// A '.' followed by another '.' is left for the range operator `..`; an `e` not followed by
+// digits is the constant e.
+Token Lexer::number()
+{
+    Token t;
+    t.kind = TokenKind::Number;
+    t.position = m_pos;
+    int i = m_pos;
+    bool integer = true;
+    while (isDigit(at(i)))
+        ++i;
+    if (at(i) == QLatin1Char('.') && at(i + 1) != QLatin1Char('.')) {
+        integer = false;
+        ++i;
+        while (isDigit(at(i)))
+            ++i;
+    }
+    if (at(i) == QLatin1Char('e') || at(i) == QLatin1Char('E')) {
+        int j = i + 1;
+        if (at(j) == QLatin1Char('+') || at(j) == QLatin1Char('-'))
+            ++j;
+        if (isDigit(at(j))) {
+            integer = false;
+            while (isDigit(at(j)))
+                ++j;
+            i = j;
+        }
+    }
+    t.length = i - m_pos;
+    t.integer = integer;
+    t.value = m_text.midRef(m_pos, t.length).toDouble();
+    m_pos = i;
+    return t;
+}
+
+Token Lexer::name()
+{
+    Token t;
+    t.kind = TokenKind::Name;
+    t.position = m_pos;
+    int i = m_pos;
+    while (i < m_text.size() && isNamePart(m_text.at(i)))
+        ++i;
+    t.length = i - m_pos;
+    t.text = m_text.mid(m_pos, t.length);
+    m_pos = i;
+    return t;
+}
+
+// Operators and punctuation, longest first: `**` `!=` `<=` `>=` `:=` `->` `..`.
+Token Lexer::symbol()
+{
+    struct Symbol { const char* text; TokenKind kind; };
+    static const Symbol symbols[] = {
+        {"**", TokenKind::Caret}, {"!=", TokenKind::Neq}, {"<=", TokenKind::Leq},
+        {">=", TokenKind::Geq},   {":=", TokenKind::Assign}, {"->", TokenKind::Arrow},
+        {"..", TokenKind::DotDot},
+        {"+", TokenKind::Plus},   {"-", TokenKind::Minus},  {"*", TokenKind::Star},
+        {"/", TokenKind::Slash},  {"^", TokenKind::Caret},  {"!", TokenKind::Bang},
+        {"=", TokenKind::Eq},     {"<", TokenKind::Lt},     {">", TokenKind::Gt},
+        {"(", TokenKind::LParen}, {")", TokenKind::RParen}, {"{", TokenKind::LBrace},
+        {"}", TokenKind::RBrace}, {",", TokenKind::Comma},  {";", TokenKind::Semicolon},
+        {"?", TokenKind::Question}, {":", TokenKind::Colon},
+    };
+    for (const Symbol& s : symbols) {
+        const QLatin1String text(s.text);
+        if (m_text.midRef(m_pos, text.size()) == text) {
+            Token t;
+            t.kind = s.kind;
+            t.position = m_pos;
+            t.length = text.size();
+            m_pos += t.length;
+            return t;
+        }
+    }
+    return error(QCoreApplication::translate("QCoreApplication",
+        "Unexpected character '%1' at column %2").arg(m_text.at(m_pos)).arg(m_pos + 1));
+}
+
+Token Lexer::error(const QString& message) const
+{
+    Token t;
+    t.kind = TokenKind::Error;
+    t.position = m_pos;
+    t.text = message;
+    return t;
+}
+
+bool isOperatorWord(const QString& word)
+{
+    return word == QLatin1String("and") || word == QLatin1String("or")
+        || word == QLatin1String("xor") || word == QLatin1String("not");
+}
+
+} // namespace
+
+LexResult lex(const QString& text)
+{
+    return Lexer(text).run();
+}
+
+// A character scan that knows just enough of the language to find statement ends: brackets,
+// comments, and whether the last token is one that needs a right-hand side.
+int statementEnd(const QString& text, TextEnd* state)
+{
+    TextEnd s;
+    QString word;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (s.commentOpen) {
+            if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/')) {
+                s.commentOpen = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/')) {
+            s.commentOpen = true;
+            word.clear();
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(';') && s.depth <= 0) {
+            if (!s.hasContent)
+                continue; // an empty statement
+            *state = s;
+            return i;
+        }
+        if (c == QLatin1Char('\n') && s.depth <= 0 && s.hasContent && !s.trailingOperator) {
+            *state = s;
+            return i;
+        }
+        if (c.isSpace()) {
+            word.clear();
+            continue;
+        }
+        s.hasContent = true;
+        if (isNamePart(c)) {
+            word.append(c);
+            s.trailingOperator = isOperatorWord(word);
+            continue;
+        }
+        word.clear();
+        if (c == QLatin1Char('(') || c == QLatin1Char('{'))
+            ++s.depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char('}'))
+            --s.depth;
+        static const QString operators = QStringLiteral("+-*/^=<>,?:(");
+        s.trailingOperator = operators.contains(c)
+            || (c == QLatin1Char('.') && i > 0 && text.at(i - 1) == QLatin1Char('.'));
+    }
+    *state = s;
+    return -1;
+}
+
+} // namespace Zorvan

@@ -1,0 +1,52 @@
+#ifndef ZORVAN_LEXER_H
+#define ZORVAN_LEXER_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace Zorvan {
+
+enum class TokenKind : unsigned char {
+    End, Error, Number, Name,
+    Plus, Minus, Star, Slash, Caret, Bang,
+    Eq, Neq, Lt, Leq, Gt, Geq,
+    Assign, Arrow, LParen, RParen, LBrace, RBrace,
+    Comma, Semicolon, Question, Colon, DotDot
+};
+
+struct Token
+{
+    TokenKind kind = TokenKind::End;
+    int position = 0;   // 0-based index of the first character
+    int length = 0;
+    double value = 0.;  // numbers
+    bool integer = false; // numbers written with digits only
+    QString text;       // names, and the message of an error token
+};
+
+struct LexResult
+{
+    QVector<Token> tokens; // always ends with an End or an Error token
+    QStringList comments;  // trimmed, in order
+};
+
+LexResult lex(const QString& text);
+
+// How a piece of statement text ends: brackets left open, a comment left open, or a last token
+// that asks for more (an operator, a comma, `and`...).
+struct TextEnd
+{
+    int depth = 0;
+    bool commentOpen = false;
+    bool trailingOperator = false;
+    bool hasContent = false; // any token outside comments
+};
+
+// Where the first statement of `text` ends: the index of the ';' or line end that closes it, or
+// -1 when the text ends first. `state` receives the state at that point (or at the end).
+int statementEnd(const QString& text, TextEnd* state);
+
+} // namespace Zorvan
+
+#endif
