@@ -1,7 +1,179 @@
+#include "commands.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+void printLine(const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printError(const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+namespace {
+
+// Stands in for a protected argument while QCommandLineParser reads the others.
+const QChar ProtectedMark(0xE000);
+
+QVector<Command> allCommands()
+{
+    return engineCommands() + plotCommands();
+}
+
+QString overview()
+{
+    QString text = QCoreApplication::translate("QCoreApplication",
+        "Usage: zorvan COMMAND [options] [arguments]\n\n"
+        "Evaluates, simplifies, derives and plots formulas.\n\nCommands:\n");
+    for (const Command& command : allCommands())
+        text += QStringLiteral("  %1 %2\n").arg(command.name, -10).arg(command.summary);
+    text += QCoreApplication::translate("QCoreApplication",
+        "  %1 show this text, or the options of a command\n\n"
+        "Run 'zorvan help COMMAND' for the options of a command.\n"
+        "Exit status: 0 success, 1 formula rejected, 2 usage error.").arg(QStringLiteral("help"), -10);
+    return text;
+}
+
+const Command* findCommand(const QVector<Command>& commands, const QString& name)
+{
+    for (const Command& command : commands) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CommandLine::CommandLine(const QString& command, const QString& description)
+    : m_command(command)
+{
+    m_parser.setApplicationDescription(description);
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.addHelpOption();
+    m_optionNames << QStringLiteral("-h") << QStringLiteral("--help") << QStringLiteral("-?")
+                  << QStringLiteral("--");
+    m_parser.addPositionalArgument(command, QString(), command);
+}
+
+void CommandLine::addOption(const QCommandLineOption& option)
+{
+    m_parser.addOption(option);
+    for (const QString& name : option.names())
+        m_optionNames << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+void CommandLine::addPositionalArgument(const QString& name, const QString& description, const QString& syntax)
+{
+    m_parser.addPositionalArgument(name, description, syntax);
+}
+
+// An argument that starts with '-' is an option when it names one of ours (also as --name=value)
+// or looks like an attempt at one ("--word"); otherwise it is a formula such as "-2^2" or "-x".
+int CommandLine::parse(const QStringList& arguments)
+{
+    QStringList prepared{QCoreApplication::applicationFilePath(), m_command};
+    for (const QString& argument : arguments.mid(1)) {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const bool option = m_optionNames.contains(argument) || m_optionNames.contains(name)
+            || (argument.startsWith(QLatin1String("--")) && argument.size() > 2 && argument[2].isLetter());
+        if (argument.startsWith(QLatin1Char('-')) && !option) {
+            prepared << ProtectedMark + QString::number(m_protected.size());
+            m_protected << argument;
+        } else {
+            prepared << argument;
+        }
+    }
+    if (!m_parser.parse(prepared))
+        return usageError(m_parser.errorText());
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        printLine(m_parser.helpText().trimmed());
+        return ExitOk;
+    }
+    return -1;
+}
+
+QString CommandLine::restored(const QString& argument) const
+{
+    if (!argument.startsWith(ProtectedMark))
+        return argument;
+    return m_protected.value(argument.mid(1).toInt());
+}
+
+QStringList CommandLine::positionalArguments() const
+{
+    QStringList result;
+    for (const QString& argument : m_parser.positionalArguments().mid(1))
+        result << restored(argument);
+    return result;
+}
+
+bool CommandLine::isSet(const QString& option) const
+{
+    return m_parser.isSet(option);
+}
+
+QString CommandLine::value(const QString& option) const
+{
+    return restored(m_parser.value(option));
+}
+
+QStringList CommandLine::values(const QString& option) const
+{
+    QStringList result;
+    for (const QString& value : m_parser.values(option))
+        result << restored(value);
+    return result;
+}
+
+int CommandLine::usageError(const QString& message) const
+{
+    printError(QStringLiteral("zorvan %1: %2").arg(m_command, message));
+    printError(QCoreApplication::translate("QCoreApplication", "Run 'zorvan help %1' for its options.").arg(m_command));
+    return ExitUsage;
+}
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("zorvan"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+
+    const QStringList arguments = app.arguments().mid(1);
+    const QString first = arguments.value(0);
+    if (arguments.isEmpty()) {
+        printError(overview());
+        return ExitUsage;
+    }
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        printLine(QStringLiteral("zorvan %1").arg(QCoreApplication::applicationVersion()));
+        return ExitOk;
+    }
+    const QVector<Command> commands = allCommands();
+    if (first == QLatin1String("help") || first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        if (arguments.size() < 2) {
+            printLine(overview());
+            return ExitOk;
+        }
+        const Command* command = findCommand(commands, arguments[1]);
+        if (!command) {
+            printError(QCoreApplication::translate("QCoreApplication", "Unknown command '%1'").arg(arguments[1]));
+            return ExitUsage;
+        }
+        return command->run({command->name, QStringLiteral("--help")});
+    }
+    const Command* command = findCommand(commands, first);
+    if (!command) {
+        printError(QCoreApplication::translate("QCoreApplication", "Unknown command '%1'. Run 'zorvan help' for the commands.")
+                       .arg(first));
+        return ExitUsage;
+    }
+    return command->run(arguments);
 }

@@ -1,0 +1,56 @@
+#ifndef ZORVAN_COMMANDS_H
+#define ZORVAN_COMMANDS_H
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Exit statuses of the tool.
+enum ExitStatus { ExitOk = 0, ExitRejected = 1, ExitUsage = 2 };
+
+// One command of the tool. `run` receives the arguments from the command's name on.
+struct Command
+{
+    QString name;
+    QString summary;
+    int (*run)(const QStringList& arguments);
+};
+
+QVector<Command> engineCommands();
+QVector<Command> plotCommands();
+
+void printLine(const QString& text);
+void printError(const QString& text);
+
+// The options and positional arguments of one command. Arguments that start with '-' but name
+// none of the command's options are formulas ("-2^2") and come back as positional arguments or
+// option values, unchanged.
+class CommandLine
+{
+public:
+    CommandLine(const QString& command, const QString& description);
+
+    void addOption(const QCommandLineOption& option);
+    void addPositionalArgument(const QString& name, const QString& description, const QString& syntax = QString());
+
+    // ExitOk after printing the help, ExitUsage after printing the error, -1 to go on.
+    int parse(const QStringList& arguments);
+
+    QStringList positionalArguments() const;
+    bool isSet(const QString& option) const;
+    QString value(const QString& option) const;
+    QStringList values(const QString& option) const;
+    int usageError(const QString& message) const;
+
+private:
+    QString restored(const QString& argument) const;
+
+    QString m_command;
+    QCommandLineParser m_parser;
+    QStringList m_optionNames;
+    QStringList m_protected;
+};
+
+#endif

@@ -1,0 +1,256 @@
+#include "commands.h"
+
+#include <analyzer.h>
+#include <expression.h>
+#include <expressionstream.h>
+#include <expressiontype.h>
+#include <variables.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSharedPointer>
+#include <QTextStream>
+
+using namespace Zorvan;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("QCoreApplication", text);
+}
+
+int rejected(const QStringList& errors)
+{
+    for (const QString& error : errors)
+        printError(error);
+    if (errors.isEmpty())
+        printError(tr("The formula was rejected"));
+    return ExitRejected;
+}
+
+// Parses plain text or, when it starts with '<' or `mathml` is set, content MathML.
+Expression readFormula(const QString& text, bool mathml = false)
+{
+    return Expression(text, mathml || Expression::isMathML(text));
+}
+
+// Parses and checks one formula against `variables`; false after printing the errors.
+bool analyze(Analyzer& analyzer, const QString& text, bool mathml = false)
+{
+    const Expression expression = readFormula(text, mathml);
+    if (!expression.isCorrect()) {
+        rejected(expression.error());
+        return false;
+    }
+    analyzer.setExpression(expression);
+    if (!analyzer.isCorrect()) {
+        rejected(analyzer.errors());
+        return false;
+    }
+    return true;
+}
+
+// Evaluates one statement into the store; false after printing the errors.
+bool evaluate(const QSharedPointer<Variables>& variables, const Expression& statement, Expression* value)
+{
+    if (!statement.isCorrect()) {
+        rejected(statement.error());
+        return false;
+    }
+    Analyzer analyzer(variables);
+    analyzer.setExpression(statement);
+    if (analyzer.isCorrect())
+        *value = analyzer.calculate();
+    if (!analyzer.isCorrect()) {
+        rejected(analyzer.errors());
+        return false;
+    }
+    return true;
+}
+
+// NAME=VALUE: the value is a formula evaluated into the store before the main formula.
+int assign(const QSharedPointer<Variables>& variables, const QString& assignment, const CommandLine& line)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([\\w]+)\\s*=(.*)$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = form.match(assignment);
+    if (!match.hasMatch() || match.captured(1).at(0).isDigit())
+        return line.usageError(tr("'%1' is not an assignment NAME=VALUE").arg(assignment));
+    Expression value;
+    if (!evaluate(variables, readFormula(match.captured(2).trimmed()), &value))
+        return ExitRejected;
+    variables->modify(match.captured(1), value);
+    return -1;
+}
+
+int runEval(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("eval"),
+                     tr("Evaluates the statements of FORMULA, separated by ';', in one variable store, after "
+                        "the assignments NAME=VALUE, and prints the value of the last one."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the statements to evaluate"));
+    line.addPositionalArgument(QStringLiteral("NAME=VALUE"), tr("values of variables"), QStringLiteral("[NAME=VALUE ...]"));
+    const int status = line.parse(arguments);
+    if (status >= 0)
+        return status;
+    const QStringList positional = line.positionalArguments();
+    if (positional.isEmpty())
+        return line.usageError(tr("a formula is needed"));
+
+    auto variables = QSharedPointer<Variables>::create();
+    for (const QString& assignment : positional.mid(1)) {
+        const int assigned = assign(variables, assignment, line);
+        if (assigned >= 0)
+            return assigned;
+    }
+    QString text = positional.first();
+    if (Expression::isMathML(text)) {
+        Expression value;
+        if (!evaluate(variables, readFormula(text, true), &value))
+            return ExitRejected;
+        printLine(value.toString());
+        return ExitOk;
+    }
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    ExpressionStream statements(&stream);
+    Expression value;
+    bool any = false;
+    while (!statements.atEnd()) {
+        const Expression statement = statements.next();
+        if (statement.isEmpty() && statement.isCorrect())
+            continue;
+        if (!evaluate(variables, statement, &value))
+            return ExitRejected;
+        any = true;
+    }
+    if (!any)
+        return rejected({tr("There is nothing to evaluate")});
+    printLine(value.toString());
+    return ExitOk;
+}
+
+int runSimplify(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("simplify"), tr("Prints FORMULA simplified."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to simplify"));
+    const int status = line.parse(arguments);
+    if (status >= 0)
+        return status;
+    if (line.positionalArguments().size() != 1)
+        return line.usageError(tr("exactly one formula is needed"));
+    Analyzer analyzer;
+    if (!analyze(analyzer, line.positionalArguments().first()))
+        return ExitRejected;
+    analyzer.simplify();
+    if (!analyzer.isCorrect())
+        return rejected(analyzer.errors());
+    printLine(analyzer.expression().toString());
+    return ExitOk;
+}
+
+int runDiff(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("diff"),
+                     tr("Prints the derivative of FORMULA as a function of its variables."));
+    const QCommandLineOption var(QStringLiteral("var"), tr("derive by NAME (default: the only variable)"),
+                                 QStringLiteral("NAME"));
+    line.addOption(var);
+    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to derive"));
+    const int status = line.parse(arguments);
+    if (status >= 0)
+        return status;
+    if (line.positionalArguments().size() != 1)
+        return line.usageError(tr("exactly one formula is needed"));
+    Analyzer analyzer;
+    if (!analyze(analyzer, line.positionalArguments().first()))
+        return ExitRejected;
+
+    QString name = line.value(var);
+    if (!line.isSet(var)) {
+        const Expression expression = analyzer.expression();
+        const QStringList names = expression.isLambda() ? expression.bvarList()
+                                                        : analyzer.dependenciesToLambda().bvarList();
+        if (names.size() != 1)
+            return line.usageError(names.isEmpty()
+                                       ? tr("the formula has no variable to derive by")
+                                       : tr("the formula has several variables (%1): choose one with --var")
+                                             .arg(names.join(QStringLiteral(", "))));
+        name = names.first();
+    }
+    const Expression derivative = analyzer.derivative(name);
+    if (!analyzer.isCorrect() || !derivative.isCorrect())
+        return rejected(analyzer.errors() + derivative.error());
+    printLine(derivative.toString());
+    return ExitOk;
+}
+
+int runType(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("type"),
+                     tr("Prints the type of FORMULA made a function of its free variables."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula"));
+    const int status = line.parse(arguments);
+    if (status >= 0)
+        return status;
+    if (line.positionalArguments().size() != 1)
+        return line.usageError(tr("exactly one formula is needed"));
+    Analyzer analyzer;
+    if (!analyze(analyzer, line.positionalArguments().first()))
+        return ExitRejected;
+    Analyzer lambda(analyzer.variables());
+    lambda.setExpression(analyzer.dependenciesToLambda());
+    const ExpressionType type = lambda.type();
+    if (!lambda.isCorrect() || type.isError())
+        return rejected(lambda.errors());
+    printLine(type.toString());
+    return ExitOk;
+}
+
+int runParse(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("parse"), tr("Prints the canonical text of TEXT."));
+    const QCommandLineOption mathml(QStringLiteral("mathml"), tr("read TEXT as content MathML"));
+    line.addOption(mathml);
+    line.addPositionalArgument(QStringLiteral("TEXT"), tr("a formula, as plain text or as MathML"));
+    const int status = line.parse(arguments);
+    if (status >= 0)
+        return status;
+    if (line.positionalArguments().size() != 1)
+        return line.usageError(tr("exactly one formula is needed"));
+    const Expression expression = readFormula(line.positionalArguments().first(), line.isSet(mathml));
+    if (!expression.isCorrect())
+        return rejected(expression.error());
+    printLine(expression.toString());
+    return ExitOk;
+}
+
+int runMathml(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("mathml"), tr("Prints FORMULA as content MathML."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula"));
+    const int status = line.parse(arguments);
+    if (status >= 0)
+        return status;
+    if (line.positionalArguments().size() != 1)
+        return line.usageError(tr("exactly one formula is needed"));
+    const Expression expression = readFormula(line.positionalArguments().first());
+    if (!expression.isCorrect())
+        return rejected(expression.error());
+    printLine(expression.toMathML());
+    return ExitOk;
+}
+
+} // namespace
+
+QVector<Command> engineCommands()
+{
+    return {
+        {QStringLiteral("eval"), tr("evaluate formulas and print the last value"), runEval},
+        {QStringLiteral("simplify"), tr("print a formula simplified"), runSimplify},
+        {QStringLiteral("diff"), tr("print the derivative of a formula"), runDiff},
+        {QStringLiteral("type"), tr("print the type of a formula"), runType},
+        {QStringLiteral("parse"), tr("print the canonical text of a formula"), runParse},
+        {QStringLiteral("mathml"), tr("print a formula as content MathML"), runMathml},
+    };
+}

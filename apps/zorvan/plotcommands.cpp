@@ -1,0 +1,6 @@
+#include "commands.h"
+
+QVector<Command> plotCommands()
+{
+    return {};
+}
