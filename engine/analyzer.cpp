@@ -1,0 +1,456 @@
+#include "analyzer.h"
+
+#include "ast.h"
+#include "compiler.h"
+#include "derivative.h"
+#include "expression_p.h"
+#include "interpreter.h"
+#include "simplifier.h"
+#include "types.h"
+
+#include <QCoreApplication>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Zorvan {
+
+using Ast::Kind;
+using Ast::Node;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("QCoreApplication", text);
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+class AnalyzerPrivate
+{
+public:
+    QSharedPointer<Variables> variables;
+    Expression expression;
+    QStringList errors;
+    bool valid = false; // parsed and typed; evaluation errors do not clear it
+    ExpressionType type;
+    quint64 typeRevision = 0;
+
+    QVector<Object*> stack;
+    Eval::Program program;
+    bool programStale = true;
+    quint64 programRevision = 0;
+
+    // The objects behind the results of calculateLambda, reused while no caller holds them.
+    std::shared_ptr<Node> numberNode;
+    Expression numberResult;
+    std::shared_ptr<Node> vectorNode;
+    std::vector<std::shared_ptr<Node>> components;
+    Expression vectorResult;
+
+    void addError(const QString& error)
+    {
+        if (!errors.contains(error))
+            errors.append(error);
+    }
+
+    // The lambda's parameters and body; a plain expression is a body without parameters.
+    const Node* body(QStringList* params) const
+    {
+        const Node* tree = expression.tree().get();
+        if (tree && tree->kind == Kind::Lambda && !tree->children.isEmpty()) {
+            *params = tree->bvars;
+            return tree->children.first().get();
+        }
+        params->clear();
+        return tree;
+    }
+
+    void retype()
+    {
+        errors = expression.error();
+        valid = expression.isCorrect();
+        typeRevision = variables->revision();
+        type = ExpressionType(ExpressionType::Error);
+        if (!valid) {
+            if (errors.isEmpty() && !expression.isEmpty())
+                errors.append(tr("The expression is not correct"));
+            return;
+        }
+        const int before = errors.size();
+        type = Types::infer(expression.tree().get(), variables.data(), &errors);
+        valid = errors.size() == before && !type.isError();
+    }
+
+    void prepareProgram()
+    {
+        programStale = false;
+        programRevision = variables->revision();
+        program.clear();
+        if (!valid)
+            return;
+        QStringList params;
+        const Node* b = body(&params);
+        QVector<const Cn*> cns;
+        cns.reserve(stack.size());
+        for (Object* o : stack)
+            cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
+        program.compile(b, params, cns, variables.data());
+    }
+
+    bool mayReuse(const Expression& result, const std::shared_ptr<Node>& node) const
+    {
+        return node && node.use_count() == 2 && result.d && result.d->ref.loadRelaxed() == 1;
+    }
+
+    Expression publishNumber(double value, Cn::ValueFormat format)
+    {
+        if (!mayReuse(numberResult, numberNode)) {
+            numberNode = std::make_shared<Node>();
+            numberNode->kind = Kind::Number;
+            numberResult = Expression(std::shared_ptr<const Node>(numberNode));
+        }
+        numberNode->value = value;
+        numberNode->format = format;
+        return numberResult;
+    }
+
+    Node* vectorOf(int size)
+    {
+        bool reuse = mayReuse(vectorResult, vectorNode) && int(components.size()) == size;
+        for (size_t i = 0; reuse && i < components.size(); ++i)
+            reuse = components[i].use_count() == 2;
+        if (!reuse) {
+            components.resize(size);
+            QVector<Ast::NodePtr> children(size);
+            for (int i = 0; i < size; ++i) {
+                components[i] = std::make_shared<Node>();
+                components[i]->kind = Kind::Number;
+                children[i] = components[i];
+            }
+            vectorNode = std::make_shared<Node>();
+            vectorNode->kind = Kind::Vector;
+            vectorNode->children = children;
+            vectorResult = Expression(std::shared_ptr<const Node>(vectorNode));
+        }
+        return vectorNode.get();
+    }
+
+    Expression publishProgramVector()
+    {
+        const int n = program.resultCount();
+        vectorOf(n);
+        for (int i = 0; i < n; ++i) {
+            components[i]->value = program.result(i);
+            components[i]->format = program.resultFormat(i);
+        }
+        return vectorResult;
+    }
+
+    Expression publishValue(const Eval::Value& value)
+    {
+        if (value.kind == Eval::Value::Number)
+            return publishNumber(value.number, value.format);
+        bool flat = value.kind == Eval::Value::Vector && !value.elements.isEmpty();
+        for (const Eval::Value& e : value.elements)
+            flat = flat && e.kind == Eval::Value::Number;
+        if (!flat)
+            return Expression(Eval::Interpreter::toTree(value));
+        vectorOf(value.elements.size());
+        for (int i = 0; i < value.elements.size(); ++i) {
+            components[i]->value = value.elements.at(i).number;
+            components[i]->format = value.elements.at(i).format;
+        }
+        return vectorResult;
+    }
+
+    // Evaluates the lambda with the interpreter, parameters bound to the stack's values.
+    bool interpret(const QVector<double>* override, Eval::Value& out, QString* error)
+    {
+        QStringList params;
+        const Node* b = body(&params);
+        if (!valid || !b)
+            return false;
+        Eval::Interpreter interpreter(variables.data());
+        for (int i = 0; i < params.size(); ++i) {
+            const Object* o = i < stack.size() ? stack.at(i) : nullptr;
+            if (override && i < override->size()) {
+                interpreter.bind(params.at(i), Eval::Value(override->at(i), Cn::Real));
+            } else if (o && o->type() == Object::Value) {
+                const Cn* cn = static_cast<const Cn*>(o);
+                interpreter.bind(params.at(i), Eval::Value(cn->value(), cn->format()));
+            } else {
+                *error = tr("No value for the parameter '%1'").arg(params.at(i));
+                return false;
+            }
+        }
+        if (!interpreter.evaluate(b, out)) {
+            *error = interpreter.error();
+            return false;
+        }
+        return true;
+    }
+
+    Expression interpretLambda()
+    {
+        Eval::Value value;
+        QString error;
+        if (!interpret(nullptr, value, &error)) {
+            if (!error.isEmpty())
+                addError(error);
+            return publishNumber(NaN, Cn::Real);
+        }
+        return publishValue(value);
+    }
+};
+
+Analyzer::Analyzer()
+    : Analyzer(QSharedPointer<Variables>())
+{
+}
+
+// The store stays the caller's: the analyzer neither copies nor deletes it.
+Analyzer::Analyzer(Variables* variables)
+    : d(new AnalyzerPrivate)
+{
+    if (variables)
+        d->variables = QSharedPointer<Variables>(variables, [](Variables*) {});
+    else
+        d->variables = QSharedPointer<Variables>::create();
+    d->retype();
+}
+
+Analyzer::Analyzer(const QSharedPointer<Variables>& variables)
+    : d(new AnalyzerPrivate)
+{
+    d->variables = variables ? variables : QSharedPointer<Variables>::create();
+    d->retype();
+}
+
+Analyzer::~Analyzer() = default;
+
+// Replaces the expression; its parse errors and type errors become the analyzer's errors.
+void Analyzer::setExpression(const Expression& expression)
+{
+    d->expression = expression;
+    d->retype();
+    d->programStale = true;
+}
+
+const Expression& Analyzer::expression() const
+{
+    return d->expression;
+}
+
+bool Analyzer::isCorrect() const
+{
+    return d->valid && d->errors.isEmpty();
+}
+
+QStringList Analyzer::errors() const
+{
+    return d->errors;
+}
+
+void Analyzer::flushErrors()
+{
+    d->errors.clear();
+}
+
+QSharedPointer<Variables> Analyzer::variables() const
+{
+    return d->variables;
+}
+
+// The expression's type, typed again when the store changed since; Error when not correct.
+ExpressionType Analyzer::type() const
+{
+    if (d->expression.isCorrect() && d->typeRevision != d->variables->revision()) {
+        QStringList ignored;
+        d->type = Types::infer(d->expression.tree().get(), d->variables.data(), &ignored);
+        d->typeRevision = d->variables->revision();
+    }
+    return d->type;
+}
+
+// The value of the expression; an empty expression (with errors()) when it is not correct or
+// does not evaluate. A declaration stores its value (a function as it is written) in the store.
+Expression Analyzer::calculate()
+{
+    if (!isCorrect())
+        return Expression();
+    const Ast::NodePtr& tree = d->expression.tree();
+    const bool declaration = tree->kind == Kind::Declaration && !tree->children.isEmpty();
+    const Ast::NodePtr& value = declaration ? tree->children.first() : tree;
+    if (declaration && value->kind == Kind::Lambda) {
+        Expression function(value);
+        d->variables->modify(tree->name, function);
+        return function;
+    }
+    Eval::Interpreter interpreter(d->variables.data());
+    Eval::Value result;
+    if (!interpreter.evaluate(value.get(), result)) {
+        d->addError(interpreter.error());
+        return Expression();
+    }
+    Expression out(Eval::Interpreter::toTree(result));
+    if (declaration)
+        d->variables->modify(tree->name, out);
+    return out;
+}
+
+void Analyzer::setStack(const QVector<Object*>& stack)
+{
+    d->stack = stack;
+    d->programStale = true;
+}
+
+QVector<Object*> Analyzer::runStack() const
+{
+    return d->stack;
+}
+
+// The body of the lambda at the run stack's values. The returned expression shares an object
+// that the next call overwrites unless the caller still holds it. A value that does not
+// evaluate is NaN, with the reason in errors().
+Expression Analyzer::calculateLambda()
+{
+    AnalyzerPrivate& p = *d;
+    if (p.programStale || p.programRevision != p.variables->revision()
+        || (p.program.isValid() && !p.program.formatsMatch()))
+        p.prepareProgram();
+    if (!p.program.isValid())
+        return p.interpretLambda();
+    p.program.run();
+    if (p.program.isVector())
+        return p.publishProgramVector();
+    return p.publishNumber(p.program.result(0), p.program.resultFormat(0));
+}
+
+// Folds constants and applies algebraic identities; a lambda keeps all its parameters.
+void Analyzer::simplify()
+{
+    if (!d->valid)
+        return;
+    const Ast::NodePtr tree = d->expression.tree();
+    Ast::NodePtr simplified;
+    if ((tree->kind == Kind::Lambda || tree->kind == Kind::Declaration) && !tree->children.isEmpty()) {
+        Ast::NodePtr inner = Zorvan::simplify(tree->children.first());
+        if (!inner)
+            return;
+        auto copy = std::make_shared<Node>(*tree);
+        copy->children[0] = inner;
+        simplified = copy;
+    } else {
+        simplified = Zorvan::simplify(tree);
+    }
+    if (!simplified)
+        return;
+    Expression result(simplified);
+    result.setComments(d->expression.comments());
+    setExpression(result);
+}
+
+namespace {
+
+void freeNames(const Node* node, const Variables* variables, QStringList& bound, QStringList& out, int depth)
+{
+    if (!node || depth > Eval::MaxDepth)
+        return;
+    if (node->kind == Kind::Name) {
+        if (!bound.contains(node->name) && !out.contains(node->name)
+            && !(variables && variables->contains(node->name)))
+            out.append(node->name);
+        return;
+    }
+    const bool binds = node->kind == Kind::Sum || node->kind == Kind::Product || node->kind == Kind::Diff;
+    for (int i = 0; i < node->children.size(); ++i) {
+        // A sum's bounds lie outside its bound variable.
+        const bool inside = (binds && i == 0) || node->kind == Kind::Lambda;
+        int added = 0;
+        if (inside && node->kind == Kind::Lambda) {
+            bound += node->bvars;
+            added = node->bvars.size();
+        } else if (inside) {
+            bound.append(node->name);
+            added = 1;
+        }
+        freeNames(node->children.at(i).get(), variables, bound, out, depth + 1);
+        for (int k = 0; k < added; ++k)
+            bound.removeLast();
+    }
+}
+
+} // namespace
+
+// The expression as a function of its free variables, in order of first appearance. A lambda,
+// a declaration and an expression without free variables are returned as they are.
+Expression Analyzer::dependenciesToLambda() const
+{
+    const Ast::NodePtr& tree = d->expression.tree();
+    if (!d->expression.isCorrect() || tree->kind == Kind::Lambda || tree->kind == Kind::Declaration)
+        return d->expression;
+    QStringList bound, names;
+    freeNames(tree.get(), d->variables.data(), bound, names, 0);
+    if (names.isEmpty())
+        return d->expression;
+    Expression result(Ast::lambda(names, tree));
+    result.setComments(d->expression.comments());
+    return result;
+}
+
+// The simplified derivative by `var`, as a lambda over the same parameters (over `var` for a
+// plain expression); an empty expression, with errors(), when it cannot be built.
+Expression Analyzer::derivative(const QString& var)
+{
+    if (!d->valid)
+        return Expression();
+    const Ast::NodePtr& tree = d->expression.tree();
+    const bool lambda = tree->kind == Kind::Lambda && !tree->children.isEmpty();
+    QString error;
+    Ast::NodePtr derived = derive(lambda ? tree->children.first() : tree, var, &error);
+    if (!derived || !error.isEmpty()) {
+        d->addError(error.isEmpty() ? tr("Cannot derive the expression by '%1'").arg(var) : error);
+        return Expression();
+    }
+    derived = Zorvan::simplify(derived);
+    if (!derived)
+        return Expression();
+    return Expression(Ast::lambda(lambda ? tree->bvars : QStringList(var), derived));
+}
+
+// Central difference by the first parameter at the given point, with a step scaled to the
+// point; NaN when the lambda does not evaluate there.
+double Analyzer::derivative(const QVector<Object*>& values)
+{
+    if (!d->valid || values.isEmpty() || !values.first() || values.first()->type() != Object::Value)
+        return NaN;
+    QVector<double> point;
+    for (Object* o : values)
+        point.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o)->value() : NaN);
+    const double x = point.first();
+    const double h = std::cbrt(DBL_EPSILON) * std::max(1., std::fabs(x));
+    volatile double up = x + h;
+    volatile double down = x - h;
+    Eval::Value a, b;
+    QString error;
+    point[0] = up;
+    if (!d->interpret(&point, a, &error) || a.kind != Eval::Value::Number)
+        return NaN;
+    point[0] = down;
+    if (!d->interpret(&point, b, &error) || b.kind != Eval::Value::Number)
+        return NaN;
+    return (a.number - b.number) / (up - down);
+}
+
+void Analyzer::insertVariable(const QString& name, const Expression& value)
+{
+    d->variables->modify(name, value);
+}
+
+} // namespace Zorvan

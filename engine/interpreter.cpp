@@ -1,0 +1,641 @@
+#include "interpreter.h"
+
+#include "variables.h"
+
+#include "derivative.h"
+#include "simplifier.h"
+
+#include <QCoreApplication>
+
+#include <limits>
+
+namespace Zorvan {
+namespace Eval {
+
+using Ast::Kind;
+using Ast::Node;
+using Ast::Op;
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("QCoreApplication", text);
+}
+
+bool truth(double v)
+{
+    return v != 0.;
+}
+
+} // namespace
+
+// The real n-th root: negative for odd n and negative x, NaN for even n and negative x.
+double root(double x, double n)
+{
+    if (n == 2.)
+        return std::sqrt(x);
+    if (n == 3.)
+        return std::cbrt(x);
+    if (x < 0. && n == std::floor(n) && std::fmod(n, 2.) != 0.)
+        return -std::pow(-x, 1. / n);
+    return std::pow(x, 1. / n);
+}
+
+// n! for whole n up to 170 by multiplication, the gamma function elsewhere; NaN for negative
+// whole numbers.
+double factorial(double n)
+{
+    if (n == std::floor(n)) {
+        if (n < 0.)
+            return NaN;
+        if (n <= 170.) {
+            double r = 1.;
+            for (int i = 2; i <= int(n); ++i)
+                r *= i;
+            return r;
+        }
+    }
+    return std::tgamma(n + 1.);
+}
+
+namespace {
+
+double fNegate(double a) { return -a; }
+double fNot(double a) { return truth(a) ? 0. : 1.; }
+double fSin(double a) { return std::sin(a); }
+double fCos(double a) { return std::cos(a); }
+double fTan(double a) { return std::tan(a); }
+double fCot(double a) { return 1. / std::tan(a); }
+double fSec(double a) { return 1. / std::cos(a); }
+double fCsc(double a) { return 1. / std::sin(a); }
+double fAsin(double a) { return std::asin(a); }
+double fAcos(double a) { return std::acos(a); }
+double fAtan(double a) { return std::atan(a); }
+double fSinh(double a) { return std::sinh(a); }
+double fCosh(double a) { return std::cosh(a); }
+double fTanh(double a) { return std::tanh(a); }
+double fAsinh(double a) { return std::asinh(a); }
+double fAcosh(double a) { return std::acosh(a); }
+double fAtanh(double a) { return std::atanh(a); }
+double fExp(double a) { return std::exp(a); }
+double fLn(double a) { return std::log(a); }
+double fLog(double a) { return std::log10(a); }
+double fSqrt(double a) { return std::sqrt(a); }
+double fAbs(double a) { return std::fabs(a); }
+double fSign(double a) { return a > 0. ? 1. : a < 0. ? -1. : a; }
+double fFloor(double a) { return std::floor(a); }
+double fCeil(double a) { return std::ceil(a); }
+double fRound(double a) { return std::round(a); }
+
+double fPlus(double a, double b) { return a + b; }
+double fMinus(double a, double b) { return a - b; }
+double fTimes(double a, double b) { return a * b; }
+double fDivide(double a, double b) { return a / b; }
+double fEq(double a, double b) { return a == b ? 1. : 0.; }
+double fNeq(double a, double b) { return a != b ? 1. : 0.; }
+double fLt(double a, double b) { return a < b ? 1. : 0.; }
+double fLeq(double a, double b) { return a <= b ? 1. : 0.; }
+double fGt(double a, double b) { return a > b ? 1. : 0.; }
+double fGeq(double a, double b) { return a >= b ? 1. : 0.; }
+double fAnd(double a, double b) { return truth(a) && truth(b) ? 1. : 0.; }
+double fOr(double a, double b) { return truth(a) || truth(b) ? 1. : 0.; }
+double fXor(double a, double b) { return truth(a) != truth(b) ? 1. : 0.; }
+double fMin(double a, double b) { return a != a || b != b ? NaN : (b < a ? b : a); }
+double fMax(double a, double b) { return a != a || b != b ? NaN : (b > a ? b : a); }
+
+// Floored: the result has the sign of the divisor; NaN for a zero divisor.
+double fMod(double a, double b)
+{
+    if (b == 0.)
+        return NaN;
+    double r = std::fmod(a, b);
+    if (r != 0. && ((r < 0.) != (b < 0.)))
+        r += b;
+    return r;
+}
+
+} // namespace
+
+UnaryFunction unaryFunction(Op op)
+{
+    switch (op) {
+    case Op::Negate: return fNegate;
+    case Op::Not: return fNot;
+    case Op::Factorial:
+    case Op::FactorialFn: return factorial;
+    case Op::Sin: return fSin;
+    case Op::Cos: return fCos;
+    case Op::Tan: return fTan;
+    case Op::Cot: return fCot;
+    case Op::Sec: return fSec;
+    case Op::Csc: return fCsc;
+    case Op::Asin: return fAsin;
+    case Op::Acos: return fAcos;
+    case Op::Atan: return fAtan;
+    case Op::Sinh: return fSinh;
+    case Op::Cosh: return fCosh;
+    case Op::Tanh: return fTanh;
+    case Op::Asinh: return fAsinh;
+    case Op::Acosh: return fAcosh;
+    case Op::Atanh: return fAtanh;
+    case Op::Exp: return fExp;
+    case Op::Ln: return fLn;
+    case Op::Log: return fLog;
+    case Op::Sqrt: return fSqrt;
+    case Op::Abs: return fAbs;
+    case Op::Sign: return fSign;
+    case Op::Floor: return fFloor;
+    case Op::Ceil: return fCeil;
+    case Op::Round: return fRound;
+    default: return nullptr;
+    }
+}
+
+BinaryFunction binaryFunction(Op op)
+{
+    switch (op) {
+    case Op::Plus: return fPlus;
+    case Op::Minus: return fMinus;
+    case Op::Times: return fTimes;
+    case Op::Divide: return fDivide;
+    case Op::Power: return power;
+    case Op::Root: return root;
+    case Op::Eq: return fEq;
+    case Op::Neq: return fNeq;
+    case Op::Lt: return fLt;
+    case Op::Leq: return fLeq;
+    case Op::Gt: return fGt;
+    case Op::Geq: return fGeq;
+    case Op::And: return fAnd;
+    case Op::Or: return fOr;
+    case Op::Xor: return fXor;
+    case Op::Min: return fMin;
+    case Op::Max: return fMax;
+    case Op::Mod: return fMod;
+    default: return nullptr;
+    }
+}
+
+double unary(Op op, double a)
+{
+    UnaryFunction f = unaryFunction(op);
+    return f ? f(a) : NaN;
+}
+
+double binary(Op op, double a, double b)
+{
+    BinaryFunction f = binaryFunction(op);
+    return f ? f(a, b) : NaN;
+}
+
+Cn::ValueFormat resultFormat(Op op, const Cn::ValueFormat* formats, int count, double exponent)
+{
+    bool integral = true;
+    for (int i = 0; i < count; ++i)
+        integral = integral && isIntegral(formats[i]);
+    switch (op) {
+    case Op::Plus: case Op::Minus: case Op::Negate: case Op::Times:
+    case Op::Abs: case Op::Min: case Op::Max: case Op::Mod:
+    case Op::Factorial: case Op::FactorialFn:
+        return integral ? Cn::Integer : Cn::Real;
+    case Op::Power:
+        return integral && exponent >= 0. ? Cn::Integer : Cn::Real;
+    case Op::Floor: case Op::Ceil: case Op::Round: case Op::Sign:
+        return Cn::Integer;
+    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
+    case Op::And: case Op::Or: case Op::Xor: case Op::Not:
+        return Cn::Boolean;
+    default:
+        return Cn::Real;
+    }
+}
+
+Interpreter::Interpreter(const Variables* variables)
+    : m_variables(variables)
+{
+}
+
+void Interpreter::bind(const QString& name, const Value& value)
+{
+    m_scope.append({name, value});
+}
+
+void Interpreter::clearBindings()
+{
+    m_scope.clear();
+    m_scopeStart = 0;
+}
+
+bool Interpreter::evaluate(const Node* node, Value& out)
+{
+    m_error.clear();
+    m_depth = 0;
+    m_calls = 0;
+    m_steps = 0;
+    const int mark = m_scope.size();
+    const int start = m_scopeStart;
+    const bool ok = eval(node, out);
+    m_scope.resize(mark);
+    m_scopeStart = start;
+    if (!ok)
+        out = Value(NaN, Cn::Real);
+    return ok;
+}
+
+bool Interpreter::fail(const QString& message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+    return false;
+}
+
+Ast::NodePtr Interpreter::toTree(const Value& value)
+{
+    switch (value.kind) {
+    case Value::Number:
+        return Ast::number(value.number, value.format);
+    case Value::Vector: {
+        QVector<Ast::NodePtr> components;
+        components.reserve(value.elements.size());
+        for (const Value& e : value.elements)
+            components.append(toTree(e));
+        return Ast::vector(components);
+    }
+    case Value::Function:
+        return value.function;
+    }
+    return Ast::NodePtr();
+}
+
+// A name: a bound parameter of the current scope, else the store's value.
+bool Interpreter::lookup(const QString& name, Value& out, int column)
+{
+    for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
+        if (m_scope.at(i).name == name) {
+            out = m_scope.at(i).value;
+            return true;
+        }
+    }
+    if (!m_variables || !m_variables->contains(name))
+        return fail(tr("The variable '%1' has no value").arg(name));
+    const Expression stored = m_variables->valueExpression(name);
+    if (!stored.tree())
+        return fail(tr("The variable '%1' has no value").arg(name));
+    if (m_calls >= MaxCallDepth)
+        return fail(tr("recursion too deep"));
+    ++m_calls;
+    const int start = m_scopeStart;
+    m_scopeStart = m_scope.size();
+    const bool ok = eval(stored.tree().get(), out);
+    m_scopeStart = start;
+    --m_calls;
+    return ok;
+}
+
+bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out)
+{
+    if (a.kind == Value::Function || b.kind == Value::Function)
+        return fail(tr("A function cannot be used in arithmetic"));
+    if (a.kind == Value::Number && b.kind == Value::Number) {
+        const Cn::ValueFormat formats[2] = {a.format, b.format};
+        out = Value(binary(op, a.number, b.number), resultFormat(op, formats, 2, b.number));
+        return true;
+    }
+    const bool elementWise = op == Op::Plus || op == Op::Minus;
+    if (elementWise && (a.kind != b.kind || a.elements.size() != b.elements.size()))
+        return fail(tr("Cannot add or subtract a number and a vector, or vectors of different sizes"));
+    if (op == Op::Times && a.kind == Value::Vector && b.kind == Value::Vector)
+        return fail(tr("Cannot multiply two vectors"));
+    if (op == Op::Divide && b.kind == Value::Vector)
+        return fail(tr("Cannot divide by a vector"));
+    if (!elementWise && op != Op::Times && op != Op::Divide)
+        return fail(tr("This operation needs numbers, not vectors"));
+    Value result;
+    result.kind = Value::Vector;
+    const int n = a.kind == Value::Vector ? a.elements.size() : b.elements.size();
+    result.elements.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const Value& x = a.kind == Value::Vector ? a.elements.at(i) : a;
+        const Value& y = b.kind == Value::Vector ? b.elements.at(i) : b;
+        if (!arithmetic(op, x, y, result.elements[i]))
+            return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool Interpreter::applyOp(const Node* node, Value& out)
+{
+    const int n = node->children.size();
+    if (n == 0)
+        return fail(tr("An operation without arguments"));
+    QVector<Value> args(n);
+    for (int i = 0; i < n; ++i) {
+        if (!eval(node->children.at(i).get(), args[i]))
+            return false;
+    }
+    const Op op = node->op;
+    switch (op) {
+    case Op::Plus: case Op::Times: case Op::Minus: case Op::Divide:
+    case Op::Power: case Op::And: case Op::Or: case Op::Xor: case Op::Min: case Op::Max: {
+        Value acc = args.first();
+        if (n == 1 && op != Op::Plus && op != Op::Times && op != Op::Min && op != Op::Max
+            && op != Op::And && op != Op::Or && op != Op::Xor)
+            return fail(tr("Wrong number of arguments"));
+        for (int i = 1; i < n; ++i) {
+            if (op == Op::Power && (acc.kind != Value::Number || args.at(i).kind != Value::Number))
+                return fail(tr("'^' needs numbers"));
+            if (op == Op::Power && i > 1)
+                return fail(tr("Wrong number of arguments"));
+            Value next;
+            if (!arithmetic(op, acc, args.at(i), next))
+                return false;
+            acc = std::move(next);
+        }
+        if (n == 1 && acc.kind == Value::Number && op != Op::Plus && op != Op::Times) {
+            const Cn::ValueFormat f = acc.format;
+            acc.format = resultFormat(op, &f, 1, 0.);
+            if (op == Op::And || op == Op::Or || op == Op::Xor)
+                acc.number = truth(acc.number) ? 1. : 0.;
+        }
+        out = std::move(acc);
+        return true;
+    }
+    case Op::Negate:
+        if (args.first().kind == Value::Vector)
+            return arithmetic(Op::Times, Value(-1., Cn::Integer), args.first(), out);
+        break;
+    default:
+        break;
+    }
+    for (const Value& a : args) {
+        if (a.kind != Value::Number)
+            return fail(tr("This operation needs numbers"));
+    }
+    Cn::ValueFormat formats[2] = {args.at(0).format, n > 1 ? args.at(1).format : Cn::Integer};
+    if (n == 1) {
+        out = Value(unary(op, args.at(0).number), resultFormat(op, formats, 1, 0.));
+        return true;
+    }
+    if (n == 2) {
+        out = Value(binary(op, args.at(0).number, args.at(1).number),
+                    resultFormat(op, formats, 2, args.at(1).number));
+        return true;
+    }
+    return fail(tr("Wrong number of arguments"));
+}
+
+bool Interpreter::callFunction(const QString& name, const Value& function, const QVector<Value>& args, Value& out)
+{
+    if (function.kind != Value::Function || !function.function || function.function->children.isEmpty())
+        return fail(tr("'%1' is not a function").arg(name));
+    const Node* lambda = function.function.get();
+    if (lambda->bvars.size() != args.size())
+        return fail(tr("Wrong number of arguments for '%1': %2 given, %3 expected")
+                        .arg(name).arg(args.size()).arg(lambda->bvars.size()));
+    if (m_calls >= MaxCallDepth)
+        return fail(tr("recursion too deep"));
+    ++m_calls;
+    const int mark = m_scope.size();
+    const int start = m_scopeStart;
+    m_scopeStart = mark;
+    for (int i = 0; i < args.size(); ++i)
+        m_scope.append({lambda->bvars.at(i), args.at(i)});
+    const bool ok = eval(lambda->children.first().get(), out);
+    m_scope.resize(mark);
+    m_scopeStart = start;
+    --m_calls;
+    return ok;
+}
+
+bool Interpreter::call(const Node* node, Value& out)
+{
+    QVector<Value> args(node->children.size());
+    for (int i = 0; i < node->children.size(); ++i) {
+        if (!eval(node->children.at(i).get(), args[i]))
+            return false;
+    }
+    Value function;
+    bool known = false;
+    for (int i = m_scope.size() - 1; i >= m_scopeStart && !known; --i) {
+        if (m_scope.at(i).name == node->name) {
+            function = m_scope.at(i).value;
+            known = true;
+        }
+    }
+    if (!known) {
+        if (!m_variables || !m_variables->contains(node->name))
+            return fail(tr("Unknown function '%1'").arg(node->name));
+        const Expression stored = m_variables->valueExpression(node->name);
+        const Ast::NodePtr& tree = stored.tree();
+        if (!tree)
+            return fail(tr("'%1' is not a function").arg(node->name));
+        if (tree->kind == Kind::Lambda) {
+            function.kind = Value::Function;
+            function.function = tree;
+        } else if (!lookup(node->name, function, node->column)) {
+            return false;
+        }
+    }
+    return callFunction(node->name, function, args, out);
+}
+
+// The first branch whose condition holds; NaN when none does and there is no otherwise.
+bool Interpreter::piecewise(const Node* node, Value& out)
+{
+    for (const Ast::NodePtr& branch : node->children) {
+        if (branch->kind == Kind::Otherwise && !branch->children.isEmpty())
+            return eval(branch->children.first().get(), out);
+        if (branch->kind != Kind::Piece || branch->children.size() < 2)
+            return fail(tr("A malformed piecewise"));
+        Value condition;
+        if (!eval(branch->children.at(0).get(), condition))
+            return false;
+        if (condition.kind != Value::Number)
+            return fail(tr("A piecewise condition must be a number or a truth value"));
+        if (truth(condition.number))
+            return eval(branch->children.at(1).get(), out);
+    }
+    out = Value(NaN, Cn::Real);
+    return true;
+}
+
+// The bound variable runs from the lower bound in steps of 1 while not above the upper one.
+bool Interpreter::sumOrProduct(const Node* node, Value& out)
+{
+    if (node->children.size() < 3)
+        return fail(tr("A sum or product needs a body and two bounds"));
+    Value low, high;
+    if (!eval(node->children.at(1).get(), low) || !eval(node->children.at(2).get(), high))
+        return false;
+    if (low.kind != Value::Number || high.kind != Value::Number)
+        return fail(tr("The bounds of a sum or product must be numbers"));
+    const bool isSum = node->kind == Kind::Sum;
+    Value acc(isSum ? 0. : 1., Cn::Integer);
+    if (!(low.number <= high.number))
+        return out = acc, true;
+    if (high.number - low.number >= double(MaxTerms) || std::isinf(low.number))
+        return fail(tr("Too many terms in a sum or product"));
+    const Cn::ValueFormat format = isIntegral(low.format) ? Cn::Integer : Cn::Real;
+    const int slot = m_scope.size();
+    m_scope.append({node->name, Value(low.number, format)});
+    bool ok = true;
+    for (double k = low.number; k <= high.number; k += 1.) {
+        m_scope[slot].value = Value(k, format);
+        Value term, next;
+        if (!eval(node->children.first().get(), term)) {
+            ok = false;
+            break;
+        }
+        if (!arithmetic(isSum ? Op::Plus : Op::Times, acc, term, next)) {
+            ok = false;
+            break;
+        }
+        acc = std::move(next);
+    }
+    m_scope.resize(slot);
+    if (ok)
+        out = std::move(acc);
+    return ok;
+}
+
+// diff(body : x) is the function x -> d body / dx.
+bool Interpreter::diff(const Node* node, Value& out)
+{
+    if (node->children.isEmpty())
+        return fail(tr("diff needs a body"));
+    QString error;
+    Ast::NodePtr derived = Zorvan::derive(node->children.first(), node->name, &error);
+    if (!derived || !error.isEmpty())
+        return fail(error.isEmpty() ? tr("Cannot derive this expression") : error);
+    derived = Zorvan::simplify(derived);
+    out = Value();
+    out.kind = Value::Function;
+    out.function = close(Ast::lambda(QStringList(node->name), derived));
+    return true;
+}
+
+// Replaces the names that the current scope binds by their values, so that a function made
+// inside another one keeps what it saw.
+Ast::NodePtr Interpreter::close(const Ast::NodePtr& lambda)
+{
+    if (m_scope.size() == m_scopeStart)
+        return lambda;
+    QStringList shadowed;
+    int depth = 0;
+    return substitute(lambda, shadowed, depth);
+}
+
+Ast::NodePtr Interpreter::substitute(const Ast::NodePtr& node, QStringList& shadowed, int& depth)
+{
+    if (node->kind == Kind::Name && !shadowed.contains(node->name)) {
+        for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
+            if (m_scope.at(i).name == node->name)
+                return toTree(m_scope.at(i).value);
+        }
+        return node;
+    }
+    if (node->children.isEmpty() || depth > MaxDepth)
+        return node;
+    ++depth;
+    int added = 0;
+    if (node->kind == Kind::Lambda) {
+        shadowed += node->bvars;
+        added = node->bvars.size();
+    } else if (node->kind == Kind::Sum || node->kind == Kind::Product || node->kind == Kind::Diff) {
+        shadowed.append(node->name);
+        added = 1;
+    }
+    auto copy = std::make_shared<Node>(*node);
+    for (int i = 0; i < copy->children.size(); ++i) {
+        // The bounds of a sum are outside its bound variable.
+        const bool bound = !(node->kind == Kind::Sum || node->kind == Kind::Product) || i == 0;
+        if (!bound && added) {
+            const QString name = shadowed.takeLast();
+            copy->children[i] = substitute(node->children.at(i), shadowed, depth);
+            shadowed.append(name);
+        } else {
+            copy->children[i] = substitute(node->children.at(i), shadowed, depth);
+        }
+    }
+    for (int i = 0; i < added; ++i)
+        shadowed.removeLast();
+    --depth;
+    return copy;
+}
+
+bool Interpreter::eval(const Node* node, Value& out)
+{
+    if (!node)
+        return fail(tr("Nothing to evaluate"));
+    if (m_depth >= MaxDepth)
+        return fail(tr("recursion too deep"));
+    if (++m_steps > MaxSteps)
+        return fail(tr("The evaluation takes too long"));
+    ++m_depth;
+    bool ok = true;
+    switch (node->kind) {
+    case Kind::Number:
+        out = Value(node->value, node->format);
+        break;
+    case Kind::Constant:
+        switch (node->op) {
+        case Op::Pi: out = Value(M_PI, Cn::Real); break;
+        case Op::E: out = Value(M_E, Cn::Real); break;
+        case Op::True: out = Value(1., Cn::Boolean); break;
+        case Op::False: out = Value(0., Cn::Boolean); break;
+        case Op::Inf: out = Value(std::numeric_limits<double>::infinity(), Cn::Real); break;
+        default: out = Value(NaN, Cn::Real); break;
+        }
+        break;
+    case Kind::Name:
+        ok = lookup(node->name, out, node->column);
+        break;
+    case Kind::Apply:
+        ok = applyOp(node, out);
+        break;
+    case Kind::Call:
+        ok = call(node, out);
+        break;
+    case Kind::Lambda:
+        out = Value();
+        out.kind = Value::Function;
+        out.function = close(std::make_shared<Node>(*node));
+        break;
+    case Kind::Vector: {
+        Value v;
+        v.kind = Value::Vector;
+        v.elements.resize(node->children.size());
+        for (int i = 0; i < node->children.size() && ok; ++i)
+            ok = eval(node->children.at(i).get(), v.elements[i]);
+        if (ok)
+            out = std::move(v);
+        break;
+    }
+    case Kind::Piecewise:
+        ok = piecewise(node, out);
+        break;
+    case Kind::Declaration:
+        ok = node->children.isEmpty() ? fail(tr("A declaration without a value"))
+                                      : eval(node->children.first().get(), out);
+        break;
+    case Kind::Sum:
+    case Kind::Product:
+        ok = sumOrProduct(node, out);
+        break;
+    case Kind::Diff:
+        ok = diff(node, out);
+        break;
+    default:
+        ok = fail(tr("Unknown kind of expression"));
+        break;
+    }
+    --m_depth;
+    return ok;
+}
+
+} // namespace Eval
+} // namespace Zorvan

@@ -1,0 +1,132 @@
+#ifndef ZORVAN_INTERPRETER_H
+#define ZORVAN_INTERPRETER_H
+
+#include "ast.h"
+#include "cn.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cmath>
+
+namespace Zorvan {
+
+class Variables;
+
+namespace Eval {
+
+// Limits that keep every evaluation finite: nested user-function calls, nesting of the tree
+// walk, and the number of nodes visited by one evaluation.
+const int MaxCallDepth = 500;
+const int MaxDepth = 4000;
+const qint64 MaxSteps = 100000000;
+const qint64 MaxTerms = 10000000;
+
+// A run-time value: a number with its format, a vector, or a function (a Lambda node).
+struct Value
+{
+    enum Kind : unsigned char { Number, Vector, Function };
+    Kind kind = Number;
+    Cn::ValueFormat format = Cn::Real;
+    double number = 0.;
+    QVector<Value> elements;
+    Ast::NodePtr function;
+
+    Value() = default;
+    Value(double v, Cn::ValueFormat f) : format(f), number(v) {}
+};
+
+// x^n by repeated squaring; the compiled x^2 and x^3 give the same bits.
+inline double powInt(double x, unsigned n)
+{
+    double r = 1.;
+    while (n) {
+        if (n & 1u)
+            r *= x;
+        n >>= 1;
+        if (n)
+            x *= x;
+    }
+    return r;
+}
+
+const int MaxIntegerPower = 64;
+
+// Integer exponents up to MaxIntegerPower multiply; all else is pow, which is NaN for a real
+// power of a negative base.
+inline double power(double base, double exponent)
+{
+    if (exponent == std::floor(exponent) && std::fabs(exponent) <= MaxIntegerPower) {
+        const int n = int(exponent);
+        return n >= 0 ? powInt(base, unsigned(n)) : 1. / powInt(base, unsigned(-n));
+    }
+    return std::pow(base, exponent);
+}
+
+using UnaryFunction = double (*)(double);
+using BinaryFunction = double (*)(double, double);
+
+// The numeric meaning of each operator; the interpreter and the compiled programs both call
+// these, so that they give the same bits.
+UnaryFunction unaryFunction(Ast::Op op);
+BinaryFunction binaryFunction(Ast::Op op);
+double unary(Ast::Op op, double a);
+double binary(Ast::Op op, double a, double b);
+double root(double x, double n);
+double factorial(double n);
+
+inline bool isIntegral(Cn::ValueFormat f) { return f != Cn::Real; }
+
+// The number format of op applied to arguments of the given formats. `exponent` is the value
+// of a power's exponent, which decides between integer and real.
+Cn::ValueFormat resultFormat(Ast::Op op, const Cn::ValueFormat* formats, int count, double exponent);
+
+// Evaluates trees. Names are looked up in the bound parameters, then in the store; user
+// functions are called with their own scope, up to MaxCallDepth deep.
+class Interpreter
+{
+public:
+    explicit Interpreter(const Variables* variables);
+
+    void bind(const QString& name, const Value& value);
+    void clearBindings();
+
+    // False on failure, with error() set; `out` is then NaN.
+    bool evaluate(const Ast::Node* node, Value& out);
+    QString error() const { return m_error; }
+
+    static Ast::NodePtr toTree(const Value& value);
+
+private:
+    struct Binding
+    {
+        QString name;
+        Value value;
+    };
+
+    bool eval(const Ast::Node* node, Value& out);
+    bool fail(const QString& message);
+    bool lookup(const QString& name, Value& out, int column);
+    bool applyOp(const Ast::Node* node, Value& out);
+    bool arithmetic(Ast::Op op, const Value& a, const Value& b, Value& out);
+    bool callFunction(const QString& name, const Value& function, const QVector<Value>& args, Value& out);
+    bool call(const Ast::Node* node, Value& out);
+    bool piecewise(const Ast::Node* node, Value& out);
+    bool sumOrProduct(const Ast::Node* node, Value& out);
+    bool diff(const Ast::Node* node, Value& out);
+    Ast::NodePtr close(const Ast::NodePtr& lambda);
+    Ast::NodePtr substitute(const Ast::NodePtr& node, QStringList& shadowed, int& depth);
+
+    const Variables* m_variables;
+    QVector<Binding> m_scope;
+    int m_scopeStart = 0;
+    int m_depth = 0;
+    int m_calls = 0;
+    qint64 m_steps = 0;
+    QString m_error;
+};
+
+} // namespace Eval
+} // namespace Zorvan
+
+#endif

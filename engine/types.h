@@ -1,0 +1,22 @@
+#ifndef ZORVAN_TYPES_H
+#define ZORVAN_TYPES_H
+
+#include "ast.h"
+#include "expressiontype.h"
+
+#include <QStringList>
+
+namespace Zorvan {
+
+class Variables;
+
+namespace Types {
+
+// The type of `node` with the names of `variables` known. Free names are real values; lambda
+// parameters are real. Problems are appended to `errors` in plain words and give Error.
+ExpressionType infer(const Ast::Node* node, const Variables* variables, QStringList* errors);
+
+} // namespace Types
+} // namespace Zorvan
+
+#endif
