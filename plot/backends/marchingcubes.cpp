@@ -1,0 +1,650 @@
+#include "marchingcubes.h"
+#include "marchingcubestables.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+using namespace McTables;
+
+namespace {
+
+// Grid values closer to zero than this count as this, so no corner lies on the surface.
+const double NearZero = 1.1920928955078125e-7;
+const int InitialCapacity = 65536;
+const int CapacityStep = 1024;
+
+enum SignBits { Positive = 1, Negative = 2 };
+
+inline double nearZeroRule(double v)
+{
+    return std::fabs(v) < NearZero ? NearZero : v;
+}
+
+inline quint8 signOf(double v)
+{
+    v = nearZeroRule(v);
+    return v > 0 ? Positive : (v < 0 ? Negative : 0);
+}
+
+// Corners (A, B, C, D) of the faces 1 to 6.
+const int FaceCorners[6][4] = {
+    { 0, 4, 5, 1 }, { 1, 5, 6, 2 }, { 2, 6, 7, 3 }, { 3, 7, 4, 0 }, { 0, 3, 2, 1 }, { 4, 7, 6, 5 },
+};
+
+// For the interior test along a reference edge: the edge's two corners, then the corners of the
+// three parallel edges that give Bt, Ct and Dt.
+const int InteriorEdges[12][8] = {
+    { 0, 1, 3, 2, 7, 6, 4, 5 }, { 1, 2, 0, 3, 4, 7, 5, 6 }, { 2, 3, 1, 0, 5, 4, 6, 7 },
+    { 3, 0, 2, 1, 6, 5, 7, 4 }, { 4, 5, 7, 6, 3, 2, 0, 1 }, { 5, 6, 4, 7, 0, 3, 1, 2 },
+    { 6, 7, 5, 4, 1, 0, 2, 3 }, { 7, 4, 6, 5, 2, 1, 3, 0 }, { 0, 4, 3, 7, 2, 6, 1, 5 },
+    { 1, 5, 0, 4, 3, 7, 2, 6 }, { 2, 6, 1, 5, 0, 4, 3, 7 }, { 3, 7, 2, 6, 1, 5, 0, 4 },
+};
+
+// Edge code -> (corner offset di, dj, dk, axis) of the grid edge that holds its vertex.
+const int EdgeCells[12][4] = {
+    { 0, 0, 0, 0 }, { 1, 0, 0, 1 }, { 0, 1, 0, 0 }, { 0, 0, 0, 1 },
+    { 0, 0, 1, 0 }, { 1, 0, 1, 1 }, { 0, 1, 1, 0 }, { 0, 0, 1, 1 },
+    { 0, 0, 0, 2 }, { 1, 0, 0, 2 }, { 1, 1, 0, 2 }, { 0, 1, 0, 2 },
+};
+
+const int VariantCounts[MarchingCubes::SubCaseCount] = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 1 to 6.2
+    1, 3, 3, 1, 1, 1, 1, 1, 1,    // 7.1 to 10.1.1_
+    1, 1, 1, 1, 1, 1, 1, 1, 1,    // 10.1.2 to 12.2_
+    1, 1, 6, 6, 12, 12, 4, 4, 4,  // 13.1 to 13.5.2
+    1,                            // 14
+};
+
+template<typename T>
+T* growBuffer(T* buffer, int& capacity, int needed)
+{
+    int newCapacity = capacity;
+    while (newCapacity < needed)
+        newCapacity += CapacityStep;
+    T* grown = static_cast<T*>(std::realloc(buffer, size_t(newCapacity) * sizeof(T)));
+    if (grown)
+        capacity = newCapacity;
+    return grown;
+}
+
+void normalise(double n[3])
+{
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (float(length) > 0) {
+        n[0] /= length;
+        n[1] /= length;
+        n[2] /= length;
+    }
+}
+
+} // namespace
+
+MarchingCubes::MarchingCubes()
+    : m_sizeX(0), m_sizeY(0), m_sizeZ(0), m_grid(nullptr)
+    , m_xmin(0), m_xmax(0), m_ymin(0), m_ymax(0), m_zmin(0), m_zmax(0), m_dx(0), m_dy(0), m_dz(0)
+    , m_xEdges(nullptr), m_yEdges(nullptr), m_zEdges(nullptr)
+    , m_vertexCount(0), m_triangleCount(0), m_vertexCapacity(0), m_triangleCapacity(0)
+    , m_vertices(nullptr), m_triangles(nullptr), m_i(0), m_j(0), m_k(0), m_cube()
+    , m_lutEntry(0), m_case(0), m_config(0), m_subconfig(0), m_signs(nullptr), m_centre(-1)
+{
+    std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
+}
+
+MarchingCubes::~MarchingCubes()
+{
+    release();
+}
+
+void MarchingCubes::release()
+{
+    std::free(m_grid);
+    std::free(m_xEdges);
+    std::free(m_yEdges);
+    std::free(m_zEdges);
+    std::free(m_signs);
+    std::free(m_vertices);
+    std::free(m_triangles);
+    m_grid = nullptr;
+    m_xEdges = m_yEdges = m_zEdges = nullptr;
+    m_signs = nullptr;
+    m_vertices = nullptr;
+    m_triangles = nullptr;
+    m_vertexCount = m_triangleCount = 0;
+    m_vertexCapacity = m_triangleCapacity = 0;
+}
+
+bool MarchingCubes::allocate()
+{
+    const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
+    m_grid = static_cast<double*>(std::malloc(points * sizeof(double)));
+    m_xEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
+    m_yEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
+    m_zEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
+    m_signs = static_cast<quint8*>(std::malloc(points));
+    if (m_grid && m_xEdges && m_yEdges && m_zEdges && m_signs)
+        return true;
+    std::free(m_grid);
+    std::free(m_xEdges);
+    std::free(m_yEdges);
+    std::free(m_zEdges);
+    std::free(m_signs);
+    m_grid = nullptr;
+    m_xEdges = m_yEdges = m_zEdges = nullptr;
+    m_signs = nullptr;
+    return false;
+}
+
+// Releases the previous buffers and prepares a grid of samples³ points over the box; the step
+// is a samples-th of each extent, so the upper bounds themselves are never sampled. When memory
+// runs short the grid is halved (keeping the step) until it fits; below 2 points per axis the
+// grid stays empty.
+void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax, double zmin,
+                              double zmax, int samples)
+{
+    release();
+    samples = qMax(samples, 0);
+    m_sizeX = m_sizeY = m_sizeZ = samples;
+    m_xmin = xmin;
+    m_xmax = xmax;
+    m_ymin = ymin;
+    m_ymax = ymax;
+    m_zmin = zmin;
+    m_zmax = zmax;
+    m_dx = (xmax - xmin) / samples;
+    m_dy = (ymax - ymin) / samples;
+    m_dz = (zmax - zmin) / samples;
+
+    while (m_sizeX >= 2 && !allocate()) {
+        m_sizeX /= 2;
+        m_sizeY /= 2;
+        m_sizeZ /= 2;
+    }
+    if (m_sizeX < 2) {
+        m_sizeX = m_sizeY = m_sizeZ = 0;
+        return;
+    }
+    const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
+    std::memset(m_xEdges, 0xff, points * sizeof(int));
+    std::memset(m_yEdges, 0xff, points * sizeof(int));
+    std::memset(m_zEdges, 0xff, points * sizeof(int));
+
+    m_vertices = static_cast<MeshVertex*>(std::malloc(InitialCapacity * sizeof(MeshVertex)));
+    m_triangles = static_cast<MeshTriangle*>(std::malloc(InitialCapacity * sizeof(MeshTriangle)));
+    m_vertexCapacity = m_vertices ? InitialCapacity : 0;
+    m_triangleCapacity = m_triangles ? InitialCapacity : 0;
+}
+
+void MarchingCubes::buildTriangles()
+{
+    sampleGrid();
+    extractSurface();
+}
+
+void MarchingCubes::sampleGrid()
+{
+    int n = 0;
+    for (int k = 0; k < m_sizeZ; ++k) {
+        const double z = m_zmin + k * m_dz;
+        for (int j = 0; j < m_sizeY; ++j) {
+            const double y = m_ymin + j * m_dy;
+            for (int i = 0; i < m_sizeX; ++i, ++n)
+                m_grid[n] = valueAt(m_xmin + i * m_dx, y, z);
+        }
+    }
+}
+
+// Places the edge vertices and tiles every cube of the sampled grid. Can be run again on the
+// same samples: it starts from an empty mesh.
+void MarchingCubes::extractSurface()
+{
+    m_vertexCount = m_triangleCount = 0;
+    std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
+    if (m_sizeX < 2 || !m_vertices || !m_triangles)
+        return;
+    const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
+    std::memset(m_xEdges, 0xff, points * sizeof(int));
+    std::memset(m_yEdges, 0xff, points * sizeof(int));
+    std::memset(m_zEdges, 0xff, points * sizeof(int));
+    for (size_t n = 0; n < points; ++n)
+        m_signs[n] = signOf(m_grid[n]);
+
+    placeEdgeVertices();
+    processCubes();
+}
+
+// A vertex goes on every grid edge whose ends have opposite signs. The second test mirrors the
+// first so that a NaN sample makes no vertex towards a positive neighbour.
+void MarchingCubes::placeEdgeVertices()
+{
+    // Count first, so the vertex buffer grows once instead of step by step.
+    int crossings = 0;
+    for (int k = 0; k < m_sizeZ; ++k)
+        for (int j = 0; j < m_sizeY; ++j)
+            for (int i = 0; i < m_sizeX; ++i) {
+                const int n = index(i, j, k);
+                const quint8 s0 = m_signs[n];
+                const quint8 wanted = s0 == Negative ? Positive : Negative;
+                crossings += (i + 1 < m_sizeX && m_signs[n + 1] == wanted)
+                    + (j + 1 < m_sizeY && m_signs[n + m_sizeX] == wanted)
+                    + (k + 1 < m_sizeZ && m_signs[n + m_sizeX * m_sizeY] == wanted);
+            }
+    if (crossings > m_vertexCapacity) {
+        MeshVertex* grown = growBuffer(m_vertices, m_vertexCapacity, crossings);
+        if (!grown)
+            return;
+        m_vertices = grown;
+    }
+    const int estimate = 2 * crossings + 2 * CapacityStep;
+    if (estimate > m_triangleCapacity) {
+        if (MeshTriangle* grown = growBuffer(m_triangles, m_triangleCapacity, estimate))
+            m_triangles = grown;
+    }
+
+    const int layer = m_sizeX * m_sizeY;
+    for (int k = 0; k < m_sizeZ; ++k)
+        for (int j = 0; j < m_sizeY; ++j)
+            for (int i = 0; i < m_sizeX; ++i) {
+                const int n = index(i, j, k);
+                const quint8 s0 = m_signs[n];
+                const quint8 wanted = s0 == Negative ? Positive : Negative;
+                const double c0 = nearZeroRule(m_grid[n]);
+                if (i + 1 < m_sizeX && m_signs[n + 1] == wanted)
+                    m_xEdges[n] = addEdgeVertex(i, j, k, 0, c0, nearZeroRule(m_grid[n + 1]));
+                if (j + 1 < m_sizeY && m_signs[n + m_sizeX] == wanted)
+                    m_yEdges[n] = addEdgeVertex(i, j, k, 1, c0, nearZeroRule(m_grid[n + m_sizeX]));
+                if (k + 1 < m_sizeZ && m_signs[n + layer] == wanted)
+                    m_zEdges[n] = addEdgeVertex(i, j, k, 2, c0, nearZeroRule(m_grid[n + layer]));
+            }
+}
+
+// Central differences in index units, one-sided at the first and last index; raw samples.
+void MarchingCubes::gradient(int i, int j, int k, double g[3]) const
+{
+    const int n = index(i, j, k);
+    const int layer = m_sizeX * m_sizeY;
+    if (i == 0)
+        g[0] = m_grid[n + 1] - m_grid[n];
+    else if (i == m_sizeX - 1)
+        g[0] = m_grid[n] - m_grid[n - 1];
+    else
+        g[0] = (m_grid[n + 1] - m_grid[n - 1]) / 2;
+    if (j == 0)
+        g[1] = m_grid[n + m_sizeX] - m_grid[n];
+    else if (j == m_sizeY - 1)
+        g[1] = m_grid[n] - m_grid[n - m_sizeX];
+    else
+        g[1] = (m_grid[n + m_sizeX] - m_grid[n - m_sizeX]) / 2;
+    if (k == 0)
+        g[2] = m_grid[n + layer] - m_grid[n];
+    else if (k == m_sizeZ - 1)
+        g[2] = m_grid[n] - m_grid[n - layer];
+    else
+        g[2] = (m_grid[n + layer] - m_grid[n - layer]) / 2;
+}
+
+int MarchingCubes::addEdgeVertex(int i, int j, int k, int axis, double c0, double c1)
+{
+    const int v = newVertex();
+    if (v < 0)
+        return -1;
+    const double u = c0 / (c0 - c1);
+    MeshVertex& vertex = m_vertices[v];
+    vertex.x = (i + (axis == 0 ? u : 0.0)) * m_dx + m_xmin;
+    vertex.y = (j + (axis == 1 ? u : 0.0)) * m_dy + m_ymin;
+    vertex.z = (k + (axis == 2 ? u : 0.0)) * m_dz + m_zmin;
+
+    double g0[3], g1[3];
+    gradient(i, j, k, g0);
+    gradient(i + (axis == 0), j + (axis == 1), k + (axis == 2), g1);
+    double n[3] = { u * g1[0] + (1 - u) * g0[0], u * g1[1] + (1 - u) * g0[1],
+                    u * g1[2] + (1 - u) * g0[2] };
+    normalise(n);
+    vertex.nx = n[0];
+    vertex.ny = n[1];
+    vertex.nz = n[2];
+    return v;
+}
+
+int MarchingCubes::newVertex()
+{
+    if (m_vertexCount == m_vertexCapacity) {
+        MeshVertex* grown = growBuffer(m_vertices, m_vertexCapacity, m_vertexCount + 1);
+        if (!grown)
+            return -1;
+        m_vertices = grown;
+    }
+    return m_vertexCount++;
+}
+
+int MarchingCubes::newTriangle()
+{
+    if (m_triangleCount == m_triangleCapacity) {
+        MeshTriangle* grown = growBuffer(m_triangles, m_triangleCapacity, m_triangleCount + 1);
+        if (!grown)
+            return -1;
+        m_triangles = grown;
+    }
+    return m_triangleCount++;
+}
+
+void MarchingCubes::processCubes()
+{
+    const int layer = m_sizeX * m_sizeY;
+    for (int k = 0; k + 1 < m_sizeZ; ++k)
+        for (int j = 0; j + 1 < m_sizeY; ++j) {
+            const quint8* s0 = m_signs + index(0, j, k);
+            const quint8* s3 = s0 + m_sizeX;
+            const quint8* s4 = s0 + layer;
+            const quint8* s7 = s4 + m_sizeX;
+            for (int i = 0; i + 1 < m_sizeX; ++i) {
+                const int entry = (s0[i] & Positive) | (s0[i + 1] & Positive) << 1
+                    | (s3[i + 1] & Positive) << 2 | (s3[i] & Positive) << 3
+                    | (s4[i] & Positive) << 4 | (s4[i + 1] & Positive) << 5
+                    | (s7[i + 1] & Positive) << 6 | (s7[i] & Positive) << 7;
+                if (entry == 0 || entry == 255)
+                    continue;
+                m_i = i;
+                m_j = j;
+                m_k = k;
+                m_lutEntry = quint8(entry);
+                const int n = index(i, j, k);
+                m_cube[0] = nearZeroRule(m_grid[n]);
+                m_cube[1] = nearZeroRule(m_grid[n + 1]);
+                m_cube[2] = nearZeroRule(m_grid[n + m_sizeX + 1]);
+                m_cube[3] = nearZeroRule(m_grid[n + m_sizeX]);
+                m_cube[4] = nearZeroRule(m_grid[n + layer]);
+                m_cube[5] = nearZeroRule(m_grid[n + layer + 1]);
+                m_cube[6] = nearZeroRule(m_grid[n + layer + m_sizeX + 1]);
+                m_cube[7] = nearZeroRule(m_grid[n + layer + m_sizeX]);
+                classifyCube();
+            }
+        }
+}
+
+// The case procedure of Marching Cubes 33: ambiguous faces and interiors are resolved by the
+// tests the tables name, and the resulting sub-case gives the tiling row.
+void MarchingCubes::classifyCube()
+{
+    m_case = quint8(cases[m_lutEntry][0]);
+    m_config = quint8(cases[m_lutEntry][1]);
+    m_subconfig = 0;
+    m_centre = -1;
+    const int c = m_config;
+
+    switch (m_case) {
+    case 1:
+        addTriangles(tiling1[c], 1, Case1);
+        break;
+    case 2:
+        addTriangles(tiling2[c], 2, Case2);
+        break;
+    case 3:
+        if (testFace(test3[c]))
+            addTriangles(tiling3_2[c], 4, Case3_2);
+        else
+            addTriangles(tiling3_1[c], 2, Case3_1);
+        break;
+    case 4:
+        if (testInterior(test4[c]))
+            addTriangles(tiling4_1[c], 2, Case4_1);
+        else
+            addTriangles(tiling4_2[c], 6, Case4_2);
+        break;
+    case 5:
+        addTriangles(tiling5[c], 3, Case5);
+        break;
+    case 6:
+        if (testFace(test6[c][0]))
+            addTriangles(tiling6_2[c], 5, Case6_2);
+        else if (testInterior(test6[c][1]))
+            addTriangles(tiling6_1_1[c], 3, Case6_1_1);
+        else
+            addTriangles(tiling6_1_2[c], 9, Case6_1_2);
+        break;
+    case 7:
+        if (testFace(test7[c][0]))
+            m_subconfig += 1;
+        if (testFace(test7[c][1]))
+            m_subconfig += 2;
+        if (testFace(test7[c][2]))
+            m_subconfig += 4;
+        switch (m_subconfig) {
+        case 0:
+            addTriangles(tiling7_1[c], 3, Case7_1);
+            break;
+        case 1:
+        case 2:
+        case 4:
+            addTriangles(tiling7_2[c][m_subconfig >> 1], 5, Case7_2, m_subconfig >> 1);
+            break;
+        case 3:
+        case 5:
+        case 6:
+            addTriangles(tiling7_3[c][(m_subconfig >> 1) - 1], 9, Case7_3, (m_subconfig >> 1) - 1);
+            break;
+        default:
+            if (testInterior(test7[c][3]))
+                addTriangles(tiling7_4_2[c], 9, Case7_4_2);
+            else
+                addTriangles(tiling7_4_1[c], 5, Case7_4_1);
+        }
+        break;
+    case 8:
+        addTriangles(tiling8[c], 2, Case8);
+        break;
+    case 9:
+        addTriangles(tiling9[c], 4, Case9);
+        break;
+    case 10:
+        if (testFace(test10[c][0])) {
+            if (testFace(test10[c][1]))
+                addTriangles(tiling10_1_1_[c], 4, Case10_1_1_);
+            else
+                addTriangles(tiling10_2[c], 8, Case10_2);
+        } else if (testFace(test10[c][1])) {
+            addTriangles(tiling10_2_[c], 8, Case10_2_);
+        } else if (testInterior(test10[c][2])) {
+            addTriangles(tiling10_1_1[c], 4, Case10_1_1);
+        } else {
+            addTriangles(tiling10_1_2[c], 8, Case10_1_2);
+        }
+        break;
+    case 11:
+        addTriangles(tiling11[c], 4, Case11);
+        break;
+    case 12:
+        if (testFace(test12[c][0])) {
+            if (testFace(test12[c][1]))
+                addTriangles(tiling12_1_1_[c], 4, Case12_1_1_);
+            else
+                addTriangles(tiling12_2[c], 8, Case12_2);
+        } else if (testFace(test12[c][1])) {
+            addTriangles(tiling12_2_[c], 8, Case12_2_);
+        } else if (testInterior(test12[c][2])) {
+            addTriangles(tiling12_1_1[c], 4, Case12_1_1);
+        } else {
+            addTriangles(tiling12_1_2[c], 8, Case12_1_2);
+        }
+        break;
+    case 13: {
+        for (int f = 0; f < 6; ++f)
+            if (testFace(test13[c][f]))
+                m_subconfig += 1 << f;
+        const int sub = subconfig13[m_subconfig];
+        if (sub == 0) {
+            addTriangles(tiling13_1[c], 4, Case13_1);
+        } else if (sub <= 6) {
+            addTriangles(tiling13_2[c][sub - 1], 6, Case13_2, sub - 1);
+        } else if (sub <= 18) {
+            addTriangles(tiling13_3[c][sub - 7], 10, Case13_3, sub - 7);
+        } else if (sub <= 22) {
+            addTriangles(tiling13_4[c][sub - 19], 12, Case13_4, sub - 19);
+        } else if (sub <= 26) {
+            // The interior test reads its reference edge from the row of this sub-case.
+            m_subconfig = quint8(sub - 23);
+            if (testInterior(test13[c][6]))
+                addTriangles(tiling13_5_1[c][m_subconfig], 6, Case13_5_1, m_subconfig);
+            else
+                addTriangles(tiling13_5_2[c][m_subconfig], 10, Case13_5_2, m_subconfig);
+        } else if (sub <= 38) {
+            addTriangles(tiling13_3_[c][sub - 27], 10, Case13_3_, sub - 27);
+        } else if (sub <= 44) {
+            addTriangles(tiling13_2_[c][sub - 39], 6, Case13_2_, sub - 39);
+        } else if (sub == 45) {
+            addTriangles(tiling13_1_[c], 4, Case13_1_);
+        }
+        // Face tests never combine to an impossible sub-configuration (-1): opposite faces of
+        // the two case-13 entries cannot all disagree; nothing is emitted if one did.
+        break;
+    }
+    case 14:
+        addTriangles(tiling14[c], 4, Case14);
+        break;
+    default:
+        break;
+    }
+}
+
+// True when the face's contour joins the corners of the positive side as the face's sign says:
+// the asymptotic decider of the face, inverted for a negative face number.
+bool MarchingCubes::testFace(int face) const
+{
+    const int* corners = FaceCorners[std::abs(face) - 1];
+    const double A = m_cube[corners[0]], B = m_cube[corners[1]];
+    const double C = m_cube[corners[2]], D = m_cube[corners[3]];
+    return face * A * (A * C - B * D) >= 0;
+}
+
+// Whether the cube's interior joins the components the sub-case separates, tested on the plane
+// through the saddle of the trilinear field (cases 4 and 10) or along the reference edge of the
+// sub-case (cases 6, 7, 12 and 13); the answer is expressed relative to the sign the table gives.
+bool MarchingCubes::testInterior(int sign) const
+{
+    const double* v = m_cube;
+    double At, Bt, Ct, Dt;
+    if (m_case == 4 || m_case == 10) {
+        const double a = (v[4] - v[0]) * (v[6] - v[2]) - (v[7] - v[3]) * (v[5] - v[1]);
+        const double b = v[2] * (v[4] - v[0]) + v[0] * (v[6] - v[2]) - v[1] * (v[7] - v[3])
+            - v[3] * (v[5] - v[1]);
+        const double t = -b / (2 * a);
+        if (t < 0 || t > 1)
+            return sign > 0;
+        At = v[0] + (v[4] - v[0]) * t;
+        Bt = v[3] + (v[7] - v[3]) * t;
+        Ct = v[2] + (v[6] - v[2]) * t;
+        Dt = v[1] + (v[5] - v[1]) * t;
+    } else {
+        int edge = -1;
+        switch (m_case) {
+        case 6: edge = test6[m_config][2]; break;
+        case 7: edge = test7[m_config][4]; break;
+        case 12: edge = test12[m_config][3]; break;
+        case 13: edge = tiling13_5_1[m_config][m_subconfig][0]; break;
+        default: break;
+        }
+        if (edge < 0 || edge > 11)
+            return sign > 0;
+        const int* e = InteriorEdges[edge];
+        const double t = v[e[0]] / (v[e[0]] - v[e[1]]);
+        At = 0;
+        Bt = v[e[2]] + (v[e[3]] - v[e[2]]) * t;
+        Ct = v[e[4]] + (v[e[5]] - v[e[4]]) * t;
+        Dt = v[e[6]] + (v[e[7]] - v[e[6]]) * t;
+    }
+
+    const int test = (At >= 0) | (Bt >= 0) << 1 | (Ct >= 0) << 2 | (Dt >= 0) << 3;
+    switch (test) {
+    case 5:
+        return At * Ct - Bt * Dt < 0 ? sign > 0 : sign < 0;
+    case 10:
+        return At * Ct - Bt * Dt >= 0 ? sign > 0 : sign < 0;
+    case 7:
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+        return sign < 0;
+    default:
+        return sign > 0;
+    }
+}
+
+// The centre vertex: the mean of the cube's edge vertices, with their summed normals.
+int MarchingCubes::centreVertex()
+{
+    if (m_centre >= 0)
+        return m_centre;
+    double x = 0, y = 0, z = 0;
+    double n[3] = { 0, 0, 0 };
+    int count = 0;
+    for (int code = 0; code < 12; ++code) {
+        const int v = vertexFor(code);
+        if (v < 0)
+            continue;
+        const MeshVertex& e = m_vertices[v];
+        x += e.x;
+        y += e.y;
+        z += e.z;
+        n[0] += e.nx;
+        n[1] += e.ny;
+        n[2] += e.nz;
+        ++count;
+    }
+    const int c = newVertex();
+    if (c < 0)
+        return -1;
+    normalise(n);
+    MeshVertex& centre = m_vertices[c];
+    centre.x = count ? x / count : (m_i + 0.5) * m_dx + m_xmin;
+    centre.y = count ? y / count : (m_j + 0.5) * m_dy + m_ymin;
+    centre.z = count ? z / count : (m_k + 0.5) * m_dz + m_zmin;
+    centre.nx = n[0];
+    centre.ny = n[1];
+    centre.nz = n[2];
+    m_centre = c;
+    return c;
+}
+
+int MarchingCubes::vertexFor(int code)
+{
+    if (code == 12)
+        return centreVertex();
+    const int* cell = EdgeCells[code];
+    const int n = index(m_i + cell[0], m_j + cell[1], m_k + cell[2]);
+    switch (cell[3]) {
+    case 0: return m_xEdges[n];
+    case 1: return m_yEdges[n];
+    default: return m_zEdges[n];
+    }
+}
+
+// Appends count triangles given as edge codes; a triangle that names an edge without a vertex
+// (a NaN sample makes the two sign tests disagree) is dropped.
+void MarchingCubes::addTriangles(const qint32* codes, int count, SubCase subCase, int variant)
+{
+    ++m_subCaseCounts[subCase][variant];
+    for (int t = 0; t < count; ++t, codes += 3) {
+        const int a = vertexFor(codes[0]);
+        const int b = vertexFor(codes[1]);
+        const int c = vertexFor(codes[2]);
+        if (a < 0 || b < 0 || c < 0)
+            continue;
+        const int n = newTriangle();
+        if (n < 0)
+            return;
+        m_triangles[n] = { a, b, c };
+    }
+}
+
+int MarchingCubes::subCaseCount(SubCase subCase, int variant) const
+{
+    if (subCase < 0 || subCase >= SubCaseCount || variant < 0 || variant >= VariantCounts[subCase])
+        return 0;
+    return m_subCaseCounts[subCase][variant];
+}
+
+int MarchingCubes::variantCount(SubCase subCase)
+{
+    return subCase >= 0 && subCase < SubCaseCount ? VariantCounts[subCase] : 0;
+}

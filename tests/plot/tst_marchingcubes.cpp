@@ -1,0 +1,468 @@
+#include "marchingcubes.h"
+#include "marchingcubestables.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const char* const SystemPython = "/usr/bin/python3";
+
+class Field : public MarchingCubes
+{
+public:
+    explicit Field(std::function<double(double, double, double)> f) : m_f(std::move(f)) {}
+    double valueAt(double x, double y, double z) override { return m_f(x, y, z); }
+
+private:
+    std::function<double(double, double, double)> m_f;
+};
+
+// Values given per grid point, in grid order; the box is 0..n so grid index = coordinate.
+class Samples : public MarchingCubes
+{
+public:
+    Samples(const QVector<double>& values, int n) : m_values(values), m_n(n)
+    {
+        setRegion(0, n, 0, n, 0, n, n);
+    }
+    double valueAt(double x, double y, double z) override
+    {
+        return m_values[int(x) + (int(y) + int(z) * m_n) * m_n];
+    }
+
+private:
+    QVector<double> m_values;
+    int m_n;
+};
+
+double sphere(double x, double y, double z) { return x * x + y * y + z * z - 16; }
+
+double torus(double x, double y, double z, double cx = 0, double big = 3, double small = 1)
+{
+    const double d = std::sqrt((x - cx) * (x - cx) + y * y) - big;
+    return d * d + z * z - small * small;
+}
+
+double twoSpheres(double x, double y, double z)
+{
+    return std::min((x - 3) * (x - 3) + y * y + z * z - 4, (x + 3) * (x + 3) + y * y + z * z - 4);
+}
+
+// Two overlapping tori side by side: a closed surface of genus 2.
+double doubleTorus(double x, double y, double z)
+{
+    return std::min(torus(x, y, z, -2.2, 2, 0.8), torus(x, y, z, 2.2, 2, 0.8));
+}
+
+double gyroid(double x, double y, double z)
+{
+    return std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x);
+}
+
+struct MeshCheck
+{
+    int eulerCharacteristic = 0;
+    QStringList faults;
+};
+
+// Welds vertices by index and checks that the mesh is an oriented 2-manifold: every edge lies
+// in two triangles that run along it in opposite directions. An edge in a face of the box
+// (onBoundary) may also lie in one triangle only: the rim of the surface. Counts V - E + F.
+MeshCheck checkMesh(const MarchingCubes& mc, const std::function<bool(int, int)>& onBoundary)
+{
+    MeshCheck check;
+    QHash<quint64, int> directed;
+    QSet<int> used;
+    const MeshTriangle* t = mc.triangles();
+    for (int n = 0; n < mc.triangleCount(); ++n) {
+        const int v[3] = { t[n].v1, t[n].v2, t[n].v3 };
+        for (int e = 0; e < 3; ++e) {
+            const int a = v[e], b = v[(e + 1) % 3];
+            if (a < 0 || a >= mc.vertexCount() || a == b) {
+                check.faults << QStringLiteral("triangle %1 has the index %2").arg(n).arg(a);
+                continue;
+            }
+            used.insert(a);
+            ++directed[quint64(quint32(a)) << 32 | quint32(b)];
+        }
+    }
+    QSet<quint64> edges;
+    for (auto it = directed.cbegin(); it != directed.cend(); ++it) {
+        const int a = int(it.key() >> 32), b = int(it.key() & 0xffffffffu);
+        const quint64 undirected = quint64(quint32(qMin(a, b))) << 32 | quint32(qMax(a, b));
+        if (edges.contains(undirected))
+            continue;
+        edges.insert(undirected);
+        const int forward = it.value();
+        const int backward = directed.value(quint64(quint32(b)) << 32 | quint32(a));
+        const bool boundary = onBoundary && onBoundary(a, b);
+        const bool fine = (forward == 1 && backward == 1) || (boundary && forward + backward == 1);
+        if (!fine && check.faults.size() < 10) {
+            const MeshVertex& p = mc.vertices()[a];
+            const MeshVertex& q = mc.vertices()[b];
+            check.faults << QStringLiteral("edge (%1 %2 %3)-(%4 %5 %6): %7 forward, %8 backward")
+                                .arg(p.x).arg(p.y).arg(p.z).arg(q.x).arg(q.y).arg(q.z)
+                                .arg(forward).arg(backward);
+        }
+    }
+    if (used.size() != mc.vertexCount())
+        check.faults << QStringLiteral("%1 of %2 vertices in no triangle")
+                            .arg(mc.vertexCount() - used.size()).arg(mc.vertexCount());
+    check.eulerCharacteristic = mc.vertexCount() - edges.size() + mc.triangleCount();
+    return check;
+}
+
+// Both ends on the same face of the box 0..last (coordinates equal grid indexes).
+std::function<bool(int, int)> boxFaces(const MarchingCubes& mc, double last)
+{
+    return [&mc, last](int a, int b) {
+        const MeshVertex& p = mc.vertices()[a];
+        const MeshVertex& q = mc.vertices()[b];
+        const double pc[3] = { p.x, p.y, p.z }, qc[3] = { q.x, q.y, q.z };
+        for (int axis = 0; axis < 3; ++axis)
+            for (double face : { 0.0, last })
+                if (pc[axis] == face && qc[axis] == face)
+                    return true;
+        return false;
+    };
+}
+
+bool systemPythonHas(const QString& module)
+{
+    if (!QFile::exists(SystemPython))
+        return false;
+    QProcess python;
+    python.start(SystemPython, { "-c", "import " + module });
+    return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit
+        && python.exitCode() == 0;
+}
+
+QByteArray runPython(const QString& script, const QStringList& arguments)
+{
+    QProcess python;
+    python.start(SystemPython, QStringList { "-c", script } + arguments);
+    if (!python.waitForFinished(300000) || python.exitCode() != 0)
+        return "failed: " + python.readAllStandardError();
+    return python.readAllStandardOutput().trimmed();
+}
+
+} // namespace
+
+class TestMarchingCubes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tablesMatchScikitImage();
+    void linearFieldVertices_data();
+    void linearFieldVertices();
+    void closedSurfaces_data();
+    void closedSurfaces();
+    void randomFieldsHaveNoCracks();
+    void everySubCaseOfEveryEntryIsClean();
+    void nanSamplesGiveNoInvalidIndex();
+    void tooSmallGridIsEmpty();
+    void countsMatchScikitImage_data();
+    void countsMatchScikitImage();
+};
+
+// Our transcription against the copy of the published tables in scikit-image; the only
+// differences allowed are the entries we mended.
+void TestMarchingCubes::tablesMatchScikitImage()
+{
+    if (!systemPythonHas("skimage.measure._marching_cubes_lewiner_luts"))
+        QSKIP("scikit-image is not installed for /usr/bin/python3");
+
+    QTemporaryDir dir;
+    QFile dump(dir.filePath("tables.txt"));
+    QVERIFY(dump.open(QIODevice::WriteOnly));
+    for (int t = 0; t < McTables::tableCount; ++t) {
+        const McTables::TableInfo& table = McTables::tables[t];
+        QByteArray line = QByteArray(table.name) + ' ' + QByteArray::number(table.shape[0]) + ' '
+            + QByteArray::number(table.shape[1]) + ' ' + QByteArray::number(table.shape[2]);
+        for (int n = 0; n < table.size; ++n)
+            line += ' ' + QByteArray::number(table.data[n]);
+        dump.write(line + '\n');
+    }
+    dump.close();
+
+    const QString script = QStringLiteral(R"(
+import base64, sys
+import numpy as np
+from skimage.measure import _marching_cubes_lewiner_luts as luts
+for line in open(sys.argv[1]):
+    name, a, b, c, *values = line.split()
+    shape, text = getattr(luts, name.upper())
+    ref = np.frombuffer(base64.decodebytes(text.encode()), dtype='int8').reshape(shape)
+    ours = [int(v) for v in values]
+    full = tuple(shape) + (1,) * (3 - len(shape))
+    if full != (int(a), int(b), int(c)):
+        print(name, 'shape', shape)
+        continue
+    for i, (x, y) in enumerate(zip(ref.ravel().tolist(), ours)):
+        if x != y:
+            print(name, i, x, y)
+)");
+    const QByteArray out = runPython(script, { dump.fileName() });
+    QVERIFY2(!out.startsWith("failed"), out.constData());
+
+    QStringList expected;
+    for (int m = 0; m < McTables::mendCount; ++m) {
+        const McTables::Mend& mend = McTables::mends[m];
+        expected << QStringLiteral("%1 %2 %3 %4").arg(mend.table).arg(mend.index)
+                        .arg(mend.published).arg(mend.value);
+    }
+    const QStringList differences = QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(differences, expected);
+}
+
+// A linear field: every vertex lies exactly where the field vanishes on its edge and carries
+// the field's unit gradient, also on the first and last samples (one-sided differences).
+void TestMarchingCubes::linearFieldVertices_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<double>("d");
+    QTest::addColumn<int>("vertices");
+
+    QTest::newRow("plane x=0.3") << 1.0 << 0.0 << 0.0 << -0.3 << 64 * 64;
+    QTest::newRow("plane -x=-0.3") << -1.0 << 0.0 << 0.0 << 0.3 << 64 * 64;
+    QTest::newRow("oblique") << 1.0 << 2.0 << -1.0 << 0.1 << -1;
+}
+
+void TestMarchingCubes::linearFieldVertices()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, c);
+    QFETCH(double, d);
+    QFETCH(int, vertices);
+
+    Field mc([=](double x, double y, double z) { return a * x + b * y + c * z + d; });
+    mc.setRegion(-1, 1, -1, 1, -1, 1);
+    mc.buildTriangles();
+    QVERIFY(mc.triangleCount() > 0);
+    if (vertices >= 0)
+        QCOMPARE(mc.vertexCount(), vertices);
+    const double length = std::sqrt(a * a + b * b + c * c);
+    for (int n = 0; n < mc.vertexCount(); ++n) {
+        const MeshVertex& v = mc.vertices()[n];
+        QVERIFY(std::fabs(a * v.x + b * v.y + c * v.z + d) < 1e-12);
+        QVERIFY(std::fabs(v.nx - a / length) < 1e-12);
+        QVERIFY(std::fabs(v.ny - b / length) < 1e-12);
+        QVERIFY(std::fabs(v.nz - c / length) < 1e-12);
+    }
+    const MeshCheck check = checkMesh(mc, nullptr);
+    QVERIFY(check.faults.size() > 0); // an open sheet: its rim edges lie in one triangle
+}
+
+void TestMarchingCubes::closedSurfaces_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("euler");
+
+    QTest::newRow("sphere") << 0 << 2;
+    QTest::newRow("torus") << 1 << 0;
+    QTest::newRow("two separated spheres") << 2 << 4;
+    QTest::newRow("genus 2") << 3 << -2;
+}
+
+// Surfaces inside the box are closed oriented 2-manifolds with the Euler characteristic of
+// their shape, and the winding of every triangle agrees with the gradient normals.
+void TestMarchingCubes::closedSurfaces()
+{
+    QFETCH(int, shape);
+    QFETCH(int, euler);
+
+    const std::function<double(double, double, double)> fields[] = {
+        sphere, [](double x, double y, double z) { return torus(x, y, z); }, twoSpheres,
+        doubleTorus,
+    };
+    Field mc(fields[shape]);
+    mc.setRegion(-6, 6, -6, 6, -6, 6);
+    mc.buildTriangles();
+    QVERIFY(mc.triangleCount() > 1000);
+
+    const MeshCheck check = checkMesh(mc, nullptr);
+    QVERIFY2(check.faults.isEmpty(), qPrintable(check.faults.join('\n')));
+    QCOMPARE(check.eulerCharacteristic, euler);
+
+    int along = 0, against = 0;
+    for (int n = 0; n < mc.triangleCount(); ++n) {
+        const MeshTriangle& t = mc.triangles()[n];
+        const MeshVertex& p = mc.vertices()[t.v1];
+        const MeshVertex& q = mc.vertices()[t.v2];
+        const MeshVertex& r = mc.vertices()[t.v3];
+        const double u[3] = { q.x - p.x, q.y - p.y, q.z - p.z };
+        const double w[3] = { r.x - p.x, r.y - p.y, r.z - p.z };
+        const double face[3] = { u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                 u[0] * w[1] - u[1] * w[0] };
+        const double dot = face[0] * (p.nx + q.nx + r.nx) + face[1] * (p.ny + q.ny + r.ny)
+            + face[2] * (p.nz + q.nz + r.nz);
+        (dot > 0 ? along : against) += 1;
+    }
+    QVERIFY2(along == 0 || against == 0,
+             qPrintable(QStringLiteral("%1 triangles wound along the gradient, %2 against")
+                            .arg(along).arg(against)));
+}
+
+// Random samples on small grids reach every sub-case of the tables; between neighbouring cubes
+// the mesh never has a crack, a doubled face or a flipped triangle.
+void TestMarchingCubes::randomFieldsHaveNoCracks()
+{
+    QRandomGenerator random(20030801);
+    const int n = 5;
+    int counts[MarchingCubes::SubCaseCount][12] = {};
+    for (int round = 0; round < 20000; ++round) {
+        QVector<double> values(n * n * n);
+        // Uniform samples, and now and then a trilinear-like smooth field to reach the rarer
+        // sub-cases whose surface turns inside a cube.
+        for (double& v : values)
+            v = random.generateDouble() * 2 - 1;
+        Samples mc(values, n);
+        mc.buildTriangles();
+        const MeshCheck check = checkMesh(mc, boxFaces(mc, n - 1));
+        if (!check.faults.isEmpty()) {
+            QString grid;
+            for (double v : values)
+                grid += QString::number(v, 'g', 17) + ' ';
+            QFAIL(qPrintable(check.faults.join('\n') + "\nsamples: " + grid));
+        }
+        for (int s = 0; s < MarchingCubes::SubCaseCount; ++s)
+            for (int v = 0; v < MarchingCubes::variantCount(MarchingCubes::SubCase(s)); ++v)
+                counts[s][v] += mc.subCaseCount(MarchingCubes::SubCase(s), v);
+    }
+    QStringList missing;
+    for (int s = 0; s < MarchingCubes::SubCaseCount; ++s)
+        for (int v = 0; v < MarchingCubes::variantCount(MarchingCubes::SubCase(s)); ++v)
+            if (counts[s][v] == 0)
+                missing << QStringLiteral("%1/%2").arg(s).arg(v);
+    QVERIFY2(missing.isEmpty(), qPrintable("sub-cases never reached: " + missing.join(", ")));
+}
+
+// Each of the 254 crossing lookup entries in the middle of a 4 × 4 × 4 grid, with random
+// magnitudes: whatever sub-case the tests pick, it fits its random neighbours without a crack.
+void TestMarchingCubes::everySubCaseOfEveryEntryIsClean()
+{
+    QRandomGenerator random(33);
+    const int n = 4;
+    const int corners[8][3] = { { 1, 1, 1 }, { 2, 1, 1 }, { 2, 2, 1 }, { 1, 2, 1 },
+                                { 1, 1, 2 }, { 2, 1, 2 }, { 2, 2, 2 }, { 1, 2, 2 } };
+    for (int entry = 1; entry < 255; ++entry) {
+        for (int round = 0; round < 300; ++round) {
+            QVector<double> values(n * n * n);
+            for (double& v : values)
+                v = random.generateDouble() * 2 - 1;
+            for (int c = 0; c < 8; ++c) {
+                double& v = values[corners[c][0] + (corners[c][1] + corners[c][2] * n) * n];
+                v = (entry >> c & 1 ? 1 : -1) * (0.001 + random.generateDouble());
+            }
+            Samples mc(values, n);
+            mc.buildTriangles();
+            const MeshCheck check = checkMesh(mc, boxFaces(mc, n - 1));
+            if (!check.faults.isEmpty()) {
+                QString grid;
+                for (double v : values)
+                    grid += QString::number(v, 'g', 17) + ' ';
+                QFAIL(qPrintable(QStringLiteral("entry %1: ").arg(entry)
+                                 + check.faults.join('\n') + "\nsamples: " + grid));
+            }
+        }
+    }
+}
+
+void TestMarchingCubes::nanSamplesGiveNoInvalidIndex()
+{
+    Field mc([](double x, double y, double z) {
+        return x > 0.5 ? std::nan("") : x * x + y * y + z * z - 1;
+    });
+    mc.setRegion(-2, 2, -2, 2, -2, 2, 16);
+    mc.buildTriangles();
+    QVERIFY(mc.triangleCount() > 0);
+    for (int n = 0; n < mc.triangleCount(); ++n) {
+        const MeshTriangle& t = mc.triangles()[n];
+        for (int v : { t.v1, t.v2, t.v3 })
+            QVERIFY(v >= 0 && v < mc.vertexCount());
+    }
+}
+
+void TestMarchingCubes::tooSmallGridIsEmpty()
+{
+    Field mc(sphere);
+    for (int samples : { 0, 1, -5 }) {
+        mc.setRegion(-6, 6, -6, 6, -6, 6, samples);
+        mc.buildTriangles();
+        QCOMPARE(mc.vertexCount(), 0);
+        QCOMPARE(mc.triangleCount(), 0);
+    }
+}
+
+void TestMarchingCubes::countsMatchScikitImage_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::newRow("sphere") << 0;
+    QTest::newRow("torus") << 1;
+    QTest::newRow("gyroid") << 2;
+}
+
+// The same 64³ samples (single precision, as scikit-image works) give as many vertices and
+// triangles as scikit-image's implementation of the same method.
+void TestMarchingCubes::countsMatchScikitImage()
+{
+    QFETCH(int, shape);
+    if (!systemPythonHas("skimage.measure"))
+        QSKIP("scikit-image is not installed for /usr/bin/python3");
+
+    const std::function<double(double, double, double)> fields[] = {
+        sphere, [](double x, double y, double z) { return torus(x, y, z); }, gyroid,
+    };
+    const int n = 64;
+    QVector<float> samples(n * n * n);
+    const double step = 12.0 / n;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                double v = fields[shape](-6 + i * step, -6 + j * step, -6 + k * step);
+                if (std::fabs(v) < 1.1920928955078125e-7)
+                    v = 1.1920928955078125e-7;
+                samples[i + (j + k * n) * n] = float(v);
+            }
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("samples.f32"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(samples.constData()), samples.size() * sizeof(float));
+    file.close();
+
+    const QString script = QStringLiteral(R"(
+import sys
+import numpy as np
+from skimage.measure import marching_cubes
+volume = np.fromfile(sys.argv[1], dtype=np.float32).reshape((64, 64, 64))
+verts, faces, normals, values = marching_cubes(volume, 0.0, method='lewiner')
+print(len(verts), len(faces))
+)");
+    const QByteArray out = runPython(script, { file.fileName() });
+    QVERIFY2(!out.startsWith("failed"), out.constData());
+    const QList<QByteArray> counts = out.split(' ');
+    QCOMPARE(counts.size(), 2);
+
+    QVector<double> values(samples.size());
+    std::copy(samples.cbegin(), samples.cend(), values.begin());
+    Samples mc(values, n);
+    mc.buildTriangles();
+    QCOMPARE(mc.vertexCount(), counts[0].toInt());
+    QCOMPARE(mc.triangleCount(), counts[1].toInt());
+}
+
+QTEST_GUILESS_MAIN(TestMarchingCubes)
+#include "tst_marchingcubes.moc"
