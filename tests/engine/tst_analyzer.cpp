@@ -1,0 +1,436 @@
+#include "analyzer.h"
+#include "cn.h"
+#include "expression.h"
+#include "variables.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace Zorvan;
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+bool sameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Evaluates each statement of `text` (separated by ';') in one store, as the eval tool does.
+Expression evaluateAll(const QString& text, Variables* vars, QStringList* errors)
+{
+    Expression last;
+    for (const QString& statement : text.split(QLatin1Char(';'))) {
+        Analyzer a(vars);
+        a.setExpression(Expression(statement));
+        last = a.calculate();
+        if (!a.isCorrect()) {
+            *errors = a.errors();
+            return Expression();
+        }
+    }
+    return last;
+}
+
+} // namespace
+
+class TestAnalyzer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calculate_data();
+    void calculate();
+    void evaluationErrors_data();
+    void evaluationErrors();
+    void lambdaValuePrintsAsLambda();
+    void types_data();
+    void types();
+    void dependencies_data();
+    void dependencies();
+    void compiledMatchesInterpreter_data();
+    void compiledMatchesInterpreter();
+    void resultCopyOnWrite();
+    void vectorResult();
+    void recompilesWhenStoreChanges();
+    void recursiveFunctionInLambda();
+    void incorrectExpression();
+    void simplifyKeepsParameters();
+    void derivatives();
+};
+
+void TestAnalyzer::calculate_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("format");
+
+    const int R = Cn::Real, I = Cn::Integer, B = Cn::Boolean;
+    QTest::newRow("integer literal") << "3" << 3. << I;
+    QTest::newRow("real literal") << "2.5" << 2.5 << R;
+    QTest::newRow("integer arithmetic") << "2*3+4-1" << 9. << I;
+    QTest::newRow("division is real") << "4/2" << 2. << R;
+    QTest::newRow("integer power") << "2^10" << 1024. << I;
+    QTest::newRow("negative exponent is real") << "2^-1" << 0.5 << R;
+    QTest::newRow("power right assoc") << "2^3^2" << 512. << I;
+    QTest::newRow("unary minus binds loosely") << "-2^2" << -4. << I;
+    QTest::newRow("one over zero") << "1/0" << Inf << R;
+    QTest::newRow("sqrt of negative") << "sqrt(-1)" << NaN << R;
+    QTest::newRow("ln 0") << "ln(0)" << -Inf << R;
+    QTest::newRow("real power of negative base") << "(-8)^(1/3)" << NaN << R;
+    QTest::newRow("odd root of negative") << "root(-8, 3)" << -2. << R;
+    QTest::newRow("floor is integer") << "floor(2.7)" << 2. << I;
+    QTest::newRow("round halves away") << "round(-2.5)" << -3. << I;
+    QTest::newRow("sign") << "sign(-0.3)" << -1. << I;
+    QTest::newRow("mod floored") << "mod(-7, 3)" << 2. << I;
+    QTest::newRow("mod by zero") << "mod(5, 0)" << NaN << I;
+    QTest::newRow("abs of integer") << "abs(-4)" << 4. << I;
+    QTest::newRow("max real") << "max(1, 2.5, 2)" << 2.5 << R;
+    QTest::newRow("factorial") << "5!" << 120. << I;
+    QTest::newRow("factorial of half") << "factorial(0.5)" << std::tgamma(1.5) << R;
+    QTest::newRow("factorial of negative integer") << "factorial(-2)" << NaN << I;
+    QTest::newRow("comparison") << "1 < 2" << 1. << B;
+    QTest::newRow("logic") << "true and not false" << 1. << B;
+    QTest::newRow("pi") << "pi" << M_PI << R;
+    QTest::newRow("piecewise takes branch format") << "piecewise { 1 > 2 ? 1.5, ? 7 }" << 7. << I;
+    QTest::newRow("piecewise without match") << "piecewise { 1 > 2 ? 1 }" << NaN << R;
+    QTest::newRow("sum") << "sum(k^2 : k=1..4)" << 30. << I;
+    QTest::newRow("empty sum") << "sum(k : k=3..1)" << 0. << I;
+    QTest::newRow("empty product") << "product(k : k=3..1)" << 1. << I;
+    QTest::newRow("product") << "product(k : k=1..5)" << 120. << I;
+    QTest::newRow("user function") << "f:=x->x^2; f(3)" << 9. << I;
+    QTest::newRow("stored value") << "a:=2+3; a*2" << 10. << I;
+    QTest::newRow("function using stored value") << "c:=10; g:=x->x+c; g(1)" << 11. << I;
+    QTest::newRow("recursion") << "fact:=n->piecewise{n<=1 ? 1, ? n*fact(n-1)}; fact(10)" << 3628800. << I;
+    QTest::newRow("diff") << "d:=diff(x^3 : x); d(2)" << 12. << I;
+    QTest::newRow("diff at real") << "d:=diff(x^3 : x); d(0.5)" << 0.75 << R;
+}
+
+void TestAnalyzer::calculate()
+{
+    QFETCH(QString, formula);
+    QFETCH(double, value);
+    QFETCH(int, format);
+
+    Variables vars;
+    QStringList errors;
+    const Expression result = evaluateAll(formula, &vars, &errors);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QVERIFY2(result.isReal(), qPrintable(result.toString()));
+    QVERIFY2(sameNumber(result.toReal().value(), value), qPrintable(QString::number(result.toReal().value())));
+    QCOMPARE(int(result.toReal().format()), format);
+}
+
+void TestAnalyzer::evaluationErrors_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("name without value") << "x+1" << "'x' has no value";
+    QTest::newRow("unknown function") << "g(2)" << "Unknown function 'g'";
+    QTest::newRow("unbounded recursion") << "f:=n->f(n+1)+1; f(1)" << "recursion too deep";
+    QTest::newRow("mutual recursion") << "p:=x->q(x); q:=x->p(x); p(1)" << "recursion too deep";
+    QTest::newRow("wrong argument count") << "f:=x->x; f(1, 2)" << "Wrong number of arguments for 'f': 2 given, 1 expected";
+    QTest::newRow("vector plus number") << "vector{1,2}+1" << "Cannot add";
+    QTest::newRow("two vectors times") << "vector{1,2}*vector{1,2}" << "Cannot multiply two vectors";
+    QTest::newRow("sum too long") << "sum(k : k=1..1e12)" << "Too many terms";
+    QTest::newRow("function in arithmetic") << "f:=x->x; f+1" << "function";
+}
+
+// Each case gives an error and no value, never a crash or a hang.
+void TestAnalyzer::evaluationErrors()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, error);
+
+    Variables vars;
+    QStringList errors;
+    const Expression result = evaluateAll(formula, &vars, &errors);
+    QVERIFY(!errors.isEmpty());
+    QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    QVERIFY(result.isEmpty() || !result.isCorrect());
+}
+
+void TestAnalyzer::lambdaValuePrintsAsLambda()
+{
+    Variables vars;
+    Analyzer a(&vars);
+    a.setExpression(Expression(QStringLiteral("f:=x->x^2")));
+    const Expression stored = a.calculate();
+    QVERIFY(a.isCorrect());
+    QVERIFY(vars.contains(QStringLiteral("f")));
+    a.setExpression(Expression(QStringLiteral("f")));
+    const Expression value = a.calculate();
+    QVERIFY(value.isLambda());
+    QCOMPARE(value.toString(), Expression(QStringLiteral("x->x^2")).toString());
+}
+
+void TestAnalyzer::types_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("two free variables") << "x^2+y" << "(real, real) -> real";
+    QTest::newRow("parametric") << "t->vector {t,t**2}" << "real -> vector<real, 2>";
+    QTest::newRow("vector over two") << "vector{x, y, x*y}" << "(real, real) -> vector<real, 3>";
+    QTest::newRow("constant") << "2*3" << "real";
+    QTest::newRow("user function") << "f(3)" << "real";
+    QTest::newRow("user function of free variable") << "f(x)+1" << "real -> real";
+    QTest::newRow("vector arithmetic") << "t->vector{t,1}*2+vector{1,t}" << "real -> vector<real, 2>";
+    QTest::newRow("mixed shapes") << "vector{1,2}+3" << "error";
+    QTest::newRow("mixed branches") << "x->piecewise{x<0 ? 1, ? vector{1,2}}" << "error";
+    QTest::newRow("function as argument") << "sin(f)" << "error";
+}
+
+void TestAnalyzer::types()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, type);
+
+    Variables vars;
+    vars.modify(QStringLiteral("f"), Expression(QStringLiteral("x->x^2")));
+    Analyzer a(&vars);
+    a.setExpression(Expression(formula));
+    a.setExpression(a.dependenciesToLambda());
+    QCOMPARE(a.type().toString(), type);
+    QCOMPARE(a.isCorrect(), type != QLatin1String("error"));
+    if (type == QLatin1String("error"))
+        QVERIFY(!a.errors().isEmpty());
+}
+
+void TestAnalyzer::dependencies_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("bvars");
+
+    QTest::newRow("order of appearance") << "y*x+y" << QStringList{"y", "x"};
+    QTest::newRow("closed lambda stays") << "(b, a)->a+b" << QStringList{"b", "a"};
+    QTest::newRow("store names are not free") << "k*x" << QStringList{"x"};
+    QTest::newRow("sum variable is bound") << "sum(j*x : j=1..n)" << QStringList{"x", "n"};
+    QTest::newRow("diff variable is bound") << "diff(t^2 : t)" << QStringList();
+    QTest::newRow("constants") << "pi*e" << QStringList();
+}
+
+void TestAnalyzer::dependencies()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, bvars);
+
+    Variables vars;
+    vars.modify(QStringLiteral("k"), 2.);
+    Analyzer a(&vars);
+    const Expression e(formula);
+    a.setExpression(e);
+    const Expression lambda = a.dependenciesToLambda();
+    QCOMPARE(lambda.bvarList(), bvars);
+    if (bvars.isEmpty())
+        QVERIFY(lambda == e);
+}
+
+void TestAnalyzer::compiledMatchesInterpreter_data()
+{
+    QTest::addColumn<QString>("lambda");
+
+    QTest::newRow("polynomial") << "(x, y)->x^3-y^2+2";
+    QTest::newRow("quartic") << "(x, y)->y^2*(y^2-10)-x^2*(x^2-9)";
+    QTest::newRow("trig") << "(x, y)->sin(x)*cos(y)+sin(y)*cos(x)";
+    QTest::newRow("fused multiply add") << "(x, y)->x+y*sin(x)";
+    QTest::newRow("subtract product") << "(x, y)->x-y*x";
+    QTest::newRow("high integer power") << "(x, y)->x^7-y^-3";
+    QTest::newRow("real power") << "(x, y)->x^y+x^0.5";
+    QTest::newRow("floor is integer format") << "(x, y)->floor(x)+floor(y)";
+    QTest::newRow("comparison") << "(x, y)->x<y";
+    QTest::newRow("piecewise") << "(x, y)->piecewise{x<0 ? -x, y>1 ? y, ? x*y}";
+    QTest::newRow("piecewise mixed formats") << "(x, y)->piecewise{x<0 ? 1, ? y}";
+    QTest::newRow("inlined function") << "(x, y)->g(x, 2)+g(y, x)";
+    QTest::newRow("nested inlining") << "(x, y)->h(x)*h(y)";
+    QTest::newRow("folded constants") << "(x, y)->x*(2^10+sin(1))+c";
+    QTest::newRow("sum over parameter") << "(x, y)->sum(k*x : k=1..4)";
+    QTest::newRow("integer power of floor") << "(x, y)->floor(x)^floor(y)";
+    QTest::newRow("n-ary min") << "(x, y)->min(x, y, 0.5)";
+}
+
+// The compiled program must give the bits and the format that the interpreter gives: both
+// are evaluated at the same points, the interpreter through a call of the stored lambda.
+void TestAnalyzer::compiledMatchesInterpreter()
+{
+    QFETCH(QString, lambda);
+
+    Variables vars;
+    vars.modify(QStringLiteral("c"), 0.25);
+    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
+    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+    vars.modify(QStringLiteral("fn"), Expression(lambda));
+    QVERIFY(vars.valueExpression(QStringLiteral("fn")).isCorrect());
+
+    Analyzer compiled(&vars);
+    compiled.setExpression(Expression(lambda));
+    QVERIFY2(compiled.isCorrect(), qPrintable(compiled.errors().join(QLatin1Char('\n'))));
+    Cn x, y;
+    compiled.setStack({&x, &y});
+
+    const double points[][2] = {{0.5, 2.}, {-1.25, 3.}, {3., -0.75}, {0., 0.}, {1e10, -1e-10}, {NaN, 1.}};
+    for (const auto& p : points) {
+        x.setValue(p[0]);
+        y.setValue(p[1]);
+        const Cn got = compiled.calculateLambda().toReal();
+
+        vars.modify(QStringLiteral("px"), p[0]);
+        vars.modify(QStringLiteral("py"), p[1]);
+        Analyzer interpreted(&vars);
+        interpreted.setExpression(Expression(QStringLiteral("fn(px, py)")));
+        const Cn want = interpreted.calculate().toReal();
+        QVERIFY2(interpreted.isCorrect(), qPrintable(interpreted.errors().join(QLatin1Char('\n'))));
+        QVERIFY2(sameNumber(got.value(), want.value()),
+                 qPrintable(QStringLiteral("at (%1, %2): %3 != %4").arg(p[0]).arg(p[1])
+                                .arg(got.value(), 0, 'g', 17).arg(want.value(), 0, 'g', 17)));
+        QCOMPARE(int(got.format()), int(want.format()));
+    }
+    QVERIFY(compiled.isCorrect());
+}
+
+// A result the caller keeps is never overwritten by the next evaluation.
+void TestAnalyzer::resultCopyOnWrite()
+{
+    Analyzer a;
+    a.setExpression(Expression(QStringLiteral("x->x*2")));
+    Cn x;
+    a.setStack({&x});
+    x.setValue(1.);
+    const Expression first = a.calculateLambda();
+    x.setValue(5.);
+    const Expression second = a.calculateLambda();
+    QCOMPARE(first.toReal().value(), 2.);
+    QCOMPARE(second.toReal().value(), 10.);
+    QCOMPARE(int(second.toReal().format()), int(Cn::Real));
+    for (int i = 0; i < 3; ++i) {
+        x.setValue(i);
+        QCOMPARE(a.calculateLambda().toReal().value(), 2. * i);
+    }
+    QCOMPARE(second.toReal().value(), 10.);
+}
+
+void TestAnalyzer::vectorResult()
+{
+    Analyzer a;
+    a.setExpression(Expression(QStringLiteral("t->vector {t,t**2}")));
+    a.simplify();
+    QCOMPARE(a.expression().bvarList(), QStringList{QStringLiteral("t")});
+    Cn t;
+    a.setStack({&t});
+    t.setValue(3.);
+    const Expression kept = a.calculateLambda();
+    const Expression component = kept.elementAt(1);
+    t.setValue(-2.);
+    const Expression r = a.calculateLambda();
+    QVERIFY(r.isVector());
+    QCOMPARE(r.vectorSize(), 2);
+    QCOMPARE(r.elementAt(0).toReal().value(), -2.);
+    QCOMPARE(r.elementAt(1).toReal().value(), 4.);
+    QCOMPARE(kept.elementAt(0).toReal().value(), 3.);
+    QCOMPARE(component.toReal().value(), 9.);
+}
+
+void TestAnalyzer::recompilesWhenStoreChanges()
+{
+    Variables vars;
+    vars.modify(QStringLiteral("f"), Expression(QStringLiteral("x->x^2")));
+    vars.modify(QStringLiteral("k"), 1.);
+    Analyzer a(&vars);
+    a.setExpression(Expression(QStringLiteral("x->f(x)+k")));
+    Cn x(2.);
+    a.setStack({&x});
+    QCOMPARE(a.calculateLambda().toReal().value(), 5.);
+    vars.modify(QStringLiteral("f"), Expression(QStringLiteral("x->x^3")));
+    QCOMPARE(a.calculateLambda().toReal().value(), 9.);
+    vars.modify(QStringLiteral("k"), 10.);
+    QCOMPARE(a.calculateLambda().toReal().value(), 18.);
+
+    // A parameter given in another format changes the result's format too.
+    x.setValue(2., Cn::Integer);
+    vars.modify(QStringLiteral("k"), Expression(Cn(1., Cn::Integer)));
+    const Cn r = a.calculateLambda().toReal();
+    QCOMPARE(r.value(), 9.);
+    QCOMPARE(int(r.format()), int(Cn::Integer));
+}
+
+// Recursive functions are not compiled; evaluation depth is bounded per point, and a point
+// that recurses too deep reports it without spoiling the other points.
+void TestAnalyzer::recursiveFunctionInLambda()
+{
+    Variables vars;
+    vars.modify(QStringLiteral("f"), Expression(QStringLiteral("n->piecewise{n<=0 ? 0, ? 1+f(n-1)}")));
+    Analyzer a(&vars);
+    a.setExpression(Expression(QStringLiteral("x->f(x)")));
+    QVERIFY(a.isCorrect());
+    Cn x;
+    a.setStack({&x});
+    x.setValue(10.);
+    QCOMPARE(a.calculateLambda().toReal().value(), 10.);
+    x.setValue(1e6);
+    QVERIFY(std::isnan(a.calculateLambda().toReal().value()));
+    QVERIFY(a.errors().contains(QStringLiteral("recursion too deep")));
+    x.setValue(3.);
+    QCOMPARE(a.calculateLambda().toReal().value(), 3.);
+}
+
+void TestAnalyzer::incorrectExpression()
+{
+    Analyzer a;
+    a.setExpression(Expression(QStringLiteral("2+")));
+    QVERIFY(!a.isCorrect());
+    QVERIFY(!a.errors().isEmpty());
+    QVERIFY(a.calculate().isEmpty());
+    QVERIFY(!a.errors().isEmpty());
+    QVERIFY(std::isnan(a.calculateLambda().toReal().value()));
+    QVERIFY(a.type().isError());
+
+    a.setExpression(Expression(QStringLiteral("x->x")));
+    a.setStack({});
+    QVERIFY(std::isnan(a.calculateLambda().toReal().value()));
+    QVERIFY(!a.errors().isEmpty());
+    a.flushErrors();
+    QVERIFY(a.isCorrect());
+}
+
+void TestAnalyzer::simplifyKeepsParameters()
+{
+    Analyzer a;
+    a.setExpression(Expression(QStringLiteral("(x, y)->x+0*y")));
+    a.simplify();
+    QVERIFY(a.isCorrect());
+    QCOMPARE(a.expression().bvarList(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+
+    a.setExpression(Expression(QStringLiteral("2*3")));
+    a.simplify();
+    QCOMPARE(a.expression().toReal().value(), 6.);
+}
+
+void TestAnalyzer::derivatives()
+{
+    Analyzer a;
+    a.setExpression(Expression(QStringLiteral("(x, y)->x^3+y")));
+    a.simplify();
+    const Expression d = a.derivative(QStringLiteral("x"));
+    QVERIFY(a.isCorrect());
+    QCOMPARE(d.bvarList(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    Analyzer b;
+    b.setExpression(d);
+    Cn x(2.), y(7.);
+    b.setStack({&x, &y});
+    QCOMPARE(b.calculateLambda().toReal().value(), 12.);
+
+    Cn at(2.);
+    QVERIFY(std::fabs(a.derivative(QVector<Object*>{&at, &y}) - 12.) < 1e-8);
+    QCOMPARE(at.value(), 2.);
+    Cn ten(10.);
+    a.setExpression(Expression(QStringLiteral("x->sin(x)")));
+    QVERIFY(std::fabs(a.derivative(QVector<Object*>{&ten}) - std::cos(10.)) < 1e-8);
+}
+
+QTEST_GUILESS_MAIN(TestAnalyzer)
+#include "tst_analyzer.moc"
