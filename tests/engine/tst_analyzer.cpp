@@ -133,7 +133,7 @@ void TestAnalyzer::evaluationErrors_data()
     QTest::newRow("name without value") << "x+1" << "'x' has no value";
     QTest::newRow("unknown function") << "g(2)" << "Unknown function 'g'";
     QTest::newRow("unbounded recursion") << "f:=n->f(n+1)+1; f(1)" << "recursion too deep";
-    QTest::newRow("mutual recursion") << "p:=x->q(x); q:=x->p(x); p(1)" << "recursion too deep";
+    QTest::newRow("mutual recursion") << "q:=x->x; p:=x->q(x); q:=x->p(x); p(1)" << "recursion too deep";
     QTest::newRow("wrong argument count") << "f:=x->x; f(1, 2)" << "Wrong number of arguments for 'f': 2 given, 1 expected";
     QTest::newRow("vector plus number") << "vector{1,2}+1" << "Cannot add";
     QTest::newRow("two vectors times") << "vector{1,2}*vector{1,2}" << "Cannot multiply two vectors";
