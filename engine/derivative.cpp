@@ -201,7 +201,7 @@ NodePtr Deriver::derivePower(const NodePtr& f, const NodePtr& g)
     const NodePtr power = op(Op::Power, {f, g});
     if (!dependsOn(g, m_var)) {
         NodePtr df = derive(f);
-        return df ? times(times(g, op(Op::Power, {f, minus(g, integer(1.))})), df) : nullptr;
+        return df ? times(df, times(g, op(Op::Power, {f, minus(g, integer(1.))}))) : nullptr;
     }
     NodePtr dg = derive(g);
     if (!dg)
@@ -324,7 +324,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
     if (!outer)
         return nullptr;
     NodePtr inner = derive(c[0]);
-    return inner ? times(outer, inner) : nullptr;
+    return inner ? times(inner, outer) : nullptr;
 }
 
 } // namespace

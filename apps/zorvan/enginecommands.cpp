@@ -166,11 +166,12 @@ int runDiff(const QStringList& arguments)
     if (!analyze(analyzer, line.positionalArguments().first()))
         return ExitRejected;
 
-    QString name = line.value(var);
-    if (!line.isSet(var)) {
-        const Expression expression = analyzer.expression();
-        const QStringList names = expression.isLambda() ? expression.bvarList()
-                                                        : analyzer.dependenciesToLambda().bvarList();
+    // Derived as a function of all its variables, so that the result shows them all.
+    const Expression function = analyzer.dependenciesToLambda();
+    analyzer.setExpression(function);
+    QString name = line.value(QStringLiteral("var"));
+    if (!line.isSet(QStringLiteral("var"))) {
+        const QStringList names = function.isLambda() ? function.bvarList() : QStringList();
         if (names.size() != 1)
             return line.usageError(names.isEmpty()
                                        ? tr("the formula has no variable to derive by")
@@ -218,7 +219,7 @@ int runParse(const QStringList& arguments)
         return status;
     if (line.positionalArguments().size() != 1)
         return line.usageError(tr("exactly one formula is needed"));
-    const Expression expression = readFormula(line.positionalArguments().first(), line.isSet(mathml));
+    const Expression expression = readFormula(line.positionalArguments().first(), line.isSet(QStringLiteral("mathml")));
     if (!expression.isCorrect())
         return rejected(expression.error());
     printLine(expression.toString());

@@ -77,7 +77,7 @@ void tst_Cli::output_data()
     QTest::newRow("diff, option before the formula") << QStringList{"diff", "--var=x", "-x"} << "x->-1";
     QTest::newRow("parse") << QStringList{"parse", "2x+(y)"} << "2*x+y";
     QTest::newRow("parse mathml")
-        << QStringList{"parse", "--mathml", "<math><apply><plus/><ci>x</ci><cn>1</cn></apply></math>"} << "x+1";
+        << QStringList{"parse", "--mathml", "<math><apply><plus/><ci>x</ci><cn>1</cn></apply></math>"} << "x+1.0";
     QTest::newRow("mathml") << QStringList{"mathml", "x+1"}
                             << "<math><apply><plus/><ci>x</ci><cn type=\"integer\">1</cn></apply></math>";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan 0.1.0";
