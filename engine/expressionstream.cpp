@@ -1,20 +1,65 @@
 #include "expressionstream.h"
+#include "lexer.h"
 
 #include <QTextStream>
 
 namespace Zorvan {
 
-ExpressionStream::ExpressionStream(QTextStream* stream) : m_stream(stream), m_interrupted(false) {}
+namespace {
 
-bool ExpressionStream::atEnd() const
+// Reads lines into `pending` until it holds one whole statement or the stream ends.
+void fill(QTextStream* stream, QString* pending)
 {
-    return !m_stream || m_stream->atEnd();
+    TextEnd state;
+    while (stream && !stream->atEnd() && statementEnd(*pending, &state) < 0) {
+        pending->append(stream->readLine());
+        pending->append(QLatin1Char('\n'));
+    }
 }
 
+void dropSeparators(QString* pending)
+{
+    int i = 0;
+    while (i < pending->size() && (pending->at(i).isSpace() || pending->at(i) == QLatin1Char(';')))
+        ++i;
+    pending->remove(0, i);
+}
+
+} // namespace
+
+ExpressionStream::ExpressionStream(QTextStream* stream) : m_stream(stream), m_interrupted(false) {}
+
+// True when no statement is left. Reads ahead as far as the next statement, so that trailing
+// blank lines and comments do not count as one.
+bool ExpressionStream::atEnd() const
+{
+    auto self = const_cast<ExpressionStream*>(this);
+    fill(m_stream, &self->m_pending);
+    TextEnd state;
+    statementEnd(m_pending, &state);
+    return !state.hasContent;
+}
+
+// The next statement with the comments written before it. A statement cut off by the end of the
+// stream (an open bracket or comment, a trailing operator) sets isInterrupted() and comes back
+// with its errors.
 Expression ExpressionStream::next()
 {
-    m_last = m_stream->readLine();
-    return Expression(m_last);
+    fill(m_stream, &m_pending);
+    dropSeparators(&m_pending);
+    TextEnd state;
+    const int end = statementEnd(m_pending, &state);
+    QString text;
+    if (end < 0) {
+        text = m_pending;
+        m_pending.clear();
+        m_interrupted = state.commentOpen || state.depth > 0 || state.trailingOperator;
+    } else {
+        text = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+    }
+    m_last = text.trimmed();
+    return Expression(text);
 }
 
 } // namespace Zorvan

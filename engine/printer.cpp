@@ -199,7 +199,7 @@ void Printer::apply(const Node* n)
         const bool literal = operandNode->kind == Kind::Number && !isNegativeNumber(operandNode)
             && std::isfinite(operandNode->value) && operandNode->format != Cn::Boolean;
         out += QLatin1Char('-');
-        operand(operandNode, literal || level(operandNode) < PowerLevel);
+        operand(operandNode, literal || level(operandNode) < SignLevel);
         return;
     }
     case Op::Divide:
