@@ -20,6 +20,8 @@ const double RangeTolerance = 1e-7;
 // A change of direction by more than this many units of the function is a jump.
 const double JumpThreshold = 3;
 const int RefinementSteps = 5;
+// Straight runs fold, so a huge resolution rarely needs its full count of points up front.
+const int ReserveLimit = 1 << 20;
 
 ExpressionType realToReal()
 {
@@ -111,7 +113,7 @@ void FunctionCartesian::sampleInterval(double min, double max)
     const int samples = resolution();
     if (samples <= 0 || !m_argument || !analyzer->isCorrect())
         return;
-    points.reserve(samples);
+    points.reserve(qMin(samples, ReserveLimit));
 
     const double step = (max - min) / samples;
     bool jumpedBefore = true;

@@ -133,7 +133,8 @@ bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
                                                                   QSharedPointer<Variables>());
     if (!builder.canDraw())
         return false;
-    if (item->expression() != expression) {
+    // Compared as the factory normalises them, so the row's own text keeps the row's graph.
+    if (item->expression() != builder.expression()) {
         FunctionGraph* graph = builder.create(item->color(), item->name());
         if (!graph)
             return false;
@@ -161,7 +162,7 @@ QVariant PlotsModel::headerData(int section, Qt::Orientation orientation, int ro
 // False for a valid parent and for rows outside the model; the removed items are deleted.
 bool PlotsModel::removeRows(int row, int count, const QModelIndex& parent)
 {
-    if (parent.isValid() || row < 0 || count < 1 || row + count > m_items.size())
+    if (parent.isValid() || row < 0 || count < 1 || count > m_items.size() - row)
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     for (int i = 0; i < count; ++i)

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QtTest>
 
 using namespace Zorvan;
@@ -255,12 +256,12 @@ void TestPlotsModel::flagsHeadersAndRoleNames()
 
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Plot"));
-    QCOMPARE(model.headerData(2, Qt::Horizontal), QAbstractListModel().headerData(2, Qt::Horizontal));
+    QCOMPARE(model.headerData(2, Qt::Horizontal), QStringListModel().headerData(2, Qt::Horizontal));
     QCOMPARE(model.headerData(0, Qt::Vertical), QVariant(1));
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::ToolTipRole), QVariant());
 
     QHash<int, QByteArray> names = model.roleNames();
-    const QHash<int, QByteArray> base = QAbstractListModel().roleNames();
+    const QHash<int, QByteArray> base = QStringListModel().roleNames();
     QCOMPARE(names.size(), base.size() + 1);
     QCOMPARE(names.take(PlotsModel::DescriptionRole), QByteArray("description"));
     QCOMPARE(names, base);
