@@ -1,0 +1,298 @@
+#include "explicitsurfaces.h"
+
+#include "backendregistry.h"
+#include "surface.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+using namespace Zorvan;
+
+namespace {
+
+const char* const FxyName = QT_TRANSLATE_NOOP("QCoreApplication", "Surface z=F(x,y)");
+const char* const FxzName = QT_TRANSLATE_NOOP("QCoreApplication", "Surface y=F(x,z)");
+const char* const FyzName = QT_TRANSLATE_NOOP("QCoreApplication", "Surface x=F(y,z)");
+const char* const FrpName =
+    QT_TRANSLATE_NOOP("QCoreApplication", "Cylindrical Surface z=F(r: Radial, p: Polar)");
+const char* const SphericalName =
+    QT_TRANSLATE_NOOP("QCoreApplication", "Spherical Surface Radial=F(t:Azimuth, p: Polar)");
+const char* const ParamSurfName = QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Surface");
+
+const int GridSize = 32;
+const double DefaultMin = -4;
+const double DefaultMax = 4;
+const double TwoPi = 6.283185307179586;
+const double Pi = 3.141592653589793;
+
+ExpressionType twoValuesTo(const ExpressionType& result)
+{
+    ExpressionType type(ExpressionType::Lambda);
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    type.addParameter(result);
+    return type;
+}
+
+ExpressionType twoValuesToValue()
+{
+    return twoValuesTo(ExpressionType(ExpressionType::Value));
+}
+
+ExpressionType twoValuesToVector3()
+{
+    return twoValuesTo(ExpressionType(ExpressionType::Vector, ExpressionType(ExpressionType::Value), 3));
+}
+
+QStringList fxyExamples()
+{
+    return {QStringLiteral("x*x+y"), QStringLiteral("x+y*sin(x)"), QStringLiteral("x*y")};
+}
+
+QStringList fxzExamples()
+{
+    return {QStringLiteral("x+z")};
+}
+
+QStringList fyzExamples()
+{
+    return {QStringLiteral("y+z")};
+}
+
+QStringList noExamples()
+{
+    return {};
+}
+
+const bool fxyRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<Fxy>, FxyName, &twoValuesToValue,
+    CartesianCoordinates, {QStringLiteral("x"), QStringLiteral("y")},
+    QStringLiteral("newfunction3d"), &fxyExamples);
+
+const bool fxzRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<Fxz>, FxzName, &twoValuesToValue,
+    CartesianCoordinates, {QStringLiteral("x"), QStringLiteral("z")},
+    QStringLiteral("newfunction3d"), &fxzExamples);
+
+const bool fyzRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<Fyz>, FyzName, &twoValuesToValue,
+    CartesianCoordinates, {QStringLiteral("y"), QStringLiteral("z")},
+    QStringLiteral("newfunction3d"), &fyzExamples);
+
+const bool frpRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<Frp>, FrpName, &twoValuesToValue,
+    CylindricalCoordinates, {QStringLiteral("r"), QStringLiteral("p")},
+    QStringLiteral("newcylindrical"), &noExamples);
+
+const bool sphericalRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<SphericalSurface>, SphericalName,
+    &twoValuesToValue, CartesianCoordinates, {QStringLiteral("t"), QStringLiteral("p")},
+    QStringLiteral("newspherical"), &noExamples);
+
+const bool paramSurfRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<ParamSurf>, ParamSurfName, &twoValuesToVector3,
+    CartesianCoordinates, {QStringLiteral("u"), QStringLiteral("v")},
+    QStringLiteral("draw-donut"), &noExamples);
+
+double valueOf(const QSharedPointer<Variables>& variables, const Expression& e)
+{
+    Analyzer evaluator(variables);
+    evaluator.setExpression(e);
+    return evaluator.calculate().toReal().value();
+}
+
+// Radius and angle bounds: no negative bound; a full turn (2π) is not allowed as the upper
+// bound of an azimuth, while the polar angle of the sphere may reach π.
+bool frpAccepts(const QString& argument, double min, double max)
+{
+    if (min < 0 || max < 0)
+        return false;
+    return !(argument == QLatin1String("p") && max >= TwoPi);
+}
+
+bool sphericalAccepts(const QString& argument, double min, double max)
+{
+    if (min < 0 || max < 0)
+        return false;
+    if (argument == QLatin1String("t") && max >= TwoPi)
+        return false;
+    return !(argument == QLatin1String("p") && max > Pi);
+}
+
+} // namespace
+
+GridSurface::GridSurface(const Expression& e, const QSharedPointer<Variables>& v)
+    : AbstractSurface(e, v)
+{
+}
+
+bool GridSurface::update(const QVector3D& corner1, const QVector3D& corner2)
+{
+    return buildMesh();
+}
+
+// Samples both parameters over their intervals (−4..4 for a parameter without one) on a 32 × 32
+// grid and emits two triangles per grid cell, with opposite winding in parameter space.
+bool GridSurface::buildMesh()
+{
+    const QStringList names = parameters();
+    QPair<double, double> ranges[2] = { { DefaultMin, DefaultMax }, { DefaultMin, DefaultMax } };
+    for (int p = 0; p < 2; ++p)
+        if (intervalTable.contains(names[p]))
+            ranges[p] = interval(names[p]);
+
+    vertices.resize(0);
+    normals.resize(0);
+    indexes.resize(0);
+
+    QVector<QVector3D> grid(GridSize * GridSize);
+    const double aStep = (ranges[0].second - ranges[0].first) / (GridSize - 1);
+    const double bStep = (ranges[1].second - ranges[1].first) / (GridSize - 1);
+    for (int j = 0; j < GridSize; ++j) {
+        const float a = float(ranges[0].first + j * aStep);
+        for (int k = 0; k < GridSize; ++k) {
+            const float b = float(ranges[1].first + k * bStep);
+            grid[j * GridSize + k] = surfacePoint(a, b);
+        }
+    }
+
+    const int cells = (GridSize - 1) * (GridSize - 1);
+    vertices.reserve(cells * 6);
+    normals.reserve(cells * 2);
+    indexes.reserve(cells * 6);
+    for (int j = 0; j + 1 < GridSize; ++j)
+        for (int k = 0; k + 1 < GridSize; ++k) {
+            const QVector3D& A = grid[j * GridSize + k];
+            const QVector3D& B = grid[(j + 1) * GridSize + k];
+            const QVector3D& C = grid[j * GridSize + k + 1];
+            const QVector3D& D = grid[(j + 1) * GridSize + k + 1];
+            addTriangle(A, B, C);
+            addTriangle(B, C, D);
+        }
+    return !indexes.isEmpty();
+}
+
+void GridSurface::addTriangle(const QVector3D& p0, const QVector3D& p1, const QVector3D& p2)
+{
+    const unsigned int first = unsigned(vertices.size());
+    vertices << p0 << p1 << p2;
+    normals << QVector3D::normal(p0, p1, p2);
+    indexes << first << first + 1 << first + 2;
+}
+
+double GridSurface::evaluate(double a, double b)
+{
+    const QStringList names = parameters();
+    if (Cn* first = argumentValue(names[0]))
+        first->setValue(a);
+    if (Cn* second = argumentValue(names[1]))
+        second->setValue(b);
+    return analyzer->calculateLambda().toReal().value();
+}
+
+QString Fxy::typeName() const { return QCoreApplication::translate("QCoreApplication", FxyName); }
+QString Fxy::iconName() const { return QStringLiteral("newfunction3d"); }
+CoordinateSystem Fxy::coordinateSystem() const { return CartesianCoordinates; }
+QStringList Fxy::parameters() const { return {QStringLiteral("x"), QStringLiteral("y")}; }
+
+QVector3D Fxy::surfacePoint(double a, double b)
+{
+    return QVector3D(float(a), float(b), float(evaluate(a, b)));
+}
+
+QString Fxz::typeName() const { return QCoreApplication::translate("QCoreApplication", FxzName); }
+QString Fxz::iconName() const { return QStringLiteral("newfunction3d"); }
+CoordinateSystem Fxz::coordinateSystem() const { return CartesianCoordinates; }
+QStringList Fxz::parameters() const { return {QStringLiteral("x"), QStringLiteral("z")}; }
+
+QVector3D Fxz::surfacePoint(double a, double b)
+{
+    return QVector3D(float(a), float(evaluate(a, b)), float(b));
+}
+
+QString Fyz::typeName() const { return QCoreApplication::translate("QCoreApplication", FyzName); }
+QString Fyz::iconName() const { return QStringLiteral("newfunction3d"); }
+CoordinateSystem Fyz::coordinateSystem() const { return CartesianCoordinates; }
+QStringList Fyz::parameters() const { return {QStringLiteral("y"), QStringLiteral("z")}; }
+
+QVector3D Fyz::surfacePoint(double a, double b)
+{
+    return QVector3D(float(evaluate(a, b)), float(a), float(b));
+}
+
+QString Frp::typeName() const { return QCoreApplication::translate("QCoreApplication", FrpName); }
+QString Frp::iconName() const { return QStringLiteral("newcylindrical"); }
+CoordinateSystem Frp::coordinateSystem() const { return CylindricalCoordinates; }
+QStringList Frp::parameters() const { return {QStringLiteral("r"), QStringLiteral("p")}; }
+
+// Refuses negative bounds, and for the angle p an upper bound of a full turn or more.
+bool Frp::setInterval(const QString& argument, double min, double max)
+{
+    return frpAccepts(argument, min, max) && GridSurface::setInterval(argument, min, max);
+}
+
+// The same rules, applied to the values of the new bounds.
+bool Frp::setInterval(const QString& argument, const Expression& min, const Expression& max)
+{
+    const double lower = valueOf(analyzer->variables(), min);
+    const double upper = valueOf(analyzer->variables(), max);
+    return frpAccepts(argument, lower, upper) && GridSurface::setInterval(argument, min, max);
+}
+
+QVector3D Frp::surfacePoint(double a, double b)
+{
+    return QVector3D(float(a * std::cos(b)), float(a * std::sin(b)), float(evaluate(a, b)));
+}
+
+QString SphericalSurface::typeName() const
+{
+    return QCoreApplication::translate("QCoreApplication", SphericalName);
+}
+QString SphericalSurface::iconName() const { return QStringLiteral("newspherical"); }
+CoordinateSystem SphericalSurface::coordinateSystem() const { return CartesianCoordinates; }
+QStringList SphericalSurface::parameters() const
+{
+    return {QStringLiteral("t"), QStringLiteral("p")};
+}
+
+// Refuses negative bounds, an azimuth t up to a full turn or more and a polar angle p above π.
+bool SphericalSurface::setInterval(const QString& argument, double min, double max)
+{
+    return sphericalAccepts(argument, min, max) && GridSurface::setInterval(argument, min, max);
+}
+
+// The same rules, applied to the values of the new bounds.
+bool SphericalSurface::setInterval(const QString& argument, const Expression& min,
+                                   const Expression& max)
+{
+    const double lower = valueOf(analyzer->variables(), min);
+    const double upper = valueOf(analyzer->variables(), max);
+    return sphericalAccepts(argument, lower, upper) && GridSurface::setInterval(argument, min, max);
+}
+
+QVector3D SphericalSurface::surfacePoint(double a, double b)
+{
+    const double radius = evaluate(a, b);
+    return QVector3D(float(radius * std::cos(a) * std::sin(b)),
+                     float(radius * std::sin(a) * std::sin(b)), float(radius * std::cos(b)));
+}
+
+QString ParamSurf::typeName() const
+{
+    return QCoreApplication::translate("QCoreApplication", ParamSurfName);
+}
+QString ParamSurf::iconName() const { return QStringLiteral("draw-donut"); }
+CoordinateSystem ParamSurf::coordinateSystem() const { return CartesianCoordinates; }
+QStringList ParamSurf::parameters() const { return {QStringLiteral("u"), QStringLiteral("v")}; }
+
+QVector3D ParamSurf::surfacePoint(double a, double b)
+{
+    if (Cn* u = argumentValue(QStringLiteral("u")))
+        u->setValue(a);
+    if (Cn* v = argumentValue(QStringLiteral("v")))
+        v->setValue(b);
+    const Expression r = analyzer->calculateLambda();
+    return QVector3D(float(r.elementAt(0).toReal().value()), float(r.elementAt(1).toReal().value()),
+                     float(r.elementAt(2).toReal().value()));
+}

@@ -1,0 +1,113 @@
+#include "implicitsurf.h"
+
+#include "backendregistry.h"
+#include "surface.h"
+
+#include <QCoreApplication>
+
+using namespace Zorvan;
+
+namespace {
+
+const char* const ImplicitSurfName = QT_TRANSLATE_NOOP("QCoreApplication", "Implicit Surface");
+const double DefaultMin = -6;
+const double DefaultMax = 6;
+
+ExpressionType threeValuesToValue()
+{
+    ExpressionType type(ExpressionType::Lambda);
+    for (int n = 0; n < 4; ++n)
+        type.addParameter(ExpressionType(ExpressionType::Value));
+    return type;
+}
+
+QStringList noExamples()
+{
+    return {};
+}
+
+const bool implicitSurfRegistered = BackendRegistry::instance()->registerBackend(
+    Space3D, &newPlotItem<Surface>, &newBackend<ImplicitSurf>, ImplicitSurfName,
+    &threeValuesToValue, CartesianCoordinates,
+    {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
+    QStringLiteral("draw-square-inverted-corners"), &noExamples);
+
+} // namespace
+
+ImplicitSurf::ImplicitSurf(const Expression& e, const QSharedPointer<Variables>& v)
+    : AbstractSurface(e, v)
+    , m_arguments{argumentValue(QStringLiteral("x")), argumentValue(QStringLiteral("y")),
+                  argumentValue(QStringLiteral("z"))}
+{
+}
+
+ImplicitSurf::~ImplicitSurf() = default;
+
+QString ImplicitSurf::typeName() const
+{
+    return QCoreApplication::translate("QCoreApplication", ImplicitSurfName);
+}
+
+QString ImplicitSurf::iconName() const
+{
+    return QStringLiteral("draw-square-inverted-corners");
+}
+
+CoordinateSystem ImplicitSurf::coordinateSystem() const
+{
+    return CartesianCoordinates;
+}
+
+QStringList ImplicitSurf::parameters() const
+{
+    return {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+}
+
+// Rebuilds the mesh over the box; an axis without an interval keeps −6..6 even when another
+// axis has one. Returns true when there is at least one triangle.
+bool ImplicitSurf::update(const QVector3D& corner1, const QVector3D& corner2)
+{
+    QPair<double, double> box[3];
+    const QStringList axes = parameters();
+    for (int a = 0; a < 3; ++a)
+        box[a] = intervalTable.contains(axes[a]) ? interval(axes[a])
+                                                 : qMakePair(DefaultMin, DefaultMax);
+
+    AbstractSurface::vertices.resize(0);
+    normals.resize(0);
+    indexes.resize(0);
+
+    setRegion(box[0].first, box[0].second, box[1].first, box[1].second, box[2].first,
+              box[2].second);
+    buildTriangles();
+
+    const int count = vertexCount();
+    AbstractSurface::vertices.resize(count);
+    normals.resize(count);
+    const MeshVertex* mesh = MarchingCubes::vertices();
+    QVector3D* positions = AbstractSurface::vertices.data();
+    QVector3D* directions = normals.data();
+    for (int n = 0; n < count; ++n) {
+        positions[n] = QVector3D(float(mesh[n].x), float(mesh[n].y), float(mesh[n].z));
+        directions[n] = QVector3D(float(mesh[n].nx), float(mesh[n].ny), float(mesh[n].nz));
+    }
+    indexes.resize(triangleCount() * 3);
+    const MeshTriangle* triangles = MarchingCubes::triangles();
+    unsigned int* out = indexes.data();
+    for (int t = 0; t < triangleCount(); ++t) {
+        *out++ = unsigned(triangles[t].v1);
+        *out++ = unsigned(triangles[t].v2);
+        *out++ = unsigned(triangles[t].v3);
+    }
+    return triangleCount() > 0;
+}
+
+// The formula at (x, y, z), as the engine's real value of the result.
+double ImplicitSurf::valueAt(double x, double y, double z)
+{
+    const double point[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a)
+        if (m_arguments[a])
+            m_arguments[a]->setValue(point[a]);
+    return analyzer->calculateLambda().toReal().value();
+}

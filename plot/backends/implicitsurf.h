@@ -1,0 +1,29 @@
+#ifndef ZORVAN_IMPLICITSURF_H
+#define ZORVAN_IMPLICITSURF_H
+
+#include "abstractsurface.h"
+#include "marchingcubes.h"
+
+// The surface F(x, y, z) = 0, sampled on a 64³ grid over the box (−6..6 on each axis unless the
+// axis has an interval) and extracted as an indexed mesh with per-vertex gradient normals.
+class ImplicitSurf : public Zorvan::AbstractSurface, public MarchingCubes
+{
+public:
+    ImplicitSurf(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    ~ImplicitSurf() override;
+
+    QString typeName() const override;
+    QString iconName() const override;
+    Zorvan::CoordinateSystem coordinateSystem() const override;
+    QStringList parameters() const override;
+    bool update(const QVector3D& corner1, const QVector3D& corner2) override;
+
+    double valueAt(double x, double y, double z) override;
+
+private:
+    // The value objects of x, y and z (null for a name the formula does not bind), looked up
+    // once instead of per sample.
+    Zorvan::Cn* m_arguments[3];
+};
+
+#endif
