@@ -1,4 +1,6 @@
 // One update of a Cartesian plane curve over the default viewport, as the 2D plotter asks for it.
+// The counter "allocations" is the number of operator new calls per update: sampling reuses its
+// value objects and reserved lists, so it must not grow with the resolution.
 
 #include "planecurve.h"
 #include "plotsfactory.h"
@@ -6,6 +8,32 @@
 #include <benchmark/benchmark.h>
 
 #include <QScopedPointer>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 
 using namespace Zorvan;
@@ -29,11 +57,13 @@ void updateCurve(benchmark::State& state, const char* formula)
     // Alternating between two viewports defeats the check that skips an unchanged range.
     const QRectF shifted = Viewport.translated(1e-3, 0);
     bool flip = false;
+    const long allocationsBefore = allocations;
     for (auto _ : state) {
         curve->update(flip ? shifted : Viewport);
         flip = !flip;
         benchmark::DoNotOptimize(curve->points().constData());
     }
+    state.counters["allocations"] = double(allocations - allocationsBefore) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["points"] = double(curve->points().size());
     state.counters["jumps"] = double(curve->jumps().size());
