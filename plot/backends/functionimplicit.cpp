@@ -1,0 +1,124 @@
+#include "functionimplicit.h"
+
+#include "backendregistry.h"
+#include "planecurve.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+using namespace Zorvan;
+
+namespace {
+
+const char* const FunctionImplicitName = QT_TRANSLATE_NOOP("QCoreApplication", "Implicit Curve");
+
+ExpressionType twoRealsToReal()
+{
+    ExpressionType type(ExpressionType::Lambda);
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    return type;
+}
+
+QStringList implicitExamples()
+{
+    return {QStringLiteral("x^3-y^2+2"), QStringLiteral("y^2*(y^2-10)-x^2*(x^2-9)")};
+}
+
+const bool functionImplicitRegistered = BackendRegistry::instance()->registerBackend(
+    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionImplicit>, FunctionImplicitName,
+    &twoRealsToReal, CartesianCoordinates, {QStringLiteral("x"), QStringLiteral("y")},
+    QStringLiteral("newimplicit"), &implicitExamples);
+
+} // namespace
+
+void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QVector<QPointF>& points,
+                   QVector<int>& jumps, double x1, double x2, double y1, double y2)
+{
+    points.clear();
+    jumps.clear();
+    if (!curve->isCorrect())
+        return;
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    search->setRegion(x1, x2, y1, y2);
+    search->buildSegments();
+    points.reserve(2 * search->segments.size());
+    jumps.reserve(search->segments.size());
+    for (const MarchingSquares::Segment& s : qAsConst(search->segments)) {
+        points.append(s.start);
+        points.append(s.end);
+        jumps.append(points.size());
+    }
+}
+
+FunctionImplicit::FunctionImplicit(const Expression& e, const QSharedPointer<Variables>& v)
+    : AbstractPlaneCurve(e, v)
+    , m_x(argumentValue(QStringLiteral("x")))
+    , m_y(argumentValue(QStringLiteral("y")))
+{
+}
+
+QString FunctionImplicit::typeName() const
+{
+    return QCoreApplication::tr(FunctionImplicitName);
+}
+
+QString FunctionImplicit::iconName() const
+{
+    return QStringLiteral("newimplicit");
+}
+
+CoordinateSystem FunctionImplicit::coordinateSystem() const
+{
+    return CartesianCoordinates;
+}
+
+QStringList FunctionImplicit::parameters() const
+{
+    return {QStringLiteral("x"), QStringLiteral("y")};
+}
+
+// The region is the viewport; an axis whose argument has an interval takes the interval instead.
+void FunctionImplicit::update(const QRectF& viewport)
+{
+    QPair<double, double> xs(viewport.left(), viewport.right());
+    QPair<double, double> ys(viewport.top(), viewport.bottom());
+    if (intervalTable.contains(QStringLiteral("x")))
+        xs = interval(QStringLiteral("x"));
+    if (intervalTable.contains(QStringLiteral("y")))
+        ys = interval(QStringLiteral("y"));
+    if (!m_x || !m_y) {
+        points.clear();
+        jumps.clear();
+        return;
+    }
+    traceSegments(this, this, points, jumps, xs.first, xs.second, ys.first, ys.second);
+}
+
+QPair<QPointF, QString> FunctionImplicit::image(const QPointF&)
+{
+    return qMakePair(QPointF(0, 0), QString());
+}
+
+// No slope of its own: the plotter estimates one.
+QLineF FunctionImplicit::tangent(const QPointF&)
+{
+    return QLineF();
+}
+
+// F(x, y) when it is an ordinary real number; any other result counts as 0 (outside).
+double FunctionImplicit::valueAt(double x, double y)
+{
+    m_x->setValue(x);
+    m_y->setValue(y);
+    const Expression result = analyzer->calculateLambda();
+    if (!result.isReal())
+        return 0;
+    const Cn value = result.toReal();
+    return value.format() == Cn::Real ? value.value() : 0;
+}

@@ -1,0 +1,42 @@
+#ifndef ZORVAN_FUNCTIONPARAMETRIC_H
+#define ZORVAN_FUNCTIONPARAMETRIC_H
+
+#include "abstractplanecurve.h"
+#include "abstractspacecurve.h"
+
+// t -> (x(t), y(t)) in the plane, sampled over t without jump detection.
+class FunctionParametric : public Zorvan::AbstractPlaneCurve
+{
+public:
+    FunctionParametric(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+
+    QString typeName() const override;
+    QString iconName() const override;
+    Zorvan::CoordinateSystem coordinateSystem() const override;
+    QStringList parameters() const override;
+
+    void update(const QRectF& viewport) override;
+    QPair<QPointF, QString> image(const QPointF& p) override;
+    QLineF tangent(const QPointF& p) override;
+
+private:
+    QPointF pointAt(double t);
+
+    Zorvan::Cn* m_parameter;
+};
+
+// t -> (x(t), y(t), z(t)) in space; every sample is kept.
+class ParametricCurve3D : public Zorvan::AbstractSpaceCurve
+{
+public:
+    ParametricCurve3D(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+
+    QString typeName() const override;
+    QString iconName() const override;
+    Zorvan::CoordinateSystem coordinateSystem() const override;
+    QStringList parameters() const override;
+
+    void update(const QVector3D& corner1, const QVector3D& corner2) override;
+};
+
+#endif

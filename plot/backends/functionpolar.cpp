@@ -1,0 +1,123 @@
+#include "functionpolar.h"
+
+#include "backendregistry.h"
+#include "planecurve.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Zorvan;
+
+namespace {
+
+const char* const FunctionPolarName = QT_TRANSLATE_NOOP("QCoreApplication", "Polar Curve r=F(p: Polar)");
+
+const double Pi = 3.14159265358979323846;
+const double PiSquared = 9.869604401089358;
+// An interval is sampled in 16 pi^2 steps, whatever its length.
+const double IntervalSteps = 157.91367041742973;
+// Without an interval the curve turns at least this many times each way.
+const double MinimumTurns = 16;
+// Far-reaching viewports would ask for more samples than this; the step is widened to keep
+// one update bounded.
+const double MaximumSamples = 1 << 20;
+const int MaximumReserve = 1 << 16;
+
+ExpressionType realToReal()
+{
+    ExpressionType type(ExpressionType::Lambda);
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    type.addParameter(ExpressionType(ExpressionType::Value));
+    return type;
+}
+
+QStringList polarExamples()
+{
+    return {QStringLiteral("q->3*sin(q/0.142)"), QStringLiteral("q->q+3")};
+}
+
+const bool functionPolarRegistered = BackendRegistry::instance()->registerBackend(
+    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionPolar>, FunctionPolarName, &realToReal,
+    PolarCoordinates, {QStringLiteral("q")}, QStringLiteral("newpolar"), &polarExamples);
+
+} // namespace
+
+FunctionPolar::FunctionPolar(const Expression& e, const QSharedPointer<Variables>& v)
+    : AbstractPlaneCurve(e, v)
+    , m_angle(argumentValue(QStringLiteral("q")))
+{
+}
+
+QString FunctionPolar::typeName() const
+{
+    return QCoreApplication::tr(FunctionPolarName);
+}
+
+QString FunctionPolar::iconName() const
+{
+    return QStringLiteral("newpolar");
+}
+
+CoordinateSystem FunctionPolar::coordinateSystem() const
+{
+    return PolarCoordinates;
+}
+
+QStringList FunctionPolar::parameters() const
+{
+    return {QStringLiteral("q")};
+}
+
+// With an interval of q: that interval in 16 pi^2 steps. Without: the angles -c pi .. c pi with
+// c the viewport's farthest reach from the axes (at least 16), in steps of the viewport's smaller
+// side over c pi^2. The end itself is never sampled. A step that is zero, NaN, against the
+// direction of the range or too small to move the angle gives no points.
+void FunctionPolar::update(const QRectF& viewport)
+{
+    points.clear();
+    jumps.clear();
+    if (!m_angle || !analyzer->isCorrect())
+        return;
+
+    double start, end, step;
+    if (hasIntervals()) {
+        const QPair<double, double> range = interval(QStringLiteral("q"));
+        start = range.first;
+        end = range.second;
+        step = (end - start) / IntervalSteps;
+    } else {
+        const double reach = std::max({std::fabs(viewport.top()), std::fabs(viewport.bottom()),
+                                       std::fabs(viewport.right()), std::fabs(viewport.left())});
+        const double c = std::max(MinimumTurns, reach);
+        start = -c * Pi;
+        end = c * Pi;
+        step = std::min(std::fabs(viewport.width()), std::fabs(viewport.height())) / (c * PiSquared);
+        if (std::isfinite(c))
+            points.reserve(int(std::min(c, double(MaximumReserve) / 10)) * 10);
+    }
+    if (!std::isfinite(start) || !std::isfinite(end) || !(step > 0) || !(end > start))
+        return;
+    step = std::max(step, (end - start) / MaximumSamples);
+
+    const double limit = end - step;
+    for (double angle = start; angle < limit; angle += step) {
+        if (!(angle + step > angle))
+            break;
+        m_angle->setValue(angle);
+        const double r = analyzer->calculateLambda().toReal().value();
+        appendPoint(QPointF(r * std::cos(angle), r * std::sin(angle)));
+    }
+}
+
+QPair<QPointF, QString> FunctionPolar::image(const QPointF& p)
+{
+    return qMakePair(p, QString());
+}
+
+// No slope of its own: the plotter estimates one.
+QLineF FunctionPolar::tangent(const QPointF&)
+{
+    return QLineF();
+}
