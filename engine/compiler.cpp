@@ -124,8 +124,7 @@ bool Compiler::compile(const Node* body, const QStringList& params, const QVecto
         Operand op;
         op.reg = newRegister();
         op.format = stack.at(i)->format();
-        put(Program::Load, op.reg).param = stack.at(i);
-        m_program.m_paramFormats.push_back({stack.at(i), op.format});
+        m_program.m_paramFormats.push_back({stack.at(i), op.reg, op.format});
         m_scope.append({params.at(i), op});
     }
     if (body->kind == Kind::Vector) {
@@ -134,9 +133,13 @@ bool Compiler::compile(const Node* body, const QStringList& params, const QVecto
             if (!result(component.get()))
                 return false;
         }
-        return !m_program.m_results.empty() || fail("an empty vector");
+        if (m_program.m_results.empty())
+            return fail("an empty vector");
+    } else if (!result(body)) {
+        return false;
     }
-    return result(body);
+    put(Program::Stop, 0);
+    return true;
 }
 
 bool Compiler::result(const Node* node)
@@ -510,9 +513,9 @@ void Program::clear()
 
 QString Program::dump() const
 {
-    static const char* const names[] = {"load", "move", "add", "sub", "mul", "div", "neg", "muladd",
+    static const char* const names[] = {"move", "add", "sub", "mul", "div", "neg", "muladd",
                                         "submul", "square", "cube", "powint", "pow", "call1",
-                                        "call2", "jumpiffalse", "jump"};
+                                        "call2", "jumpiffalse", "jump", "stop"};
     QString text;
     for (size_t i = 0; i < m_code.size(); ++i) {
         const Instruction& in = m_code[i];

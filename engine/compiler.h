@@ -26,8 +26,8 @@ class Program
 {
 public:
     enum Code : unsigned char {
-        Load, Move, Add, Sub, Mul, Div, Neg, MulAdd, SubMul,
-        Square, Cube, PowInt, Pow, Call1, Call2, JumpIfFalse, Jump
+        Move, Add, Sub, Mul, Div, Neg, MulAdd, SubMul,
+        Square, Cube, PowInt, Pow, Call1, Call2, JumpIfFalse, Jump, Stop
     };
 
     struct Instruction
@@ -35,8 +35,7 @@ public:
         Code code;
         quint16 d, a, b, c;
         union {
-            const Cn* param;
-            UnaryFunction f1;
+                UnaryFunction f1;
             BinaryFunction f2;
             int n;
         };
@@ -53,7 +52,7 @@ public:
     bool formatsMatch() const
     {
         for (const auto& p : m_paramFormats) {
-            if (p.first->format() != p.second)
+            if (p.cn->format() != p.format)
                 return false;
         }
         return true;
@@ -77,40 +76,67 @@ private:
     std::vector<double> m_registers;
     std::vector<int> m_results;
     std::vector<Cn::ValueFormat> m_resultFormats;
-    std::vector<std::pair<const Cn*, Cn::ValueFormat>> m_paramFormats;
+    struct Parameter
+    {
+        const Cn* cn;
+        int reg;
+        Cn::ValueFormat format;
+    };
+    std::vector<Parameter> m_paramFormats;
     bool m_isVector = false;
     bool m_valid = false;
 };
 
+// Copies the parameters into their registers, then runs the code. Dispatch is threaded
+// (one indirect jump per instruction) where the compiler supports label addresses.
 inline void Program::run()
 {
     double* r = m_registers.data();
+    for (const auto& p : m_paramFormats)
+        r[p.reg] = p.cn->value();
     const Instruction* code = m_code.data();
-    const int count = int(m_code.size());
-    for (int pc = 0; pc < count; ++pc) {
-        const Instruction& in = code[pc];
-        switch (in.code) {
-        case Load: r[in.d] = in.param->value(); break;
-        case Move: r[in.d] = r[in.a]; break;
-        case Add: r[in.d] = r[in.a] + r[in.b]; break;
-        case Sub: r[in.d] = r[in.a] - r[in.b]; break;
-        case Mul: r[in.d] = r[in.a] * r[in.b]; break;
-        case Div: r[in.d] = r[in.a] / r[in.b]; break;
-        case Neg: r[in.d] = -r[in.a]; break;
-        case MulAdd: r[in.d] = r[in.a] * r[in.b] + r[in.c]; break;
-        case SubMul: r[in.d] = r[in.c] - r[in.a] * r[in.b]; break;
-        case Square: r[in.d] = r[in.a] * r[in.a]; break;
-        case Cube: { const double x = r[in.a]; r[in.d] = x * (x * x); break; }
-        case PowInt:
-            r[in.d] = in.n >= 0 ? powInt(r[in.a], unsigned(in.n)) : 1. / powInt(r[in.a], unsigned(-in.n));
-            break;
-        case Pow: r[in.d] = power(r[in.a], r[in.b]); break;
-        case Call1: r[in.d] = in.f1(r[in.a]); break;
-        case Call2: r[in.d] = in.f2(r[in.a], r[in.b]); break;
-        case JumpIfFalse: if (r[in.a] == 0.) pc = in.n - 1; break;
-        case Jump: pc = in.n - 1; break;
+    const Instruction* in = code;
+#if defined(__GNUC__)
+    static const void* const labels[] = {
+        &&Move, &&Add, &&Sub, &&Mul, &&Div, &&Neg, &&MulAdd, &&SubMul,
+        &&Square, &&Cube, &&PowInt, &&Pow, &&Call1, &&Call2, &&JumpIfFalse, &&Jump, &&Stop};
+#define ZORVAN_CASE(name) name:
+#define ZORVAN_NEXT ++in; goto *labels[in->code]
+    goto *labels[in->code];
+#else
+#define ZORVAN_CASE(name) case name:
+#define ZORVAN_NEXT ++in; continue
+    for (;;) {
+        switch (in->code) {
+#endif
+    ZORVAN_CASE(Move) r[in->d] = r[in->a]; ZORVAN_NEXT;
+    ZORVAN_CASE(Add) r[in->d] = r[in->a] + r[in->b]; ZORVAN_NEXT;
+    ZORVAN_CASE(Sub) r[in->d] = r[in->a] - r[in->b]; ZORVAN_NEXT;
+    ZORVAN_CASE(Mul) r[in->d] = r[in->a] * r[in->b]; ZORVAN_NEXT;
+    ZORVAN_CASE(Div) r[in->d] = r[in->a] / r[in->b]; ZORVAN_NEXT;
+    ZORVAN_CASE(Neg) r[in->d] = -r[in->a]; ZORVAN_NEXT;
+    ZORVAN_CASE(MulAdd) r[in->d] = r[in->a] * r[in->b] + r[in->c]; ZORVAN_NEXT;
+    ZORVAN_CASE(SubMul) r[in->d] = r[in->c] - r[in->a] * r[in->b]; ZORVAN_NEXT;
+    ZORVAN_CASE(Square) r[in->d] = r[in->a] * r[in->a]; ZORVAN_NEXT;
+    ZORVAN_CASE(Cube) { const double x = r[in->a]; r[in->d] = x * (x * x); } ZORVAN_NEXT;
+    ZORVAN_CASE(PowInt)
+        r[in->d] = in->n >= 0 ? powInt(r[in->a], unsigned(in->n)) : 1. / powInt(r[in->a], unsigned(-in->n));
+        ZORVAN_NEXT;
+    ZORVAN_CASE(Pow) r[in->d] = power(r[in->a], r[in->b]); ZORVAN_NEXT;
+    ZORVAN_CASE(Call1) r[in->d] = in->f1(r[in->a]); ZORVAN_NEXT;
+    ZORVAN_CASE(Call2) r[in->d] = in->f2(r[in->a], r[in->b]); ZORVAN_NEXT;
+    ZORVAN_CASE(JumpIfFalse)
+        if (r[in->a] == 0.)
+            in = code + in->n - 1;
+        ZORVAN_NEXT;
+    ZORVAN_CASE(Jump) in = code + in->n - 1; ZORVAN_NEXT;
+    ZORVAN_CASE(Stop) return;
+#if !defined(__GNUC__)
         }
     }
+#endif
+#undef ZORVAN_CASE
+#undef ZORVAN_NEXT
 }
 
 } // namespace Eval

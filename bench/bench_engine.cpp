@@ -1,0 +1,179 @@
+// Per-point cost of the compiled evaluation, beside the same formulas written in C++ and
+// beside muParser's Eval() with its variables bound by pointer.
+
+#include "analyzer.h"
+#include "cn.h"
+#include "expression.h"
+#include "variables.h"
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Zorvan;
+
+namespace {
+
+struct Formula
+{
+    const char* name;
+    const char* text;  // our syntax, as a lambda
+    const char* muparser;
+    int params;        // x, y, z in this order; "q" takes the place of x
+    double (*native)(double, double, double);
+};
+
+const Formula formulas[] = {
+    {"cubic", "(x, y)->x^3-y^2+2", "x^3-y^2+2", 2,
+     [](double x, double y, double) { return x * x * x - y * y + 2; }},
+    {"quartic", "(x, y)->y^2*(y^2-10)-x^2*(x^2-9)", "y^2*(y^2-10)-x^2*(x^2-9)", 2,
+     [](double x, double y, double) { return y * y * (y * y - 10) - x * x * (x * x - 9); }},
+    {"sphere", "(x, y, z)->x^2+y^2+z^2-16", "x^2+y^2+z^2-16", 3,
+     [](double x, double y, double z) { return x * x + y * y + z * z - 16; }},
+    {"trig3", "(x, y, z)->sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)",
+     "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)", 3,
+     [](double x, double y, double z) { return std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x); }},
+    {"xysin", "(x, y)->x+y*sin(x)", "x+y*sin(x)", 2,
+     [](double x, double y, double) { return x + y * std::sin(x); }},
+    {"sinq", "q->3*sin(q/0.142)", "3*sin(x/0.142)", 1,
+     [](double q, double, double) { return 3 * std::sin(q / 0.142); }},
+};
+
+// Inputs vary over a small table so that nothing can be folded or hoisted out of the loop.
+const int InputCount = 64;
+double input(int i, int axis) { return -4. + 0.127 * i + 0.31 * axis; }
+
+void engine(benchmark::State& state, const Formula& f)
+{
+    Variables vars;
+    Analyzer a(&vars);
+    a.setExpression(Expression(QString::fromLatin1(f.text)));
+    a.simplify();
+    std::vector<Cn> values(a.expression().bvarList().size());
+    QVector<Object*> stack;
+    for (Cn& c : values)
+        stack.append(&c);
+    a.setStack(stack);
+    if (!a.isCorrect()) {
+        state.SkipWithError("formula not correct");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < values.size(); ++k)
+            values[k].setValue(input(i, int(k)));
+        Expression r = a.calculateLambda();
+        benchmark::DoNotOptimize(r.toReal().value());
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void native(benchmark::State& state, const Formula& f)
+{
+    int i = 0;
+    for (auto _ : state) {
+        double x = input(i, 0), y = input(i, 1), z = input(i, 2);
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(z);
+        benchmark::DoNotOptimize(f.native(x, y, z));
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void muparser(benchmark::State& state, const Formula& f)
+{
+    double x = 0, y = 0, z = 0;
+    mu::Parser p;
+    p.DefineVar("x", &x);
+    p.DefineVar("y", &y);
+    p.DefineVar("z", &z);
+    p.SetExpr(f.muparser);
+    p.Eval();
+    int i = 0;
+    for (auto _ : state) {
+        x = input(i, 0);
+        y = input(i, 1);
+        z = input(i, 2);
+        benchmark::DoNotOptimize(p.Eval());
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+// What every caller pays around an evaluation: copying the returned Expression and reading
+// its number, with no evaluation at all.
+void resultAccess(benchmark::State& state)
+{
+    const Expression held(Cn(2.));
+    for (auto _ : state) {
+        Expression r = held;
+        benchmark::DoNotOptimize(r.toReal().value());
+    }
+}
+
+// Collects the median times of the three kinds per formula to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type == Run::RT_Aggregate)
+                continue;
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) {
+                if (median || access == 0.)
+                    access = run.GetAdjustedRealTime();
+                continue;
+            }
+            const std::string kind = name.substr(0, slash);
+            std::string formula = name.substr(slash + 1);
+            formula = formula.substr(0, formula.find('_'));
+            double& slot = times[formula][kind];
+            if (median || slot == 0.)
+                slot = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nresult access (Expression copy + toReal): %.2f ns\n", access);
+        std::printf("%-10s %10s %10s %10s %12s %12s\n", "formula", "engine ns", "C++ ns", "muParser",
+                    "engine/C++", "engine/muP");
+        for (const Formula& f : formulas) {
+            auto& t = times[f.name];
+            std::printf("%-10s %10.2f %10.2f %10.2f %12.2f %12.2f\n", f.name, t["engine"], t["native"],
+                        t["muparser"], t["engine"] / t["native"], t["engine"] / t["muparser"]);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> times;
+    double access = 0.;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Formula& f : formulas) {
+        benchmark::RegisterBenchmark((std::string("engine/") + f.name).c_str(), engine, f);
+        benchmark::RegisterBenchmark((std::string("native/") + f.name).c_str(), native, f);
+        benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), muparser, f);
+    }
+    benchmark::RegisterBenchmark("result_access", resultAccess);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
