@@ -1,0 +1,157 @@
+// The `zorvan types` and `zorvan geometry` commands, run as a script would run them.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run zorvan(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonObject geometry(const QStringList& arguments)
+{
+    const Run run = zorvan(QStringList{QStringLiteral("geometry")} + arguments);
+    if (run.status != 0)
+        qWarning() << run.err;
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+} // namespace
+
+class TestGeometryCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void types();
+    void planeCurve();
+    void nonFiniteNumbers();
+    void defaultResolutionIsTheModels();
+    void interval();
+    void swappedCurve();
+    void failures_data();
+    void failures();
+};
+
+void TestGeometryCommand::types()
+{
+    const Run run = zorvan({QStringLiteral("types")});
+    QCOMPARE(run.status, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.contains(QStringLiteral("2|1|x\tPlane Curve F(y)\t2\tx")));
+    QVERIFY(lines.contains(QStringLiteral("2|1|y\tPlane Curve F(x)\t2\ty")));
+    for (const QString& line : lines)
+        QCOMPARE(line.split(QLatin1Char('\t')).size(), 4);
+}
+
+void TestGeometryCommand::planeCurve()
+{
+    const QJsonObject json = geometry({QStringLiteral("--resolution"), QStringLiteral("4"),
+                                       QStringLiteral("--viewport"), QStringLiteral("-2,2,-1,1"),
+                                       QStringLiteral("x*x*x")});
+    QCOMPARE(json.value(QLatin1String("type")).toString(), QStringLiteral("Plane Curve F(y)"));
+    QCOMPARE(json.value(QLatin1String("dimension")).toInt(), 2);
+    // Samples -2, -1, 0 of step 1 (the upper end is never sampled).
+    const QJsonArray points = json.value(QLatin1String("points")).toArray();
+    QCOMPARE(points.size(), 3);
+    QCOMPARE(points.at(0).toArray(), (QJsonArray{-2, -8}));
+    QCOMPARE(points.at(2).toArray(), (QJsonArray{0, 0}));
+    QCOMPARE(json.value(QLatin1String("jumps")).toArray(), QJsonArray());
+
+    // 17 significant digits survive the round trip.
+    const QJsonObject third = geometry({QStringLiteral("--resolution"), QStringLiteral("3"),
+                                        QStringLiteral("--viewport"), QStringLiteral("0,1,0,1"),
+                                        QStringLiteral("x*x")});
+    QCOMPARE(third.value(QLatin1String("points")).toArray().at(1).toArray().at(0).toDouble(), 1. / 3);
+}
+
+void TestGeometryCommand::nonFiniteNumbers()
+{
+    const Run run = zorvan({QStringLiteral("geometry"), QStringLiteral("--resolution"), QStringLiteral("4"),
+                            QStringLiteral("--viewport"), QStringLiteral("-2,2,-2,2"), QStringLiteral("1/x+sqrt(x)")});
+    QCOMPARE(run.status, 0);
+    const QJsonArray points = QJsonDocument::fromJson(run.out).object().value(QLatin1String("points")).toArray();
+    QCOMPARE(points.at(0).toArray().at(1).toString(), QStringLiteral("nan"));
+    QCOMPARE(points.last().toArray().at(1).toString(), QStringLiteral("inf"));
+
+    const QJsonArray negative = geometry({QStringLiteral("--resolution"), QStringLiteral("4"),
+                                          QStringLiteral("--viewport"), QStringLiteral("-2,2,-2,2"),
+                                          QStringLiteral("ln(x*x)")})
+                                    .value(QLatin1String("points")).toArray();
+    QCOMPARE(negative.last().toArray().at(1).toString(), QStringLiteral("-inf"));
+}
+
+void TestGeometryCommand::defaultResolutionIsTheModels()
+{
+    const QJsonArray points = geometry({QStringLiteral("x*x")}).value(QLatin1String("points")).toArray();
+    QVERIFY(qAbs(points.size() - 500) <= 2);
+    QCOMPARE(points.first().toArray(), (QJsonArray{-10, 100}));
+}
+
+void TestGeometryCommand::interval()
+{
+    const QJsonArray points = geometry({QStringLiteral("--interval"), QStringLiteral("x=0..2*2"),
+                                        QStringLiteral("--resolution"), QStringLiteral("4"),
+                                        QStringLiteral("x*x")})
+                                  .value(QLatin1String("points")).toArray();
+    QCOMPARE(points.size(), 3);
+    QCOMPARE(points.at(2).toArray(), (QJsonArray{2, 4}));
+}
+
+void TestGeometryCommand::swappedCurve()
+{
+    const QJsonObject json = geometry({QStringLiteral("--resolution"), QStringLiteral("4"),
+                                       QStringLiteral("--viewport"), QStringLiteral("-2,2,-5,5"),
+                                       QStringLiteral("y*y")});
+    QCOMPARE(json.value(QLatin1String("type")).toString(), QStringLiteral("Plane Curve F(x)"));
+    QCOMPARE(json.value(QLatin1String("points")).toArray().first().toArray(), (QJsonArray{4, -2}));
+}
+
+void TestGeometryCommand::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("no formula") << QStringList{} << 2;
+    QTest::newRow("two formulas") << QStringList{"x", "x"} << 2;
+    QTest::newRow("bad viewport") << QStringList{"--viewport", "1,2,3", "x"} << 2;
+    QTest::newRow("reversed viewport") << QStringList{"--viewport", "1,0,0,1", "x"} << 2;
+    QTest::newRow("nan viewport") << QStringList{"--viewport", "nan,1,0,1", "x"} << 2;
+    QTest::newRow("bad resolution") << QStringList{"--resolution", "many", "x"} << 2;
+    QTest::newRow("negative resolution") << QStringList{"--resolution", "-3", "x"} << 2;
+    QTest::newRow("huge resolution") << QStringList{"--resolution", "2000000000", "x"} << 2;
+    QTest::newRow("bad interval") << QStringList{"--interval", "x", "x"} << 2;
+    QTest::newRow("syntax error") << QStringList{"x*("} << 1;
+    QTest::newRow("no plot type") << QStringList{"x*y*z*w"} << 1;
+    QTest::newRow("x alone in space") << QStringList{"--3d", "x*x"} << 1;
+    QTest::newRow("reversed interval") << QStringList{"--interval", "x=2..1", "x"} << 1;
+    QTest::newRow("wrong interval bound") << QStringList{"--interval", "x=0..(", "x"} << 1;
+}
+
+void TestGeometryCommand::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+
+    const Run run = zorvan(QStringList{QStringLiteral("geometry")} + arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!run.err.trimmed().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestGeometryCommand)
+#include "tst_geometrycommand.moc"
