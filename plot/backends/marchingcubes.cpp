@@ -86,7 +86,8 @@ MarchingCubes::MarchingCubes()
     , m_xEdges(nullptr), m_yEdges(nullptr), m_zEdges(nullptr)
     , m_vertexCount(0), m_triangleCount(0), m_vertexCapacity(0), m_triangleCapacity(0)
     , m_vertices(nullptr), m_triangles(nullptr), m_i(0), m_j(0), m_k(0), m_cube()
-    , m_lutEntry(0), m_case(0), m_config(0), m_subconfig(0), m_signs(nullptr), m_centre(-1)
+    , m_lutEntry(0), m_case(0), m_config(0), m_subconfig(0), m_signs(nullptr)
+    , m_rowSigns(nullptr), m_centre(-1)
 {
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
 }
@@ -103,11 +104,12 @@ void MarchingCubes::release()
     std::free(m_yEdges);
     std::free(m_zEdges);
     std::free(m_signs);
+    std::free(m_rowSigns);
     std::free(m_vertices);
     std::free(m_triangles);
     m_grid = nullptr;
     m_xEdges = m_yEdges = m_zEdges = nullptr;
-    m_signs = nullptr;
+    m_signs = m_rowSigns = nullptr;
     m_vertices = nullptr;
     m_triangles = nullptr;
     m_vertexCount = m_triangleCount = 0;
@@ -122,16 +124,18 @@ bool MarchingCubes::allocate()
     m_yEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
     m_zEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
     m_signs = static_cast<quint8*>(std::malloc(points));
-    if (m_grid && m_xEdges && m_yEdges && m_zEdges && m_signs)
+    m_rowSigns = static_cast<quint8*>(std::malloc(size_t(m_sizeY) * m_sizeZ));
+    if (m_grid && m_xEdges && m_yEdges && m_zEdges && m_signs && m_rowSigns)
         return true;
     std::free(m_grid);
     std::free(m_xEdges);
     std::free(m_yEdges);
     std::free(m_zEdges);
     std::free(m_signs);
+    std::free(m_rowSigns);
     m_grid = nullptr;
     m_xEdges = m_yEdges = m_zEdges = nullptr;
-    m_signs = nullptr;
+    m_signs = m_rowSigns = nullptr;
     return false;
 }
 
@@ -206,29 +210,55 @@ void MarchingCubes::extractSurface()
     std::memset(m_xEdges, 0xff, points * sizeof(int));
     std::memset(m_yEdges, 0xff, points * sizeof(int));
     std::memset(m_zEdges, 0xff, points * sizeof(int));
-    for (size_t n = 0; n < points; ++n)
-        m_signs[n] = signOf(m_grid[n]);
+    const int rows = m_sizeY * m_sizeZ;
+    for (int row = 0; row < rows; ++row) {
+        const double* values = m_grid + size_t(row) * m_sizeX;
+        quint8* signs = m_signs + size_t(row) * m_sizeX;
+        quint8 any = 0, all = 0xff;
+        for (int i = 0; i < m_sizeX; ++i) {
+            signs[i] = signOf(values[i]);
+            any |= signs[i];
+            all &= signs[i];
+        }
+        // A row of NaN samples is never skipped: they make vertices towards negative ones.
+        m_rowSigns[row] = any == all && any != 0 ? any : 0xff;
+    }
 
     placeEdgeVertices();
     processCubes();
 }
 
-// A vertex goes on every grid edge whose ends have opposite signs. The second test mirrors the
-// first so that a NaN sample makes no vertex towards a positive neighbour.
+// True when the rows (j, k) and (j + dj, k + dk) have one and the same sign throughout (or the
+// second lies outside the grid), so that no edge between them is crossed.
+bool MarchingCubes::rowsAlike(int j, int k, int dj, int dk) const
+{
+    const quint8 sign = m_rowSigns[j + k * m_sizeY];
+    if (sign == 0xff)
+        return false;
+    if (j + dj >= m_sizeY || k + dk >= m_sizeZ)
+        return true;
+    return m_rowSigns[j + dj + (k + dk) * m_sizeY] == sign;
+}
+
+// A vertex goes on every grid edge whose ends have opposite signs. A NaN sample counts as
+// positive towards its upper neighbours, so that it makes no vertex towards a positive one.
 void MarchingCubes::placeEdgeVertices()
 {
+    const int layer = m_sizeX * m_sizeY;
     // Count first, so the vertex buffer grows once instead of step by step.
     int crossings = 0;
     for (int k = 0; k < m_sizeZ; ++k)
-        for (int j = 0; j < m_sizeY; ++j)
+        for (int j = 0; j < m_sizeY; ++j) {
+            if (rowsAlike(j, k, 0, 0) && rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1))
+                continue;
+            const quint8* s = m_signs + index(0, j, k);
+            const bool up = j + 1 < m_sizeY, above = k + 1 < m_sizeZ;
             for (int i = 0; i < m_sizeX; ++i) {
-                const int n = index(i, j, k);
-                const quint8 s0 = m_signs[n];
-                const quint8 wanted = s0 == Negative ? Positive : Negative;
-                crossings += (i + 1 < m_sizeX && m_signs[n + 1] == wanted)
-                    + (j + 1 < m_sizeY && m_signs[n + m_sizeX] == wanted)
-                    + (k + 1 < m_sizeZ && m_signs[n + m_sizeX * m_sizeY] == wanted);
+                const quint8 wanted = s[i] == Negative ? Positive : Negative;
+                crossings += (i + 1 < m_sizeX && s[i + 1] == wanted)
+                    + (up && s[i + m_sizeX] == wanted) + (above && s[i + layer] == wanted);
             }
+        }
     if (crossings > m_vertexCapacity) {
         MeshVertex* grown = growBuffer(m_vertices, m_vertexCapacity, crossings);
         if (!grown)
@@ -241,21 +271,30 @@ void MarchingCubes::placeEdgeVertices()
             m_triangles = grown;
     }
 
-    const int layer = m_sizeX * m_sizeY;
     for (int k = 0; k < m_sizeZ; ++k)
-        for (int j = 0; j < m_sizeY; ++j)
+        for (int j = 0; j < m_sizeY; ++j) {
+            if (rowsAlike(j, k, 0, 0) && rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1))
+                continue;
+            const int row = index(0, j, k);
+            const quint8* s = m_signs + row;
+            const double* g = m_grid + row;
+            const bool up = j + 1 < m_sizeY, above = k + 1 < m_sizeZ;
             for (int i = 0; i < m_sizeX; ++i) {
-                const int n = index(i, j, k);
-                const quint8 s0 = m_signs[n];
-                const quint8 wanted = s0 == Negative ? Positive : Negative;
-                const double c0 = nearZeroRule(m_grid[n]);
-                if (i + 1 < m_sizeX && m_signs[n + 1] == wanted)
-                    m_xEdges[n] = addEdgeVertex(i, j, k, 0, c0, nearZeroRule(m_grid[n + 1]));
-                if (j + 1 < m_sizeY && m_signs[n + m_sizeX] == wanted)
-                    m_yEdges[n] = addEdgeVertex(i, j, k, 1, c0, nearZeroRule(m_grid[n + m_sizeX]));
-                if (k + 1 < m_sizeZ && m_signs[n + layer] == wanted)
-                    m_zEdges[n] = addEdgeVertex(i, j, k, 2, c0, nearZeroRule(m_grid[n + layer]));
+                const quint8 wanted = s[i] == Negative ? Positive : Negative;
+                const bool x = i + 1 < m_sizeX && s[i + 1] == wanted;
+                const bool y = up && s[i + m_sizeX] == wanted;
+                const bool z = above && s[i + layer] == wanted;
+                if (!(x || y || z))
+                    continue;
+                const double c0 = nearZeroRule(g[i]);
+                if (x)
+                    m_xEdges[row + i] = addEdgeVertex(i, j, k, 0, c0, nearZeroRule(g[i + 1]));
+                if (y)
+                    m_yEdges[row + i] = addEdgeVertex(i, j, k, 1, c0, nearZeroRule(g[i + m_sizeX]));
+                if (z)
+                    m_zEdges[row + i] = addEdgeVertex(i, j, k, 2, c0, nearZeroRule(g[i + layer]));
             }
+        }
 }
 
 // Central differences in index units, one-sided at the first and last index; raw samples.
@@ -333,6 +372,9 @@ void MarchingCubes::processCubes()
     const int layer = m_sizeX * m_sizeY;
     for (int k = 0; k + 1 < m_sizeZ; ++k)
         for (int j = 0; j + 1 < m_sizeY; ++j) {
+            if (rowsAlike(j, k, 0, 0) && rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1)
+                && rowsAlike(j, k, 1, 1))
+                continue;
             const quint8* s0 = m_signs + index(0, j, k);
             const quint8* s3 = s0 + m_sizeX;
             const quint8* s4 = s0 + layer;

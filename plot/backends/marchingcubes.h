@@ -61,6 +61,7 @@ private:
 
     int index(int i, int j, int k) const { return i + (j + k * m_sizeY) * m_sizeX; }
     bool allocate();
+    bool rowsAlike(int j, int k, int dj, int dk) const;
     void release();
     void placeEdgeVertices();
     void processCubes();
@@ -90,9 +91,11 @@ private:
     double m_cube[8];
     quint8 m_lutEntry, m_case, m_config, m_subconfig;
 
-    // Sign of every grid value after the near-zero rule, and the centre vertex of the current
-    // cube (-1 until a sub-case asks for it).
+    // Sign of every grid value after the near-zero rule; the common sign of each grid row
+    // (0xff when its signs differ), to skip rows that no surface crosses; the centre vertex of
+    // the current cube (-1 until a sub-case asks for it).
     quint8* m_signs;
+    quint8* m_rowSigns;
     int m_centre;
     int m_subCaseCounts[SubCaseCount][12];
 };
