@@ -543,6 +543,8 @@ static QPen textPen()
     return QPen(QPalette().color(QPalette::Current, QPalette::Text));
 }
 
+// Grid lines are one-pixel rectangles: the same pixels as aliased lines, much faster to fill
+// than column after column of one-pixel spans.
 void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle style) const
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
@@ -579,10 +581,9 @@ void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle s
         }
         const bool major = c % n == 0 || !minor;
         if (major || m_showMinorGrid) {
-            if (m_showGrid && verticalLines) {
-                painter->setPen(major ? gridPen : subGridPen);
-                painter->drawLine(QLineF(p.x(), 0, p.x(), h));
-            }
+            if (m_showGrid && verticalLines)
+                painter->fillRect(QRectF(std::floor(p.x()), 0, 1, h),
+                                  major ? gridPen.color() : subGridPen.color());
         }
         if ((m_ticksShown & Qt::Horizontal) && (major || m_showMinorTicks)) {
             painter->setPen(tickPen);
@@ -597,10 +598,9 @@ void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle s
         const QPointF p = boundPixel(toWidget(QPointF(0, j * s)), paintedSize);
         const bool major = c % n == 0 || !minor;
         if (major || m_showMinorGrid) {
-            if (m_showGrid && horizontalLines) {
-                painter->setPen(major ? gridPen : subGridPen);
-                painter->drawLine(QLineF(0, p.y(), w, p.y()));
-            }
+            if (m_showGrid && horizontalLines)
+                painter->fillRect(QRectF(0, std::floor(p.y()), w, 1),
+                                  major ? gridPen.color() : subGridPen.color());
         }
         if ((m_ticksShown & Qt::Vertical) && (major || m_showMinorTicks)) {
             painter->setPen(tickPen);
@@ -916,8 +916,20 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
     const int n = points.size();
     const QRectF clip = safeRect(deviceSize.expandedTo(paintedSize));
     QPolygonF run;
+    // Short pieces: the raster engine strokes a long polyline as one outline whose edges it
+    // walks on every scanline it spans, which costs far more than the pieces together.
+    const int piece = 16;
+    // Lone segments (contour pieces) are collected and drawn in one call.
+    QVector<QLineF> lone;
     auto flush = [&]() {
-        if (!run.isEmpty())
+        if (run.size() == 2) {
+            lone << QLineF(run[0], run[1]);
+            run.clear();
+            return;
+        }
+        for (int start = 0; start + 1 < run.size(); start += piece)
+            painter->drawPolyline(run.constData() + start, std::min(piece + 1, int(run.size()) - start));
+        if (run.size() == 1)
             painter->drawPolyline(run);
         run.clear();
     };
@@ -979,6 +991,8 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
         last = c;
     }
     flush();
+    if (!lone.isEmpty())
+        painter->drawLines(lone);
 }
 
 // The current curve's point for the pointer at `p` and its caption; ((0, 0), "") without one.

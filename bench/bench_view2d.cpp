@@ -1,0 +1,91 @@
+// Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, and
+// one pan step (every curve resampled for the moved viewport, then repainted).
+#include <plotsmodel.h>
+#include <plotter2d.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPoint>
+
+using namespace Zorvan;
+
+namespace {
+
+class BenchPlotter : public Plotter2D
+{
+public:
+    BenchPlotter() : Plotter2D(QSizeF(1000, 800)), image(1000, 800, QImage::Format_ARGB32_Premultiplied) {}
+
+    void forceRepaint() override {}
+    void viewportChanged() override {}
+    int currentFunction() const override { return 0; }
+    void modelChanged() override {}
+    void showGridChanged() override {}
+
+    void paint()
+    {
+        image.fill(backgroundColor());
+        drawFunctions(&image);
+    }
+
+    QImage image;
+};
+
+const char* const Formulas[] = { "sin(x)", "tan(x)", "1/x", "x^2", "cos(3*x)*4", "sqrt(x)",
+                                 "floor(x)", "x^3/20", "exp(-x^2)*6", "x^3-y^2+2" };
+
+struct Scene
+{
+    Scene()
+    {
+        for (const char* formula : Formulas) {
+            model.addFunction(QString::fromLatin1(formula), Space2D, {});
+        }
+        plotter.setViewport(QRectF(QPointF(-10, 10), QSizeF(20, -20)), false);
+        plotter.setModel(&model);
+    }
+
+    PlotsModel model;
+    BenchPlotter plotter;
+};
+
+void BM_Repaint(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        scene.plotter.paint();
+        benchmark::DoNotOptimize(scene.plotter.image.constBits());
+    }
+    state.counters["curves"] = scene.model.rowCount();
+}
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
+
+void BM_PanStep(benchmark::State& state)
+{
+    Scene scene;
+    int direction = 1;
+    for (auto _ : state) {
+        // Back and forth, so the viewport stays in the same region.
+        scene.plotter.moveViewport(QPoint(12 * direction, 0));
+        direction = -direction;
+        scene.plotter.paint();
+        benchmark::DoNotOptimize(scene.plotter.image.constBits());
+    }
+    state.counters["curves"] = scene.model.rowCount();
+}
+BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
