@@ -72,8 +72,9 @@ QStringList FunctionPolar::parameters() const
 
 // With an interval of q: that interval in 16 pi^2 steps. Without: the angles -c pi .. c pi with
 // c the viewport's farthest reach from the axes (at least 16), in steps of the viewport's smaller
-// side over c pi^2. The end itself is never sampled. A step that is zero, NaN, against the
-// direction of the range or too small to move the angle gives no points.
+// side over c pi^2. The end itself is never sampled. A viewport that is not finite, and a step
+// that is zero, NaN, against the direction of the range or too small to move the angle, give no
+// points.
 void FunctionPolar::update(const QRectF& viewport)
 {
     points.clear();
@@ -88,6 +89,9 @@ void FunctionPolar::update(const QRectF& viewport)
         end = range.second;
         step = (end - start) / IntervalSteps;
     } else {
+        if (!std::isfinite(viewport.left()) || !std::isfinite(viewport.right())
+            || !std::isfinite(viewport.top()) || !std::isfinite(viewport.bottom()))
+            return;
         const double reach = std::max({std::fabs(viewport.top()), std::fabs(viewport.bottom()),
                                        std::fabs(viewport.right()), std::fabs(viewport.left())});
         const double c = std::max(MinimumTurns, reach);
