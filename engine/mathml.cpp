@@ -236,7 +236,7 @@ struct XmlElement
     qint64 line = 0;
 };
 
-constexpr int MaxXmlDepth = 2 * MaxNesting;
+constexpr int MaxXmlDepth = 3 * MaxNesting; // a piecewise level of text is two levels of XML
 
 class Reader
 {
