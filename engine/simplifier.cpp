@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace Zorvan {
@@ -50,6 +52,72 @@ NodePtr withChildren(const NodePtr& node, const QVector<NodePtr>& children)
     auto copy = std::make_shared<Node>(*node);
     copy->children = children;
     return copy;
+}
+
+// Structural hashes of the nodes met during one simplification, so that collecting terms and
+// factors compares unequal subtrees in constant time. The cache keeps its nodes alive.
+struct HashCache
+{
+    std::unordered_map<const Node*, std::pair<NodePtr, size_t>> hashes;
+};
+thread_local HashCache* currentCache = nullptr;
+
+size_t combine(size_t seed, size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+size_t ownHash(const Node* node)
+{
+    size_t h = combine(size_t(node->kind), size_t(node->op));
+    h = combine(h, qHash(node->name));
+    h = combine(h, qHash(node->bvars.join(QLatin1Char(','))));
+    if (node->kind == Kind::Number) {
+        // Equal values hash equally: 0 and -0, and every NaN.
+        quint64 bits = 0;
+        const double v = node->value == 0. ? 0. : node->value;
+        if (!std::isnan(v))
+            std::memcpy(&bits, &v, sizeof bits);
+        h = combine(combine(h, size_t(node->format)), size_t(bits));
+    }
+    return combine(h, size_t(node->children.size()));
+}
+
+size_t hashOf(const NodePtr& root)
+{
+    auto& hashes = currentCache->hashes;
+    std::vector<NodePtr> work{root};
+    while (!work.empty()) {
+        const NodePtr node = work.back();
+        if (hashes.count(node.get())) {
+            work.pop_back();
+            continue;
+        }
+        bool ready = true;
+        for (const NodePtr& child : node->children) {
+            if (!hashes.count(child.get())) {
+                work.push_back(child);
+                ready = false;
+            }
+        }
+        if (!ready)
+            continue;
+        size_t h = ownHash(node.get());
+        for (const NodePtr& child : node->children)
+            h = combine(h, hashes.at(child.get()).second);
+        hashes.emplace(node.get(), std::make_pair(node, h));
+        work.pop_back();
+    }
+    return hashes.at(root.get()).second;
+}
+
+bool sameTree(const NodePtr& a, const NodePtr& b)
+{
+    if (a == b)
+        return true;
+    if (currentCache && hashOf(a) != hashOf(b))
+        return false;
+    return Ast::equal(a, b);
 }
 
 NodePtr integer(double value)
@@ -160,6 +228,7 @@ struct ProductForm
 {
     Coefficient coefficient;
     QVector<Factor> factors;
+    std::unordered_multimap<size_t, int> index; // hash of a base -> its factor
 };
 
 NodePtr sumOf(const QVector<NodePtr>& children);
@@ -180,12 +249,16 @@ bool isNegativeExponent(const NodePtr& exponent)
 
 void addFactor(ProductForm& form, const NodePtr& base, const NodePtr& exponent)
 {
-    for (Factor& factor : form.factors) {
-        if (Ast::equal(factor.base, base)) {
+    const size_t h = hashOf(base);
+    const auto range = form.index.equal_range(h);
+    for (auto it = range.first; it != range.second; ++it) {
+        Factor& factor = form.factors[it->second];
+        if (sameTree(factor.base, base)) {
             factor.exponent = addExponents(factor.exponent, exponent);
             return;
         }
     }
+    form.index.emplace(h, form.factors.size());
     form.factors.append({base, exponent});
 }
 
@@ -300,12 +373,12 @@ NodePtr termRest(const ProductForm& form)
 {
     if (form.factors.isEmpty())
         return nullptr;
-    ProductForm unit{Coefficient{}, form.factors};
+    ProductForm unit{Coefficient{}, form.factors, {}};
     bool negative = false;
     return buildProduct(unit, &negative);
 }
 
-void addTerm(QVector<Term>& terms, const NodePtr& node, double sign)
+void addTerm(QVector<Term>& terms, std::unordered_multimap<size_t, int>& index, const NodePtr& node, double sign)
 {
     ProductForm form;
     if (!collectFactors(node, form)) {
@@ -314,19 +387,24 @@ void addTerm(QVector<Term>& terms, const NodePtr& node, double sign)
     }
     form.coefficient.num *= sign;
     const NodePtr rest = termRest(form);
-    for (Term& term : terms) {
-        const bool same = rest ? (term.rest && Ast::equal(term.rest, rest)) : !term.rest;
+    const size_t h = rest ? hashOf(rest) : 0;
+    const auto range = index.equal_range(h);
+    for (auto it = range.first; it != range.second; ++it) {
+        Term& term = terms[it->second];
+        const bool same = rest ? (term.rest && sameTree(term.rest, rest)) : !term.rest;
         if (same) {
             term.form.coefficient = plus(term.form.coefficient, form.coefficient);
             return;
         }
     }
+    index.emplace(h, terms.size());
     terms.append({form, rest});
 }
 
 NodePtr sum(const NodePtr& node)
 {
     QVector<Term> terms;
+    std::unordered_multimap<size_t, int> index;
     std::vector<std::pair<NodePtr, double>> work{{node, 1.}};
     while (!work.empty()) {
         const NodePtr current = work.back().first;
@@ -342,7 +420,7 @@ NodePtr sum(const NodePtr& node)
                    && (isApply(current->children[0], Op::Plus) || isApply(current->children[0], Op::Minus))) {
             work.emplace_back(current->children[0], -sign);
         } else {
-            addTerm(terms, current, sign);
+            addTerm(terms, index, current, sign);
         }
     }
 
@@ -638,6 +716,11 @@ Ast::NodePtr simplify(const Ast::NodePtr& node)
         int next;
         QVector<NodePtr> done;
     };
+    HashCache cache;
+    HashCache* const outerCache = currentCache;
+    currentCache = &cache;
+    // Shared subtrees (a derivative repeats its inner functions) are simplified once.
+    std::unordered_map<const Node*, NodePtr> done;
     std::vector<Frame> stack;
     stack.push_back({node, 0, {}});
     NodePtr result;
@@ -645,16 +728,22 @@ Ast::NodePtr simplify(const Ast::NodePtr& node)
         Frame& frame = stack.back();
         if (frame.next < frame.node->children.size()) {
             NodePtr child = frame.node->children[frame.next++];
-            stack.push_back({child, 0, {}});
+            const auto known = done.find(child.get());
+            if (known != done.end())
+                frame.done.append(known->second);
+            else
+                stack.push_back({child, 0, {}});
             continue;
         }
         NodePtr rewritten = rewrite(frame.node, frame.done);
+        done.emplace(frame.node.get(), rewritten);
         stack.pop_back();
         if (stack.empty())
             result = rewritten;
         else
             stack.back().done.append(rewritten);
     }
+    currentCache = outerCache;
     return result;
 }
 

@@ -98,6 +98,9 @@ void tst_Derivative::agreesWithFiniteDifference_data()
     QTest::newRow("piecewise") << "piecewise { x<0 ? -x^2, x<1 ? x^3, ? 2*x }" << wide;
     QTest::newRow("sum over a range") << "sum(k*x^k : k=1..4)" << wide;
     QTest::newRow("constants") << "pi*x+e" << wide;
+    // Each level repeats the inner functions: shared subtrees must not multiply the work.
+    QTest::newRow("nested compositions")
+        << QStringLiteral("sin(").repeated(300) + QStringLiteral("x") + QStringLiteral(")").repeated(300) << wide;
 }
 
 void tst_Derivative::agreesWithFiniteDifference()
