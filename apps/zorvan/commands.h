@@ -20,6 +20,7 @@ struct Command
 
 QVector<Command> engineCommands();
 QVector<Command> plotCommands();
+QVector<Command> pictureCommands();
 
 void printLine(const QString& text);
 void printError(const QString& text);

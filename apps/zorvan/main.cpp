@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 #include <cstdio>
 
@@ -24,7 +28,7 @@ const QChar ProtectedMark(0xE000);
 
 QVector<Command> allCommands()
 {
-    return engineCommands() + plotCommands();
+    return engineCommands() + plotCommands() + pictureCommands();
 }
 
 QString overview()
@@ -140,9 +144,26 @@ int CommandLine::usageError(const QString& message) const
     return ExitUsage;
 }
 
+namespace {
+
+// Drawing needs a GUI application; every other command runs without one, and pictures are
+// drawn without a display on the offscreen platform unless the caller chose another.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+{
+    const bool draws = argc > 1 && std::strcmp(argv[1], "plot") == 0;
+    if (!draws)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("zorvan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
 
