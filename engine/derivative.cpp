@@ -47,6 +47,11 @@ NodePtr integer(double value)
     return Ast::number(value, Cn::Integer);
 }
 
+bool isZero(const NodePtr& node)
+{
+    return node->kind == Kind::Number && node->value == 0.;
+}
+
 NodePtr op(Op o, QVector<NodePtr> children)
 {
     return Ast::apply(o, std::move(children));
@@ -145,7 +150,7 @@ NodePtr Deriver::deriveNode(const NodePtr& n)
         if (n->children.isEmpty())
             return fail(tr("There is no formula to derive"));
         Deriver inner(n->name);
-        NodePtr first = inner.derive(n->children[0]);
+        NodePtr first = inner.derive(simplify(n->children[0]));
         if (!first)
             return fail(inner.error());
         return derive(simplify(first));
@@ -196,24 +201,30 @@ NodePtr Deriver::deriveTimes(const NodePtr& n)
 }
 
 // (f^g)' = f^g * (g' ln f + g f'/f), with the shorter forms for a constant base or exponent.
+// A part whose derivative vanishes is treated as constant, so that ln of a zero or negative
+// base does not turn a derivative that exists into NaN.
 NodePtr Deriver::derivePower(const NodePtr& f, const NodePtr& g)
 {
     const NodePtr power = op(Op::Power, {f, g});
-    if (!dependsOn(g, m_var)) {
+    NodePtr dg = dependsOn(g, m_var) ? derive(g) : integer(0.);
+    if (!dg)
+        return nullptr;
+    dg = simplify(dg);
+    if (isZero(dg)) {
         NodePtr df = derive(f);
         return df ? times(df, times(g, op(Op::Power, {f, minus(g, integer(1.))}))) : nullptr;
     }
-    NodePtr dg = derive(g);
-    if (!dg)
-        return nullptr;
-    if (!dependsOn(f, m_var)) {
-        if (f->kind == Kind::Constant && f->op == Op::E)
-            return times(power, dg);
-        return times(times(power, fn(Op::Ln, f)), dg);
-    }
-    NodePtr df = derive(f);
+    NodePtr df = dependsOn(f, m_var) ? derive(f) : integer(0.);
     if (!df)
         return nullptr;
+    df = simplify(df);
+    if (isZero(df)) {
+        if (isZero(f))
+            return integer(0.);
+        if (f->kind == Kind::Constant && f->op == Op::E)
+            return times(dg, power);
+        return times(dg, times(power, fn(Op::Ln, f)));
+    }
     return times(power, plus(times(dg, fn(Op::Ln, f)), divide(times(g, df), f)));
 }
 
@@ -336,7 +347,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
 Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error)
 {
     Deriver deriver(var);
-    NodePtr result = deriver.derive(body);
+    NodePtr result = deriver.derive(simplify(body));
     if (error)
         *error = result ? QString() : deriver.error();
     return result ? simplify(result) : nullptr;

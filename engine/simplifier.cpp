@@ -288,6 +288,11 @@ bool collectFactors(const NodePtr& node, ProductForm& form)
             const Coefficient c = inverse ? Coefficient{1., current->value, real}
                                           : Coefficient{current->value, 1., real};
             form.coefficient = times(form.coefficient, c);
+        } else if (isApply(current, Op::Power) && isNumber(current->children[1], -1.)
+                   && current->children[0]->kind == Kind::Apply
+                   && (current->children[0]->op == Op::Times || current->children[0]->op == Op::Divide
+                       || current->children[0]->op == Op::Negate)) {
+            work.emplace_back(current->children[0], !inverse);
         } else if (isApply(current, Op::Power)) {
             const NodePtr& exponent = current->children[1];
             addFactor(form, current->children[0], inverse ? negated(exponent) : exponent);
