@@ -1,13 +1,30 @@
+// A host application of the installed toolkit: evaluates a formula, plots it into a model and
+// shows the model in a 2D view.
 #include <analyzer.h>
 #include <expression.h>
+#include <planecurve.h>
+#include <plotsmodel.h>
+#include <plotsview2d.h>
+
+#include <QApplication>
 
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
+    QApplication app(argc, argv);
+
     Zorvan::Analyzer analyzer;
     analyzer.setExpression(Zorvan::Expression(QStringLiteral("2^3^2")));
     const double value = analyzer.calculate().toReal().value();
-    std::printf("%g\n", value);
-    return value == 512. ? 0 : 1;
+    std::printf("2^3^2 = %g\n", value);
+
+    Zorvan::PlotsModel model;
+    const QStringList errors = model.addFunction(QStringLiteral("x*x"), Zorvan::Space2D, {});
+    Zorvan::PlotsView2D view;
+    view.setModel(&model);
+    view.resize(200, 150);
+    view.grab();
+    std::printf("plots: %d\n", model.rowCount());
+    return value == 512. && errors.isEmpty() && model.rowCount() == 1 ? 0 : 1;
 }
