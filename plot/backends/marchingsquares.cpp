@@ -100,6 +100,12 @@ struct CornerAxis
 
 } // namespace
 
+void MarchingSquares::KnownValues::add(double x, double y, double value)
+{
+    Q_ASSERT(count < Capacity);
+    values[count++] = {bitsOf(x), bitsOf(y), value};
+}
+
 uint qHash(const MarchingSquares::CellKey& key, uint seed)
 {
     return qHash(key.x, seed) ^ (qHash(key.y, seed) * 31u) ^ (qHash(key.h, seed) * 131u);
@@ -135,7 +141,7 @@ void MarchingSquares::setRegion(double xmin, double xmax, double ymin, double ym
 }
 
 // Refills `segments` for the current region, one segment per leaf, in seed order. Leaves that
-// overlapping seeds share appear once per seed. Gives no segments for a region that is not
+// overlapping seeds share give their segment once per seed. Gives no segments for a region that is not
 // finite, a minimum cell size that is not positive, or when the work limit is reached (a debug
 // line says so).
 void MarchingSquares::buildSegments()
@@ -149,41 +155,41 @@ void MarchingSquares::buildSegments()
         return;
 
     const QVector<SquareCell> seeds = findSeedCells(1);
-    QVector<SquareCell> leaves;
     for (const SquareCell& seed : seeds) {
-        refineCell(seed, leaves, 0);
+        refineCell(seed, 0);
         if (m_statistics.abandoned)
             break;
     }
     m_seedChildren.clear();
     if (m_statistics.abandoned) {
+        segments.clear();
         qDebug() << "contour search abandoned after" << WorkLimit << "cells; region" << xmin
                  << xmax << ymin << ymax << "minimum cell" << minCellSize;
-        return;
     }
+}
 
-    segments.reserve(leaves.size());
-    for (const SquareCell& c : leaves) {
-        QPointF crossing[4];
-        int count = 0;
-        const double w = 2 * c.h;
-        if (crosses(c.c00, c.c01))
-            crossing[count++] = QPointF(c.cx - c.h, c.cy - c.h + w * crossingFraction(c.c00, c.c01));
-        if (crosses(c.c01, c.c11))
-            crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c01, c.c11), c.cy + c.h);
-        if (crosses(c.c10, c.c11))
-            crossing[count++] = QPointF(c.cx + c.h, c.cy - c.h + w * crossingFraction(c.c10, c.c11));
-        if (crosses(c.c00, c.c10))
-            crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c00, c.c10), c.cy - c.h);
+// The segment of a leaf between its crossings, found by linear interpolation along the edges.
+void MarchingSquares::appendSegment(const SquareCell& c)
+{
+    QPointF crossing[4];
+    int count = 0;
+    const double w = 2 * c.h;
+    if (crosses(c.c00, c.c01))
+        crossing[count++] = QPointF(c.cx - c.h, c.cy - c.h + w * crossingFraction(c.c00, c.c01));
+    if (crosses(c.c01, c.c11))
+        crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c01, c.c11), c.cy + c.h);
+    if (crosses(c.c10, c.c11))
+        crossing[count++] = QPointF(c.cx + c.h, c.cy - c.h + w * crossingFraction(c.c10, c.c11));
+    if (crosses(c.c00, c.c10))
+        crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c00, c.c10), c.cy - c.h);
 
-        // The saddles have all four crossings, in the order left, top, right, bottom.
-        if (c.code == 5)
-            segments.append({crossing[0], crossing[2]});
-        else if (c.code == 10)
-            segments.append({crossing[1], crossing[3]});
-        else if (count >= 2)
-            segments.append({crossing[0], crossing[1]});
-    }
+    // The saddles have all four crossings, in the order left, top, right, bottom.
+    if (c.code == 5)
+        segments.append({crossing[0], crossing[2]});
+    else if (c.code == 10)
+        segments.append({crossing[1], crossing[3]});
+    else if (count >= 2)
+        segments.append({crossing[0], crossing[1]});
 }
 
 // The first level, from cells initialCellSize / n wide, that has cells whose corner signs differ.
@@ -235,25 +241,24 @@ QVector<SquareCell> MarchingSquares::findSeedCells(double n)
     }
 }
 
-// Appends the leaves of `cell`, whose corners are known: nothing when its corner signs agree, the
-// cell itself once it is no wider than the minimum cell size, else the leaves of its four
-// children (low x low y, low x high y, high x low y, high x high y).
-void MarchingSquares::refineCell(const SquareCell& cell, QVector<SquareCell>& leaves, int depth)
+// Appends the segments of the leaves of `cell`, whose corners are known: nothing when its corner
+// signs agree, the cell's own segment once it is no wider than the minimum cell size, else those
+// of its four children (low x low y, low x high y, high x low y, high x high y).
+void MarchingSquares::refineCell(const SquareCell& cell, int depth)
 {
     if (cell.code == 0 || cell.code == 15)
         return;
     if (!(minCellSize < 2 * cell.h)) {
-        leaves.append(cell);
+        appendSegment(cell);
         return;
     }
 
     const double h = cell.h;
-    QVector<KnownValue> known;
-    known.reserve(13);
-    known.append({bitsOf(cell.cx - h), bitsOf(cell.cy - h), cell.c00});
-    known.append({bitsOf(cell.cx - h), bitsOf(cell.cy + h), cell.c01});
-    known.append({bitsOf(cell.cx + h), bitsOf(cell.cy - h), cell.c10});
-    known.append({bitsOf(cell.cx + h), bitsOf(cell.cy + h), cell.c11});
+    KnownValues known;
+    known.add(cell.cx - h, cell.cy - h, cell.c00);
+    known.add(cell.cx - h, cell.cy + h, cell.c01);
+    known.add(cell.cx + h, cell.cy - h, cell.c10);
+    known.add(cell.cx + h, cell.cy + h, cell.c11);
 
     static const int Sides[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (const auto& side : Sides) {
@@ -264,14 +269,14 @@ void MarchingSquares::refineCell(const SquareCell& cell, QVector<SquareCell>& le
         if (!spend(1))
             return;
 
-        // Overlapping seeds share their children; the leaves of a shared child are repeated.
+        // Overlapping seeds share their children; the segments of a shared child are repeated.
         if (depth == 0) {
             const auto memo = m_seedChildren.constFind(keyOf(child));
             if (memo != m_seedChildren.constEnd()) {
                 if (!spend(memo->second - memo->first))
                     return;
                 for (int i = memo->first; i < memo->second; ++i)
-                    leaves.append(SquareCell(leaves.at(i)));
+                    segments.append(Segment(segments.at(i)));
                 continue;
             }
         }
@@ -282,25 +287,25 @@ void MarchingSquares::refineCell(const SquareCell& cell, QVector<SquareCell>& le
         child.c10 = cornerValue(child.cx + child.h, child.cy - child.h, known);
         child.c11 = cornerValue(child.cx + child.h, child.cy + child.h, known);
         child.code = signCode(child);
-        const int first = leaves.size();
-        refineCell(child, leaves, depth + 1);
+        const int first = segments.size();
+        refineCell(child, depth + 1);
         if (m_statistics.abandoned)
             return;
         if (depth == 0)
-            m_seedChildren.insert(keyOf(child), qMakePair(first, leaves.size()));
+            m_seedChildren.insert(keyOf(child), qMakePair(first, segments.size()));
     }
 }
 
-double MarchingSquares::cornerValue(double x, double y, QVector<KnownValue>& known)
+double MarchingSquares::cornerValue(double x, double y, KnownValues& known)
 {
     const quint64 bx = bitsOf(x);
     const quint64 by = bitsOf(y);
-    for (const KnownValue& k : known) {
-        if (k.x == bx && k.y == by)
-            return k.value;
+    for (int i = 0; i < known.count; ++i) {
+        if (known.values[i].x == bx && known.values[i].y == by)
+            return known.values[i].value;
     }
     const double v = evaluate(x, y);
-    known.append({bx, by, v});
+    known.add(x, y, v);
     return v;
 }
 

@@ -75,15 +75,23 @@ private:
     };
     friend uint qHash(const CellKey& key, uint seed);
 
-    struct KnownValue
+    // The corner values around one subdivision: the parent's four and the children's new ones.
+    struct KnownValues
     {
-        quint64 x, y;
-        double value;
+        static const int Capacity = 20; // 4 + 4 children x 4 when no corner coincides
+        struct
+        {
+            quint64 x, y;
+            double value;
+        } values[Capacity];
+        int count = 0;
+        void add(double x, double y, double value);
     };
 
     QVector<SquareCell> findSeedCells(double n);
-    void refineCell(const SquareCell& cell, QVector<SquareCell>& leaves, int depth);
-    double cornerValue(double x, double y, QVector<KnownValue>& known);
+    void refineCell(const SquareCell& cell, int depth);
+    void appendSegment(const SquareCell& cell);
+    double cornerValue(double x, double y, KnownValues& known);
     double evaluate(double x, double y);
     bool spend(qint64 cells);
     static CellKey keyOf(const SquareCell& cell);
