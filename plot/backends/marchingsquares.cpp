@@ -47,12 +47,16 @@ double crossingFraction(double a, double b)
     return std::fabs(a / (a - b));
 }
 
-// How many of the positions start, start + 0.5, start + 1, ... are not above end.
-qint64 positionCount(double start, double end)
+// How many of the positions start, start + 0.5, start + 1, ... are not above end; more than
+// `limit` is reported as limit + 1.
+qint64 positionCount(double start, double end, qint64 limit)
 {
     if (!(end >= start))
         return 0;
-    qint64 count = qint64(std::floor((end - start) / SeedSpacing)) + 1;
+    const double estimate = std::floor((end - start) / SeedSpacing) + 1;
+    if (!(estimate <= double(limit)))
+        return limit + 1;
+    qint64 count = qint64(estimate);
     while (count > 0 && !(start + SeedSpacing * double(count - 1) <= end))
         --count;
     while (start + SeedSpacing * double(count) <= end)
@@ -154,7 +158,7 @@ void MarchingSquares::buildSegments()
         || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize > 0))
         return;
 
-    const QVector<SquareCell> seeds = findSeedCells(1);
+    const QVector<SquareCell> seeds = findSeedCells(std::max(1.0, std::trunc(initialCellSize)));
     for (const SquareCell& seed : seeds) {
         refineCell(seed, 0);
         if (m_statistics.abandoned)
@@ -199,8 +203,8 @@ void MarchingSquares::appendSegment(const SquareCell& c)
 QVector<SquareCell> MarchingSquares::findSeedCells(double n)
 {
     QVector<SquareCell> seeds;
-    const qint64 columns = positionCount(xmin, xmax);
-    const qint64 rows = positionCount(ymin, ymax);
+    const qint64 columns = positionCount(xmin, xmax, WorkLimit);
+    const qint64 rows = positionCount(ymin, ymax, WorkLimit);
     if (columns == 0 || rows == 0)
         return seeds;
 

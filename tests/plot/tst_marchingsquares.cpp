@@ -386,6 +386,9 @@ void TestMarchingSquares::searchesThatMustEnd_data()
     QTest::newRow("infinite region") << QRectF(-Inf, -5, Inf, 10) << false << 0.0 << false;
     QTest::newRow("NaN region") << QRectF(NaN, -5, 10, 10) << false << 0.0 << false;
     QTest::newRow("huge region") << QRectF(-1e6, -1e6, 2e6, 2e6) << false << 0.0 << true;
+    QTest::newRow("enormous region") << QRectF(-1e300, -1e300, 2e300, 2e300) << false << 0.0 << true;
+    QTest::newRow("region as wide as the doubles")
+        << QRectF(-1.7e308, -5, 1.7e308, 10) << false << 0.0 << true;
     QTest::newRow("tiny region, refined across a whole seed")
         << QRectF(0.5, 0.5, 1e-9, 1e-9) << false << 0.0 << true;
 }
