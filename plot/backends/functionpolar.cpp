@@ -22,7 +22,7 @@ const double IntervalSteps = 157.91367041742973;
 const double MinimumTurns = 16;
 // Far-reaching viewports would ask for more samples than this; the step is widened to keep
 // one update bounded.
-const double MaximumSamples = 1 << 20;
+const double MaximumSamples = 1 << 18;
 const int MaximumReserve = 1 << 16;
 
 ExpressionType realToReal()

@@ -74,6 +74,7 @@ private slots:
     void polarSampling();
     void polarNothingToSample_data();
     void polarNothingToSample();
+    void polarFarViewportIsBounded();
     void polarImageAndTangent();
 
     void parametricPlane();
@@ -240,6 +241,18 @@ void TestCurves::polarNothingToSample()
         QVERIFY(curve->setInterval(QStringLiteral("q"), from, to));
     curve->update(viewport);
     QVERIFY(curve->points().isEmpty());
+    QVERIFY(curve->jumps().isEmpty());
+}
+
+// A viewport panned 1e9 away asks for c = 1e9 turns in steps of 20 / (c pi^2): about 3e18
+// samples. The step is widened instead, so that the update stays bounded.
+void TestCurves::polarFarViewportIsBounded()
+{
+    QScopedPointer<PlaneCurve> curve(rawCurve(QStringLiteral("2|2|q"), QStringLiteral("q->1")));
+    curve->update(QRectF(1e9, -10, 20, 20));
+    const QVector<QPointF>& points = curve->points();
+    QVERIFY(points.size() > 1000);
+    QVERIFY(points.size() <= (1 << 18));
     QVERIFY(curve->jumps().isEmpty());
 }
 
