@@ -1,6 +1,7 @@
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,77 @@ const int InteriorEdges[12][8] = {
     { 3, 0, 2, 1, 6, 5, 7, 4 }, { 4, 5, 7, 6, 3, 2, 0, 1 }, { 5, 6, 4, 7, 0, 3, 1, 2 },
     { 6, 7, 5, 4, 1, 0, 2, 3 }, { 7, 4, 6, 5, 2, 1, 3, 0 }, { 0, 4, 3, 7, 2, 6, 1, 5 },
     { 1, 5, 0, 4, 3, 7, 2, 6 }, { 2, 6, 1, 5, 0, 4, 3, 7 }, { 3, 7, 2, 6, 1, 5, 0, 4 },
+};
+
+// The four cube edges along each axis, as (start corner, end corner), in cyclic order around
+// the axis: the corners of every slice across that axis.
+const int AxisEdges[3][4][2] = {
+    { { 0, 1 }, { 3, 2 }, { 7, 6 }, { 4, 5 } },
+    { { 0, 3 }, { 1, 2 }, { 5, 6 }, { 4, 7 } },
+    { { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 } },
+};
+
+// The axis across faces 1 to 6.
+const int FaceAxis[7] = { -1, 1, 0, 1, 0, 2, 2 };
+
+// Whether some slice across the axis, strictly inside the cube, has the bilinear topology that
+// joins the two diagonal corners of the given sign. The slice corners vary linearly, the
+// determinant P0·P2 − P1·P3 quadratically; between consecutive zeros of these the topology is
+// constant, so one slice per piece decides.
+bool sliceJoins(const double* v, int axis, bool positive)
+{
+    double p[4], d[4];
+    for (int n = 0; n < 4; ++n) {
+        p[n] = v[AxisEdges[axis][n][0]];
+        d[n] = v[AxisEdges[axis][n][1]] - p[n];
+    }
+    double breaks[8];
+    int count = 0;
+    breaks[count++] = 0;
+    breaks[count++] = 1;
+    const auto add = [&](double t) {
+        if (t > 0 && t < 1)
+            breaks[count++] = t;
+    };
+    for (int n = 0; n < 4; ++n)
+        if (d[n] != 0)
+            add(-p[n] / d[n]);
+    const double a = d[0] * d[2] - d[1] * d[3];
+    const double b = p[0] * d[2] + p[2] * d[0] - p[1] * d[3] - p[3] * d[1];
+    const double c = p[0] * p[2] - p[1] * p[3];
+    if (a != 0) {
+        const double discriminant = b * b - 4 * a * c;
+        if (discriminant > 0) {
+            const double root = std::sqrt(discriminant);
+            add((-b - root) / (2 * a));
+            add((-b + root) / (2 * a));
+        }
+    } else if (b != 0) {
+        add(-c / b);
+    }
+    for (int m = 1; m < count; ++m)
+        for (int n = m; n > 0 && breaks[n - 1] > breaks[n]; --n)
+            std::swap(breaks[n - 1], breaks[n]);
+    for (int m = 0; m + 1 < count; ++m) {
+        const double t = (breaks[m] + breaks[m + 1]) / 2;
+        double q[4];
+        for (int n = 0; n < 4; ++n)
+            q[n] = p[n] + d[n] * t;
+        const bool diagonal = (q[0] > 0) == (q[2] > 0) && (q[1] > 0) == (q[3] > 0)
+            && (q[0] > 0) != (q[1] > 0);
+        if (!diagonal)
+            continue;
+        const double determinant = q[0] * q[2] - q[1] * q[3];
+        const bool positivesJoined = q[0] > 0 ? determinant > 0 : determinant < 0;
+        if (positivesJoined == positive)
+            return true;
+    }
+    return false;
+}
+
+// The faces (bit f - 1 for face f) that hold each edge code; the centre lies on none.
+const int EdgeFaces[13] = {
+    0x11, 0x12, 0x14, 0x18, 0x21, 0x22, 0x24, 0x28, 0x09, 0x03, 0x06, 0x0c, 0,
 };
 
 // Edge code -> (corner offset di, dj, dk, axis) of the grid edge that holds its vertex.
@@ -87,7 +159,8 @@ MarchingCubes::MarchingCubes()
     , m_vertexCount(0), m_triangleCount(0), m_vertexCapacity(0), m_triangleCapacity(0)
     , m_vertices(nullptr), m_triangles(nullptr), m_i(0), m_j(0), m_k(0), m_cube()
     , m_lutEntry(0), m_case(0), m_config(0), m_subconfig(0), m_signs(nullptr)
-    , m_rowSigns(nullptr), m_centre(-1)
+    , m_rowSigns(nullptr), m_centre(-1), m_cubeFaceTriangles(), m_cubeFaceTriangleCount(0)
+    , m_cancelled(0)
 {
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
 }
@@ -224,8 +297,12 @@ void MarchingCubes::extractSurface()
         m_rowSigns[row] = any == all && any != 0 ? any : 0xff;
     }
 
+    m_faceTriangles.clear();
+    m_cubeFaceTriangleCount = 0;
+    m_cancelled = 0;
     placeEdgeVertices();
     processCubes();
+    dropCancelledTriangles();
 }
 
 // True when the rows (j, k) and (j + dj, k + dk) have one and the same sign throughout (or the
@@ -400,6 +477,8 @@ void MarchingCubes::processCubes()
                 m_cube[6] = nearZeroRule(m_grid[n + layer + m_sizeX + 1]);
                 m_cube[7] = nearZeroRule(m_grid[n + layer + m_sizeX]);
                 classifyCube();
+                if (m_cubeFaceTriangleCount)
+                    matchFaceTriangles();
             }
         }
 }
@@ -559,8 +638,9 @@ bool MarchingCubes::testFace(int face) const
 }
 
 // Whether the cube's interior joins the components the sub-case separates, tested on the plane
-// through the saddle of the trilinear field (cases 4 and 10) or along the reference edge of the
-// sub-case (cases 6, 7, 12 and 13); the answer is expressed relative to the sign the table gives.
+// through the saddle of the trilinear field (cases 4 and 10), on the slices parallel to the
+// ambiguous faces (cases 6, 7 and 12) or along the reference edge of the sub-case (case 13); the
+// answer is expressed relative to the sign the table gives.
 bool MarchingCubes::testInterior(int sign) const
 {
     const double* v = m_cube;
@@ -576,12 +656,22 @@ bool MarchingCubes::testInterior(int sign) const
         Bt = v[3] + (v[7] - v[3]) * t;
         Ct = v[2] + (v[6] - v[2]) * t;
         Dt = v[1] + (v[5] - v[1]) * t;
+    } else if (m_case == 6 || m_case == 7 || m_case == 12) {
+        // Mended: the reference-edge test below never finds the tunnels of 6.1.2, 7.4.2 and
+        // 12.1.2 (in its slice the needed signs contradict the failed face tests). A tunnel
+        // exists when a slice parallel to an ambiguous face joins the components that the face
+        // separates: those of the table's sign for cases 6 and 12, of the other sign for 7.
+        const qint32* faces = m_case == 6 ? test6[m_config] : m_case == 7 ? test7[m_config]
+                                                                         : test12[m_config];
+        const int faceCount = m_case == 6 ? 1 : m_case == 7 ? 3 : 2;
+        const bool positive = (sign > 0) != (m_case == 7);
+        bool tunnel = false;
+        for (int f = 0; f < faceCount && !tunnel; ++f)
+            tunnel = sliceJoins(v, FaceAxis[std::abs(faces[f])], positive);
+        return m_case == 7 ? tunnel : !tunnel;
     } else {
         int edge = -1;
         switch (m_case) {
-        case 6: edge = test6[m_config][2]; break;
-        case 7: edge = test7[m_config][4]; break;
-        case 12: edge = test12[m_config][3]; break;
         case 13: edge = tiling13_5_1[m_config][m_subconfig][0]; break;
         default: break;
         }
@@ -676,7 +766,101 @@ void MarchingCubes::addTriangles(const qint32* codes, int count, SubCase subCase
         if (n < 0)
             return;
         m_triangles[n] = { a, b, c };
+        if (const int faces = EdgeFaces[codes[0]] & EdgeFaces[codes[1]] & EdgeFaces[codes[2]])
+            noteFaceTriangle(faces, n);
     }
+}
+
+// Some tunnel tilings (10.1.2, 7.4.2, 12.1.2) lay one or two triangles flat in a cube face. When
+// the cube on the other side covers the same face polygon too, the two covers would make each
+// of its edges non-manifold; both are dropped instead, which joins the two surfaces across the
+// face. noteFaceTriangle records a flat triangle of the current cube (faces: the bits of the
+// faces holding it); matchFaceTriangles settles the current cube's covers.
+void MarchingCubes::noteFaceTriangle(int faces, int triangle)
+{
+    if (m_cubeFaceTriangleCount == 16)
+        return;
+    int f = 0;
+    while (!(faces & (1 << f)))
+        ++f;
+    // Face f + 1 lies across the axis at the cube's lower or upper corner.
+    static const int Axis[6] = { 1, 0, 1, 0, 2, 2 };
+    static const int Upper[6] = { 0, 1, 1, 0, 0, 1 };
+    const int axis = Axis[f];
+    const int corner = index(m_i + (axis == 0 && Upper[f]), m_j + (axis == 1 && Upper[f]),
+                             m_k + (axis == 2 && Upper[f]));
+    m_cubeFaceTriangles[m_cubeFaceTriangleCount++] = { qint64(corner) * 3 + axis, triangle };
+}
+
+namespace {
+
+void sortedVertices(const MeshTriangle* triangles, const int* list, int count, int out[6])
+{
+    int n = 0;
+    for (int t = 0; t < count; ++t) {
+        const MeshTriangle& triangle = triangles[list[t]];
+        out[n++] = triangle.v1;
+        out[n++] = triangle.v2;
+        out[n++] = triangle.v3;
+    }
+    std::sort(out, out + n);
+    std::fill(out + n, out + 6, -1);
+}
+
+} // namespace
+
+void MarchingCubes::matchFaceTriangles()
+{
+    for (int n = 0; n < m_cubeFaceTriangleCount; ++n) {
+        const qint64 face = m_cubeFaceTriangles[n].face;
+        if (face < 0)
+            continue;
+        FaceCover mine = { { -1, -1 }, 0 };
+        for (int m = n; m < m_cubeFaceTriangleCount; ++m)
+            if (m_cubeFaceTriangles[m].face == face) {
+                if (mine.count < 2)
+                    mine.triangles[mine.count] = m_cubeFaceTriangles[m].triangle;
+                ++mine.count;
+                m_cubeFaceTriangles[m].face = -1;
+            }
+        if (mine.count > 2)
+            continue;
+        const auto it = m_faceTriangles.find(face);
+        if (it == m_faceTriangles.end()) {
+            m_faceTriangles.emplace(face, mine);
+            continue;
+        }
+        const FaceCover theirs = it->second;
+        m_faceTriangles.erase(it);
+        if (theirs.count != mine.count)
+            continue;
+        int a[6], b[6];
+        sortedVertices(m_triangles, theirs.triangles, theirs.count, a);
+        sortedVertices(m_triangles, mine.triangles, mine.count, b);
+        // The same polygon: one triangle each, or the same four corners split either way.
+        std::unique(a, a + 6);
+        std::unique(b, b + 6);
+        if (!std::equal(a, a + 4, b))
+            continue;
+        for (int t = 0; t < mine.count; ++t) {
+            m_triangles[mine.triangles[t]].v1 = -1;
+            m_triangles[theirs.triangles[t]].v1 = -1;
+            m_cancelled += 2;
+        }
+    }
+    m_cubeFaceTriangleCount = 0;
+}
+
+void MarchingCubes::dropCancelledTriangles()
+{
+    if (m_cancelled == 0)
+        return;
+    int kept = 0;
+    for (int t = 0; t < m_triangleCount; ++t)
+        if (m_triangles[t].v1 >= 0)
+            m_triangles[kept++] = m_triangles[t];
+    m_triangleCount = kept;
+    m_cancelled = 0;
 }
 
 int MarchingCubes::subCaseCount(SubCase subCase, int variant) const

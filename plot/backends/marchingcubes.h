@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <unordered_map>
+
 struct MeshVertex
 {
     double x, y, z;
@@ -75,6 +77,9 @@ private:
     int vertexFor(int code);
     int newVertex();
     int newTriangle();
+    void noteFaceTriangle(int faces, int triangle);
+    void matchFaceTriangles();
+    void dropCancelledTriangles();
 
     int m_sizeX, m_sizeY, m_sizeZ;
     double* m_grid;
@@ -98,6 +103,22 @@ private:
     quint8* m_rowSigns;
     int m_centre;
     int m_subCaseCounts[SubCaseCount][12];
+    // Triangles laid flat in a cube face: those of the current cube, and those of earlier cubes
+    // by face, waiting for the cube on the other side.
+    struct FaceCover
+    {
+        int triangles[2];
+        int count;
+    };
+    struct FaceTriangle
+    {
+        qint64 face;
+        int triangle;
+    };
+    FaceTriangle m_cubeFaceTriangles[16];
+    int m_cubeFaceTriangleCount;
+    std::unordered_map<qint64, FaceCover> m_faceTriangles;
+    int m_cancelled;
 };
 
 #endif
