@@ -615,8 +615,8 @@ void MarchingCubes::classifyCube()
         } else if (sub == 45) {
             addTriangles(tiling13_1_[c], 4, Case13_1_);
         }
-        // Face tests never combine to an impossible sub-configuration (-1): opposite faces of
-        // the two case-13 entries cannot all disagree; nothing is emitted if one did.
+        // The six face tests of case 13 depend on each other: the combinations the table marks
+        // -1 do not arise from corner values. Should one arise, the cube stays empty.
         break;
     }
     case 14:
