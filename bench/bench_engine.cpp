@@ -68,8 +68,7 @@ void engine(benchmark::State& state, const Formula& f)
     for (auto _ : state) {
         for (size_t k = 0; k < values.size(); ++k)
             values[k].setValue(input(i, int(k)));
-        Expression r = a.calculateLambda();
-        benchmark::DoNotOptimize(r.toReal().value());
+        benchmark::DoNotOptimize(a.calculateLambda().toReal().value());
         i = (i + 1) & (InputCount - 1);
     }
 }

@@ -43,8 +43,12 @@ public:
 
     QVector<Object*> stack;
     Eval::Program program;
-    bool programStale = true;
+    // The store revision the program was compiled at; 0 (no store has it) when the expression
+    // or the stack changed since.
     quint64 programRevision = 0;
+    // The program's revision while the program is valid and gives a number, else 0: the one
+    // compare that lets calculateLambda take its fast path.
+    quint64 fastRevision = 0;
 
     // The objects behind the results of calculateLambda, reused while no caller holds them.
     std::shared_ptr<Node> numberNode;
@@ -52,6 +56,7 @@ public:
     std::shared_ptr<Node> vectorNode;
     std::vector<std::shared_ptr<Node>> components;
     Expression vectorResult;
+    Expression otherResult;
 
     void addError(const QString& error)
     {
@@ -89,8 +94,8 @@ public:
 
     void prepareProgram()
     {
-        programStale = false;
         programRevision = variables->revision();
+        fastRevision = 0;
         program.clear();
         if (!valid)
             return;
@@ -100,17 +105,18 @@ public:
         cns.reserve(stack.size());
         for (Object* o : stack)
             cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
-        program.compile(b, params, cns, variables.data());
+        if (program.compile(b, params, cns, variables.data()) && !program.isVector())
+            fastRevision = programRevision;
     }
 
     bool mayReuse(const Expression& result, const std::shared_ptr<Node>& node) const
     {
-        return node && node.use_count() == 2 && result.d && result.d->ref.loadRelaxed() == 1;
+        return result.d && result.d->ref.loadRelaxed() == 1 && node.use_count() == 2;
     }
 
-    Expression publishNumber(double value, Cn::ValueFormat format)
+    const Expression& publishNumber(double value, Cn::ValueFormat format)
     {
-        if (!mayReuse(numberResult, numberNode)) {
+        if (Q_UNLIKELY(!mayReuse(numberResult, numberNode))) {
             numberNode = std::make_shared<Node>();
             numberNode->kind = Kind::Number;
             numberResult = Expression(std::shared_ptr<const Node>(numberNode));
@@ -141,7 +147,7 @@ public:
         return vectorNode.get();
     }
 
-    Expression publishProgramVector()
+    const Expression& publishProgramVector()
     {
         const int n = program.resultCount();
         vectorOf(n);
@@ -152,15 +158,17 @@ public:
         return vectorResult;
     }
 
-    Expression publishValue(const Eval::Value& value)
+    const Expression& publishValue(const Eval::Value& value)
     {
         if (value.kind == Eval::Value::Number)
             return publishNumber(value.number, value.format);
         bool flat = value.kind == Eval::Value::Vector && !value.elements.isEmpty();
         for (const Eval::Value& e : value.elements)
             flat = flat && e.kind == Eval::Value::Number;
-        if (!flat)
-            return Expression(Eval::Interpreter::toTree(value));
+        if (!flat) {
+            otherResult = Expression(Eval::Interpreter::toTree(value));
+            return otherResult;
+        }
         vectorOf(value.elements.size());
         for (int i = 0; i < value.elements.size(); ++i) {
             components[i]->value = value.elements.at(i).number;
@@ -196,7 +204,7 @@ public:
         return true;
     }
 
-    Expression interpretLambda()
+    const Expression& interpretLambda()
     {
         Eval::Value value;
         QString error;
@@ -206,6 +214,19 @@ public:
             return publishNumber(NaN, Cn::Real);
         }
         return publishValue(value);
+    }
+
+    // Everything but a valid number program whose formats still hold.
+    Q_NEVER_INLINE const Expression& calculateSlowly()
+    {
+        if (programRevision != variables->revision() || (program.isValid() && !program.formatsMatch()))
+            prepareProgram();
+        if (!program.isValid())
+            return interpretLambda();
+        const double value = program.run();
+        if (program.isVector())
+            return publishProgramVector();
+        return publishNumber(value, program.resultFormat(0));
     }
 };
 
@@ -239,7 +260,7 @@ void Analyzer::setExpression(const Expression& expression)
 {
     d->expression = expression;
     d->retype();
-    d->programStale = true;
+    d->programRevision = d->fastRevision = 0;
 }
 
 const Expression& Analyzer::expression() const
@@ -307,7 +328,7 @@ Expression Analyzer::calculate()
 void Analyzer::setStack(const QVector<Object*>& stack)
 {
     d->stack = stack;
-    d->programStale = true;
+    d->programRevision = d->fastRevision = 0;
 }
 
 QVector<Object*> Analyzer::runStack() const
@@ -318,18 +339,20 @@ QVector<Object*> Analyzer::runStack() const
 // The body of the lambda at the run stack's values. The returned expression shares an object
 // that the next call overwrites unless the caller still holds it. A value that does not
 // evaluate is NaN, with the reason in errors().
-Expression Analyzer::calculateLambda()
+const Expression& Analyzer::calculateLambda()
 {
     AnalyzerPrivate& p = *d;
-    if (p.programStale || p.programRevision != p.variables->revision()
-        || (p.program.isValid() && !p.program.formatsMatch()))
-        p.prepareProgram();
-    if (!p.program.isValid())
-        return p.interpretLambda();
-    p.program.run();
-    if (p.program.isVector())
-        return p.publishProgramVector();
-    return p.publishNumber(p.program.result(0), p.program.resultFormat(0));
+    if (Q_LIKELY(p.fastRevision == p.variables->revision() && p.program.formatsMatch())) {
+        const double value = p.program.run();
+        if (Q_LIKELY(p.mayReuse(p.numberResult, p.numberNode))) {
+            Node* node = p.numberNode.get();
+            node->value = value;
+            node->format = p.program.resultFormat(0);
+            return p.numberResult;
+        }
+        return p.publishNumber(value, p.program.resultFormat(0));
+    }
+    return p.calculateSlowly();
 }
 
 // Folds constants and applies algebraic identities; a lambda keeps all its parameters.

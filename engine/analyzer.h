@@ -40,8 +40,9 @@ public:
 
     void setStack(const QVector<Object*>& stack);
     QVector<Object*> runStack() const;
-    // Evaluates the body of the lambda with the parameters read from the run stack.
-    Expression calculateLambda();
+    // Evaluates the body of the lambda with the parameters read from the run stack. The result
+    // stays valid until the next call; a copy of it stays as it is.
+    const Expression& calculateLambda();
 
     void simplify();
     Expression dependenciesToLambda() const;

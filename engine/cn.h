@@ -5,6 +5,8 @@
 
 namespace Zorvan {
 
+namespace Eval { class Compiler; class Program; }
+
 // A number with its number format. The formats nest as bit masks: every boolean is an integer
 // and every integer is a real.
 class ZORVAN_EXPORT Cn : public Object
@@ -17,7 +19,7 @@ public:
     explicit Cn(bool value) : Object(Value), m_value(value ? 1. : 0.), m_format(Boolean) {}
     Cn(const Cn&) = default;
     Cn& operator=(const Cn&) = default;
-    ~Cn() override;
+    ~Cn() override = default;
 
     double value() const { return m_value; }
     ValueFormat format() const { return m_format; }
@@ -34,6 +36,9 @@ public:
     bool operator!=(const Cn& other) const { return !(*this == other); }
 
 private:
+    // Compiled programs read parameters in place.
+    friend class Eval::Compiler;
+    friend class Eval::Program;
     double m_value;
     ValueFormat m_format;
 };

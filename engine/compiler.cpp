@@ -3,9 +3,15 @@
 #include "variables.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <cstring>
 #include <limits>
+
+// Threaded dispatch needs GCC's label addresses; everything else runs the switch.
+#if defined(__GNUC__) && !defined(ZORVAN_NO_THREADED_DISPATCH)
+#define ZORVAN_THREADED_DISPATCH 1
+#endif
 
 namespace Zorvan {
 namespace Eval {
@@ -20,13 +26,67 @@ const int MaxRegisters = 60000;
 const int MaxInstructions = 200000;
 const int MaxInlineDepth = 64;
 
+// A location while compiling: a register index (>= 0) or parameter i as -1 - i.
+using Loc = int;
+const Loc NoLoc = std::numeric_limits<int>::min();
+
+// Parameters whose format a value's format may depend on, one bit each; parameters from the
+// 64th on share the last bit.
+using Deps = quint64;
+Deps paramBit(int i) { return Deps(1) << (i < 63 ? i : 63); }
+
 struct Operand
 {
-    int reg = -1;
+    Loc reg = 0;
     Cn::ValueFormat format = Cn::Real;
     bool constant = false;
     double value = 0.;
+    Deps deps = 0;
 };
+
+// An instruction before its operands become addresses; `c` is the third operand, the cosine of
+// a SinCos, or a jump target (an instruction index).
+struct Pending
+{
+    Program::Code code;
+    Loc d, a, b, c;
+    union {
+        UnaryFunction f1;
+        BinaryFunction f2;
+        int n;
+    };
+};
+
+// What makes two pure instructions compute the same value.
+struct Key
+{
+    Program::Code code;
+    Loc a, b, c;
+    quintptr extra;
+    bool operator==(const Key& o) const
+    {
+        return code == o.code && a == o.a && b == o.b && c == o.c && extra == o.extra;
+    }
+};
+
+uint qHash(const Key& k, uint seed = 0)
+{
+    return ::qHash(quint64(k.a) * 1000003u ^ quint64(k.b) * 7919u ^ quint64(k.c) ^ (quint64(k.code) << 56), seed)
+        ^ ::qHash(quint64(k.extra), seed);
+}
+
+struct Known
+{
+    int at;  // instruction index
+    Loc reg; // the register holding the value
+};
+
+quint64 bitsOf(double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 } // namespace
 
@@ -52,32 +112,97 @@ private:
             m_why = QString::fromLatin1(reason);
         return false;
     }
-    int newRegister(double initial = 0.)
+    Loc newRegister(double initial = 0.)
     {
         m_program.m_registers.push_back(initial);
-        return int(m_program.m_registers.size()) - 1;
+        return Loc(m_program.m_registers.size()) - 1;
     }
+    // Constants of equal bits share one register.
     Operand constant(double value, Cn::ValueFormat format)
     {
         Operand op;
-        op.reg = newRegister(value);
+        const quint64 bits = bitsOf(value);
+        auto it = m_constants.constFind(bits);
+        op.reg = it != m_constants.constEnd() ? it.value() : newRegister(value);
+        m_constants.insert(bits, op.reg);
         op.format = format;
         op.constant = true;
         op.value = value;
         return op;
     }
-    Program::Instruction& put(Program::Code code, int d, int a = 0, int b = 0, int c = 0)
+    // Appends an instruction, in the variant that reads the accumulator where an operand is
+    // the value the instruction before left there.
+    Pending& put(Program::Code code, Loc d, Loc a = 0, Loc b = 0, Loc c = 0)
     {
-        Program::Instruction in;
+        using P = Program;
+        const bool inA = a == m_acc, inB = b == m_acc, inC = c == m_acc;
+        auto next = [](P::Code k, int step) { return P::Code(k + step); };
+        switch (code) {
+        case P::Move: case P::Neg: case P::Square: case P::Cube: case P::PowInt:
+        case P::Sin: case P::Cos: case P::Call1:
+            if (inA)
+                code = next(code, 1);
+            break;
+        case P::Add: case P::Mul:
+            if (!inA && inB)
+                std::swap(a, b);
+            if (inA || inB)
+                code = next(code, 1);
+            break;
+        case P::Sub: case P::Div:
+            code = inA ? next(code, 1) : inB ? next(code, 2) : code;
+            break;
+        case P::MulAdd: case P::SubMul: case P::MulSub:
+            if (inC) {
+                code = next(code, 2);
+            } else if (inA || inB) {
+                if (!inA)
+                    std::swap(a, b);
+                code = next(code, 1);
+            }
+            break;
+        case P::Stop:
+            if (inA)
+                code = P::StopA;
+            break;
+        default:
+            break;
+        }
+        Pending in;
         std::memset(&in, 0, sizeof in);
         in.code = code;
-        in.d = quint16(d);
-        in.a = quint16(a);
-        in.b = quint16(b);
-        in.c = quint16(c);
-        m_program.m_code.push_back(in);
-        return m_program.m_code.back();
+        in.d = d;
+        in.a = a;
+        in.b = b;
+        in.c = c;
+        m_code.push_back(in);
+        if (code == P::Jump)
+            m_acc = NoLoc;
+        else if (code != P::JumpIfFalse && code != P::Stop && code != P::StopA)
+            m_acc = d;
+        return m_code.back();
     }
+    // A position that jumps lead to: what the accumulator holds there is not known.
+    int label()
+    {
+        m_acc = NoLoc;
+        return int(m_code.size());
+    }
+    // A pure instruction into a new register, or the register of an equal one computed before
+    // in a part of the code that always runs before this one.
+    Loc pure(Program::Code code, Loc a, Loc b = 0, Loc c = 0, quintptr extra = 0);
+    Loc trig(Program::Code code, Loc a);
+    int markScope() const { return m_log.size(); }
+    void dropScope(int mark)
+    {
+        while (m_log.size() > mark)
+            m_known.remove(m_log.takeLast());
+    }
+
+    // The format of op applied to `args`, and the parameters it depends on: none when the
+    // parameters' formats cannot change it (the formats only count as integral or real).
+    Operand derived(Op op, const Operand* args, int count, double exponent) const;
+
     const Binding* bound(const QString& name) const
     {
         for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
@@ -89,7 +214,7 @@ private:
     bool tooBig() const
     {
         return m_program.m_registers.size() > size_t(MaxRegisters)
-            || m_program.m_code.size() > size_t(MaxInstructions);
+            || m_code.size() > size_t(MaxInstructions);
     }
 
     bool scalar(const Node* node, Operand& out);
@@ -102,15 +227,87 @@ private:
     bool call(const Node* node, Operand& out);
     bool piecewise(const Node* node, Operand& out);
     bool result(const Node* node);
+    void finish(const QVector<const Cn*>& stack, int paramCount);
 
     Program& m_program;
     const Variables* m_variables;
+    std::vector<Pending> m_code;
+    QHash<Key, Known> m_known;
+    QVector<Key> m_log;
+    QHash<quint64, Loc> m_constants;
+    Loc m_acc = NoLoc; // what the accumulator holds after the last instruction
+    std::vector<Loc> m_results;
+    Deps m_resultDeps = 0;
+    Deps m_decisionDeps = 0;
     QVector<Binding> m_scope;
     int m_scopeStart = 0;
     int m_depth = 0;
     QStringList m_inlining;
     QString m_why;
 };
+
+Loc Compiler::pure(Program::Code code, Loc a, Loc b, Loc c, quintptr extra)
+{
+    const Key key{code, a, b, c, extra};
+    auto it = m_known.constFind(key);
+    if (it != m_known.constEnd())
+        return it.value().reg;
+    const Loc d = newRegister();
+    Pending& in = put(code, d, a, b, c);
+    if (code == Program::PowInt)
+        in.n = int(qintptr(extra));
+    else if (code == Program::Call1)
+        in.f1 = reinterpret_cast<UnaryFunction>(extra);
+    else if (code == Program::Call2)
+        in.f2 = reinterpret_cast<BinaryFunction>(extra);
+    m_known.insert(key, {int(m_code.size()) - 1, d});
+    m_log.append(key);
+    return d;
+}
+
+// sin and cos of one argument: the second one found turns the first into a SinCos (CosSin),
+// which keeps the first one's register and accumulator and writes the other into a new one.
+Loc Compiler::trig(Program::Code code, Loc a)
+{
+    using P = Program;
+    const Key key{code, a, 0, 0, 0};
+    auto it = m_known.constFind(key);
+    if (it != m_known.constEnd())
+        return it.value().reg;
+    const P::Code other = code == P::Sin ? P::Cos : P::Sin;
+    auto pair = m_known.constFind(Key{other, a, 0, 0, 0});
+    if (pair == m_known.constEnd())
+        return pure(code, a);
+    Pending& in = m_code[pair.value().at];
+    const bool fromAcc = in.code == P::Code(other + 1);
+    if (in.code != other && !fromAcc)
+        return pure(code, a);
+    const Loc d = newRegister();
+    in.code = other == P::Sin ? (fromAcc ? P::SinCosA : P::SinCos) : (fromAcc ? P::CosSinA : P::CosSin);
+    in.c = d;
+    m_known.insert(key, {pair.value().at, d});
+    m_log.append(key);
+    return d;
+}
+
+Operand Compiler::derived(Op op, const Operand* args, int count, double exponent) const
+{
+    Cn::ValueFormat formats[2];
+    Cn::ValueFormat asInteger[2];
+    Cn::ValueFormat asReal[2];
+    Deps deps = 0;
+    for (int i = 0; i < count; ++i) {
+        formats[i] = args[i].format;
+        asInteger[i] = args[i].deps ? Cn::Integer : args[i].format;
+        asReal[i] = args[i].deps ? Cn::Real : args[i].format;
+        deps |= args[i].deps;
+    }
+    Operand out;
+    out.format = resultFormat(op, formats, count, exponent);
+    if (deps && resultFormat(op, asInteger, count, exponent) != resultFormat(op, asReal, count, exponent))
+        out.deps = deps;
+    return out;
+}
 
 bool Compiler::compile(const Node* body, const QStringList& params, const QVector<const Cn*>& stack)
 {
@@ -122,9 +319,9 @@ bool Compiler::compile(const Node* body, const QStringList& params, const QVecto
         if (!stack.at(i))
             return fail("a run stack entry is not a number");
         Operand op;
-        op.reg = newRegister();
+        op.reg = -1 - i;
         op.format = stack.at(i)->format();
-        m_program.m_paramFormats.push_back({stack.at(i), op.reg, op.format});
+        op.deps = paramBit(i);
         m_scope.append({params.at(i), op});
     }
     if (body->kind == Kind::Vector) {
@@ -133,13 +330,70 @@ bool Compiler::compile(const Node* body, const QStringList& params, const QVecto
             if (!result(component.get()))
                 return false;
         }
-        if (m_program.m_results.empty())
+        if (m_results.empty())
             return fail("an empty vector");
     } else if (!result(body)) {
         return false;
     }
-    put(Program::Stop, 0);
+    put(Program::Stop, 0, m_results.front());
+    finish(stack, params.size());
     return true;
+}
+
+// Turns locations into addresses, jump targets into instructions and codes into handlers, and
+// lists the parameters whose format must be checked before a run.
+void Compiler::finish(const QVector<const Cn*>& stack, int paramCount)
+{
+    Program& p = m_program;
+    const void* const* handlers = nullptr;
+    Program::execute(nullptr, &handlers);
+    double* registers = p.m_registers.data();
+    auto address = [&](Loc loc) -> const double* {
+        return loc >= 0 ? registers + loc : &stack.at(-1 - loc)->m_value;
+    };
+    p.m_code.resize(m_code.size());
+    for (size_t i = 0; i < m_code.size(); ++i) {
+        const Pending& from = m_code[i];
+        Program::Instruction& in = p.m_code[i];
+        std::memset(&in, 0, sizeof in);
+        in.code = from.code;
+        in.handler = handlers ? handlers[from.code] : nullptr;
+        in.d = registers + (from.d >= 0 ? from.d : 0);
+        in.a = address(from.a);
+        in.b = address(from.b);
+        switch (from.code) {
+        case Program::MulAdd: case Program::SubMul: case Program::MulSub:
+        case Program::MulAddA: case Program::SubMulA: case Program::MulSubA:
+        case Program::MulAddC: case Program::SubMulC: case Program::MulSubC:
+            in.c = address(from.c);
+            break;
+        case Program::SinCos: case Program::SinCosA: case Program::CosSin: case Program::CosSinA:
+            in.d2 = registers + from.c;
+            break;
+        case Program::PowInt: case Program::PowIntA:
+            in.n = from.n;
+            break;
+        case Program::Call1: case Program::Call1A:
+            in.f1 = from.f1;
+            break;
+        case Program::Call2:
+            in.f2 = from.f2;
+            break;
+        case Program::Jump: case Program::JumpIfFalse:
+            in.target = p.m_code.data() + from.n;
+            break;
+        default:
+            break;
+        }
+    }
+    for (Loc r : m_results)
+        p.m_results.push_back(address(r));
+    p.m_params.assign(stack.begin(), stack.begin() + paramCount);
+    const Deps checked = m_resultDeps | m_decisionDeps;
+    for (int i = 0; i < paramCount; ++i) {
+        if (checked & paramBit(i))
+            p.m_formatChecks.push_back({stack.at(i), stack.at(i)->format()});
+    }
 }
 
 bool Compiler::result(const Node* node)
@@ -147,8 +401,9 @@ bool Compiler::result(const Node* node)
     Operand op;
     if (!scalar(node, op))
         return false;
-    m_program.m_results.push_back(op.reg);
+    m_results.push_back(op.reg);
     m_program.m_resultFormats.push_back(op.format);
+    m_resultDeps |= op.deps;
     return true;
 }
 
@@ -268,12 +523,16 @@ bool Compiler::apply(const Node* node, Operand& out)
         const UnaryFunction f = unaryFunction(op);
         if (!f)
             return fail("an operator without a one-argument form");
-        out.reg = newRegister();
-        out.format = resultFormat(op, &args[0].format, 1, 0.);
+        out = derived(op, &args[0], 1, 0.);
+        const Loc a = args[0].reg;
         if (op == Op::Negate)
-            put(Program::Neg, out.reg, args[0].reg);
+            out.reg = pure(Program::Neg, a);
+        else if (op == Op::Sin)
+            out.reg = trig(Program::Sin, a);
+        else if (op == Op::Cos)
+            out.reg = trig(Program::Cos, a);
         else
-            put(Program::Call1, out.reg, args[0].reg).f1 = f;
+            out.reg = pure(Program::Call1, a, 0, 0, reinterpret_cast<quintptr>(f));
         return true;
     }
     const BinaryFunction f = binaryFunction(op);
@@ -282,21 +541,20 @@ bool Compiler::apply(const Node* node, Operand& out)
         return fail("an operator with an unexpected number of arguments");
     Operand acc = args.first();
     for (int i = 1; i < n; ++i) {
-        const Cn::ValueFormat formats[2] = {acc.format, args.at(i).format};
-        Operand next;
-        next.reg = newRegister();
-        next.format = resultFormat(op, formats, 2, 0.);
+        const Operand pair[2] = {acc, args.at(i)};
+        Operand next = derived(op, pair, 2, 0.);
         if (op == Op::Divide)
-            put(Program::Div, next.reg, acc.reg, args.at(i).reg);
+            next.reg = pure(Program::Div, acc.reg, args.at(i).reg);
         else
-            put(Program::Call2, next.reg, acc.reg, args.at(i).reg).f2 = f;
+            next.reg = pure(Program::Call2, acc.reg, args.at(i).reg, 0, reinterpret_cast<quintptr>(f));
         acc = next;
     }
     out = acc;
     return true;
 }
 
-// a + b + c and a - b, left to right as the interpreter adds; a term a*b fuses with the add.
+// a + b + c and a - b, left to right as the interpreter adds; a term a*b or a^2 fuses with the
+// add, as does a product before a subtraction (a*b - c). x^2 is x*x exactly, as powInt has it.
 bool Compiler::sum(const Node* node, Operand& out)
 {
     const int n = node->children.size();
@@ -306,34 +564,69 @@ bool Compiler::sum(const Node* node, Operand& out)
     QStringList shadowed;
     if (!dependsOnScope(node, shadowed, 0))
         return fold(node, out);
-    Operand acc;
-    if (!scalar(node->children.first().get(), acc))
-        return false;
-    for (int i = 1; i < n; ++i) {
-        const Node* term = node->children.at(i).get();
+
+    // The factors of a term a*b or a^2 that depends on a parameter, as operands.
+    auto factors = [&](const Node* term, Operand& a, Operand& b, Operand& product, bool& ok) {
+        ok = true;
+        if (term->kind != Kind::Apply || term->children.size() != 2)
+            return false;
+        const bool times = term->op == Op::Times;
+        const Node* e = term->children.at(1).get();
+        const bool square = term->op == Op::Power && e->kind == Kind::Number && e->value == 2.;
         QStringList s;
-        if (term->kind == Kind::Apply && term->op == Op::Times && term->children.size() == 2
-            && dependsOnScope(term, s, 0)) {
-            Operand a, b;
-            if (!scalar(term->children.at(0).get(), a) || !scalar(term->children.at(1).get(), b))
+        if ((!times && !square) || !dependsOnScope(term, s, 0))
+            return false;
+        if (!scalar(term->children.at(0).get(), a) || !scalar(e, b)) {
+            ok = false;
+            return true;
+        }
+        if (square) {
+            const Operand pair[2] = {a, b};
+            product = derived(Op::Power, pair, 2, b.value);
+            b = a;
+        } else {
+            const Operand pair[2] = {a, b};
+            product = derived(Op::Times, pair, 2, 0.);
+        }
+        return true;
+    };
+
+    Operand acc;
+    int first = 1;
+    const Node* head = node->children.first().get();
+    Operand ha, hb, hp;
+    bool ok = true;
+    if (minus && factors(head, ha, hb, hp, ok)) {
+        if (!ok)
+            return false;
+        Operand t;
+        if (!scalar(node->children.at(1).get(), t))
+            return false;
+        const Operand pair[2] = {hp, t};
+        out = derived(Op::Minus, pair, 2, 0.);
+        out.reg = pure(Program::MulSub, ha.reg, hb.reg, t.reg);
+        return true;
+    }
+    if (!scalar(head, acc))
+        return false;
+    for (int i = first; i < n; ++i) {
+        const Node* term = node->children.at(i).get();
+        Operand a, b, product;
+        if (factors(term, a, b, product, ok)) {
+            if (!ok)
                 return false;
-            const Cn::ValueFormat pf[2] = {a.format, b.format};
-            const Cn::ValueFormat sf[2] = {acc.format, resultFormat(Op::Times, pf, 2, 0.)};
-            Operand next;
-            next.reg = newRegister();
-            next.format = resultFormat(node->op, sf, 2, 0.);
-            put(minus ? Program::SubMul : Program::MulAdd, next.reg, a.reg, b.reg, acc.reg);
+            const Operand pair[2] = {acc, product};
+            Operand next = derived(node->op, pair, 2, 0.);
+            next.reg = pure(minus ? Program::SubMul : Program::MulAdd, a.reg, b.reg, acc.reg);
             acc = next;
             continue;
         }
         Operand t;
         if (!scalar(term, t))
             return false;
-        const Cn::ValueFormat formats[2] = {acc.format, t.format};
-        Operand next;
-        next.reg = newRegister();
-        next.format = resultFormat(node->op, formats, 2, 0.);
-        put(minus ? Program::Sub : Program::Add, next.reg, acc.reg, t.reg);
+        const Operand pair[2] = {acc, t};
+        Operand next = derived(node->op, pair, 2, 0.);
+        next.reg = pure(minus ? Program::Sub : Program::Add, acc.reg, t.reg);
         acc = next;
     }
     out = acc;
@@ -352,11 +645,9 @@ bool Compiler::product(const Node* node, Operand& out)
         Operand t;
         if (!scalar(node->children.at(i).get(), t))
             return false;
-        const Cn::ValueFormat formats[2] = {acc.format, t.format};
-        Operand next;
-        next.reg = newRegister();
-        next.format = resultFormat(Op::Times, formats, 2, 0.);
-        put(Program::Mul, next.reg, acc.reg, t.reg);
+        const Operand pair[2] = {acc, t};
+        Operand next = derived(Op::Times, pair, 2, 0.);
+        next.reg = pure(Program::Mul, acc.reg, t.reg);
         acc = next;
     }
     out = acc;
@@ -375,22 +666,26 @@ bool Compiler::power(const Node* node, Operand& out)
         return false;
     if (base.constant && exponent.constant)
         return fold(node, out);
-    const Cn::ValueFormat formats[2] = {base.format, exponent.format};
-    if (!exponent.constant && isIntegral(base.format) && isIntegral(exponent.format))
-        return fail("an integer power with a variable exponent");
-    out.reg = newRegister();
-    out.format = resultFormat(Op::Power, formats, 2, exponent.constant ? exponent.value : -1.);
+    if (!exponent.constant) {
+        // Whether this compiles depends on both formats.
+        if (base.deps || exponent.deps)
+            m_decisionDeps |= base.deps | exponent.deps;
+        if (isIntegral(base.format) && isIntegral(exponent.format))
+            return fail("an integer power with a variable exponent");
+    }
+    const Operand pair[2] = {base, exponent};
+    out = derived(Op::Power, pair, 2, exponent.constant ? exponent.value : -1.);
     const double e = exponent.value;
     if (exponent.constant && e == std::floor(e) && std::fabs(e) <= MaxIntegerPower) {
         if (e == 2.)
-            put(Program::Square, out.reg, base.reg);
+            out.reg = pure(Program::Square, base.reg);
         else if (e == 3.)
-            put(Program::Cube, out.reg, base.reg);
+            out.reg = pure(Program::Cube, base.reg);
         else
-            put(Program::PowInt, out.reg, base.reg).n = int(e);
+            out.reg = pure(Program::PowInt, base.reg, 0, 0, quintptr(qintptr(int(e))));
         return true;
     }
-    put(Program::Pow, out.reg, base.reg, exponent.reg);
+    out.reg = pure(Program::Pow, base.reg, exponent.reg);
     return true;
 }
 
@@ -430,17 +725,23 @@ bool Compiler::call(const Node* node, Operand& out)
 }
 
 // Branches jump over each other and move their value into one register. The branches must
-// agree on the number format, since the program fixes it when compiling.
+// agree on the number format, since the program fixes it when compiling. Values computed inside
+// a branch are not reused after it, since the branch may not run.
 bool Compiler::piecewise(const Node* node, Operand& out)
 {
     QStringList shadowed;
     if (!dependsOnScope(node, shadowed, 0))
         return fold(node, out);
     out.reg = newRegister();
+    out.deps = 0;
     bool haveFormat = false;
     bool closed = false;
     std::vector<size_t> toEnd;
+    const int outer = markScope();
     auto take = [&](const Operand& value) {
+        out.deps |= value.deps;
+        if (value.deps)
+            m_decisionDeps |= value.deps;
         if (haveFormat && value.format != out.format)
             return fail("piecewise branches of different number formats");
         out.format = value.format;
@@ -470,19 +771,24 @@ bool Compiler::piecewise(const Node* node, Operand& out)
             closed = true;
             break;
         }
-        const size_t test = m_program.m_code.size();
+        const size_t test = m_code.size();
         put(Program::JumpIfFalse, 0, c.reg);
+        const int inner = markScope();
         Operand v;
         if (!scalar(branch->children.at(1).get(), v) || !take(v))
             return false;
-        toEnd.push_back(m_program.m_code.size());
+        dropScope(inner);
+        toEnd.push_back(m_code.size());
         put(Program::Jump, 0);
-        m_program.m_code[test].n = int(m_program.m_code.size());
+        m_code[test].n = label();
     }
     if (!closed && !take(constant(std::numeric_limits<double>::quiet_NaN(), Cn::Real)))
         return false;
+    // Every way to the end moves the value into out.reg last, so the accumulator holds it.
     for (size_t at : toEnd)
-        m_program.m_code[at].n = int(m_program.m_code.size());
+        m_code[at].n = int(m_code.size());
+    // Conditions after the first may not run either.
+    dropScope(outer);
     return true;
 }
 
@@ -506,27 +812,197 @@ void Program::clear()
     m_registers.clear();
     m_results.clear();
     m_resultFormats.clear();
-    m_paramFormats.clear();
+    m_formatChecks.clear();
+    m_params.clear();
     m_isVector = false;
     m_valid = false;
 }
 
+// Kept out of line and never copied, so that the label addresses stored in the instructions
+// belong to this one function.
+#if defined(__GNUC__)
+__attribute__((noinline, noclone))
+#endif
+double Program::execute(const Instruction* in, const void* const** table)
+{
+    double acc = 0.;
+#if defined(ZORVAN_THREADED_DISPATCH)
+    static const void* const labels[CodeCount] = {
+        &&Move, &&MoveA,
+        &&Add, &&AddA, &&Sub, &&SubA, &&SubB, &&Mul, &&MulA, &&Div, &&DivA, &&DivB, &&Neg, &&NegA,
+        &&MulAdd, &&MulAddA, &&MulAddC, &&SubMul, &&SubMulA, &&SubMulC, &&MulSub, &&MulSubA, &&MulSubC,
+        &&Square, &&SquareA, &&Cube, &&CubeA, &&PowInt, &&PowIntA, &&Pow,
+        &&Sin, &&SinA, &&Cos, &&CosA, &&SinCos, &&SinCosA, &&CosSin, &&CosSinA,
+        &&Call1, &&Call1A, &&Call2, &&JumpIfFalse, &&Jump, &&Stop, &&StopA};
+    if (Q_UNLIKELY(table != nullptr)) {
+        *table = labels;
+        return 0.;
+    }
+#define ZORVAN_CASE(name) name:
+#define ZORVAN_NEXT ++in; goto *in->handler
+#define ZORVAN_JUMP in = in->target; goto *in->handler
+    goto *in->handler;
+#else
+    if (table) {
+        *table = nullptr;
+        return 0.;
+    }
+#define ZORVAN_CASE(name) case name:
+#define ZORVAN_NEXT ++in; continue
+#define ZORVAN_JUMP in = in->target; continue
+    for (;;) {
+        switch (in->code) {
+#endif
+#define ZORVAN_PUT(value) acc = (value); *in->d = acc; ZORVAN_NEXT
+    ZORVAN_CASE(Move) ZORVAN_PUT(*in->a);
+    ZORVAN_CASE(MoveA) *in->d = acc; ZORVAN_NEXT;
+    ZORVAN_CASE(Add) ZORVAN_PUT(*in->a + *in->b);
+    ZORVAN_CASE(AddA) ZORVAN_PUT(acc + *in->b);
+    ZORVAN_CASE(Sub) ZORVAN_PUT(*in->a - *in->b);
+    ZORVAN_CASE(SubA) ZORVAN_PUT(acc - *in->b);
+    ZORVAN_CASE(SubB) ZORVAN_PUT(*in->a - acc);
+    ZORVAN_CASE(Mul) ZORVAN_PUT(*in->a * *in->b);
+    ZORVAN_CASE(MulA) ZORVAN_PUT(acc * *in->b);
+    ZORVAN_CASE(Div) ZORVAN_PUT(*in->a / *in->b);
+    ZORVAN_CASE(DivA) ZORVAN_PUT(acc / *in->b);
+    ZORVAN_CASE(DivB) ZORVAN_PUT(*in->a / acc);
+    ZORVAN_CASE(Neg) ZORVAN_PUT(-*in->a);
+    ZORVAN_CASE(NegA) ZORVAN_PUT(-acc);
+    ZORVAN_CASE(MulAdd) ZORVAN_PUT(*in->c + *in->a * *in->b);
+    ZORVAN_CASE(MulAddA) ZORVAN_PUT(*in->c + acc * *in->b);
+    ZORVAN_CASE(MulAddC) ZORVAN_PUT(acc + *in->a * *in->b);
+    ZORVAN_CASE(SubMul) ZORVAN_PUT(*in->c - *in->a * *in->b);
+    ZORVAN_CASE(SubMulA) ZORVAN_PUT(*in->c - acc * *in->b);
+    ZORVAN_CASE(SubMulC) ZORVAN_PUT(acc - *in->a * *in->b);
+    ZORVAN_CASE(MulSub) ZORVAN_PUT(*in->a * *in->b - *in->c);
+    ZORVAN_CASE(MulSubA) ZORVAN_PUT(acc * *in->b - *in->c);
+    ZORVAN_CASE(MulSubC) ZORVAN_PUT(*in->a * *in->b - acc);
+    ZORVAN_CASE(Square) { const double x = *in->a; ZORVAN_PUT(x * x); }
+    ZORVAN_CASE(SquareA) ZORVAN_PUT(acc * acc);
+    ZORVAN_CASE(Cube) { const double x = *in->a; ZORVAN_PUT(x * (x * x)); }
+    ZORVAN_CASE(CubeA) ZORVAN_PUT(acc * (acc * acc));
+    ZORVAN_CASE(PowInt) acc = *in->a; goto powInt;
+    ZORVAN_CASE(PowIntA)
+    powInt:
+        ZORVAN_PUT(in->n >= 0 ? powInt(acc, unsigned(in->n)) : 1. / powInt(acc, unsigned(-in->n)));
+    ZORVAN_CASE(Pow) ZORVAN_PUT(power(*in->a, *in->b));
+    ZORVAN_CASE(Sin) ZORVAN_PUT(std::sin(*in->a));
+    ZORVAN_CASE(SinA) ZORVAN_PUT(std::sin(acc));
+    ZORVAN_CASE(Cos) ZORVAN_PUT(std::cos(*in->a));
+    ZORVAN_CASE(CosA) ZORVAN_PUT(std::cos(acc));
+    ZORVAN_CASE(SinCos) acc = *in->a; goto sinCos;
+    ZORVAN_CASE(SinCosA)
+    sinCos:
+        // glibc's sincos gives the bits of its sin and cos.
+#if defined(__GLIBC__)
+        ::sincos(acc, in->d, in->d2);
+#else
+        *in->d2 = std::cos(acc);
+        *in->d = std::sin(acc);
+#endif
+        acc = *in->d;
+        ZORVAN_NEXT;
+    ZORVAN_CASE(CosSin) acc = *in->a; goto cosSin;
+    ZORVAN_CASE(CosSinA)
+    cosSin:
+#if defined(__GLIBC__)
+        ::sincos(acc, in->d2, in->d);
+#else
+        *in->d2 = std::sin(acc);
+        *in->d = std::cos(acc);
+#endif
+        acc = *in->d;
+        ZORVAN_NEXT;
+    ZORVAN_CASE(Call1) ZORVAN_PUT(in->f1(*in->a));
+    ZORVAN_CASE(Call1A) ZORVAN_PUT(in->f1(acc));
+    ZORVAN_CASE(Call2) ZORVAN_PUT(in->f2(*in->a, *in->b));
+    ZORVAN_CASE(JumpIfFalse)
+        if (*in->a == 0.) {
+            ZORVAN_JUMP;
+        }
+        ZORVAN_NEXT;
+    ZORVAN_CASE(Jump) ZORVAN_JUMP;
+    ZORVAN_CASE(Stop) return *in->a;
+    ZORVAN_CASE(StopA) return acc;
+#if !defined(ZORVAN_THREADED_DISPATCH)
+    case CodeCount:
+            return acc;
+        }
+    }
+#endif
+#undef ZORVAN_PUT
+#undef ZORVAN_CASE
+#undef ZORVAN_NEXT
+#undef ZORVAN_JUMP
+}
+
 QString Program::dump() const
 {
-    static const char* const names[] = {"move", "add", "sub", "mul", "div", "neg", "muladd",
-                                        "submul", "square", "cube", "powint", "pow", "call1",
-                                        "call2", "jumpiffalse", "jump", "stop"};
+    static const char* const names[CodeCount] = {
+        "move", "movea", "add", "adda", "sub", "suba", "subb", "mul", "mula", "div", "diva", "divb",
+        "neg", "nega", "muladd", "muladda", "muladdc", "submul", "submula", "submulc", "mulsub",
+        "mulsuba", "mulsubc", "square", "squarea", "cube", "cubea", "powint", "powinta", "pow",
+        "sin", "sina", "cos", "cosa", "sincos", "sincosa", "cossin", "cossina", "call1", "call1a",
+        "call2", "jumpiffalse", "jump", "stop", "stopa"};
+    const double* registers = m_registers.data();
+    auto name = [&](const double* at) {
+        const std::ptrdiff_t i = at - registers;
+        if (i >= 0 && i < std::ptrdiff_t(m_registers.size()))
+            return QStringLiteral("r%1").arg(i);
+        for (size_t k = 0; k < m_params.size(); ++k) {
+            if (at == &m_params[k]->m_value)
+                return QStringLiteral("p%1").arg(k);
+        }
+        return QStringLiteral("p?");
+    };
     QString text;
     for (size_t i = 0; i < m_code.size(); ++i) {
         const Instruction& in = m_code[i];
-        text += QStringLiteral("%1 %2 r%3 r%4 r%5 r%6").arg(i).arg(QLatin1String(names[in.code]))
-                    .arg(in.d).arg(in.a).arg(in.b).arg(in.c);
-        if (in.code == PowInt || in.code == Jump || in.code == JumpIfFalse)
-            text += QStringLiteral(" %1").arg(in.n);
+        text += QStringLiteral("%1 %2").arg(i).arg(QLatin1String(names[in.code]));
+        // Operands read from the accumulator print as "acc".
+        const bool thirdArg = in.code == MulAdd || in.code == SubMul || in.code == MulSub
+            || in.code == MulAddA || in.code == SubMulA || in.code == MulSubA
+            || in.code == MulAddC || in.code == SubMulC || in.code == MulSubC;
+        const bool accA = in.code == MoveA || in.code == AddA || in.code == SubA || in.code == MulA
+            || in.code == DivA || in.code == NegA || in.code == MulAddA || in.code == SubMulA
+            || in.code == MulSubA || in.code == SquareA || in.code == CubeA || in.code == PowIntA
+            || in.code == SinA || in.code == CosA || in.code == SinCosA || in.code == CosSinA
+            || in.code == Call1A || in.code == StopA;
+        const bool accB = in.code == SubB || in.code == DivB;
+        const bool accC = in.code == MulAddC || in.code == SubMulC || in.code == MulSubC;
+        const QString acc = QStringLiteral("acc");
+        switch (in.code) {
+        case Stop: case StopA:
+            text += QStringLiteral(" %1").arg(accA ? acc : name(in.a));
+            break;
+        case Jump:
+            text += QStringLiteral(" %1").arg(in.target - m_code.data());
+            break;
+        case JumpIfFalse:
+            text += QStringLiteral(" %1 %2").arg(name(in.a)).arg(in.target - m_code.data());
+            break;
+        case SinCos: case SinCosA: case CosSin: case CosSinA:
+            text += QStringLiteral(" %1 %2 %3").arg(name(in.d), name(in.d2), accA ? acc : name(in.a));
+            break;
+        case PowInt: case PowIntA:
+            text += QStringLiteral(" %1 %2 %3").arg(name(in.d), accA ? acc : name(in.a)).arg(in.n);
+            break;
+        case Move: case MoveA: case Neg: case NegA: case Square: case SquareA: case Cube: case CubeA:
+        case Sin: case SinA: case Cos: case CosA: case Call1: case Call1A:
+            text += QStringLiteral(" %1 %2").arg(name(in.d), accA ? acc : name(in.a));
+            break;
+        default:
+            text += QStringLiteral(" %1 %2 %3").arg(name(in.d), accA ? acc : name(in.a), accB ? acc : name(in.b));
+            if (thirdArg)
+                text += QStringLiteral(" %1").arg(accC ? acc : name(in.c));
+            break;
+        }
         text += QLatin1Char('\n');
     }
     for (size_t i = 0; i < m_results.size(); ++i)
-        text += QStringLiteral("result r%1 format %2\n").arg(m_results[i]).arg(int(m_resultFormats[i]));
+        text += QStringLiteral("result %1 format %2\n").arg(name(m_results[i])).arg(int(m_resultFormats[i]));
+    for (const FormatCheck& check : m_formatChecks)
+        text += QStringLiteral("check format %1\n").arg(int(check.format));
     return text;
 }
 

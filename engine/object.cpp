@@ -3,10 +3,6 @@
 
 namespace Zorvan {
 
-Object::~Object() = default;
-
-Cn::~Cn() = default;
-
 // Equal values of equal format; NaN equals NaN so that a stored NaN compares as unchanged.
 bool Cn::operator==(const Cn& other) const
 {

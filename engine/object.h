@@ -22,7 +22,7 @@ public:
         Custom = 8
     };
 
-    virtual ~Object();
+    virtual ~Object() = default;
     ObjectType type() const { return m_type; }
 
 protected:
