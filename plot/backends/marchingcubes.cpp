@@ -33,15 +33,6 @@ const int FaceCorners[6][4] = {
     { 0, 4, 5, 1 }, { 1, 5, 6, 2 }, { 2, 6, 7, 3 }, { 3, 7, 4, 0 }, { 0, 3, 2, 1 }, { 4, 7, 6, 5 },
 };
 
-// For the interior test along a reference edge: the edge's two corners, then the corners of the
-// three parallel edges that give Bt, Ct and Dt.
-const int InteriorEdges[12][8] = {
-    { 0, 1, 3, 2, 7, 6, 4, 5 }, { 1, 2, 0, 3, 4, 7, 5, 6 }, { 2, 3, 1, 0, 5, 4, 6, 7 },
-    { 3, 0, 2, 1, 6, 5, 7, 4 }, { 4, 5, 7, 6, 3, 2, 0, 1 }, { 5, 6, 4, 7, 0, 3, 1, 2 },
-    { 6, 7, 5, 4, 1, 0, 2, 3 }, { 7, 4, 6, 5, 2, 1, 3, 0 }, { 0, 4, 3, 7, 2, 6, 1, 5 },
-    { 1, 5, 0, 4, 3, 7, 2, 6 }, { 2, 6, 1, 5, 0, 4, 3, 7 }, { 3, 7, 2, 6, 1, 5, 0, 4 },
-};
-
 // The four cube edges along each axis, as (start corner, end corner), in cyclic order around
 // the axis: the corners of every slice across that axis.
 const int AxisEdges[3][4][2] = {
@@ -112,6 +103,33 @@ bool sliceJoins(const double* v, int axis, bool positive)
 const int EdgeFaces[13] = {
     0x11, 0x12, 0x14, 0x18, 0x21, 0x22, 0x24, 0x28, 0x09, 0x03, 0x06, 0x0c, 0,
 };
+
+// Whether the trilinear field has two critical points inside the cube and its values there have
+// the same sign. With f = a + bx + cy + dz + exy + gxz + kyz + hxyz, the shifted coordinates
+// u = hx + k, v = hy + g, w = hz + e of a critical point satisfy vw = A, uw = B, uv = C.
+bool bodySaddlesAgree(const double* v)
+{
+    const double a = v[0], b = v[1] - v[0], c = v[3] - v[0], d = v[4] - v[0];
+    const double e = v[2] - v[1] - v[3] + v[0], g = v[5] - v[1] - v[4] + v[0];
+    const double k = v[7] - v[3] - v[4] + v[0];
+    const double h = v[6] - v[2] - v[5] - v[7] + v[1] + v[3] + v[4] - v[0];
+    const double A = e * g - b * h, B = e * k - c * h, C = g * k - d * h;
+    const double product = A * B * C;
+    if (h == 0 || !(product > 0))
+        return false;
+    const double root = std::sqrt(product);
+    int inside = 0, positive = 0;
+    for (const double sign : { 1.0, -1.0 }) {
+        const double x = (sign * root / A - k) / h;
+        const double y = (sign * root / B - g) / h;
+        const double z = (sign * root / C - e) / h;
+        if (!(x > 0 && x < 1 && y > 0 && y < 1 && z > 0 && z < 1))
+            continue;
+        ++inside;
+        positive += a + b * x + c * y + d * z + e * x * y + g * x * z + k * y * z + h * x * y * z > 0;
+    }
+    return inside == 2 && positive != 1;
+}
 
 // Edge code -> (corner offset di, dj, dk, axis) of the grid edge that holds its vertex.
 const int EdgeCells[12][4] = {
@@ -639,28 +657,17 @@ bool MarchingCubes::testFace(int face) const
 
 // Whether the cube's interior joins the components the sub-case separates, tested on the plane
 // through the saddle of the trilinear field (cases 4 and 10), on the slices parallel to the
-// ambiguous faces (cases 6, 7 and 12) or along the reference edge of the sub-case (case 13); the
+// ambiguous faces (cases 6, 7 and 12) or at the critical points of the field (case 13); the
 // answer is expressed relative to the sign the table gives.
 bool MarchingCubes::testInterior(int sign) const
 {
     const double* v = m_cube;
-    double At, Bt, Ct, Dt;
-    if (m_case == 4 || m_case == 10) {
-        const double a = (v[4] - v[0]) * (v[6] - v[2]) - (v[7] - v[3]) * (v[5] - v[1]);
-        const double b = v[2] * (v[4] - v[0]) + v[0] * (v[6] - v[2]) - v[1] * (v[7] - v[3])
-            - v[3] * (v[5] - v[1]);
-        const double t = -b / (2 * a);
-        if (t < 0 || t > 1)
-            return sign > 0;
-        At = v[0] + (v[4] - v[0]) * t;
-        Bt = v[3] + (v[7] - v[3]) * t;
-        Ct = v[2] + (v[6] - v[2]) * t;
-        Dt = v[1] + (v[5] - v[1]) * t;
-    } else if (m_case == 6 || m_case == 7 || m_case == 12) {
-        // Mended: the reference-edge test below never finds the tunnels of 6.1.2, 7.4.2 and
-        // 12.1.2 (in its slice the needed signs contradict the failed face tests). A tunnel
-        // exists when a slice parallel to an ambiguous face joins the components that the face
-        // separates: those of the table's sign for cases 6 and 12, of the other sign for 7.
+    if (m_case == 6 || m_case == 7 || m_case == 12) {
+        // The published test for these cases looks at the slice through the crossing on a
+        // reference edge, where the signs a tunnel needs contradict the failed face tests: it
+        // never finds the tunnels of 6.1.2, 7.4.2 and 12.1.2. A tunnel exists when a slice
+        // parallel to an ambiguous face joins the parts that the face separates: those of the
+        // table's sign for cases 6 and 12, of the other sign for case 7.
         const qint32* faces = m_case == 6 ? test6[m_config] : m_case == 7 ? test7[m_config]
                                                                          : test12[m_config];
         const int faceCount = m_case == 6 ? 1 : m_case == 7 ? 3 : 2;
@@ -669,21 +676,25 @@ bool MarchingCubes::testInterior(int sign) const
         for (int f = 0; f < faceCount && !tunnel; ++f)
             tunnel = sliceJoins(v, FaceAxis[std::abs(faces[f])], positive);
         return m_case == 7 ? tunnel : !tunnel;
-    } else {
-        int edge = -1;
-        switch (m_case) {
-        case 13: edge = tiling13_5_1[m_config][m_subconfig][0]; break;
-        default: break;
-        }
-        if (edge < 0 || edge > 11)
-            return sign > 0;
-        const int* e = InteriorEdges[edge];
-        const double t = v[e[0]] / (v[e[0]] - v[e[1]]);
-        At = 0;
-        Bt = v[e[2]] + (v[e[3]] - v[e[2]]) * t;
-        Ct = v[e[4]] + (v[e[5]] - v[e[4]]) * t;
-        Dt = v[e[6]] + (v[e[7]] - v[e[6]]) * t;
     }
+    if (m_case == 13) {
+        // Likewise the reference-edge test never finds the tunnel of 13.5.2; it shows as two
+        // critical points of the field inside the cube whose values have the same sign.
+        return !bodySaddlesAgree(v);
+    }
+    if (m_case != 4 && m_case != 10)
+        return sign > 0;
+
+    const double a = (v[4] - v[0]) * (v[6] - v[2]) - (v[7] - v[3]) * (v[5] - v[1]);
+    const double b = v[2] * (v[4] - v[0]) + v[0] * (v[6] - v[2]) - v[1] * (v[7] - v[3])
+        - v[3] * (v[5] - v[1]);
+    const double t = -b / (2 * a);
+    if (t < 0 || t > 1)
+        return sign > 0;
+    const double At = v[0] + (v[4] - v[0]) * t;
+    const double Bt = v[3] + (v[7] - v[3]) * t;
+    const double Ct = v[2] + (v[6] - v[2]) * t;
+    const double Dt = v[1] + (v[5] - v[1]) * t;
 
     const int test = (At >= 0) | (Bt >= 0) << 1 | (Ct >= 0) << 2 | (Dt >= 0) << 3;
     switch (test) {

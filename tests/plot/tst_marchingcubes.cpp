@@ -347,15 +347,9 @@ void TestMarchingCubes::randomFieldsHaveNoCracks()
     QStringList missing;
     for (int s = 0; s < MarchingCubes::SubCaseCount; ++s)
         for (int v = 0; v < MarchingCubes::variantCount(MarchingCubes::SubCase(s)); ++v)
-            if (counts[s][v] == 0 && s != MarchingCubes::Case13_5_2)
+            if (counts[s][v] == 0)
                 missing << QStringLiteral("%1/%2").arg(s).arg(v);
     QVERIFY2(missing.isEmpty(), qPrintable("sub-cases never reached: " + missing.join(", ")));
-
-    int tunnels13 = 0;
-    for (int v = 0; v < 4; ++v)
-        tunnels13 += counts[MarchingCubes::Case13_5_2][v];
-    QEXPECT_FAIL("", "the reference-edge interior test of case 13.5 never finds its tunnel", Continue);
-    QVERIFY(tunnels13 > 0);
 }
 
 // Each of the 254 crossing lookup entries in the middle of a 4 × 4 × 4 grid, with random
@@ -393,26 +387,34 @@ void TestMarchingCubes::tunnels_data()
 {
     QTest::addColumn<QVector<double>>("corners");
     QTest::addColumn<int>("subCase");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<int>("euler");
 
     // Corner values whose trilinear field joins, inside the cube, two parts that every face
-    // separates: the surface is one tube. The published interior test misses all of these.
+    // separates, so that a tube appears (checked on a fine sampling of the field). The
+    // published interior test misses all of these.
     QTest::newRow("6.1.2") << QVector<double> { 0.2, -1, 1, -1, 1, -0.01, -0.2, -0.01 }
-                           << int(MarchingCubes::Case6_1_2);
+                           << int(MarchingCubes::Case6_1_2) << 1 << 0;
     QTest::newRow("6.1.2 again")
         << QVector<double> { 0.117, -0.537, 0.937, -0.219, 0.156, -0.095, -0.055, -0.063 }
-        << int(MarchingCubes::Case6_1_2);
+        << int(MarchingCubes::Case6_1_2) << 1 << 0;
     QTest::newRow("7.4.2")
         << QVector<double> { -0.354, 0.615, -0.103, 0.065, 0.717, -0.385, -0.354, -0.115 }
-        << int(MarchingCubes::Case7_4_2);
+        << int(MarchingCubes::Case7_4_2) << 1 << 0;
     QTest::newRow("12.1.2")
         << QVector<double> { 0.067, -0.632, 0.248, 0.998, -0.451, 0.808, -0.320, -0.117 }
-        << int(MarchingCubes::Case12_1_2);
+        << int(MarchingCubes::Case12_1_2) << 1 << 0;
+    QTest::newRow("13.5.2: a tube and a disc")
+        << QVector<double> { -0.145, 0.358, -0.499, 0.228, 0.288, -0.428, 0.060, -0.384 }
+        << int(MarchingCubes::Case13_5_2) << 2 << 1;
 }
 
 void TestMarchingCubes::tunnels()
 {
     QFETCH(QVector<double>, corners);
     QFETCH(int, subCase);
+    QFETCH(int, pieces);
+    QFETCH(int, euler);
 
     // One cube: corner n at the grid point of its bits (x, y, z).
     const int cornerAt[8] = { 0, 1, 3, 2, 4, 5, 7, 6 };
@@ -421,7 +423,10 @@ void TestMarchingCubes::tunnels()
         values[cornerAt[c]] = corners[c];
     Samples mc(values, 2);
     mc.buildTriangles();
-    QCOMPARE(mc.subCaseCount(MarchingCubes::SubCase(subCase)), 1);
+    int taken = 0;
+    for (int v = 0; v < MarchingCubes::variantCount(MarchingCubes::SubCase(subCase)); ++v)
+        taken += mc.subCaseCount(MarchingCubes::SubCase(subCase), v);
+    QCOMPARE(taken, 1);
 
     QVector<int> parent(mc.vertexCount());
     std::iota(parent.begin(), parent.end(), 0);
@@ -433,13 +438,13 @@ void TestMarchingCubes::tunnels()
         parent[root(triangle.v1)] = root(triangle.v2);
         parent[root(triangle.v2)] = root(triangle.v3);
     }
-    int pieces = 0;
+    int found = 0;
     for (int v = 0; v < mc.vertexCount(); ++v)
-        pieces += root(v) == v;
-    QCOMPARE(pieces, 1);
+        found += root(v) == v;
+    QCOMPARE(found, pieces);
     const MeshCheck check = checkMesh(mc, boxFaces(mc, 1));
     QVERIFY2(check.faults.isEmpty(), qPrintable(check.faults.join('\n')));
-    QCOMPARE(check.eulerCharacteristic, 0);
+    QCOMPARE(check.eulerCharacteristic, euler);
 }
 
 // Grids where two tunnel cubes lay flat triangles on the face they share (one triangle each,
