@@ -17,9 +17,11 @@ struct MeshTriangle
 };
 
 // Extracts the zero set of a field sampled on a regular grid as an indexed triangle mesh, with
-// the topologically consistent case procedure of Marching Cubes 33 (Lewiner et al. 2003).
-// Vertices lie on grid edges, are shared by the cubes around the edge and carry the normalised
-// field gradient; some sub-cases add a vertex inside the cube.
+// the topologically consistent case procedure of Marching Cubes 33 and the lookup tables of its
+// efficient implementation (Lewiner et al. 2003); the interior tests of cases 6, 7, 12 and 13
+// are our own, since the published ones never find those tunnels. Vertices lie on grid edges,
+// are shared by the cubes around the edge and carry the normalised field gradient; some
+// sub-cases add a vertex inside the cube.
 class MarchingCubes
 {
 public:
