@@ -4,13 +4,13 @@
 #include "plotter2d.h"
 #include "zorvanwidgetsexport.h"
 
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
-
-class QItemSelectionModel;
 
 namespace Zorvan {
 
@@ -98,7 +98,7 @@ private:
     QRectF m_defaultViewport;
     bool m_framed;
     bool m_readOnly;
-    QItemSelectionModel* m_selection;
+    QPointer<QItemSelectionModel> m_selection; // not owned; may go before the view
 };
 
 } // namespace Zorvan
