@@ -24,6 +24,24 @@ QVector<Command> pictureCommands();
 
 void printLine(const QString& text);
 void printError(const QString& text);
+// Prints the errors (or a general message when there are none) and returns ExitRejected.
+int rejected(const QStringList& errors);
+QString tr(const char* text);
+
+class QRectF;
+
+// "XMIN,XMAX,YMIN,YMAX" of finite numbers with XMIN < XMAX and YMIN < YMAX, as the plotters
+// hold a viewport: top is the largest y, the height negative.
+bool parseViewport(const QString& text, QRectF* viewport);
+
+// "NAME=LO..HI", the bounds being formulas.
+struct IntervalArgument
+{
+    QString name;
+    QString lower;
+    QString upper;
+};
+bool parseInterval(const QString& text, IntervalArgument* interval);
 
 // The options and positional arguments of one command. Arguments that start with '-' but name
 // none of the command's options are formulas ("-2^2") and come back as positional arguments or

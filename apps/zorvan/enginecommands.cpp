@@ -15,20 +15,6 @@ using namespace Zorvan;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
-int rejected(const QStringList& errors)
-{
-    for (const QString& error : errors)
-        printError(error);
-    if (errors.isEmpty())
-        printError(tr("The formula was rejected"));
-    return ExitRejected;
-}
-
 // Parses plain text or, when it starts with '<' or `mathml` is set, content MathML.
 Expression readFormula(const QString& text, bool mathml = false)
 {

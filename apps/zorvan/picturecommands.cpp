@@ -24,11 +24,6 @@ namespace {
 
 const int MaxSide = 10000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 // The plotter without a window: nothing to repaint, no current plot.
 class PicturePlotter : public Plotter2D
 {
@@ -67,26 +62,6 @@ bool parseSize(const QString& text, QSize* size)
     if (!okW || !okH || w < 1 || h < 1 || w > MaxSide || h > MaxSide)
         return false;
     *size = QSize(w, h);
-    return true;
-}
-
-// "XMIN,XMAX,YMIN,YMAX" of finite numbers with XMIN < XMAX and YMIN < YMAX.
-bool parseViewport(const QString& text, QRectF* viewport)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return false;
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v[i]))
-            return false;
-    }
-    if (!(v[0] < v[1]) || !(v[2] < v[3]) || !std::isfinite(v[1] - v[0])
-        || !std::isfinite(v[3] - v[2]))
-        return false;
-    *viewport = QRectF(QPointF(v[0], v[3]), QSizeF(v[1] - v[0], v[2] - v[3]));
     return true;
 }
 
@@ -208,12 +183,10 @@ int runPlot(const QStringList& arguments)
     struct Interval { QString name; Expression low, high; };
     QVector<Interval> intervals;
     for (const QString& text : line.values(QStringLiteral("interval"))) {
-        const QString name = text.section(QLatin1Char('='), 0, 0).trimmed();
-        const QString range = text.section(QLatin1Char('='), 1);
-        const int dots = range.indexOf(QLatin1String(".."));
-        if (name.isEmpty() || dots < 0)
+        IntervalArgument argument;
+        if (!parseInterval(text, &argument))
             return line.usageError(tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
-        Interval interval{ name, Expression(range.left(dots)), Expression(range.mid(dots + 2)) };
+        Interval interval{ argument.name, Expression(argument.lower), Expression(argument.upper) };
         if (!interval.low.isCorrect() || !interval.high.isCorrect()) {
             printError(tr("zorvan plot: the bounds of '%1' are not formulas").arg(text));
             return ExitRejected;
