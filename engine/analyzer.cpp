@@ -92,7 +92,7 @@ public:
         valid = errors.size() == before && !type.isError();
     }
 
-    void prepareProgram()
+    void prepareProgram(const void* const* handlers)
     {
         programRevision = variables->revision();
         fastRevision = 0;
@@ -105,7 +105,7 @@ public:
         cns.reserve(stack.size());
         for (Object* o : stack)
             cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
-        if (program.compile(b, params, cns, variables.data()) && !program.isVector())
+        if (program.compile(b, params, cns, variables.data(), handlers) && !program.isVector())
             fastRevision = programRevision;
     }
 
@@ -114,15 +114,26 @@ public:
         return result.d && result.d->ref.loadRelaxed() == 1 && node.use_count() == 2;
     }
 
+    // Writes the reused number result: its node and the copy that toReal() reads.
+    void setNumber(double value, Cn::ValueFormat format)
+    {
+        Node* node = numberNode.get();
+        node->value = value;
+        node->format = format;
+        Detail::ExpressionHead* head = numberResult.d.data();
+        head->number = value;
+        head->format = format;
+    }
+
     const Expression& publishNumber(double value, Cn::ValueFormat format)
     {
         if (Q_UNLIKELY(!mayReuse(numberResult, numberNode))) {
             numberNode = std::make_shared<Node>();
             numberNode->kind = Kind::Number;
             numberResult = Expression(std::shared_ptr<const Node>(numberNode));
+            numberResult.d->isNumber = true;
         }
-        numberNode->value = value;
-        numberNode->format = format;
+        setNumber(value, format);
         return numberResult;
     }
 
@@ -216,16 +227,21 @@ public:
         return publishValue(value);
     }
 
-    // Everything but a valid number program whose formats still hold.
-    Q_NEVER_INLINE const Expression& calculateSlowly()
+    // Compiles the program again when the store, the expression, the stack or a format that
+    // matters changed; false when the interpreter evaluates the lambda instead.
+    Q_NEVER_INLINE bool prepareRun(const void* const* handlers)
     {
         if (programRevision != variables->revision() || (program.isValid() && !program.formatsMatch()))
-            prepareProgram();
-        if (!program.isValid())
-            return interpretLambda();
-        const double value = program.run();
-        if (program.isVector())
-            return publishProgramVector();
+            prepareProgram(handlers);
+        return program.isValid();
+    }
+
+    const Expression& publishResult(double value)
+    {
+        if (Q_LIKELY(mayReuse(numberResult, numberNode))) {
+            setNumber(value, program.resultFormat(0));
+            return numberResult;
+        }
         return publishNumber(value, program.resultFormat(0));
     }
 };
@@ -339,20 +355,113 @@ QVector<Object*> Analyzer::runStack() const
 // The body of the lambda at the run stack's values. The returned expression shares an object
 // that the next call overwrites unless the caller still holds it. A value that does not
 // evaluate is NaN, with the reason in errors().
+//
+// The program runs here, with threaded dispatch where the compiler takes label addresses (one
+// indirect jump per instruction, straight to the next handler) and a switch elsewhere. This
+// function is never inlined or copied (it stores label addresses), so the handler addresses
+// that the compiled instructions hold are its own.
+#if defined(__GNUC__) && !defined(ZORVAN_NO_THREADED_DISPATCH)
+#define ZORVAN_THREADED_DISPATCH 1
+#endif
 const Expression& Analyzer::calculateLambda()
 {
+    using P = Eval::Program;
+#if defined(ZORVAN_THREADED_DISPATCH)
+    static const void* const handlers[P::CodeCount] = {
+        &&Move, &&MoveA,
+        &&Add, &&AddA, &&Sub, &&SubA, &&SubB, &&Mul, &&MulA, &&Div, &&DivA, &&DivB, &&Neg, &&NegA,
+        &&MulAdd, &&MulAddA, &&MulAddC, &&SubMul, &&SubMulA, &&SubMulC, &&MulSub, &&MulSubA, &&MulSubC,
+        &&Square, &&SquareA, &&Cube, &&CubeA, &&PowInt, &&PowIntA, &&Pow,
+        &&Sin, &&SinA, &&Cos, &&CosA, &&SinCos, &&SinCosA, &&CosSin, &&CosSinA,
+        &&Call1, &&Call1A, &&Call2, &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector};
+#else
+    static const void* const* const handlers = nullptr;
+#endif
     AnalyzerPrivate& p = *d;
-    if (Q_LIKELY(p.fastRevision == p.variables->revision() && p.program.formatsMatch())) {
-        const double value = p.program.run();
-        if (Q_LIKELY(p.mayReuse(p.numberResult, p.numberNode))) {
-            Node* node = p.numberNode.get();
-            node->value = value;
-            node->format = p.program.resultFormat(0);
-            return p.numberResult;
-        }
-        return p.publishNumber(value, p.program.resultFormat(0));
+    if (Q_UNLIKELY(p.fastRevision != p.variables->revision() || !p.program.formatsMatch())) {
+        if (!p.prepareRun(handlers))
+            return p.interpretLambda();
     }
-    return p.calculateSlowly();
+    const P::Instruction* in = p.program.code();
+    double acc = 0.;
+#if defined(ZORVAN_THREADED_DISPATCH)
+#define ZORVAN_CASE(name) name:
+#define ZORVAN_NEXT ++in; goto *in->handler
+#define ZORVAN_JUMP in = in->target; goto *in->handler
+    goto *in->handler;
+#else
+#define ZORVAN_CASE(name) case P::name:
+#define ZORVAN_NEXT ++in; continue
+#define ZORVAN_JUMP in = in->target; continue
+    for (;;) {
+        switch (in->code) {
+#endif
+#define ZORVAN_PUT(value) acc = (value); *in->d = acc; ZORVAN_NEXT
+    ZORVAN_CASE(Move) ZORVAN_PUT(*in->a);
+    ZORVAN_CASE(MoveA) *in->d = acc; ZORVAN_NEXT;
+    ZORVAN_CASE(Add) ZORVAN_PUT(*in->a + *in->b);
+    ZORVAN_CASE(AddA) ZORVAN_PUT(acc + *in->b);
+    ZORVAN_CASE(Sub) ZORVAN_PUT(*in->a - *in->b);
+    ZORVAN_CASE(SubA) ZORVAN_PUT(acc - *in->b);
+    ZORVAN_CASE(SubB) ZORVAN_PUT(*in->a - acc);
+    ZORVAN_CASE(Mul) ZORVAN_PUT(*in->a * *in->b);
+    ZORVAN_CASE(MulA) ZORVAN_PUT(acc * *in->b);
+    ZORVAN_CASE(Div) ZORVAN_PUT(*in->a / *in->b);
+    ZORVAN_CASE(DivA) ZORVAN_PUT(acc / *in->b);
+    ZORVAN_CASE(DivB) ZORVAN_PUT(*in->a / acc);
+    ZORVAN_CASE(Neg) ZORVAN_PUT(-*in->a);
+    ZORVAN_CASE(NegA) ZORVAN_PUT(-acc);
+    ZORVAN_CASE(MulAdd) ZORVAN_PUT(*in->c + *in->a * *in->b);
+    ZORVAN_CASE(MulAddA) ZORVAN_PUT(*in->c + acc * *in->b);
+    ZORVAN_CASE(MulAddC) ZORVAN_PUT(acc + *in->a * *in->b);
+    ZORVAN_CASE(SubMul) ZORVAN_PUT(*in->c - *in->a * *in->b);
+    ZORVAN_CASE(SubMulA) ZORVAN_PUT(*in->c - acc * *in->b);
+    ZORVAN_CASE(SubMulC) ZORVAN_PUT(acc - *in->a * *in->b);
+    ZORVAN_CASE(MulSub) ZORVAN_PUT(*in->a * *in->b - *in->c);
+    ZORVAN_CASE(MulSubA) ZORVAN_PUT(acc * *in->b - *in->c);
+    ZORVAN_CASE(MulSubC) ZORVAN_PUT(*in->a * *in->b - acc);
+    ZORVAN_CASE(Square) { const double x = *in->a; ZORVAN_PUT(x * x); }
+    ZORVAN_CASE(SquareA) ZORVAN_PUT(acc * acc);
+    ZORVAN_CASE(Cube) { const double x = *in->a; ZORVAN_PUT(x * (x * x)); }
+    ZORVAN_CASE(CubeA) ZORVAN_PUT(acc * (acc * acc));
+    ZORVAN_CASE(PowInt) acc = *in->a; goto powInt;
+    ZORVAN_CASE(PowIntA)
+    powInt:
+        ZORVAN_PUT(in->n >= 0 ? Eval::powInt(acc, unsigned(in->n)) : 1. / Eval::powInt(acc, unsigned(-in->n)));
+    ZORVAN_CASE(Pow) ZORVAN_PUT(Eval::power(*in->a, *in->b));
+    // Sin and Cos call the library's functions, SinCos and CosSin its sincos (or an
+    // equivalent), through the instruction.
+    ZORVAN_CASE(Sin) ZORVAN_PUT(in->f1(*in->a));
+    ZORVAN_CASE(SinA) ZORVAN_PUT(in->f1(acc));
+    ZORVAN_CASE(Cos) ZORVAN_PUT(in->f1(*in->a));
+    ZORVAN_CASE(CosA) ZORVAN_PUT(in->f1(acc));
+    ZORVAN_CASE(SinCos) in->sincos(*in->a, in->d, in->d2); acc = *in->d; ZORVAN_NEXT;
+    ZORVAN_CASE(SinCosA) in->sincos(acc, in->d, in->d2); acc = *in->d; ZORVAN_NEXT;
+    ZORVAN_CASE(CosSin) in->sincos(*in->a, in->d2, in->d); acc = *in->d; ZORVAN_NEXT;
+    ZORVAN_CASE(CosSinA) in->sincos(acc, in->d2, in->d); acc = *in->d; ZORVAN_NEXT;
+    ZORVAN_CASE(Call1) ZORVAN_PUT(in->f1(*in->a));
+    ZORVAN_CASE(Call1A) ZORVAN_PUT(in->f1(acc));
+    ZORVAN_CASE(Call2) ZORVAN_PUT(in->f2(*in->a, *in->b));
+    ZORVAN_CASE(JumpIfFalse)
+        if (*in->a == 0.) {
+            ZORVAN_JUMP;
+        }
+        ZORVAN_NEXT;
+    ZORVAN_CASE(Jump) ZORVAN_JUMP;
+    ZORVAN_CASE(Stop) return p.publishResult(*in->a);
+    ZORVAN_CASE(StopA) return p.publishResult(acc);
+    ZORVAN_CASE(StopVector) return p.publishProgramVector();
+#if !defined(ZORVAN_THREADED_DISPATCH)
+        case P::CodeCount:
+            break;
+        }
+        return p.publishProgramVector();
+    }
+#endif
+#undef ZORVAN_PUT
+#undef ZORVAN_CASE
+#undef ZORVAN_NEXT
+#undef ZORVAN_JUMP
 }
 
 // Folds constants and applies algebraic identities; a lambda keeps all its parameters.

@@ -8,11 +8,6 @@
 #include <cstring>
 #include <limits>
 
-// Threaded dispatch needs GCC's label addresses; everything else runs the switch.
-#if defined(__GNUC__) && !defined(ZORVAN_NO_THREADED_DISPATCH)
-#define ZORVAN_THREADED_DISPATCH 1
-#endif
-
 namespace Zorvan {
 namespace Eval {
 
@@ -81,6 +76,21 @@ struct Known
     Loc reg; // the register holding the value
 };
 
+// The library's functions themselves, called through the instructions without a wrapper.
+const UnaryFunction sinFunction = static_cast<double (*)(double)>(std::sin);
+const UnaryFunction cosFunction = static_cast<double (*)(double)>(std::cos);
+
+#if defined(__GLIBC__)
+// glibc's sincos gives the bits of its sin and cos.
+void (*const sinCosFunction)(double, double*, double*) = ::sincos;
+#else
+void sinCosFunction(double x, double* s, double* c)
+{
+    *s = std::sin(x);
+    *c = std::cos(x);
+}
+#endif
+
 quint64 bitsOf(double v)
 {
     quint64 bits;
@@ -96,7 +106,8 @@ public:
     Compiler(Program& program, const Variables* variables)
         : m_program(program), m_variables(variables) {}
 
-    bool compile(const Node* body, const QStringList& params, const QVector<const Cn*>& stack);
+    bool compile(const Node* body, const QStringList& params, const QVector<const Cn*>& stack,
+                 const void* const* handlers);
     QString why() const { return m_why; }
 
 private:
@@ -178,7 +189,7 @@ private:
         m_code.push_back(in);
         if (code == P::Jump)
             m_acc = NoLoc;
-        else if (code != P::JumpIfFalse && code != P::Stop && code != P::StopA)
+        else if (code != P::JumpIfFalse && code != P::Stop && code != P::StopA && code != P::StopVector)
             m_acc = d;
         return m_code.back();
     }
@@ -227,7 +238,7 @@ private:
     bool call(const Node* node, Operand& out);
     bool piecewise(const Node* node, Operand& out);
     bool result(const Node* node);
-    void finish(const QVector<const Cn*>& stack, int paramCount);
+    void finish(const QVector<const Cn*>& stack, int paramCount, const void* const* handlers);
 
     Program& m_program;
     const Variables* m_variables;
@@ -309,7 +320,8 @@ Operand Compiler::derived(Op op, const Operand* args, int count, double exponent
     return out;
 }
 
-bool Compiler::compile(const Node* body, const QStringList& params, const QVector<const Cn*>& stack)
+bool Compiler::compile(const Node* body, const QStringList& params, const QVector<const Cn*>& stack,
+                       const void* const* handlers)
 {
     if (!body)
         return fail("no body");
@@ -335,18 +347,19 @@ bool Compiler::compile(const Node* body, const QStringList& params, const QVecto
     } else if (!result(body)) {
         return false;
     }
-    put(Program::Stop, 0, m_results.front());
-    finish(stack, params.size());
+    if (m_program.m_isVector)
+        put(Program::StopVector, 0);
+    else
+        put(Program::Stop, 0, m_results.front());
+    finish(stack, params.size(), handlers);
     return true;
 }
 
 // Turns locations into addresses, jump targets into instructions and codes into handlers, and
 // lists the parameters whose format must be checked before a run.
-void Compiler::finish(const QVector<const Cn*>& stack, int paramCount)
+void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const void* const* handlers)
 {
     Program& p = m_program;
-    const void* const* handlers = nullptr;
-    Program::execute(nullptr, &handlers);
     double* registers = p.m_registers.data();
     auto address = [&](Loc loc) -> const double* {
         return loc >= 0 ? registers + loc : &stack.at(-1 - loc)->m_value;
@@ -369,6 +382,13 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount)
             break;
         case Program::SinCos: case Program::SinCosA: case Program::CosSin: case Program::CosSinA:
             in.d2 = registers + from.c;
+            in.sincos = sinCosFunction;
+            break;
+        case Program::Sin: case Program::SinA:
+            in.f1 = sinFunction;
+            break;
+        case Program::Cos: case Program::CosA:
+            in.f1 = cosFunction;
             break;
         case Program::PowInt: case Program::PowIntA:
             in.n = from.n;
@@ -793,11 +813,11 @@ bool Compiler::piecewise(const Node* node, Operand& out)
 }
 
 bool Program::compile(const Ast::Node* body, const QStringList& params, const QVector<const Cn*>& stack,
-                      const Variables* variables, QString* why)
+                      const Variables* variables, const void* const* handlers, QString* why)
 {
     clear();
     Compiler compiler(*this, variables);
-    m_valid = compiler.compile(body, params, stack);
+    m_valid = compiler.compile(body, params, stack, handlers);
     if (!m_valid) {
         if (why)
             *why = compiler.why();
@@ -818,124 +838,6 @@ void Program::clear()
     m_valid = false;
 }
 
-// Kept out of line and never copied, so that the label addresses stored in the instructions
-// belong to this one function.
-#if defined(__GNUC__)
-__attribute__((noinline, noclone))
-#endif
-double Program::execute(const Instruction* in, const void* const** table)
-{
-    double acc = 0.;
-#if defined(ZORVAN_THREADED_DISPATCH)
-    static const void* const labels[CodeCount] = {
-        &&Move, &&MoveA,
-        &&Add, &&AddA, &&Sub, &&SubA, &&SubB, &&Mul, &&MulA, &&Div, &&DivA, &&DivB, &&Neg, &&NegA,
-        &&MulAdd, &&MulAddA, &&MulAddC, &&SubMul, &&SubMulA, &&SubMulC, &&MulSub, &&MulSubA, &&MulSubC,
-        &&Square, &&SquareA, &&Cube, &&CubeA, &&PowInt, &&PowIntA, &&Pow,
-        &&Sin, &&SinA, &&Cos, &&CosA, &&SinCos, &&SinCosA, &&CosSin, &&CosSinA,
-        &&Call1, &&Call1A, &&Call2, &&JumpIfFalse, &&Jump, &&Stop, &&StopA};
-    if (Q_UNLIKELY(table != nullptr)) {
-        *table = labels;
-        return 0.;
-    }
-#define ZORVAN_CASE(name) name:
-#define ZORVAN_NEXT ++in; goto *in->handler
-#define ZORVAN_JUMP in = in->target; goto *in->handler
-    goto *in->handler;
-#else
-    if (table) {
-        *table = nullptr;
-        return 0.;
-    }
-#define ZORVAN_CASE(name) case name:
-#define ZORVAN_NEXT ++in; continue
-#define ZORVAN_JUMP in = in->target; continue
-    for (;;) {
-        switch (in->code) {
-#endif
-#define ZORVAN_PUT(value) acc = (value); *in->d = acc; ZORVAN_NEXT
-    ZORVAN_CASE(Move) ZORVAN_PUT(*in->a);
-    ZORVAN_CASE(MoveA) *in->d = acc; ZORVAN_NEXT;
-    ZORVAN_CASE(Add) ZORVAN_PUT(*in->a + *in->b);
-    ZORVAN_CASE(AddA) ZORVAN_PUT(acc + *in->b);
-    ZORVAN_CASE(Sub) ZORVAN_PUT(*in->a - *in->b);
-    ZORVAN_CASE(SubA) ZORVAN_PUT(acc - *in->b);
-    ZORVAN_CASE(SubB) ZORVAN_PUT(*in->a - acc);
-    ZORVAN_CASE(Mul) ZORVAN_PUT(*in->a * *in->b);
-    ZORVAN_CASE(MulA) ZORVAN_PUT(acc * *in->b);
-    ZORVAN_CASE(Div) ZORVAN_PUT(*in->a / *in->b);
-    ZORVAN_CASE(DivA) ZORVAN_PUT(acc / *in->b);
-    ZORVAN_CASE(DivB) ZORVAN_PUT(*in->a / acc);
-    ZORVAN_CASE(Neg) ZORVAN_PUT(-*in->a);
-    ZORVAN_CASE(NegA) ZORVAN_PUT(-acc);
-    ZORVAN_CASE(MulAdd) ZORVAN_PUT(*in->c + *in->a * *in->b);
-    ZORVAN_CASE(MulAddA) ZORVAN_PUT(*in->c + acc * *in->b);
-    ZORVAN_CASE(MulAddC) ZORVAN_PUT(acc + *in->a * *in->b);
-    ZORVAN_CASE(SubMul) ZORVAN_PUT(*in->c - *in->a * *in->b);
-    ZORVAN_CASE(SubMulA) ZORVAN_PUT(*in->c - acc * *in->b);
-    ZORVAN_CASE(SubMulC) ZORVAN_PUT(acc - *in->a * *in->b);
-    ZORVAN_CASE(MulSub) ZORVAN_PUT(*in->a * *in->b - *in->c);
-    ZORVAN_CASE(MulSubA) ZORVAN_PUT(acc * *in->b - *in->c);
-    ZORVAN_CASE(MulSubC) ZORVAN_PUT(*in->a * *in->b - acc);
-    ZORVAN_CASE(Square) { const double x = *in->a; ZORVAN_PUT(x * x); }
-    ZORVAN_CASE(SquareA) ZORVAN_PUT(acc * acc);
-    ZORVAN_CASE(Cube) { const double x = *in->a; ZORVAN_PUT(x * (x * x)); }
-    ZORVAN_CASE(CubeA) ZORVAN_PUT(acc * (acc * acc));
-    ZORVAN_CASE(PowInt) acc = *in->a; goto powInt;
-    ZORVAN_CASE(PowIntA)
-    powInt:
-        ZORVAN_PUT(in->n >= 0 ? powInt(acc, unsigned(in->n)) : 1. / powInt(acc, unsigned(-in->n)));
-    ZORVAN_CASE(Pow) ZORVAN_PUT(power(*in->a, *in->b));
-    ZORVAN_CASE(Sin) ZORVAN_PUT(std::sin(*in->a));
-    ZORVAN_CASE(SinA) ZORVAN_PUT(std::sin(acc));
-    ZORVAN_CASE(Cos) ZORVAN_PUT(std::cos(*in->a));
-    ZORVAN_CASE(CosA) ZORVAN_PUT(std::cos(acc));
-    ZORVAN_CASE(SinCos) acc = *in->a; goto sinCos;
-    ZORVAN_CASE(SinCosA)
-    sinCos:
-        // glibc's sincos gives the bits of its sin and cos.
-#if defined(__GLIBC__)
-        ::sincos(acc, in->d, in->d2);
-#else
-        *in->d2 = std::cos(acc);
-        *in->d = std::sin(acc);
-#endif
-        acc = *in->d;
-        ZORVAN_NEXT;
-    ZORVAN_CASE(CosSin) acc = *in->a; goto cosSin;
-    ZORVAN_CASE(CosSinA)
-    cosSin:
-#if defined(__GLIBC__)
-        ::sincos(acc, in->d2, in->d);
-#else
-        *in->d2 = std::sin(acc);
-        *in->d = std::cos(acc);
-#endif
-        acc = *in->d;
-        ZORVAN_NEXT;
-    ZORVAN_CASE(Call1) ZORVAN_PUT(in->f1(*in->a));
-    ZORVAN_CASE(Call1A) ZORVAN_PUT(in->f1(acc));
-    ZORVAN_CASE(Call2) ZORVAN_PUT(in->f2(*in->a, *in->b));
-    ZORVAN_CASE(JumpIfFalse)
-        if (*in->a == 0.) {
-            ZORVAN_JUMP;
-        }
-        ZORVAN_NEXT;
-    ZORVAN_CASE(Jump) ZORVAN_JUMP;
-    ZORVAN_CASE(Stop) return *in->a;
-    ZORVAN_CASE(StopA) return acc;
-#if !defined(ZORVAN_THREADED_DISPATCH)
-    case CodeCount:
-            return acc;
-        }
-    }
-#endif
-#undef ZORVAN_PUT
-#undef ZORVAN_CASE
-#undef ZORVAN_NEXT
-#undef ZORVAN_JUMP
-}
-
 QString Program::dump() const
 {
     static const char* const names[CodeCount] = {
@@ -943,7 +845,7 @@ QString Program::dump() const
         "neg", "nega", "muladd", "muladda", "muladdc", "submul", "submula", "submulc", "mulsub",
         "mulsuba", "mulsubc", "square", "squarea", "cube", "cubea", "powint", "powinta", "pow",
         "sin", "sina", "cos", "cosa", "sincos", "sincosa", "cossin", "cossina", "call1", "call1a",
-        "call2", "jumpiffalse", "jump", "stop", "stopa"};
+        "call2", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
     const double* registers = m_registers.data();
     auto name = [&](const double* at) {
         const std::ptrdiff_t i = at - registers;
@@ -972,6 +874,8 @@ QString Program::dump() const
         const bool accC = in.code == MulAddC || in.code == SubMulC || in.code == MulSubC;
         const QString acc = QStringLiteral("acc");
         switch (in.code) {
+        case StopVector:
+            break;
         case Stop: case StopA:
             text += QStringLiteral(" %1").arg(accA ? acc : name(in.a));
             break;

@@ -44,6 +44,7 @@ public:
         Call1, Call1A, Call2,
         JumpIfFalse, Jump,
         Stop, StopA,                  // the result is *a, or the accumulator
+        StopVector,                   // the results are read from their registers
         CodeCount
     };
 
@@ -52,11 +53,14 @@ public:
         const void* handler; // the code's label where dispatch is threaded
         double* d;
         const double* a;
-        const double* b;
+        union {
+            const double* b;
+            void (*sincos)(double, double*, double*); // SinCos, CosSin
+        };
         union {
             const double* c;
             double* d2;      // SinCos: the cosine
-            UnaryFunction f1;
+            UnaryFunction f1; // Call1, and the library's sin or cos for Sin and Cos
             BinaryFunction f2;
             const Instruction* target;
             int n;
@@ -69,9 +73,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     // False when the body uses something the program cannot express (then the interpreter
-    // evaluates it); `why` says what.
+    // evaluates it); `why` says what. `handlers` holds the address of each code's handler, for
+    // threaded dispatch, or is null.
     bool compile(const Ast::Node* body, const QStringList& params, const QVector<const Cn*>& stack,
-                 const Variables* variables, QString* why = nullptr);
+                 const Variables* variables, const void* const* handlers, QString* why = nullptr);
     void clear();
     bool isValid() const { return m_valid; }
 
@@ -85,8 +90,8 @@ public:
         return true;
     }
 
-    // Runs the program; the value is that of the first result.
-    double run() const { return execute(m_code.data(), nullptr); }
+    // The code runs from its first instruction to a Stop; Analyzer::calculateLambda runs it.
+    const Instruction* code() const { return m_code.data(); }
 
     bool isVector() const { return m_isVector; }
     int resultCount() const { return int(m_results.size()); }
@@ -101,9 +106,6 @@ public:
 
 private:
     friend class Compiler;
-    // Runs the code from `in` to its Stop; with `table` set, only stores the handler table.
-    static double execute(const Instruction* in, const void* const** table);
-
     struct FormatCheck
     {
         const Cn* cn;

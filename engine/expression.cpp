@@ -213,9 +213,12 @@ bool Expression::isBoolean() const
     return t->kind == Kind::Constant && (t->op == Op::True || t->op == Op::False);
 }
 
+static_assert(std::is_base_of<Detail::ExpressionHead, ExpressionPrivate>::value,
+              "toReal() reads the head of ExpressionPrivate");
+
 // The number this expression holds, with its format; 0 (real) for anything but a number or a
 // constant.
-Cn Expression::toReal() const
+Cn Expression::treeToReal() const
 {
     const Ast::Node* t = d ? d->tree.get() : nullptr;
     if (!t)

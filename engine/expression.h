@@ -6,6 +6,7 @@
 
 #include <QExplicitlySharedDataPointer>
 #include <QMetaType>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,18 @@ namespace Zorvan {
 
 namespace Ast { struct Node; }
 class ExpressionPrivate;
+
+namespace Detail {
+// The start of an expression's shared data. The numbers that the analyzer updates in place
+// (its results) are mirrored here, so that toReal() reads them inline; for every other
+// expression isNumber is false.
+struct ExpressionHead : public QSharedData
+{
+    double number = 0.;
+    Cn::ValueFormat format = Cn::Real;
+    bool isNumber = false;
+};
+} // namespace Detail
 
 // A formula: a parsed tree, or the errors that parsing reported. Copies are cheap and share the
 // tree, which is never modified once built.
@@ -57,7 +70,13 @@ public:
     bool isReal() const;
     bool isVector() const;
     bool isBoolean() const;
-    Cn toReal() const;
+    Cn toReal() const
+    {
+        const auto* head = reinterpret_cast<const Detail::ExpressionHead*>(d.data());
+        if (head && head->isNumber)
+            return Cn(head->number, head->format);
+        return treeToReal();
+    }
     int vectorSize() const;
     Expression elementAt(int index) const;
 
@@ -76,6 +95,7 @@ public:
 private:
     friend class AnalyzerPrivate;
     void detach();
+    Cn treeToReal() const;
     QExplicitlySharedDataPointer<ExpressionPrivate> d;
 };
 

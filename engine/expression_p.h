@@ -11,7 +11,8 @@
 
 namespace Zorvan {
 
-class ExpressionPrivate : public QSharedData
+// Derives from the head that expression.h reads inline, which must stay its only base.
+class ExpressionPrivate : public Detail::ExpressionHead
 {
 public:
     std::shared_ptr<const Ast::Node> tree;
