@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace Zorvan;
@@ -18,6 +19,12 @@ const double Inf = std::numeric_limits<double>::infinity();
 bool sameNumber(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Equal bits (so -0 differs from 0); any NaN matches any NaN.
+bool sameBits(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Evaluates each statement of `text` (separated by ';') in one store, as the eval tool does.
@@ -54,6 +61,9 @@ private slots:
     void dependencies();
     void compiledMatchesInterpreter_data();
     void compiledMatchesInterpreter();
+    void parameterFormats_data();
+    void parameterFormats();
+    void sineAndCosineBits();
     void resultCopyOnWrite();
     void vectorResult();
     void recompilesWhenStoreChanges();
@@ -252,6 +262,106 @@ void TestAnalyzer::compiledMatchesInterpreter_data()
     QTest::newRow("sum over parameter") << "(x, y)->sum(k*x : k=1..4)";
     QTest::newRow("integer power of floor") << "(x, y)->floor(x)^floor(y)";
     QTest::newRow("n-ary min") << "(x, y)->min(x, y, 0.5)";
+    QTest::newRow("sine and cosine shared") << "(x, y)->sin(x)*cos(x)+cos(y)-sin(y)*sin(x+y)*cos(x+y)";
+    QTest::newRow("cosine before sine") << "(x, y)->cos(x)+y*sin(x)";
+    QTest::newRow("repeated subexpressions") << "(x, y)->(x*y+1)*(x*y+1)-x^2*(x^2-y)";
+    QTest::newRow("branch values not reused after") << "(x, y)->piecewise{x<0 ? sin(x)*y, ? cos(x)}+sin(x)*y+cos(x)";
+    QTest::newRow("condition values") << "(x, y)->piecewise{sin(x)>0 ? cos(x), y>1 ? sin(x)*y, ? -cos(x)}+sin(x)";
+    QTest::newRow("value after branches") << "(x, y)->2*piecewise{x<y ? x+1, ? y-1}-x/piecewise{y>0 ? y, ? 1}";
+    QTest::newRow("product minus") << "(x, y)->x*y-x^2";
+    QTest::newRow("squares in a sum") << "(x, y)->x^2+y^2+x*y-16";
+    QTest::newRow("divisions both ways") << "(x, y)->(x+1)/y-y/(x+1)";
+}
+
+// A result's format follows the parameters' formats even after the program was compiled for
+// other ones; the value and format equal the interpreter's, and going back to reals works too.
+void TestAnalyzer::parameterFormats_data()
+{
+    QTest::addColumn<QString>("lambda");
+    QTest::addColumn<int>("xFormat");
+    QTest::addColumn<int>("yFormat");
+
+    const int R = Cn::Real, I = Cn::Integer, B = Cn::Boolean;
+    QTest::newRow("polynomial of integers") << "(x, y)->x^3-y^2+2" << I << I;
+    QTest::newRow("one integer") << "(x, y)->x^3-y^2+2" << I << R;
+    QTest::newRow("real constant") << "(x, y)->x*y+0.5" << I << I;
+    QTest::newRow("sine") << "(x, y)->sin(x)+y" << I << I;
+    QTest::newRow("floor makes integers") << "(x, y)->floor(x)+y" << R << I;
+    QTest::newRow("comparison") << "(x, y)->x<y" << I << R;
+    QTest::newRow("negated boolean") << "(x, y)->-x+y" << B << I;
+    QTest::newRow("parameter itself") << "(x, y)->y" << R << B;
+    QTest::newRow("piecewise of parameters") << "(x, y)->piecewise{x<0 ? y, ? 2}" << R << I;
+    QTest::newRow("variable integer power") << "(x, y)->x^y" << I << I;
+    QTest::newRow("inlined") << "(x, y)->g(x, y)*2" << I << I;
+}
+
+void TestAnalyzer::parameterFormats()
+{
+    QFETCH(QString, lambda);
+    QFETCH(int, xFormat);
+    QFETCH(int, yFormat);
+
+    Variables vars;
+    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+1")));
+    vars.modify(QStringLiteral("fn"), Expression(lambda));
+    Analyzer compiled(&vars);
+    compiled.setExpression(Expression(lambda));
+    QVERIFY2(compiled.isCorrect(), qPrintable(compiled.errors().join(QLatin1Char('\n'))));
+    Cn x(2.), y(3.);
+    compiled.setStack({&x, &y});
+
+    const Cn::ValueFormat formats[][2] = {{Cn::Real, Cn::Real},
+                                          {Cn::ValueFormat(xFormat), Cn::ValueFormat(yFormat)},
+                                          {Cn::Real, Cn::Real}};
+    for (const auto& f : formats) {
+        const double xv = f[0] == Cn::Boolean ? 1. : 2.;
+        const double yv = f[1] == Cn::Boolean ? 0. : 3.;
+        x.setValue(xv, f[0]);
+        y.setValue(yv, f[1]);
+        const Expression& got = compiled.calculateLambda();
+        // The interpreter's own store, so that the compiled analyzer's store stays unchanged.
+        Variables other(vars);
+        other.modify(QStringLiteral("px"), Expression(Cn(xv, f[0])));
+        other.modify(QStringLiteral("py"), Expression(Cn(yv, f[1])));
+        Analyzer interpreted(&other);
+        interpreted.setExpression(Expression(QStringLiteral("fn(px, py)")));
+        const Cn want = interpreted.calculate().toReal();
+        QVERIFY2(interpreted.isCorrect(), qPrintable(interpreted.errors().join(QLatin1Char('\n'))));
+        QCOMPARE(got.toReal().value(), want.value());
+        QCOMPARE(int(got.toReal().format()), int(want.format()));
+        // The number read inline and the tree agree.
+        QCOMPARE(int(Expression(got.tree()).toReal().format()), int(want.format()));
+        QCOMPARE(Expression(got.tree()).toReal().value(), want.value());
+    }
+    QVERIFY(compiled.isCorrect());
+}
+
+// sin and cos of one argument are computed together; each must keep the bits of its own
+// function, also for large, tiny and special arguments.
+void TestAnalyzer::sineAndCosineBits()
+{
+    Analyzer a;
+    a.setExpression(Expression(QStringLiteral("x->vector{sin(x), cos(x), cos(2*x)+sin(2*x)}")));
+    QVERIFY(a.isCorrect());
+    Cn x;
+    a.setStack({&x});
+    std::vector<double> points = {0., -0., Inf, -Inf, NaN, 1e-310, 5e-324, M_PI, M_PI / 2, 1e22,
+                                  -1e300, 105414350., 2.426265, 0.855469};
+    for (int i = 0; i < 3000; ++i)
+        points.push_back(std::ldexp(std::sin(i * 12.9898) * 43758.5453 - 21879., (i % 60) - 40));
+    for (double p : points) {
+        x.setValue(p);
+        const Expression& r = a.calculateLambda();
+        QCOMPARE(r.vectorSize(), 3);
+        const double s = r.elementAt(0).toReal().value();
+        const double c = r.elementAt(1).toReal().value();
+        const double both = r.elementAt(2).toReal().value();
+        const double x2 = 2 * p;
+        const QByteArray at = QByteArray::number(p, 'g', 17);
+        QVERIFY2(sameBits(s, std::sin(p)), at.constData());
+        QVERIFY2(sameBits(c, std::cos(p)), at.constData());
+        QVERIFY2(sameBits(both, std::cos(x2) + std::sin(x2)), at.constData());
+    }
 }
 
 // The compiled program must give the bits and the format that the interpreter gives: both
@@ -312,6 +422,19 @@ void TestAnalyzer::resultCopyOnWrite()
         QCOMPARE(a.calculateLambda().toReal().value(), 2. * i);
     }
     QCOMPARE(second.toReal().value(), 10.);
+
+    // A kept tree, or a copy that was changed, keeps its number too.
+    x.setValue(3.);
+    const Expression fromTree(a.calculateLambda().tree());
+    Expression commented = a.calculateLambda();
+    commented.setComments({QStringLiteral("kept")});
+    x.setValue(4.);
+    QCOMPARE(a.calculateLambda().toReal().value(), 8.);
+    x.setValue(5.);
+    QCOMPARE(a.calculateLambda().toReal().value(), 10.);
+    QCOMPARE(fromTree.toReal().value(), 6.);
+    QCOMPARE(commented.toReal().value(), 6.);
+    QCOMPARE(Expression(commented.tree()).toReal().value(), 6.);
 }
 
 void TestAnalyzer::vectorResult()
