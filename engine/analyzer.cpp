@@ -239,10 +239,10 @@ public:
     const Expression& publishResult(double value)
     {
         if (Q_LIKELY(mayReuse(numberResult, numberNode))) {
-            setNumber(value, program.resultFormat(0));
+            setNumber(value, program.scalarFormat());
             return numberResult;
         }
-        return publishNumber(value, program.resultFormat(0));
+        return publishNumber(value, program.scalarFormat());
     }
 };
 
@@ -367,13 +367,20 @@ const Expression& Analyzer::calculateLambda()
 {
     using P = Eval::Program;
 #if defined(ZORVAN_THREADED_DISPATCH)
-    static const void* const handlers[P::CodeCount] = {
-        &&Move, &&MoveA,
-        &&Add, &&AddA, &&Sub, &&SubA, &&SubB, &&Mul, &&MulA, &&Div, &&DivA, &&DivB, &&Neg, &&NegA,
-        &&MulAdd, &&MulAddA, &&MulAddC, &&SubMul, &&SubMulA, &&SubMulC, &&MulSub, &&MulSubA, &&MulSubC,
-        &&Square, &&SquareA, &&Cube, &&CubeA, &&PowInt, &&PowIntA, &&Pow,
-        &&Sin, &&SinA, &&Cos, &&CosA, &&SinCos, &&SinCosA, &&CosSin, &&CosSinA,
-        &&Call1, &&Call1A, &&Call2, &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector};
+    // Plain handlers, then those that keep the value in the accumulator only, then those that
+    // end the run; codes without a value have their plain handler in all three.
+#define ZORVAN_LABELS(k) \
+        &&Move##k, &&MoveA##k, \
+        &&Add##k, &&AddA##k, &&Sub##k, &&SubA##k, &&SubB##k, &&Mul##k, &&MulA##k, &&Div##k, &&DivA##k, \
+        &&DivB##k, &&Neg##k, &&NegA##k, \
+        &&MulAdd##k, &&MulAddA##k, &&MulAddC##k, &&SubMul##k, &&SubMulA##k, &&SubMulC##k, \
+        &&MulSub##k, &&MulSubA##k, &&MulSubC##k, \
+        &&Square##k, &&SquareA##k, &&Cube##k, &&CubeA##k, &&PowInt##k, &&PowIntA##k, &&Pow##k, \
+        &&Sin##k, &&SinA##k, &&Cos##k, &&CosA##k, &&SinCos##k, &&SinCosA##k, &&CosSin##k, &&CosSinA##k, \
+        &&Call1##k, &&Call1A##k, &&Call2##k, &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector
+    static const void* const handlers[P::CodeCount * P::HandlerKinds] = {
+        ZORVAN_LABELS(), ZORVAN_LABELS(Pass), ZORVAN_LABELS(Final)};
+#undef ZORVAN_LABELS
 #else
     static const void* const* const handlers = nullptr;
 #endif
@@ -385,63 +392,66 @@ const Expression& Analyzer::calculateLambda()
     const P::Instruction* in = p.program.code();
     double acc = 0.;
 #if defined(ZORVAN_THREADED_DISPATCH)
-#define ZORVAN_CASE(name) name:
 #define ZORVAN_NEXT ++in; goto *in->handler
 #define ZORVAN_JUMP in = in->target; goto *in->handler
+    // A code computing `value`: its three handlers.
+#define ZORVAN_OP(name, value) \
+    name: acc = (value); *in->d = acc; ZORVAN_NEXT; \
+    name##Pass: acc = (value); ZORVAN_NEXT; \
+    name##Final: return p.publishResult(value);
+#define ZORVAN_CASE(name) name:
     goto *in->handler;
 #else
-#define ZORVAN_CASE(name) case P::name:
 #define ZORVAN_NEXT ++in; continue
 #define ZORVAN_JUMP in = in->target; continue
+#define ZORVAN_OP(name, value) case P::name: acc = (value); *in->d = acc; ZORVAN_NEXT;
+#define ZORVAN_CASE(name) case P::name:
     for (;;) {
         switch (in->code) {
 #endif
-#define ZORVAN_PUT(value) acc = (value); *in->d = acc; ZORVAN_NEXT
-    ZORVAN_CASE(Move) ZORVAN_PUT(*in->a);
-    ZORVAN_CASE(MoveA) *in->d = acc; ZORVAN_NEXT;
-    ZORVAN_CASE(Add) ZORVAN_PUT(*in->a + *in->b);
-    ZORVAN_CASE(AddA) ZORVAN_PUT(acc + *in->b);
-    ZORVAN_CASE(Sub) ZORVAN_PUT(*in->a - *in->b);
-    ZORVAN_CASE(SubA) ZORVAN_PUT(acc - *in->b);
-    ZORVAN_CASE(SubB) ZORVAN_PUT(*in->a - acc);
-    ZORVAN_CASE(Mul) ZORVAN_PUT(*in->a * *in->b);
-    ZORVAN_CASE(MulA) ZORVAN_PUT(acc * *in->b);
-    ZORVAN_CASE(Div) ZORVAN_PUT(*in->a / *in->b);
-    ZORVAN_CASE(DivA) ZORVAN_PUT(acc / *in->b);
-    ZORVAN_CASE(DivB) ZORVAN_PUT(*in->a / acc);
-    ZORVAN_CASE(Neg) ZORVAN_PUT(-*in->a);
-    ZORVAN_CASE(NegA) ZORVAN_PUT(-acc);
-    ZORVAN_CASE(MulAdd) ZORVAN_PUT(*in->c + *in->a * *in->b);
-    ZORVAN_CASE(MulAddA) ZORVAN_PUT(*in->c + acc * *in->b);
-    ZORVAN_CASE(MulAddC) ZORVAN_PUT(acc + *in->a * *in->b);
-    ZORVAN_CASE(SubMul) ZORVAN_PUT(*in->c - *in->a * *in->b);
-    ZORVAN_CASE(SubMulA) ZORVAN_PUT(*in->c - acc * *in->b);
-    ZORVAN_CASE(SubMulC) ZORVAN_PUT(acc - *in->a * *in->b);
-    ZORVAN_CASE(MulSub) ZORVAN_PUT(*in->a * *in->b - *in->c);
-    ZORVAN_CASE(MulSubA) ZORVAN_PUT(acc * *in->b - *in->c);
-    ZORVAN_CASE(MulSubC) ZORVAN_PUT(*in->a * *in->b - acc);
-    ZORVAN_CASE(Square) { const double x = *in->a; ZORVAN_PUT(x * x); }
-    ZORVAN_CASE(SquareA) ZORVAN_PUT(acc * acc);
-    ZORVAN_CASE(Cube) { const double x = *in->a; ZORVAN_PUT(x * (x * x)); }
-    ZORVAN_CASE(CubeA) ZORVAN_PUT(acc * (acc * acc));
-    ZORVAN_CASE(PowInt) acc = *in->a; goto powInt;
-    ZORVAN_CASE(PowIntA)
-    powInt:
-        ZORVAN_PUT(in->n >= 0 ? Eval::powInt(acc, unsigned(in->n)) : 1. / Eval::powInt(acc, unsigned(-in->n)));
-    ZORVAN_CASE(Pow) ZORVAN_PUT(Eval::power(*in->a, *in->b));
+    ZORVAN_OP(Move, *in->a)
+    ZORVAN_OP(MoveA, acc)
+    ZORVAN_OP(Add, *in->a + *in->b)
+    ZORVAN_OP(AddA, acc + *in->b)
+    ZORVAN_OP(Sub, *in->a - *in->b)
+    ZORVAN_OP(SubA, acc - *in->b)
+    ZORVAN_OP(SubB, *in->a - acc)
+    ZORVAN_OP(Mul, *in->a * *in->b)
+    ZORVAN_OP(MulA, acc * *in->b)
+    ZORVAN_OP(Div, *in->a / *in->b)
+    ZORVAN_OP(DivA, acc / *in->b)
+    ZORVAN_OP(DivB, *in->a / acc)
+    ZORVAN_OP(Neg, -*in->a)
+    ZORVAN_OP(NegA, -acc)
+    ZORVAN_OP(MulAdd, *in->c + *in->a * *in->b)
+    ZORVAN_OP(MulAddA, *in->c + acc * *in->b)
+    ZORVAN_OP(MulAddC, acc + *in->a * *in->b)
+    ZORVAN_OP(SubMul, *in->c - *in->a * *in->b)
+    ZORVAN_OP(SubMulA, *in->c - acc * *in->b)
+    ZORVAN_OP(SubMulC, acc - *in->a * *in->b)
+    ZORVAN_OP(MulSub, *in->a * *in->b - *in->c)
+    ZORVAN_OP(MulSubA, acc * *in->b - *in->c)
+    ZORVAN_OP(MulSubC, *in->a * *in->b - acc)
+    ZORVAN_OP(Square, *in->a * *in->a)
+    ZORVAN_OP(SquareA, acc * acc)
+    ZORVAN_OP(Cube, *in->a * (*in->a * *in->a))
+    ZORVAN_OP(CubeA, acc * (acc * acc))
+    ZORVAN_OP(PowInt, Eval::powIntSigned(*in->a, in->n))
+    ZORVAN_OP(PowIntA, Eval::powIntSigned(acc, in->n))
+    ZORVAN_OP(Pow, Eval::power(*in->a, *in->b))
     // Sin and Cos call the library's functions, SinCos and CosSin its sincos (or an
     // equivalent), through the instruction.
-    ZORVAN_CASE(Sin) ZORVAN_PUT(in->f1(*in->a));
-    ZORVAN_CASE(SinA) ZORVAN_PUT(in->f1(acc));
-    ZORVAN_CASE(Cos) ZORVAN_PUT(in->f1(*in->a));
-    ZORVAN_CASE(CosA) ZORVAN_PUT(in->f1(acc));
-    ZORVAN_CASE(SinCos) in->sincos(*in->a, in->d, in->d2); acc = *in->d; ZORVAN_NEXT;
-    ZORVAN_CASE(SinCosA) in->sincos(acc, in->d, in->d2); acc = *in->d; ZORVAN_NEXT;
-    ZORVAN_CASE(CosSin) in->sincos(*in->a, in->d2, in->d); acc = *in->d; ZORVAN_NEXT;
-    ZORVAN_CASE(CosSinA) in->sincos(acc, in->d2, in->d); acc = *in->d; ZORVAN_NEXT;
-    ZORVAN_CASE(Call1) ZORVAN_PUT(in->f1(*in->a));
-    ZORVAN_CASE(Call1A) ZORVAN_PUT(in->f1(acc));
-    ZORVAN_CASE(Call2) ZORVAN_PUT(in->f2(*in->a, *in->b));
+    ZORVAN_OP(Sin, in->f1(*in->a))
+    ZORVAN_OP(SinA, in->f1(acc))
+    ZORVAN_OP(Cos, in->f1(*in->a))
+    ZORVAN_OP(CosA, in->f1(acc))
+    ZORVAN_OP(SinCos, (in->sincos(*in->a, in->d, in->d2), *in->d))
+    ZORVAN_OP(SinCosA, (in->sincos(acc, in->d, in->d2), *in->d))
+    ZORVAN_OP(CosSin, (in->sincos(*in->a, in->d2, in->d), *in->d))
+    ZORVAN_OP(CosSinA, (in->sincos(acc, in->d2, in->d), *in->d))
+    ZORVAN_OP(Call1, in->f1(*in->a))
+    ZORVAN_OP(Call1A, in->f1(acc))
+    ZORVAN_OP(Call2, in->f2(*in->a, *in->b))
     ZORVAN_CASE(JumpIfFalse)
         if (*in->a == 0.) {
             ZORVAN_JUMP;
@@ -458,7 +468,7 @@ const Expression& Analyzer::calculateLambda()
         return p.publishProgramVector();
     }
 #endif
-#undef ZORVAN_PUT
+#undef ZORVAN_OP
 #undef ZORVAN_CASE
 #undef ZORVAN_NEXT
 #undef ZORVAN_JUMP

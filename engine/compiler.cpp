@@ -364,13 +364,76 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
     auto address = [&](Loc loc) -> const double* {
         return loc >= 0 ? registers + loc : &stack.at(-1 - loc)->m_value;
     };
+    using P = Program;
+    // With threaded dispatch, an instruction whose value the Stop after it takes from the
+    // accumulator ends the run itself, unless a jump leads to that Stop.
+    const int last = int(m_code.size()) - 1;
+    bool merge = handlers && last >= 1 && m_code[last].code == P::StopA
+        && m_code[last - 1].code < P::JumpIfFalse;
+    for (int i = 0; merge && i < last; ++i) {
+        const P::Code k = m_code[i].code;
+        if ((k == P::Jump || k == P::JumpIfFalse) && m_code[i].n == last)
+            merge = false;
+    }
+    if (merge)
+        m_code.pop_back();
+    // The registers that some instruction reads by address (not from the accumulator), or
+    // that hold a result read after the run.
+    std::vector<bool> read(p.m_registers.size(), false);
+    auto reads = [&](Loc loc) {
+        if (loc >= 0)
+            read[loc] = true;
+    };
+    for (const Pending& in : m_code) {
+        switch (in.code) {
+        case P::Add: case P::Sub: case P::Mul: case P::Div: case P::Pow: case P::Call2:
+            reads(in.a);
+            reads(in.b);
+            break;
+        case P::AddA: case P::SubA: case P::MulA: case P::DivA:
+            reads(in.b);
+            break;
+        case P::MulAdd: case P::SubMul: case P::MulSub:
+            reads(in.a);
+            reads(in.b);
+            reads(in.c);
+            break;
+        case P::MulAddA: case P::SubMulA: case P::MulSubA:
+            reads(in.b);
+            reads(in.c);
+            break;
+        case P::MulAddC: case P::SubMulC: case P::MulSubC:
+            reads(in.a);
+            reads(in.b);
+            break;
+        case P::Move: case P::SubB: case P::DivB: case P::Neg: case P::Square: case P::Cube:
+        case P::PowInt: case P::Sin: case P::Cos: case P::SinCos: case P::CosSin: case P::Call1:
+        case P::JumpIfFalse: case P::Stop:
+            reads(in.a);
+            break;
+        default:
+            break;
+        }
+    }
+    if (p.m_isVector) {
+        for (Loc r : m_results)
+            reads(r);
+    }
     p.m_code.resize(m_code.size());
     for (size_t i = 0; i < m_code.size(); ++i) {
         const Pending& from = m_code[i];
         Program::Instruction& in = p.m_code[i];
         std::memset(&in, 0, sizeof in);
         in.code = from.code;
-        in.handler = handlers ? handlers[from.code] : nullptr;
+        in.kind = P::Plain;
+        if (merge && int(i) == last - 1) {
+            in.kind = P::Final;
+        } else if (handlers && from.code < P::JumpIfFalse && from.d >= 0 && !read[from.d]
+                   && from.code != P::SinCos && from.code != P::SinCosA && from.code != P::CosSin
+                   && from.code != P::CosSinA) {
+            in.kind = P::Passing;
+        }
+        in.handler = handlers ? handlers[in.kind * P::CodeCount + from.code] : nullptr;
         in.d = registers + (from.d >= 0 ? from.d : 0);
         in.a = address(from.a);
         in.b = address(from.b);
@@ -408,6 +471,7 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
     }
     for (Loc r : m_results)
         p.m_results.push_back(address(r));
+    p.m_scalarFormat = p.m_resultFormats.front();
     p.m_params.assign(stack.begin(), stack.begin() + paramCount);
     const Deps checked = m_resultDeps | m_decisionDeps;
     for (int i = 0; i < paramCount; ++i) {
@@ -832,6 +896,7 @@ void Program::clear()
     m_registers.clear();
     m_results.clear();
     m_resultFormats.clear();
+    m_scalarFormat = Cn::Real;
     m_formatChecks.clear();
     m_params.clear();
     m_isVector = false;
@@ -860,7 +925,10 @@ QString Program::dump() const
     QString text;
     for (size_t i = 0; i < m_code.size(); ++i) {
         const Instruction& in = m_code[i];
-        text += QStringLiteral("%1 %2").arg(i).arg(QLatin1String(names[in.code]));
+        text += QStringLiteral("%1 %2%3").arg(i).arg(QLatin1String(names[in.code]),
+                                                   in.kind == Final ? QStringLiteral(" ->result")
+                                                   : in.kind == Passing ? QStringLiteral(" ->acc")
+                                                                        : QString());
         // Operands read from the accumulator print as "acc".
         const bool thirdArg = in.code == MulAdd || in.code == SubMul || in.code == MulSub
             || in.code == MulAddA || in.code == SubMulA || in.code == MulSubA

@@ -66,7 +66,14 @@ public:
             int n;
         };
         Code code;
+        unsigned char kind; // a HandlerKind
     };
+
+    // Where dispatch is threaded, every code that computes a value has three handlers: the
+    // plain one, one that keeps the value only in the accumulator (no later instruction reads
+    // its register) and one that ends the run with the value as the result (the Stop after it
+    // is dropped). `handlers` lists them in this order, CodeCount entries each.
+    enum HandlerKind { Plain = 0, Passing = 1, Final = 2, HandlerKinds = 3 };
 
     Program() = default;
     Program(const Program&) = delete;
@@ -80,14 +87,31 @@ public:
     void clear();
     bool isValid() const { return m_valid; }
 
-    // True while the parameters whose format matters still have the formats compiled for.
+    // True while the parameters whose format matters still have the formats compiled for. Up
+    // to three checks are unrolled, which is every lambda of one to three parameters.
     bool formatsMatch() const
     {
-        for (const FormatCheck& check : m_formatChecks) {
-            if (check.cn->format() != check.format)
+        const FormatCheck* check = m_formatChecks.data();
+        switch (m_formatChecks.size()) {
+        case 3:
+            if (check[2].cn->m_format != check[2].format)
                 return false;
+            Q_FALLTHROUGH();
+        case 2:
+            if (check[1].cn->m_format != check[1].format)
+                return false;
+            Q_FALLTHROUGH();
+        case 1:
+            return check[0].cn->m_format == check[0].format;
+        case 0:
+            return true;
+        default:
+            for (const FormatCheck& c : m_formatChecks) {
+                if (c.cn->m_format != c.format)
+                    return false;
+            }
+            return true;
         }
-        return true;
     }
 
     // The code runs from its first instruction to a Stop; Analyzer::calculateLambda runs it.
@@ -97,6 +121,8 @@ public:
     int resultCount() const { return int(m_results.size()); }
     double result(int i) const { return *m_results[i]; }
     Cn::ValueFormat resultFormat(int i) const { return m_resultFormats[i]; }
+    // The format of a scalar result, read on every run.
+    Cn::ValueFormat scalarFormat() const { return m_scalarFormat; }
     int registerCount() const { return int(m_registers.size()); }
     int instructionCount() const { return int(m_code.size()); }
     int formatCheckCount() const { return int(m_formatChecks.size()); }
@@ -118,6 +144,7 @@ private:
     std::vector<Cn::ValueFormat> m_resultFormats;
     std::vector<FormatCheck> m_formatChecks;
     std::vector<const Cn*> m_params;
+    Cn::ValueFormat m_scalarFormat = Cn::Real;
     bool m_isVector = false;
     bool m_valid = false;
 };

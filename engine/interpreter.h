@@ -50,6 +50,12 @@ inline double powInt(double x, unsigned n)
     return r;
 }
 
+// x^n for a whole n of either sign, |n| at most MaxIntegerPower.
+inline double powIntSigned(double x, int n)
+{
+    return n >= 0 ? powInt(x, unsigned(n)) : 1. / powInt(x, unsigned(-n));
+}
+
 const int MaxIntegerPower = 64;
 
 // Integer exponents up to MaxIntegerPower multiply; all else is pow, which is NaN for a real
@@ -57,8 +63,7 @@ const int MaxIntegerPower = 64;
 inline double power(double base, double exponent)
 {
     if (exponent == std::floor(exponent) && std::fabs(exponent) <= MaxIntegerPower) {
-        const int n = int(exponent);
-        return n >= 0 ? powInt(base, unsigned(n)) : 1. / powInt(base, unsigned(-n));
+        return powIntSigned(base, int(exponent));
     }
     return std::pow(base, exponent);
 }
