@@ -137,35 +137,49 @@ public:
         return numberResult;
     }
 
-    Node* vectorOf(int size)
+    // The reused vector result, with one ready number expression per component (see
+    // ExpressionPrivate::elements); all are made again when a caller holds any of them.
+    void vectorOf(int size)
     {
         bool reuse = mayReuse(vectorResult, vectorNode) && int(components.size()) == size;
-        for (size_t i = 0; reuse && i < components.size(); ++i)
-            reuse = components[i].use_count() == 2;
-        if (!reuse) {
-            components.resize(size);
-            QVector<Ast::NodePtr> children(size);
-            for (int i = 0; i < size; ++i) {
-                components[i] = std::make_shared<Node>();
-                components[i]->kind = Kind::Number;
-                children[i] = components[i];
-            }
-            vectorNode = std::make_shared<Node>();
-            vectorNode->kind = Kind::Vector;
-            vectorNode->children = children;
-            vectorResult = Expression(std::shared_ptr<const Node>(vectorNode));
+        const std::vector<Expression>* elements = reuse ? &vectorResult.d->elements : nullptr;
+        for (int i = 0; reuse && i < size; ++i)
+            reuse = components[i].use_count() == 3 && (*elements)[i].d->ref.loadRelaxed() == 1;
+        if (reuse)
+            return;
+        components.resize(size);
+        QVector<Ast::NodePtr> children(size);
+        std::vector<Expression> ready(size);
+        for (int i = 0; i < size; ++i) {
+            components[i] = std::make_shared<Node>();
+            components[i]->kind = Kind::Number;
+            children[i] = components[i];
+            ready[i] = Expression(std::shared_ptr<const Node>(components[i]));
+            ready[i].d->isNumber = true;
         }
-        return vectorNode.get();
+        vectorNode = std::make_shared<Node>();
+        vectorNode->kind = Kind::Vector;
+        vectorNode->children = children;
+        vectorResult = Expression(std::shared_ptr<const Node>(vectorNode));
+        vectorResult.d->elements = std::move(ready);
+    }
+
+    void setComponent(int i, double value, Cn::ValueFormat format)
+    {
+        Node* node = components[i].get();
+        node->value = value;
+        node->format = format;
+        Detail::ExpressionHead* head = vectorResult.d->elements[i].d.data();
+        head->number = value;
+        head->format = format;
     }
 
     const Expression& publishProgramVector()
     {
         const int n = program.resultCount();
         vectorOf(n);
-        for (int i = 0; i < n; ++i) {
-            components[i]->value = program.result(i);
-            components[i]->format = program.resultFormat(i);
-        }
+        for (int i = 0; i < n; ++i)
+            setComponent(i, program.result(i), program.resultFormat(i));
         return vectorResult;
     }
 
@@ -181,10 +195,8 @@ public:
             return otherResult;
         }
         vectorOf(value.elements.size());
-        for (int i = 0; i < value.elements.size(); ++i) {
-            components[i]->value = value.elements.at(i).number;
-            components[i]->format = value.elements.at(i).format;
-        }
+        for (int i = 0; i < value.elements.size(); ++i)
+            setComponent(i, value.elements.at(i).number, value.elements.at(i).format);
         return vectorResult;
     }
 

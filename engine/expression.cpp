@@ -249,6 +249,8 @@ int Expression::vectorSize() const
 // The component at `index` of a vector; an empty expression when out of range or no vector.
 Expression Expression::elementAt(int index) const
 {
+    if (d && !d->elements.empty())
+        return index >= 0 && size_t(index) < d->elements.size() ? d->elements[index] : Expression();
     if (!isVector() || index < 0 || index >= tree()->children.size())
         return Expression();
     return Expression(tree()->children.at(index));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace Zorvan {
 
@@ -18,6 +19,10 @@ public:
     std::shared_ptr<const Ast::Node> tree;
     QStringList errors;
     QStringList comments;
+    // The components of a vector the analyzer updates in place, as number expressions that
+    // share the tree's component nodes: elementAt returns them without allocating. Empty for
+    // every other expression.
+    std::vector<Expression> elements;
 };
 
 } // namespace Zorvan

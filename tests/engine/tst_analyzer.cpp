@@ -456,6 +456,24 @@ void TestAnalyzer::vectorResult()
     QCOMPARE(r.elementAt(1).toReal().value(), 4.);
     QCOMPARE(kept.elementAt(0).toReal().value(), 3.);
     QCOMPARE(component.toReal().value(), 9.);
+    QVERIFY(r.elementAt(2).isEmpty());
+    QVERIFY(r.elementAt(-1).isEmpty());
+
+    // A component kept without its vector, or changed, keeps its number; the tree agrees.
+    t.setValue(5.);
+    const Expression alone = a.calculateLambda().elementAt(1);
+    Expression commented = a.calculateLambda().elementAt(0);
+    commented.setComments({QStringLiteral("kept")});
+    for (int i = 0; i < 3; ++i) {
+        t.setValue(i);
+        const Expression& now = a.calculateLambda();
+        QCOMPARE(now.elementAt(1).toReal().value(), double(i * i));
+        QCOMPARE(Expression(now.elementAt(0).tree()).toReal().value(), double(i));
+    }
+    QCOMPARE(alone.toReal().value(), 25.);
+    QCOMPARE(Expression(alone.tree()).toReal().value(), 25.);
+    QCOMPARE(commented.toReal().value(), 5.);
+    QCOMPARE(int(alone.toReal().format()), int(Cn::Real));
 }
 
 void TestAnalyzer::recompilesWhenStoreChanges()
