@@ -292,7 +292,7 @@ QVector3D ParamSurf::surfacePoint(double a, double b)
         u->setValue(a);
     if (Cn* v = argumentValue(QStringLiteral("v")))
         v->setValue(b);
-    const Expression r = analyzer->calculateLambda();
+    const Expression& r = analyzer->calculateLambda();
     return QVector3D(float(r.elementAt(0).toReal().value()), float(r.elementAt(1).toReal().value()),
                      float(r.elementAt(2).toReal().value()));
 }

@@ -177,7 +177,7 @@ QPair<QPointF, QString> FunctionCartesian::image(const QPointF& p)
     if (!m_argument)
         return qMakePair(QPointF(0, 0), QString());
     m_argument->setValue(p.x());
-    const Expression result = analyzer->calculateLambda();
+    const Expression& result = analyzer->calculateLambda();
     if (!result.isReal())
         errorList += QCoreApplication::tr("We can only draw Real results.");
     const double y = result.toReal().value();
@@ -284,7 +284,7 @@ QPair<QPointF, QString> FunctionX::image(const QPointF& p)
     if (!argument)
         return qMakePair(QPointF(0, 0), QString());
     argument->setValue(p.y());
-    const Expression result = analyzer->calculateLambda();
+    const Expression& result = analyzer->calculateLambda();
     if (!result.isReal())
         errorList += QCoreApplication::tr("We can only draw Real results.");
     const double x = result.toReal().value();

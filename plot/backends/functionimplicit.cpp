@@ -116,7 +116,7 @@ double FunctionImplicit::valueAt(double x, double y)
 {
     m_x->setValue(x);
     m_y->setValue(y);
-    const Expression result = analyzer->calculateLambda();
+    const Expression& result = analyzer->calculateLambda();
     if (!result.isReal())
         return 0;
     const Cn value = result.toReal();
