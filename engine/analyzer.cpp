@@ -125,7 +125,8 @@ public:
         head->format = format;
     }
 
-    const Expression& publishNumber(double value, Cn::ValueFormat format)
+    // Out of line, which keeps calculateLambda's frame small.
+    Q_NEVER_INLINE const Expression& publishNumber(double value, Cn::ValueFormat format)
     {
         if (Q_UNLIKELY(!mayReuse(numberResult, numberNode))) {
             numberNode = std::make_shared<Node>();
@@ -174,7 +175,8 @@ public:
         head->format = format;
     }
 
-    const Expression& publishProgramVector()
+    // Out of line, which keeps calculateLambda's frame small.
+    Q_NEVER_INLINE const Expression& publishProgramVector()
     {
         const int n = program.resultCount();
         vectorOf(n);
@@ -227,7 +229,8 @@ public:
         return true;
     }
 
-    const Expression& interpretLambda()
+    // Out of line, which keeps calculateLambda's frame small.
+    Q_NEVER_INLINE const Expression& interpretLambda()
     {
         Eval::Value value;
         QString error;
@@ -410,7 +413,7 @@ const Expression& Analyzer::calculateLambda()
 #define ZORVAN_OP(name, value) \
     name: acc = (value); *in->d = acc; ZORVAN_NEXT; \
     name##Pass: acc = (value); ZORVAN_NEXT; \
-    name##Final: return p.publishResult(value);
+    name##Final: acc = (value); goto done;
 #define ZORVAN_CASE(name) name:
     goto *in->handler;
 #else
@@ -471,7 +474,11 @@ const Expression& Analyzer::calculateLambda()
         ZORVAN_NEXT;
     ZORVAN_CASE(Jump) ZORVAN_JUMP;
     ZORVAN_CASE(Stop) return p.publishResult(*in->a);
-    ZORVAN_CASE(StopA) return p.publishResult(acc);
+    ZORVAN_CASE(StopA)
+#if defined(ZORVAN_THREADED_DISPATCH)
+    done:
+#endif
+        return p.publishResult(acc);
     ZORVAN_CASE(StopVector) return p.publishProgramVector();
 #if !defined(ZORVAN_THREADED_DISPATCH)
         case P::CodeCount:
