@@ -271,6 +271,12 @@ void TestAnalyzer::compiledMatchesInterpreter_data()
     QTest::newRow("product minus") << "(x, y)->x*y-x^2";
     QTest::newRow("squares in a sum") << "(x, y)->x^2+y^2+x*y-16";
     QTest::newRow("divisions both ways") << "(x, y)->(x+1)/y-y/(x+1)";
+    // The last instruction ends the run itself: alone, after a value kept in the accumulator,
+    // and a sine paired with a cosine read before it.
+    QTest::newRow("single instruction") << "(x, y)->sin(y)";
+    QTest::newRow("negative power last") << "(x, y)->(x+y)^-3";
+    QTest::newRow("real power last") << "(x, y)->(x*y)^x";
+    QTest::newRow("sine after its cosine") << "(x, y)->cos(x)*y+sin(x)";
 }
 
 // A result's format follows the parameters' formats even after the program was compiled for
