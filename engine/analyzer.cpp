@@ -46,11 +46,15 @@ public:
     // The store revision the program was compiled at; 0 (no store has it) when the expression
     // or the stack changed since.
     quint64 programRevision = 0;
-    // The program's revision while the program is valid and gives a number, else 0: the one
-    // compare that lets calculateLambda take its fast path.
+    // The program's revision while the program is valid, gives a number and checks only real
+    // formats, else 0: the one compare (with the format test) that lets calculateLambda take its
+    // fast path.
     quint64 fastRevision = 0;
 
+    AnalyzerPrivate() { makeNumber(); }
+
     // The objects behind the results of calculateLambda, reused while no caller holds them.
+    // The number result always exists.
     std::shared_ptr<Node> numberNode;
     Expression numberResult;
     std::shared_ptr<Node> vectorNode;
@@ -105,7 +109,8 @@ public:
         cns.reserve(stack.size());
         for (Object* o : stack)
             cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
-        if (program.compile(b, params, cns, variables.data(), handlers) && !program.isVector())
+        if (program.compile(b, params, cns, variables.data(), handlers) && !program.isVector()
+            && program.hasRealChecks())
             fastRevision = programRevision;
     }
 
@@ -128,14 +133,18 @@ public:
     // Out of line, which keeps calculateLambda's frame small.
     Q_NEVER_INLINE const Expression& publishNumber(double value, Cn::ValueFormat format)
     {
-        if (Q_UNLIKELY(!mayReuse(numberResult, numberNode))) {
-            numberNode = std::make_shared<Node>();
-            numberNode->kind = Kind::Number;
-            numberResult = Expression(std::shared_ptr<const Node>(numberNode));
-            numberResult.d->isNumber = true;
-        }
+        if (Q_UNLIKELY(!mayReuse(numberResult, numberNode)))
+            makeNumber();
         setNumber(value, format);
         return numberResult;
+    }
+
+    void makeNumber()
+    {
+        numberNode = std::make_shared<Node>();
+        numberNode->kind = Kind::Number;
+        numberResult = Expression(std::shared_ptr<const Node>(numberNode));
+        numberResult.d->isNumber = true;
     }
 
     // The reused vector result, with one ready number expression per component (see
@@ -253,7 +262,7 @@ public:
 
     const Expression& publishResult(double value)
     {
-        if (Q_LIKELY(mayReuse(numberResult, numberNode))) {
+        if (Q_LIKELY(numberResult.d->ref.loadRelaxed() == 1 && numberNode.use_count() == 2)) {
             setNumber(value, program.scalarFormat());
             return numberResult;
         }
@@ -392,7 +401,10 @@ const Expression& Analyzer::calculateLambda()
         &&MulSub##k, &&MulSubA##k, &&MulSubC##k, \
         &&Square##k, &&SquareA##k, &&Cube##k, &&CubeA##k, &&PowInt##k, &&PowIntA##k, &&Pow##k, \
         &&Sin##k, &&SinA##k, &&Cos##k, &&CosA##k, &&SinCos##k, &&SinCosA##k, &&CosSin##k, &&CosSinA##k, \
-        &&Call1##k, &&Call1A##k, &&Call2##k, &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector
+        &&Call1##k, &&Call1A##k, &&Call2##k, \
+        &&CallMulAdd##k, &&CallAMulAdd##k, &&CallMul##k, &&CallAMul##k, \
+        &&AddCall##k, &&SubCall##k, &&MulCall##k, &&DivCall##k, \
+        &&AddCallMul##k, &&SubCallMul##k, &&MulCallMul##k, &&DivCallMul##k, &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector
     static const void* const handlers[P::CodeCount * P::HandlerKinds] = {
         ZORVAN_LABELS(), ZORVAN_LABELS(Pass), ZORVAN_LABELS(Final)};
 #undef ZORVAN_LABELS
@@ -400,7 +412,7 @@ const Expression& Analyzer::calculateLambda()
     static const void* const* const handlers = nullptr;
 #endif
     AnalyzerPrivate& p = *d;
-    if (Q_UNLIKELY(p.fastRevision != p.variables->revision() || !p.program.formatsMatch())) {
+    if (Q_UNLIKELY(p.fastRevision != p.variables->revision() || !p.program.realFormatsMatch())) {
         if (!p.prepareRun(handlers))
             return p.interpretLambda();
     }
@@ -467,6 +479,19 @@ const Expression& Analyzer::calculateLambda()
     ZORVAN_OP(Call1, in->f1(*in->a))
     ZORVAN_OP(Call1A, in->f1(acc))
     ZORVAN_OP(Call2, in->f2(*in->a, *in->b))
+    // The call comes first, so that no operand is held across it.
+    ZORVAN_OP(CallMulAdd, (acc = in->fn(*in->a), *in->c + acc * *in->b))
+    ZORVAN_OP(CallAMulAdd, (acc = in->fn(acc), *in->c + acc * *in->b))
+    ZORVAN_OP(CallMul, (acc = in->fn(*in->a), acc * *in->b))
+    ZORVAN_OP(CallAMul, (acc = in->fn(acc), acc * *in->b))
+    ZORVAN_OP(AddCall, in->fn(*in->a + *in->b))
+    ZORVAN_OP(SubCall, in->fn(*in->a - *in->b))
+    ZORVAN_OP(MulCall, in->fn(*in->a * *in->b))
+    ZORVAN_OP(DivCall, in->fn(*in->a / *in->b))
+    ZORVAN_OP(AddCallMul, (acc = in->fn(*in->a + *in->b), acc * *in->c))
+    ZORVAN_OP(SubCallMul, (acc = in->fn(*in->a - *in->b), acc * *in->c))
+    ZORVAN_OP(MulCallMul, (acc = in->fn(*in->a * *in->b), acc * *in->c))
+    ZORVAN_OP(DivCallMul, (acc = in->fn(*in->a / *in->b), acc * *in->c))
     ZORVAN_CASE(JumpIfFalse)
         if (*in->a == 0.) {
             ZORVAN_JUMP;

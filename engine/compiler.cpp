@@ -50,6 +50,7 @@ struct Pending
         BinaryFunction f2;
         int n;
     };
+    UnaryFunction fn; // the fused forms
 };
 
 // What makes two pure instructions compute the same value.
@@ -239,6 +240,7 @@ private:
     bool piecewise(const Node* node, Operand& out);
     bool result(const Node* node);
     void finish(const QVector<const Cn*>& stack, int paramCount, const void* const* handlers);
+    void fuse(const std::vector<bool>& read);
 
     Program& m_program;
     const Variables* m_variables;
@@ -419,6 +421,7 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         for (Loc r : m_results)
             reads(r);
     }
+    fuse(read);
     p.m_code.resize(m_code.size());
     for (size_t i = 0; i < m_code.size(); ++i) {
         const Pending& from = m_code[i];
@@ -426,7 +429,7 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         std::memset(&in, 0, sizeof in);
         in.code = from.code;
         in.kind = P::Plain;
-        if (merge && int(i) == last - 1) {
+        if (merge && i + 1 == m_code.size()) {
             in.kind = P::Final;
         } else if (handlers && from.code < P::JumpIfFalse && from.d >= 0 && !read[from.d]
                    && from.code != P::SinCos && from.code != P::SinCosA && from.code != P::CosSin
@@ -462,6 +465,15 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         case Program::Call2:
             in.f2 = from.f2;
             break;
+        case P::CallMulAdd: case P::CallAMulAdd:
+        case P::AddCallMul: case P::SubCallMul: case P::MulCallMul: case P::DivCallMul:
+            in.c = address(from.c);
+            in.fn = from.fn;
+            break;
+        case P::CallMul: case P::CallAMul: case P::AddCall: case P::SubCall: case P::MulCall:
+        case P::DivCall:
+            in.fn = from.fn;
+            break;
         case Program::Jump: case Program::JumpIfFalse:
             in.target = p.m_code.data() + from.n;
             break;
@@ -478,6 +490,88 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         if (checked & paramBit(i))
             p.m_formatChecks.push_back({stack.at(i), stack.at(i)->format()});
     }
+    p.m_realChecks = p.m_formatChecks.size() <= 3;
+    for (size_t i = 0; i < p.m_formatChecks.size(); ++i) {
+        p.m_realChecks = p.m_realChecks && p.m_formatChecks[i].format == Cn::Real;
+        if (i < 3)
+            p.m_real[i] = p.m_formatChecks[i].cn;
+    }
+}
+
+// Joins an instruction whose value only the next one reads (from the accumulator) with that
+// next one, where a fused form computes both steps with the same operations in the same order:
+// a call and the multiply or multiply-add that takes its value, and an add, subtract, multiply
+// or divide and the call that takes its value. No jump may lead to the second instruction.
+void Compiler::fuse(const std::vector<bool>& read)
+{
+    using P = Program;
+    const size_t n = m_code.size();
+    std::vector<bool> target(n + 1, false);
+    for (const Pending& in : m_code) {
+        if (in.code == P::Jump || in.code == P::JumpIfFalse)
+            target[in.n] = true;
+    }
+    // The function of a call that reads its argument by address, or from the accumulator.
+    auto callOf = [](const Pending& in, bool fromAcc) -> UnaryFunction {
+        switch (in.code) {
+        case P::Sin: return fromAcc ? nullptr : sinFunction;
+        case P::Cos: return fromAcc ? nullptr : cosFunction;
+        case P::Call1: return fromAcc ? nullptr : in.f1;
+        case P::SinA: return fromAcc ? sinFunction : nullptr;
+        case P::CosA: return fromAcc ? cosFunction : nullptr;
+        case P::Call1A: return fromAcc ? in.f1 : nullptr;
+        default: return nullptr;
+        }
+    };
+    std::vector<int> index(n + 1, 0);
+    std::vector<Pending> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Pending& next = m_code[i];
+        index[i] = int(out.size());
+        if (!out.empty() && !target[i] && out.back().d >= 0 && !read[out.back().d]) {
+            Pending& prev = out.back();
+            const P::Code k = prev.code;
+            UnaryFunction f = nullptr;
+            P::Code fused = P::CodeCount;
+            if (next.code == P::MulAddA || next.code == P::MulA) {
+                const bool add = next.code == P::MulAddA;
+                if ((f = callOf(prev, false)))
+                    fused = add ? P::CallMulAdd : P::CallMul;
+                else if ((f = callOf(prev, true)))
+                    fused = add ? P::CallAMulAdd : P::CallAMul;
+                if (fused != P::CodeCount) {
+                    prev.b = next.b;
+                    prev.c = next.c;
+                } else if (!add && k >= P::AddCall && k <= P::DivCall) {
+                    f = prev.fn;
+                    fused = P::Code(P::AddCallMul + (k - P::AddCall));
+                    prev.c = next.b;
+                }
+            } else if ((f = callOf(next, true))) {
+                switch (k) {
+                case P::Add: fused = P::AddCall; break;
+                case P::Sub: fused = P::SubCall; break;
+                case P::Mul: fused = P::MulCall; break;
+                case P::Div: fused = P::DivCall; break;
+                default: break;
+                }
+            }
+            if (fused != P::CodeCount) {
+                prev.code = fused;
+                prev.fn = f;
+                prev.d = next.d;
+                continue;
+            }
+        }
+        out.push_back(next);
+    }
+    index[n] = int(out.size());
+    for (Pending& in : out) {
+        if (in.code == P::Jump || in.code == P::JumpIfFalse)
+            in.n = index[in.n];
+    }
+    m_code.swap(out);
 }
 
 bool Compiler::result(const Node* node)
@@ -898,6 +992,8 @@ void Program::clear()
     m_resultFormats.clear();
     m_scalarFormat = Cn::Real;
     m_formatChecks.clear();
+    m_real[0] = m_real[1] = m_real[2] = &m_realNumber;
+    m_realChecks = true;
     m_params.clear();
     m_isVector = false;
     m_valid = false;
@@ -910,7 +1006,8 @@ QString Program::dump() const
         "neg", "nega", "muladd", "muladda", "muladdc", "submul", "submula", "submulc", "mulsub",
         "mulsuba", "mulsubc", "square", "squarea", "cube", "cubea", "powint", "powinta", "pow",
         "sin", "sina", "cos", "cosa", "sincos", "sincosa", "cossin", "cossina", "call1", "call1a",
-        "call2", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
+        "call2", "callmuladd", "callamuladd", "callmul", "callamul", "addcall", "subcall",
+        "mulcall", "divcall", "addcallmul", "subcallmul", "mulcallmul", "divcallmul", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
     const double* registers = m_registers.data();
     auto name = [&](const double* at) {
         const std::ptrdiff_t i = at - registers;
@@ -932,12 +1029,14 @@ QString Program::dump() const
         // Operands read from the accumulator print as "acc".
         const bool thirdArg = in.code == MulAdd || in.code == SubMul || in.code == MulSub
             || in.code == MulAddA || in.code == SubMulA || in.code == MulSubA
-            || in.code == MulAddC || in.code == SubMulC || in.code == MulSubC;
+            || in.code == MulAddC || in.code == SubMulC || in.code == MulSubC
+            || in.code == CallMulAdd || in.code == CallAMulAdd
+            || (in.code >= AddCallMul && in.code <= DivCallMul);
         const bool accA = in.code == MoveA || in.code == AddA || in.code == SubA || in.code == MulA
             || in.code == DivA || in.code == NegA || in.code == MulAddA || in.code == SubMulA
             || in.code == MulSubA || in.code == SquareA || in.code == CubeA || in.code == PowIntA
             || in.code == SinA || in.code == CosA || in.code == SinCosA || in.code == CosSinA
-            || in.code == Call1A || in.code == StopA;
+            || in.code == Call1A || in.code == CallAMulAdd || in.code == CallAMul || in.code == StopA;
         const bool accB = in.code == SubB || in.code == DivB;
         const bool accC = in.code == MulAddC || in.code == SubMulC || in.code == MulSubC;
         const QString acc = QStringLiteral("acc");

@@ -42,6 +42,12 @@ public:
         SinCos, SinCosA,              // d = sin, d2 = cos, the accumulator holds the sine
         CosSin, CosSinA,              // d = cos, d2 = sin, the accumulator holds the cosine
         Call1, Call1A, Call2,
+        // Fused forms, made from the instruction pairs that compute the same in two steps; fn is
+        // the one-argument function (the library's sin or cos, or an operator's function).
+        CallMulAdd, CallAMulAdd,      // c + fn(a)*b
+        CallMul, CallAMul,            // fn(a)*b
+        AddCall, SubCall, MulCall, DivCall,             // fn(a op b)
+        AddCallMul, SubCallMul, MulCallMul, DivCallMul, // fn(a op b)*c
         JumpIfFalse, Jump,
         Stop, StopA,                  // the result is *a, or the accumulator
         StopVector,                   // the results are read from their registers
@@ -65,6 +71,7 @@ public:
             const Instruction* target;
             int n;
         };
+        UnaryFunction fn; // the fused forms
         Code code;
         unsigned char kind; // a HandlerKind
     };
@@ -87,31 +94,24 @@ public:
     void clear();
     bool isValid() const { return m_valid; }
 
-    // True while the parameters whose format matters still have the formats compiled for. Up
-    // to three checks are unrolled, which is every lambda of one to three parameters.
+    // True while the parameters whose format matters still have the formats compiled for.
     bool formatsMatch() const
     {
-        const FormatCheck* check = m_formatChecks.data();
-        switch (m_formatChecks.size()) {
-        case 3:
-            if (check[2].cn->m_format != check[2].format)
+        for (const FormatCheck& c : m_formatChecks) {
+            if (c.cn->m_format != c.format)
                 return false;
-            Q_FALLTHROUGH();
-        case 2:
-            if (check[1].cn->m_format != check[1].format)
-                return false;
-            Q_FALLTHROUGH();
-        case 1:
-            return check[0].cn->m_format == check[0].format;
-        case 0:
-            return true;
-        default:
-            for (const FormatCheck& c : m_formatChecks) {
-                if (c.cn->m_format != c.format)
-                    return false;
-            }
-            return true;
         }
+        return true;
+    }
+
+    // Whether the checks are at most three, all for real parameters (sampled parameters are
+    // always real): then realFormatsMatch() is formatsMatch().
+    bool hasRealChecks() const { return m_realChecks; }
+    // The formats nest as bit masks, so the three formats' intersection is Real only when all
+    // three are real; unused places read a real number of the program's own.
+    bool realFormatsMatch() const
+    {
+        return (m_real[0]->m_format & m_real[1]->m_format & m_real[2]->m_format) == Cn::Real;
     }
 
     // The code runs from its first instruction to a Stop; Analyzer::calculateLambda runs it.
@@ -143,6 +143,9 @@ private:
     std::vector<const double*> m_results;
     std::vector<Cn::ValueFormat> m_resultFormats;
     std::vector<FormatCheck> m_formatChecks;
+    const Cn* m_real[3] = {&m_realNumber, &m_realNumber, &m_realNumber};
+    Cn m_realNumber;
+    bool m_realChecks = true;
     std::vector<const Cn*> m_params;
     Cn::ValueFormat m_scalarFormat = Cn::Real;
     bool m_isVector = false;

@@ -277,6 +277,16 @@ void TestAnalyzer::compiledMatchesInterpreter_data()
     QTest::newRow("negative power last") << "(x, y)->(x+y)^-3";
     QTest::newRow("real power last") << "(x, y)->(x*y)^x";
     QTest::newRow("sine after its cosine") << "(x, y)->cos(x)*y+sin(x)";
+    // A call joined with the operation before or after it, and a jump that keeps two
+    // instructions apart.
+    QTest::newRow("call times plus") << "(x, y)->x+y*cos(x)-1";
+    QTest::newRow("call of the accumulator times plus") << "(x, y)->x+y*sin(x^2)";
+    QTest::newRow("call times") << "(x, y)->sin(x)*y+tan(y)*x";
+    QTest::newRow("call of the accumulator times") << "(x, y)->y*exp(x^2)";
+    QTest::newRow("call of an operation") << "(x, y)->sin(x+y)+cos(x-y)+exp(x*y)+ln(x/y)";
+    QTest::newRow("scaled call of an operation") << "(x, y)->3*sin(x/0.142)+y*cos(x+y)-x*tan(x-y)+exp(x*y)*2";
+    QTest::newRow("call after branches") << "(x, y)->sin(piecewise{x<0 ? x+y, ? y-x})*y";
+    QTest::newRow("call value read twice") << "(x, y)->sin(x/y)*y+sin(x/y)";
 }
 
 // A result's format follows the parameters' formats even after the program was compiled for
