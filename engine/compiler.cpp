@@ -422,10 +422,22 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
             reads(r);
     }
     fuse(read);
-    p.m_code.resize(m_code.size());
+    P::Instruction* body = p.m_inline;
+    if (m_code.size() > size_t(P::InlineCount)) {
+        p.m_code.resize(m_code.size());
+        body = p.m_code.data();
+        P::Instruction& entry = p.m_inline[0];
+        std::memset(&entry, 0, sizeof entry);
+        entry.code = P::Jump;
+        entry.kind = P::Plain;
+        entry.handler = handlers ? handlers[P::Jump] : nullptr;
+        entry.target = body;
+    }
+    p.m_body = body;
+    p.m_count = m_code.size();
     for (size_t i = 0; i < m_code.size(); ++i) {
         const Pending& from = m_code[i];
-        Program::Instruction& in = p.m_code[i];
+        Program::Instruction& in = body[i];
         std::memset(&in, 0, sizeof in);
         in.code = from.code;
         in.kind = P::Plain;
@@ -475,7 +487,7 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
             in.fn = from.fn;
             break;
         case Program::Jump: case Program::JumpIfFalse:
-            in.target = p.m_code.data() + from.n;
+            in.target = body + from.n;
             break;
         default:
             break;
@@ -987,6 +999,8 @@ bool Program::compile(const Ast::Node* body, const QStringList& params, const QV
 void Program::clear()
 {
     m_code.clear();
+    m_body = m_inline;
+    m_count = 0;
     m_registers.clear();
     m_results.clear();
     m_resultFormats.clear();
@@ -1020,8 +1034,8 @@ QString Program::dump() const
         return QStringLiteral("p?");
     };
     QString text;
-    for (size_t i = 0; i < m_code.size(); ++i) {
-        const Instruction& in = m_code[i];
+    for (size_t i = 0; i < m_count; ++i) {
+        const Instruction& in = m_body[i];
         text += QStringLiteral("%1 %2%3").arg(i).arg(QLatin1String(names[in.code]),
                                                    in.kind == Final ? QStringLiteral(" ->result")
                                                    : in.kind == Passing ? QStringLiteral(" ->acc")
@@ -1047,10 +1061,10 @@ QString Program::dump() const
             text += QStringLiteral(" %1").arg(accA ? acc : name(in.a));
             break;
         case Jump:
-            text += QStringLiteral(" %1").arg(in.target - m_code.data());
+            text += QStringLiteral(" %1").arg(in.target - m_body);
             break;
         case JumpIfFalse:
-            text += QStringLiteral(" %1 %2").arg(name(in.a)).arg(in.target - m_code.data());
+            text += QStringLiteral(" %1 %2").arg(name(in.a)).arg(in.target - m_body);
             break;
         case SinCos: case SinCosA: case CosSin: case CosSinA:
             text += QStringLiteral(" %1 %2 %3").arg(name(in.d), name(in.d2), accA ? acc : name(in.a));

@@ -115,7 +115,11 @@ public:
     }
 
     // The code runs from its first instruction to a Stop; Analyzer::calculateLambda runs it.
-    const Instruction* code() const { return m_code.data(); }
+    // Programs of up to InlineCount instructions sit in the program object itself, so that
+    // their first operand's address is one load away from the analyzer; a longer program is
+    // entered by a jump from there.
+    static const int InlineCount = 8;
+    const Instruction* code() const { return m_inline; }
 
     bool isVector() const { return m_isVector; }
     int resultCount() const { return int(m_results.size()); }
@@ -124,7 +128,7 @@ public:
     // The format of a scalar result, read on every run.
     Cn::ValueFormat scalarFormat() const { return m_scalarFormat; }
     int registerCount() const { return int(m_registers.size()); }
-    int instructionCount() const { return int(m_code.size()); }
+    int instructionCount() const { return int(m_count); }
     int formatCheckCount() const { return int(m_formatChecks.size()); }
 
     // The program as text, one instruction a line, for failure messages.
@@ -138,7 +142,10 @@ private:
         Cn::ValueFormat format;
     };
 
-    std::vector<Instruction> m_code;
+    Instruction m_inline[InlineCount];
+    std::vector<Instruction> m_code; // a program longer than InlineCount
+    Instruction* m_body = m_inline;  // where the instructions are
+    size_t m_count = 0;
     std::vector<double> m_registers;
     std::vector<const double*> m_results;
     std::vector<Cn::ValueFormat> m_resultFormats;
