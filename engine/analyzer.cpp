@@ -426,12 +426,18 @@ const Expression& Analyzer::calculateLambda()
     name: acc = (value); *in->d = acc; ZORVAN_NEXT; \
     name##Pass: acc = (value); ZORVAN_NEXT; \
     name##Final: acc = (value); goto done;
+    // A code that writes its register itself: the same three handlers without the store.
+#define ZORVAN_STORED(name, value) \
+    name: acc = (value); ZORVAN_NEXT; \
+    name##Pass: acc = (value); ZORVAN_NEXT; \
+    name##Final: acc = (value); goto done;
 #define ZORVAN_CASE(name) name:
     goto *in->handler;
 #else
 #define ZORVAN_NEXT ++in; continue
 #define ZORVAN_JUMP in = in->target; continue
 #define ZORVAN_OP(name, value) case P::name: acc = (value); *in->d = acc; ZORVAN_NEXT;
+#define ZORVAN_STORED(name, value) case P::name: acc = (value); ZORVAN_NEXT;
 #define ZORVAN_CASE(name) case P::name:
     for (;;) {
         switch (in->code) {
@@ -472,10 +478,11 @@ const Expression& Analyzer::calculateLambda()
     ZORVAN_OP(SinA, in->f1(acc))
     ZORVAN_OP(Cos, in->f1(*in->a))
     ZORVAN_OP(CosA, in->f1(acc))
-    ZORVAN_OP(SinCos, (in->sincos(*in->a, in->d, in->d2), *in->d))
-    ZORVAN_OP(SinCosA, (in->sincos(acc, in->d, in->d2), *in->d))
-    ZORVAN_OP(CosSin, (in->sincos(*in->a, in->d2, in->d), *in->d))
-    ZORVAN_OP(CosSinA, (in->sincos(acc, in->d2, in->d), *in->d))
+    // sincos writes both registers itself.
+    ZORVAN_STORED(SinCos, (in->sincos(*in->a, in->d, in->d2), *in->d))
+    ZORVAN_STORED(SinCosA, (in->sincos(acc, in->d, in->d2), *in->d))
+    ZORVAN_STORED(CosSin, (in->sincos(*in->a, in->d2, in->d), *in->d))
+    ZORVAN_STORED(CosSinA, (in->sincos(acc, in->d2, in->d), *in->d))
     ZORVAN_OP(Call1, in->f1(*in->a))
     ZORVAN_OP(Call1A, in->f1(acc))
     ZORVAN_OP(Call2, in->f2(*in->a, *in->b))
@@ -513,6 +520,7 @@ const Expression& Analyzer::calculateLambda()
     }
 #endif
 #undef ZORVAN_OP
+#undef ZORVAN_STORED
 #undef ZORVAN_CASE
 #undef ZORVAN_NEXT
 #undef ZORVAN_JUMP
