@@ -24,7 +24,7 @@ class ZORVANWIDGETS_EXPORT PlotsView2D : public QWidget, public Plotter2D
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor DESIGNABLE true SCRIPTABLE true STORED true)
     Q_PROPERTY(bool autoGridStyle READ autoGridStyle WRITE setAutoGridStyle DESIGNABLE true SCRIPTABLE true STORED true)
 public:
-    enum Format {
+    enum Format : int {
         PNG = 0,
         SVG = 1
     };

@@ -7,19 +7,19 @@ namespace Zorvan {
 
 // The numbers cross interfaces (data roles, registry ids) and never change.
 
-enum Dimension {
+enum Dimension : int {
     Space1D = 1,
     Space2D = 2,
     Space3D = 4
 };
 
-enum CoordinateSystem {
+enum CoordinateSystem : int {
     CartesianCoordinates = 1,
     PolarCoordinates = 2,
     CylindricalCoordinates = 3
 };
 
-enum GridStyle {
+enum GridStyle : int {
     SquareGrid = 1,
     CircleGrid = 2,
     CrossGrid = 3,
@@ -27,31 +27,31 @@ enum GridStyle {
     VerticalLineGrid = 5
 };
 
-enum ScaleMode {
+enum ScaleMode : int {
     NumericScale = 1,
     PiScale = 2
 };
 
-enum AngleMode {
+enum AngleMode : int {
     RadianAngles = 0,
     DegreeAngles = 1,
     GradianAngles = 2
 };
 
-enum CartesianAxis {
+enum CartesianAxis : int {
     AxisX = 1,
     AxisY = 2,
     AxisZ = 3,
     AxisNone = 4
 };
 
-enum PlotStyle {
+enum PlotStyle : int {
     PointsPlotStyle = 1,
     LinesPlotStyle = 2,
     TrianglesPlotStyle = 3
 };
 
-enum PlottingFocusPolicy {
+enum PlottingFocusPolicy : int {
     DefaultPlottingFocus = 1
 };
 

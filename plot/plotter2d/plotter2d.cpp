@@ -759,7 +759,11 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
     const QFontMetrics fm = painter->fontMetrics();
     const int first = axis == AxisX ? info.xFirst : info.yFirst;
     const int last = axis == AxisX ? info.xLast : info.yLast;
-    const unsigned int piStep = unsigned(std::floor(info.step / M_PI));
+    // Far-out viewports have steps of more multiples of pi than an unsigned holds.
+    const double piMultiples = std::floor(info.step / M_PI);
+    const unsigned int piStep = piMultiples >= double(std::numeric_limits<unsigned int>::max())
+        ? std::numeric_limits<unsigned int>::max()
+        : piMultiples > 0. ? unsigned(piMultiples) : 0u;
     for (int index = first; index <= last; ++index) {
         if (index == 0 || index % info.labelEvery != 0)
             continue;
