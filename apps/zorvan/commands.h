@@ -56,6 +56,8 @@ public:
 
     // ExitOk after printing the help, ExitUsage after printing the error, -1 to go on.
     int parse(const QStringList& arguments);
+    // parse(), then a usage error unless exactly one positional argument (the formula) is left.
+    int parseOneFormula(const QStringList& arguments);
 
     QStringList positionalArguments() const;
     bool isSet(const QString& option) const;

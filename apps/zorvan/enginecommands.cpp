@@ -120,11 +120,9 @@ int runSimplify(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("simplify"), tr("Prints FORMULA simplified."));
     line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to simplify"));
-    const int status = line.parse(arguments);
+    const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
-    if (line.positionalArguments().size() != 1)
-        return line.usageError(tr("exactly one formula is needed"));
     Analyzer analyzer;
     if (!analyze(analyzer, line.positionalArguments().first()))
         return ExitRejected;
@@ -143,11 +141,9 @@ int runDiff(const QStringList& arguments)
                                  QStringLiteral("NAME"));
     line.addOption(var);
     line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to derive"));
-    const int status = line.parse(arguments);
+    const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
-    if (line.positionalArguments().size() != 1)
-        return line.usageError(tr("exactly one formula is needed"));
     Analyzer analyzer;
     if (!analyze(analyzer, line.positionalArguments().first()))
         return ExitRejected;
@@ -177,11 +173,9 @@ int runType(const QStringList& arguments)
     CommandLine line(QStringLiteral("type"),
                      tr("Prints the type of FORMULA made a function of its free variables."));
     line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula"));
-    const int status = line.parse(arguments);
+    const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
-    if (line.positionalArguments().size() != 1)
-        return line.usageError(tr("exactly one formula is needed"));
     Analyzer analyzer;
     if (!analyze(analyzer, line.positionalArguments().first()))
         return ExitRejected;
@@ -200,11 +194,9 @@ int runParse(const QStringList& arguments)
     const QCommandLineOption mathml(QStringLiteral("mathml"), tr("read TEXT as content MathML"));
     line.addOption(mathml);
     line.addPositionalArgument(QStringLiteral("TEXT"), tr("a formula, as plain text or as MathML"));
-    const int status = line.parse(arguments);
+    const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
-    if (line.positionalArguments().size() != 1)
-        return line.usageError(tr("exactly one formula is needed"));
     const Expression expression = readFormula(line.positionalArguments().first(), line.isSet(QStringLiteral("mathml")));
     if (!expression.isCorrect())
         return rejected(expression.error());
@@ -216,11 +208,9 @@ int runMathml(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("mathml"), tr("Prints FORMULA as content MathML."));
     line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula"));
-    const int status = line.parse(arguments);
+    const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
-    if (line.positionalArguments().size() != 1)
-        return line.usageError(tr("exactly one formula is needed"));
     const Expression expression = readFormula(line.positionalArguments().first());
     if (!expression.isCorrect())
         return rejected(expression.error());

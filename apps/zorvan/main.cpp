@@ -104,6 +104,16 @@ int CommandLine::parse(const QStringList& arguments)
     return -1;
 }
 
+int CommandLine::parseOneFormula(const QStringList& arguments)
+{
+    const int status = parse(arguments);
+    if (status >= 0)
+        return status;
+    if (positionalArguments().size() != 1)
+        return usageError(QCoreApplication::translate("QCoreApplication", "exactly one formula is needed"));
+    return -1;
+}
+
 QString CommandLine::restored(const QString& argument) const
 {
     if (!argument.startsWith(ProtectedMark))
