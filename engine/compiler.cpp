@@ -1,5 +1,6 @@
 #include "compiler.h"
 
+#include "trigonometry.h"
 #include "variables.h"
 
 #include <QCoreApplication>
@@ -77,20 +78,10 @@ struct Known
     Loc reg; // the register holding the value
 };
 
-// The library's functions themselves, called through the instructions without a wrapper.
-const UnaryFunction sinFunction = static_cast<double (*)(double)>(std::sin);
-const UnaryFunction cosFunction = static_cast<double (*)(double)>(std::cos);
-
-#if defined(__GLIBC__)
-// glibc's sincos gives the bits of its sin and cos.
-void (*const sinCosFunction)(double, double*, double*) = ::sincos;
-#else
-void sinCosFunction(double x, double* s, double* c)
-{
-    *s = std::sin(x);
-    *c = std::cos(x);
-}
-#endif
+// The engine's sine and cosine (see trigonometry.h), called through the instructions without a
+// wrapper.
+UnaryFunction sinFunction() { return trigonometry().sin; }
+UnaryFunction cosFunction() { return trigonometry().cos; }
 
 quint64 bitsOf(double v)
 {
@@ -460,13 +451,13 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
             break;
         case Program::SinCos: case Program::SinCosA: case Program::CosSin: case Program::CosSinA:
             in.d2 = registers + from.c;
-            in.sincos = sinCosFunction;
+            in.sincos = trigonometry().sinCos;
             break;
         case Program::Sin: case Program::SinA:
-            in.f1 = sinFunction;
+            in.f1 = sinFunction();
             break;
         case Program::Cos: case Program::CosA:
-            in.f1 = cosFunction;
+            in.f1 = cosFunction();
             break;
         case Program::PowInt: case Program::PowIntA:
             in.n = from.n;
@@ -526,11 +517,11 @@ void Compiler::fuse(const std::vector<bool>& read)
     // The function of a call that reads its argument by address, or from the accumulator.
     auto callOf = [](const Pending& in, bool fromAcc) -> UnaryFunction {
         switch (in.code) {
-        case P::Sin: return fromAcc ? nullptr : sinFunction;
-        case P::Cos: return fromAcc ? nullptr : cosFunction;
+        case P::Sin: return fromAcc ? nullptr : sinFunction();
+        case P::Cos: return fromAcc ? nullptr : cosFunction();
         case P::Call1: return fromAcc ? nullptr : in.f1;
-        case P::SinA: return fromAcc ? sinFunction : nullptr;
-        case P::CosA: return fromAcc ? cosFunction : nullptr;
+        case P::SinA: return fromAcc ? sinFunction() : nullptr;
+        case P::CosA: return fromAcc ? cosFunction() : nullptr;
         case P::Call1A: return fromAcc ? in.f1 : nullptr;
         default: return nullptr;
         }

@@ -1,5 +1,6 @@
 #include "interpreter.h"
 
+#include "trigonometry.h"
 #include "variables.h"
 
 #include "derivative.h"
@@ -65,12 +66,12 @@ namespace {
 
 double fNegate(double a) { return -a; }
 double fNot(double a) { return truth(a) ? 0. : 1.; }
-double fSin(double a) { return std::sin(a); }
-double fCos(double a) { return std::cos(a); }
+double fSin(double a) { return sine(a); }
+double fCos(double a) { return cosine(a); }
 double fTan(double a) { return std::tan(a); }
 double fCot(double a) { return 1. / std::tan(a); }
-double fSec(double a) { return 1. / std::cos(a); }
-double fCsc(double a) { return 1. / std::sin(a); }
+double fSec(double a) { return 1. / cosine(a); }
+double fCsc(double a) { return 1. / sine(a); }
 double fAsin(double a) { return std::asin(a); }
 double fAcos(double a) { return std::acos(a); }
 double fAtan(double a) { return std::atan(a); }

@@ -1,5 +1,7 @@
 #include "simplifier.h"
 
+#include "trigonometry.h"
+
 #include <QString>
 
 #include <cmath>
@@ -497,12 +499,12 @@ bool evaluateFunction(Op op, const QVector<double>& a, double* r)
 {
     const double x = a.value(0);
     switch (op) {
-    case Op::Sin: *r = std::sin(x); break;
-    case Op::Cos: *r = std::cos(x); break;
+    case Op::Sin: *r = Eval::sine(x); break;
+    case Op::Cos: *r = Eval::cosine(x); break;
     case Op::Tan: *r = std::tan(x); break;
     case Op::Cot: *r = 1. / std::tan(x); break;
-    case Op::Sec: *r = 1. / std::cos(x); break;
-    case Op::Csc: *r = 1. / std::sin(x); break;
+    case Op::Sec: *r = 1. / Eval::cosine(x); break;
+    case Op::Csc: *r = 1. / Eval::sine(x); break;
     case Op::Asin: *r = std::asin(x); break;
     case Op::Acos: *r = std::acos(x); break;
     case Op::Atan: *r = std::atan(x); break;

@@ -64,6 +64,7 @@ private slots:
     void parameterFormats_data();
     void parameterFormats();
     void sineAndCosineBits();
+    void sineAndCosineRounding();
     void resultCopyOnWrite();
     void vectorResult();
     void recompilesWhenStoreChanges();
@@ -352,32 +353,93 @@ void TestAnalyzer::parameterFormats()
     QVERIFY(compiled.isCorrect());
 }
 
+// Arguments where sine and cosine are easy to get wrong: signed zeros, subnormals, the edges of
+// the reduction, neighbours of multiples of pi/2, huge values and the special ones; then
+// pseudo-random arguments over many magnitudes.
+std::vector<double> trigonometricPoints()
+{
+    std::vector<double> points = {0., -0., Inf, -Inf, NaN, 1e-310, 5e-324, 0x1p-27, 0x1.fffffffffffffp-28,
+                                  M_PI, M_PI / 2, M_PI / 4, std::nextafter(M_PI / 4, 1.), 355., 103993.,
+                                  0x1p19, std::nextafter(0x1p19, Inf), 1e22, -1e300, 105414350.,
+                                  2.426265, 0.855469};
+    for (int k = 1; k < 400000; k += 997) {
+        const double m = k * (M_PI / 2);
+        points.insert(points.end(), {m, std::nextafter(m, Inf), std::nextafter(m, -Inf), -m});
+    }
+    for (int i = 0; i < 3000; ++i)
+        points.push_back(std::ldexp(std::sin(i * 12.9898) * 43758.5453 - 21879., (i % 60) - 40));
+    return points;
+}
+
+double evaluateAt(Analyzer& a, Cn& x, double p, int element)
+{
+    x.setValue(p);
+    const Expression& r = a.calculateLambda();
+    return element < 0 ? r.toReal().value() : r.elementAt(element).toReal().value();
+}
+
 // sin and cos of one argument are computed together; each must keep the bits of its own
 // function, also for large, tiny and special arguments.
 void TestAnalyzer::sineAndCosineBits()
 {
-    Analyzer a;
-    a.setExpression(Expression(QStringLiteral("x->vector{sin(x), cos(x), cos(2*x)+sin(2*x)}")));
-    QVERIFY(a.isCorrect());
     Cn x;
-    a.setStack({&x});
-    std::vector<double> points = {0., -0., Inf, -Inf, NaN, 1e-310, 5e-324, M_PI, M_PI / 2, 1e22,
-                                  -1e300, 105414350., 2.426265, 0.855469};
-    for (int i = 0; i < 3000; ++i)
-        points.push_back(std::ldexp(std::sin(i * 12.9898) * 43758.5453 - 21879., (i % 60) - 40));
-    for (double p : points) {
-        x.setValue(p);
-        const Expression& r = a.calculateLambda();
-        QCOMPARE(r.vectorSize(), 3);
-        const double s = r.elementAt(0).toReal().value();
-        const double c = r.elementAt(1).toReal().value();
-        const double both = r.elementAt(2).toReal().value();
-        const double x2 = 2 * p;
-        const QByteArray at = QByteArray::number(p, 'g', 17);
-        QVERIFY2(sameBits(s, std::sin(p)), at.constData());
-        QVERIFY2(sameBits(c, std::cos(p)), at.constData());
-        QVERIFY2(sameBits(both, std::cos(x2) + std::sin(x2)), at.constData());
+    Analyzer fused, sine, cosine;
+    fused.setExpression(Expression(QStringLiteral("x->vector{sin(x), cos(x), cos(2*x)+sin(2*x)}")));
+    sine.setExpression(Expression(QStringLiteral("x->sin(x)")));
+    cosine.setExpression(Expression(QStringLiteral("x->cos(x)")));
+    for (Analyzer* a : {&fused, &sine, &cosine}) {
+        QVERIFY(a->isCorrect());
+        a->setStack({&x});
     }
+    for (double p : trigonometricPoints()) {
+        const QByteArray at = QByteArray::number(p, 'g', 17);
+        QCOMPARE(fused.calculateLambda().vectorSize(), 3);
+        const double s = evaluateAt(sine, x, p, -1), c = evaluateAt(cosine, x, p, -1);
+        QVERIFY2(sameBits(evaluateAt(fused, x, p, 0), s), at.constData());
+        QVERIFY2(sameBits(evaluateAt(fused, x, p, 1), c), at.constData());
+        const double both = evaluateAt(cosine, x, 2 * p, -1) + evaluateAt(sine, x, 2 * p, -1);
+        QVERIFY2(sameBits(evaluateAt(fused, x, p, 2), both), at.constData());
+    }
+}
+
+// sin and cos are correctly rounded but for rare arguments close to a rounding boundary, and
+// never off by more than about half an ulp; arguments beyond 2^17 take the C library's value.
+// The long double functions give the reference.
+void TestAnalyzer::sineAndCosineRounding()
+{
+    if (std::numeric_limits<long double>::digits < 64)
+        QSKIP("needs a long double of at least 64 bits");
+    Cn x;
+    Analyzer sine, cosine;
+    sine.setExpression(Expression(QStringLiteral("x->sin(x)")));
+    cosine.setExpression(Expression(QStringLiteral("x->cos(x)")));
+    sine.setStack({&x});
+    cosine.setStack({&x});
+    int checked = 0, misrounded = 0;
+    for (double p : trigonometricPoints()) {
+        const QByteArray at = QByteArray::number(p, 'g', 17);
+        const struct {
+            double got, library;
+            long double exact;
+        } cases[] = {{evaluateAt(sine, x, p, -1), std::sin(p), sinl(p)},
+                     {evaluateAt(cosine, x, p, -1), std::cos(p), cosl(p)}};
+        for (const auto& c : cases) {
+            if (!std::isfinite(p)) {
+                QVERIFY2(std::isnan(c.got), at.constData());
+            } else if (std::fabs(p) > 0x1p17) {
+                QVERIFY2(sameBits(c.got, c.library), at.constData());
+            } else {
+                const double nearest = double(c.exact);
+                const long double ulp = std::nextafter(std::fabs(nearest), Inf) - std::fabs(nearest);
+                QVERIFY2(std::fabs(c.got - c.exact) < 0.502L * ulp, at.constData());
+                ++checked;
+                misrounded += c.got != nearest;
+            }
+        }
+    }
+    QVERIFY(std::signbit(evaluateAt(sine, x, -0., -1)));
+    QCOMPARE(evaluateAt(cosine, x, -0., -1), 1.);
+    QVERIFY2(misrounded * 1000 <= checked, qPrintable(QStringLiteral("%1 of %2").arg(misrounded).arg(checked)));
 }
 
 // The compiled program must give the bits and the format that the interpreter gives: both
