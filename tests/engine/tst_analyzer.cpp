@@ -409,6 +409,10 @@ void TestAnalyzer::sineAndCosineRounding()
 {
     if (std::numeric_limits<long double>::digits < 64)
         QSKIP("needs a long double of at least 64 bits");
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (!__builtin_cpu_supports("fma"))
+        QSKIP("without fused multiply-add the C library's sin and cos are used");
+#endif
     Cn x;
     Analyzer sine, cosine;
     sine.setExpression(Expression(QStringLiteral("x->sin(x)")));
