@@ -330,7 +330,7 @@ constexpr double ReductionLimit = 0x1p17;
 // Below this sin x rounds to x and cos x to 1.
 constexpr double Tiny = 0x1p-27;
 
-// The sum before its last rounding is within 2^-64.5 of the exact value, relative (the largest
+// The sum before its last rounding is within 2^-64 of the exact value, relative (the largest
 // error measured against a 200-bit evaluation; the truncated series contribute below 2^-66), so
 // the result is the correctly rounded value but for arguments whose sine lies that close to a
 // rounding boundary, and is never off by more than 0.501 ulp.
@@ -354,18 +354,20 @@ ZORVAN_FMA ZORVAN_INLINE bool reduce(double x, Reduced& out)
     k -= 0x1.8p52;
     // k*Step1 is exact and so is its difference with x (the two are within a factor of two);
     // k*Step2 is split exactly, the sum keeps its error, and only the last piece rounds.
-    const double a = x - k * Step1;
+    const double a = __builtin_fma(-k, Step1, x);
     const Double2 m = twoProduct(k, Step2);
     const Double2 s = twoSum(a, -m.hi);
     out.j = unsigned(bits) & 255u;
     out.hi = s.hi;
-    out.lo = (s.lo - m.lo) - k * Step3;
+    out.lo = s.lo - __builtin_fma(k, Step3, m.lo);
     return true;
 }
 
 // sin(a + r) for a = j*pi/128 and the reduced r: S + C*r + S*(cos r - 1) + C*(sin r - r) with
 // S, C the sine and cosine of a. S + C*r.hi is summed without error (|S| is the larger unless
-// it is 0), the rest is small beside it, so the one rounding that matters is the last.
+// it is 0), the rest is small beside it, so the one rounding that matters is the last. The low
+// word of r, the last part of the reduction to be ready, enters last, times the derivative
+// C - S*r.hi.
 ZORVAN_FMA ZORVAN_INLINE double sineOf(const Reduced& r, unsigned j)
 {
     const Double2 S = sineTable[j & 255u];
@@ -378,9 +380,10 @@ ZORVAN_FMA ZORVAN_INLINE double sineOf(const Reduced& r, unsigned j)
     const double cosTail = __builtin_fma(z, 1. / 24., -0.5) + z2 * __builtin_fma(z, 1. / 40320., -1. / 720.);
     const Double2 p = twoProduct(C.hi, h);
     const Double2 s = fastTwoSum(S.hi, p.hi);
-    const double small = ((s.lo + p.lo) + (S.lo + __builtin_fma(C.lo, h, C.hi * r.lo)))
-                         + C.hi * (h * z * sinTail);
-    return s.hi + (small + S.hi * __builtin_fma(z, cosTail, -h * r.lo));
+    const double small = ((s.lo + p.lo) + __builtin_fma(C.lo, h, S.lo)) + C.hi * ((h * z) * sinTail);
+    const double cosPart = S.hi * (z * cosTail);
+    const double slope = __builtin_fma(-S.hi, h, C.hi);
+    return s.hi + (small + __builtin_fma(slope, r.lo, cosPart));
 }
 
 ZORVAN_FMA double kernelSin(double x)
