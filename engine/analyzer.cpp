@@ -109,9 +109,13 @@ public:
         cns.reserve(stack.size());
         for (Object* o : stack)
             cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
-        if (program.compile(b, params, cns, variables.data(), handlers) && !program.isVector()
-            && program.hasRealChecks())
+        if (!program.compile(b, params, cns, variables.data(), handlers) || program.isVector())
+            return;
+        if (program.hasRealChecks())
             fastRevision = programRevision;
+        // The format of a scalar result is the program's: publishResult writes only the values.
+        if (mayReuse(numberResult, numberNode))
+            setNumber(numberNode->value, program.scalarFormat());
     }
 
     bool mayReuse(const Expression& result, const std::shared_ptr<Node>& node) const
@@ -260,10 +264,13 @@ public:
         return program.isValid();
     }
 
+    // The result of a compiled run. A reused number already has the program's format (set when
+    // it was compiled, or by publishNumber), so only the values are written.
     const Expression& publishResult(double value)
     {
         if (Q_LIKELY(numberResult.d->ref.loadRelaxed() == 1 && numberNode.use_count() == 2)) {
-            setNumber(value, program.scalarFormat());
+            numberNode->value = value;
+            numberResult.d->number = value;
             return numberResult;
         }
         return publishNumber(value, program.scalarFormat());
