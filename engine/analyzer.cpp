@@ -411,7 +411,10 @@ const Expression& Analyzer::calculateLambda()
         &&Call1##k, &&Call1A##k, &&Call2##k, \
         &&CallMulAdd##k, &&CallAMulAdd##k, &&CallMul##k, &&CallAMul##k, \
         &&AddCall##k, &&SubCall##k, &&MulCall##k, &&DivCall##k, \
-        &&AddCallMul##k, &&SubCallMul##k, &&MulCallMul##k, &&DivCallMul##k, &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector
+        &&AddCallMul##k, &&SubCallMul##k, &&MulCallMul##k, &&DivCallMul##k, \
+        &&MulAddCAdd##k, &&MulAddCSub##k, &&SubMulCAdd##k, &&SubMulCSub##k, &&MulSubCAdd##k, &&MulSubCSub##k, \
+        &&SquareMulAdd##k, &&SquareMulSub##k, \
+        &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector
     static const void* const handlers[P::CodeCount * P::HandlerKinds] = {
         ZORVAN_LABELS(), ZORVAN_LABELS(Pass), ZORVAN_LABELS(Final)};
 #undef ZORVAN_LABELS
@@ -506,6 +509,14 @@ const Expression& Analyzer::calculateLambda()
     ZORVAN_OP(SubCallMul, (acc = in->fn(*in->a - *in->b), acc * *in->c))
     ZORVAN_OP(MulCallMul, (acc = in->fn(*in->a * *in->b), acc * *in->c))
     ZORVAN_OP(DivCallMul, (acc = in->fn(*in->a / *in->b), acc * *in->c))
+    ZORVAN_OP(MulAddCAdd, (acc + *in->a * *in->b) + *in->c)
+    ZORVAN_OP(MulAddCSub, (acc + *in->a * *in->b) - *in->c)
+    ZORVAN_OP(SubMulCAdd, (acc - *in->a * *in->b) + *in->c)
+    ZORVAN_OP(SubMulCSub, (acc - *in->a * *in->b) - *in->c)
+    ZORVAN_OP(MulSubCAdd, (*in->a * *in->b - acc) + *in->c)
+    ZORVAN_OP(MulSubCSub, (*in->a * *in->b - acc) - *in->c)
+    ZORVAN_OP(SquareMulAdd, *in->a * *in->a + *in->b * *in->c)
+    ZORVAN_OP(SquareMulSub, *in->b * *in->c - *in->a * *in->a)
     ZORVAN_CASE(JumpIfFalse)
         if (*in->a == 0.) {
             ZORVAN_JUMP;

@@ -447,6 +447,9 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         case Program::MulAdd: case Program::SubMul: case Program::MulSub:
         case Program::MulAddA: case Program::SubMulA: case Program::MulSubA:
         case Program::MulAddC: case Program::SubMulC: case Program::MulSubC:
+        case Program::MulAddCAdd: case Program::MulAddCSub: case Program::SubMulCAdd:
+        case Program::SubMulCSub: case Program::MulSubCAdd: case Program::MulSubCSub:
+        case Program::SquareMulAdd: case Program::SquareMulSub:
             in.c = address(from.c);
             break;
         case Program::SinCos: case Program::SinCosA: case Program::CosSin: case Program::CosSinA:
@@ -503,8 +506,11 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
 
 // Joins an instruction whose value only the next one reads (from the accumulator) with that
 // next one, where a fused form computes both steps with the same operations in the same order:
-// a call and the multiply or multiply-add that takes its value, and an add, subtract, multiply
-// or divide and the call that takes its value. No jump may lead to the second instruction.
+// a call and the multiply or multiply-add that takes its value; an add, subtract, multiply or
+// divide and the call that takes its value; a product added to or subtracted from the
+// accumulator (or the accumulator from it) and the add or subtract after it; a square and the
+// product added to it or that it is subtracted from. No jump may lead to the second
+// instruction.
 void Compiler::fuse(const std::vector<bool>& read)
 {
     using P = Program;
@@ -551,6 +557,15 @@ void Compiler::fuse(const std::vector<bool>& read)
                     fused = P::Code(P::AddCallMul + (k - P::AddCall));
                     prev.c = next.b;
                 }
+            } else if ((next.code == P::AddA || next.code == P::SubA)
+                       && (k == P::MulAddC || k == P::SubMulC || k == P::MulSubC)) {
+                const int first = k == P::MulAddC ? P::MulAddCAdd : k == P::SubMulC ? P::SubMulCAdd : P::MulSubCAdd;
+                fused = P::Code(first + (next.code == P::AddA ? 0 : 1));
+                prev.c = next.b;
+            } else if ((next.code == P::MulAddC || next.code == P::MulSubC) && k == P::Square) {
+                fused = next.code == P::MulAddC ? P::SquareMulAdd : P::SquareMulSub;
+                prev.b = next.a;
+                prev.c = next.b;
             } else if ((f = callOf(next, true))) {
                 switch (k) {
                 case P::Add: fused = P::AddCall; break;
@@ -1012,7 +1027,8 @@ QString Program::dump() const
         "mulsuba", "mulsubc", "square", "squarea", "cube", "cubea", "powint", "powinta", "pow",
         "sin", "sina", "cos", "cosa", "sincos", "sincosa", "cossin", "cossina", "call1", "call1a",
         "call2", "callmuladd", "callamuladd", "callmul", "callamul", "addcall", "subcall",
-        "mulcall", "divcall", "addcallmul", "subcallmul", "mulcallmul", "divcallmul", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
+        "mulcall", "divcall", "addcallmul", "subcallmul", "mulcallmul", "divcallmul",
+        "muladdcadd", "muladdcsub", "submulcadd", "submulcsub", "mulsubcadd", "mulsubcsub", "squaremuladd", "squaremulsub", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
     const double* registers = m_registers.data();
     auto name = [&](const double* at) {
         const std::ptrdiff_t i = at - registers;
@@ -1036,7 +1052,7 @@ QString Program::dump() const
             || in.code == MulAddA || in.code == SubMulA || in.code == MulSubA
             || in.code == MulAddC || in.code == SubMulC || in.code == MulSubC
             || in.code == CallMulAdd || in.code == CallAMulAdd
-            || (in.code >= AddCallMul && in.code <= DivCallMul);
+            || (in.code >= AddCallMul && in.code <= SquareMulSub);
         const bool accA = in.code == MoveA || in.code == AddA || in.code == SubA || in.code == MulA
             || in.code == DivA || in.code == NegA || in.code == MulAddA || in.code == SubMulA
             || in.code == MulSubA || in.code == SquareA || in.code == CubeA || in.code == PowIntA

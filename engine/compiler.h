@@ -48,6 +48,12 @@ public:
         CallMul, CallAMul,            // fn(a)*b
         AddCall, SubCall, MulCall, DivCall,             // fn(a op b)
         AddCallMul, SubCallMul, MulCallMul, DivCallMul, // fn(a op b)*c
+        // Two steps of a sum in one: the accumulator plus or minus a product, then plus or minus
+        // c; and a square with a product added to it, or subtracted from a product.
+        MulAddCAdd, MulAddCSub,       // (acc + a*b) + c, (acc + a*b) - c
+        SubMulCAdd, SubMulCSub,       // (acc - a*b) + c, (acc - a*b) - c
+        MulSubCAdd, MulSubCSub,       // (a*b - acc) + c, (a*b - acc) - c
+        SquareMulAdd, SquareMulSub,   // a*a + b*c, b*c - a*a
         JumpIfFalse, Jump,
         Stop, StopA,                  // the result is *a, or the accumulator
         StopVector,                   // the results are read from their registers

@@ -251,6 +251,9 @@ void TestAnalyzer::compiledMatchesInterpreter_data()
     QTest::newRow("trig") << "(x, y)->sin(x)*cos(y)+sin(y)*cos(x)";
     QTest::newRow("fused multiply add") << "(x, y)->x+y*sin(x)";
     QTest::newRow("subtract product") << "(x, y)->x-y*x";
+    QTest::newRow("sums of squares and a constant") << "(x, y)->x^2+y^2-16+(x^2-y*x+2)*(x*y-y^2-1.5)";
+    QTest::newRow("product minus accumulator") << "(x, y)->x^2-y^2+3-(y^3-x*y-0.25)";
+    QTest::newRow("square with products and constants") << "(x, y)->(x^2+y^2+x*y+2)/(x^3-y^2-2)+(x^2+y^2+x*y-16)";
     QTest::newRow("high integer power") << "(x, y)->x^7-y^-3";
     QTest::newRow("real power") << "(x, y)->x^y+x^0.5";
     QTest::newRow("floor is integer format") << "(x, y)->floor(x)+floor(y)";
