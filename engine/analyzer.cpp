@@ -48,8 +48,10 @@ public:
     quint64 programRevision = 0;
     // The program's revision while the program is valid, gives a number and checks only real
     // formats, else 0: the one compare (with the format test) that lets calculateLambda take its
-    // fast path.
+    // fast path. A program that checks no format at all has its revision in uncheckedRevision
+    // instead, and the compare alone decides.
     quint64 fastRevision = 0;
+    quint64 uncheckedRevision = 0;
 
     AnalyzerPrivate() { makeNumber(); }
 
@@ -99,7 +101,7 @@ public:
     void prepareProgram(const void* const* handlers)
     {
         programRevision = variables->revision();
-        fastRevision = 0;
+        fastRevision = uncheckedRevision = 0;
         program.clear();
         if (!valid)
             return;
@@ -111,7 +113,9 @@ public:
             cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
         if (!program.compile(b, params, cns, variables.data(), handlers) || program.isVector())
             return;
-        if (program.hasRealChecks())
+        if (program.formatCheckCount() == 0)
+            uncheckedRevision = programRevision;
+        else if (program.hasRealChecks())
             fastRevision = programRevision;
         // The format of a scalar result is the program's: publishResult writes only the values.
         if (mayReuse(numberResult, numberNode))
@@ -307,7 +311,7 @@ void Analyzer::setExpression(const Expression& expression)
 {
     d->expression = expression;
     d->retype();
-    d->programRevision = d->fastRevision = 0;
+    d->programRevision = d->fastRevision = d->uncheckedRevision = 0;
 }
 
 const Expression& Analyzer::expression() const
@@ -375,7 +379,7 @@ Expression Analyzer::calculate()
 void Analyzer::setStack(const QVector<Object*>& stack)
 {
     d->stack = stack;
-    d->programRevision = d->fastRevision = 0;
+    d->programRevision = d->fastRevision = d->uncheckedRevision = 0;
 }
 
 QVector<Object*> Analyzer::runStack() const
@@ -422,8 +426,9 @@ const Expression& Analyzer::calculateLambda()
     static const void* const* const handlers = nullptr;
 #endif
     AnalyzerPrivate& p = *d;
-    if (Q_UNLIKELY(p.fastRevision != p.variables->revision() || !p.program.realFormatsMatch())) {
-        if (!p.prepareRun(handlers))
+    const quint64 revision = p.variables->revision();
+    if (Q_UNLIKELY(p.fastRevision != revision || !p.program.realFormatsMatch())) {
+        if (p.uncheckedRevision != revision && !p.prepareRun(handlers))
             return p.interpretLambda();
     }
     const P::Instruction* in = p.program.code();
