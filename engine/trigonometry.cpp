@@ -376,14 +376,17 @@ ZORVAN_FMA ZORVAN_INLINE double sineOf(const Reduced& r, unsigned j)
     const double z = h * h;
     const double z2 = z * z;
     // (sin r - r)/r^3 and (cos r - 1)/r^2 to the terms of r^7 and r^8.
-    const double sinTail = __builtin_fma(z, 1. / 120., -1. / 6.) + z2 * (-1. / 5040.);
-    const double cosTail = __builtin_fma(z, 1. / 24., -0.5) + z2 * __builtin_fma(z, 1. / 40320., -1. / 720.);
+    const double sinTail = __builtin_fma(z2, -1. / 5040., __builtin_fma(z, 1. / 120., -1. / 6.));
+    const double cosTail = __builtin_fma(z2, __builtin_fma(z, 1. / 40320., -1. / 720.), __builtin_fma(z, 1. / 24., -0.5));
     const Double2 p = twoProduct(C.hi, h);
     const Double2 s = fastTwoSum(S.hi, p.hi);
-    const double small = ((s.lo + p.lo) + __builtin_fma(C.lo, h, S.lo)) + C.hi * ((h * z) * sinTail);
-    const double cosPart = S.hi * (z * cosTail);
+    // The terms are grouped so that those ready last (the tails, the error of the sum) come
+    // last.
+    const double sinPart = (C.hi * (h * z)) * sinTail;
+    const double cosPart = (S.hi * z) * cosTail;
     const double slope = __builtin_fma(-S.hi, h, C.hi);
-    return s.hi + (small + __builtin_fma(slope, r.lo, cosPart));
+    const double small = (p.lo + __builtin_fma(C.lo, h, S.lo)) + sinPart;
+    return s.hi + ((small + __builtin_fma(slope, r.lo, cosPart)) + s.lo);
 }
 
 ZORVAN_FMA double kernelSin(double x)
