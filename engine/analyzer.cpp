@@ -143,6 +143,8 @@ public:
     {
         if (Q_UNLIKELY(!mayReuse(numberResult, numberNode)))
             makeNumber();
+        // Whoever had the tree has let it go.
+        numberResult.d->treeHandedOut.storeRelaxed(0);
         setNumber(value, format);
         return numberResult;
     }
@@ -269,10 +271,12 @@ public:
     }
 
     // The result of a compiled run. A reused number already has the program's format (set when
-    // it was compiled, or by publishNumber), so only the values are written.
+    // it was compiled, or by publishNumber), so only the values are written. Its tree is only
+    // reachable through tree(), which marks it, or through a copy of the expression.
     const Expression& publishResult(double value)
     {
-        if (Q_LIKELY(numberResult.d->ref.loadRelaxed() == 1 && numberNode.use_count() == 2)) {
+        const Detail::ExpressionHead* head = numberResult.d.data();
+        if (Q_LIKELY(head->ref.loadRelaxed() == 1 && head->treeHandedOut.loadRelaxed() == 0)) {
             numberNode->value = value;
             numberResult.d->number = value;
             return numberResult;

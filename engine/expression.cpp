@@ -119,9 +119,20 @@ QStringList Expression::comments() const
     return d ? d->comments : QStringList();
 }
 
-const std::shared_ptr<const Ast::Node>& Expression::tree() const
+const std::shared_ptr<const Ast::Node>& Expression::ownTree() const
 {
     return d ? d->tree : nullTree();
+}
+
+// The tree handed out: a number that the analyzer updates in place is marked, so that it stays
+// as the caller got it.
+const std::shared_ptr<const Ast::Node>& Expression::tree() const
+{
+    if (!d)
+        return nullTree();
+    if (d->isNumber)
+        d->treeHandedOut.storeRelaxed(1);
+    return d->tree;
 }
 
 void Expression::setComments(const QStringList& comments)
@@ -138,58 +149,58 @@ void Expression::addError(const QString& error)
 
 bool Expression::isDeclaration() const
 {
-    return tree() && tree()->kind == Kind::Declaration;
+    return ownTree() && ownTree()->kind == Kind::Declaration;
 }
 
 // The declared name of `name := value`; empty for anything else.
 QString Expression::name() const
 {
-    return isDeclaration() ? tree()->name : QString();
+    return isDeclaration() ? ownTree()->name : QString();
 }
 
 Expression Expression::declarationValue() const
 {
-    if (!isDeclaration() || tree()->children.isEmpty())
+    if (!isDeclaration() || ownTree()->children.isEmpty())
         return Expression();
-    return Expression(tree()->children.first());
+    return Expression(ownTree()->children.first());
 }
 
 bool Expression::isEquation() const
 {
-    return tree() && tree()->kind == Kind::Apply && tree()->op == Op::Eq
-        && tree()->children.size() == 2;
+    return ownTree() && ownTree()->kind == Kind::Apply && ownTree()->op == Op::Eq
+        && ownTree()->children.size() == 2;
 }
 
 // `a = b` becomes `a - b`, also as the body of a lambda; anything else is returned unchanged.
 Expression Expression::equationToFunction() const
 {
-    const auto& t = tree();
+    const auto& t = ownTree();
     if (isEquation())
         return Expression(Ast::apply(Op::Minus, t->children));
     if (isLambda() && !t->children.isEmpty()) {
         const Expression body(t->children.first());
         if (body.isEquation())
-            return Expression(Ast::lambda(t->bvars, body.equationToFunction().tree()));
+            return Expression(Ast::lambda(t->bvars, body.equationToFunction().ownTree()));
     }
     return *this;
 }
 
 bool Expression::isLambda() const
 {
-    return tree() && tree()->kind == Kind::Lambda;
+    return ownTree() && ownTree()->kind == Kind::Lambda;
 }
 
 // A lambda's parameter names in order; empty for anything else.
 QStringList Expression::bvarList() const
 {
-    return isLambda() ? tree()->bvars : QStringList();
+    return isLambda() ? ownTree()->bvars : QStringList();
 }
 
 Expression Expression::lambdaBody() const
 {
-    if (!isLambda() || tree()->children.isEmpty())
+    if (!isLambda() || ownTree()->children.isEmpty())
         return Expression();
-    return Expression(tree()->children.first());
+    return Expression(ownTree()->children.first());
 }
 
 bool Expression::isReal() const
@@ -200,7 +211,7 @@ bool Expression::isReal() const
 
 bool Expression::isVector() const
 {
-    return tree() && tree()->kind == Kind::Vector;
+    return ownTree() && ownTree()->kind == Kind::Vector;
 }
 
 bool Expression::isBoolean() const
@@ -243,7 +254,7 @@ Cn Expression::treeToReal() const
 
 int Expression::vectorSize() const
 {
-    return isVector() ? tree()->children.size() : 0;
+    return isVector() ? ownTree()->children.size() : 0;
 }
 
 // The component at `index` of a vector; an empty expression when out of range or no vector.
@@ -251,14 +262,14 @@ Expression Expression::elementAt(int index) const
 {
     if (d && !d->elements.empty())
         return index >= 0 && size_t(index) < d->elements.size() ? d->elements[index] : Expression();
-    if (!isVector() || index < 0 || index >= tree()->children.size())
+    if (!isVector() || index < 0 || index >= ownTree()->children.size())
         return Expression();
-    return Expression(tree()->children.at(index));
+    return Expression(ownTree()->children.at(index));
 }
 
 bool Expression::operator==(const Expression& other) const
 {
-    return Ast::equal(tree().get(), other.tree().get());
+    return Ast::equal(ownTree().get(), other.ownTree().get());
 }
 
 bool Expression::isMathML(const QString& text)

@@ -26,6 +26,9 @@ struct ExpressionHead : public QSharedData
     double number = 0.;
     Cn::ValueFormat format = Cn::Real;
     bool isNumber = false;
+    // Set when tree() hands out the tree of such a number: the analyzer then no longer updates
+    // that expression in place.
+    mutable QAtomicInt treeHandedOut;
 };
 } // namespace Detail
 
@@ -94,6 +97,8 @@ public:
 
 private:
     friend class AnalyzerPrivate;
+    // The tree, for the class's own reading: unlike tree() it leaves numbers unmarked.
+    const std::shared_ptr<const Ast::Node>& ownTree() const;
     void detach();
     Cn treeToReal() const;
     QExplicitlySharedDataPointer<ExpressionPrivate> d;

@@ -16,6 +16,17 @@ namespace Zorvan {
 class ExpressionPrivate : public Detail::ExpressionHead
 {
 public:
+    ExpressionPrivate() = default;
+    // A copy shares the tree: a number the analyzer updates in place must stop being updated.
+    ExpressionPrivate(const ExpressionPrivate& other)
+        : Detail::ExpressionHead(other), tree(other.tree), errors(other.errors),
+          comments(other.comments), elements(other.elements)
+    {
+        if (other.isNumber)
+            other.treeHandedOut.storeRelaxed(1);
+    }
+    ExpressionPrivate& operator=(const ExpressionPrivate&) = delete;
+
     std::shared_ptr<const Ast::Node> tree;
     QStringList errors;
     QStringList comments;
