@@ -43,6 +43,8 @@ const Formula formulas[] = {
      [](double x, double y, double) { return x + y * std::sin(x); }},
     {"sinq", "q->3*sin(q/0.142)", "3*sin(x/0.142)", 1,
      [](double q, double, double) { return 3 * std::sin(q / 0.142); }},
+    // The engine's sine beside the C library's, with nothing around it.
+    {"sin", "x->sin(x)", "sin(x)", 1, [](double x, double, double) { return std::sin(x); }},
 };
 
 // Inputs vary over a small table so that nothing can be folded or hoisted out of the loop.

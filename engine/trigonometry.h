@@ -7,7 +7,7 @@ namespace Eval {
 // The engine's sine and cosine. Arguments up to 2^17 in size are reduced by pi/128 in
 // double-double precision to a table entry and a small remainder, and evaluated to about 2^-64
 // relative error before the final rounding: the result is the correctly rounded value for all
-// but about one argument in a thousand, and otherwise off by less than 0.501 ulp. Larger
+// but about one argument in 100,000, and otherwise off by less than 0.501 ulp. Larger
 // arguments, infinities and NaN take the C library's result. The kernels need fused
 // multiply-add: a processor without it uses the C library's functions throughout.
 struct Trigonometry
