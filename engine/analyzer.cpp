@@ -47,11 +47,10 @@ public:
     // or the stack changed since.
     quint64 programRevision = 0;
     // The program's revision while the program is valid, gives a number and checks only real
-    // formats, else 0: the one compare (with the format test) that lets calculateLambda take its
-    // fast path. A program that checks no format at all has its revision in uncheckedRevision
-    // instead, and the compare alone decides.
+    // formats, else 0: the one compare (with the format test, for a program that checks formats
+    // at all) that lets calculateLambda take its fast path.
     quint64 fastRevision = 0;
-    quint64 uncheckedRevision = 0;
+    bool checksFormats = false;
 
     AnalyzerPrivate() { makeNumber(); }
 
@@ -101,7 +100,7 @@ public:
     void prepareProgram(const void* const* handlers)
     {
         programRevision = variables->revision();
-        fastRevision = uncheckedRevision = 0;
+        fastRevision = 0;
         program.clear();
         if (!valid)
             return;
@@ -113,10 +112,10 @@ public:
             cns.append(o && o->type() == Object::Value ? static_cast<const Cn*>(o) : nullptr);
         if (!program.compile(b, params, cns, variables.data(), handlers) || program.isVector())
             return;
-        if (program.formatCheckCount() == 0)
-            uncheckedRevision = programRevision;
-        else if (program.hasRealChecks())
+        if (program.hasRealChecks()) {
             fastRevision = programRevision;
+            checksFormats = program.formatCheckCount() > 0;
+        }
         // The format of a scalar result is the program's: publishResult writes only the values.
         if (mayReuse(numberResult, numberNode))
             setNumber(numberNode->value, program.scalarFormat());
@@ -315,7 +314,7 @@ void Analyzer::setExpression(const Expression& expression)
 {
     d->expression = expression;
     d->retype();
-    d->programRevision = d->fastRevision = d->uncheckedRevision = 0;
+    d->programRevision = d->fastRevision = 0;
 }
 
 const Expression& Analyzer::expression() const
@@ -383,7 +382,7 @@ Expression Analyzer::calculate()
 void Analyzer::setStack(const QVector<Object*>& stack)
 {
     d->stack = stack;
-    d->programRevision = d->fastRevision = d->uncheckedRevision = 0;
+    d->programRevision = d->fastRevision = 0;
 }
 
 QVector<Object*> Analyzer::runStack() const
@@ -430,9 +429,9 @@ const Expression& Analyzer::calculateLambda()
     static const void* const* const handlers = nullptr;
 #endif
     AnalyzerPrivate& p = *d;
-    const quint64 revision = p.variables->revision();
-    if (Q_UNLIKELY(p.fastRevision != revision || !p.program.realFormatsMatch())) {
-        if (p.uncheckedRevision != revision && !p.prepareRun(handlers))
+    if (Q_UNLIKELY(p.fastRevision != p.variables->revision()
+                   || (p.checksFormats && !p.program.realFormatsMatch()))) {
+        if (!p.prepareRun(handlers))
             return p.interpretLambda();
     }
     const P::Instruction* in = p.program.code();
