@@ -380,13 +380,12 @@ ZORVAN_FMA ZORVAN_INLINE double sineOf(const Reduced& r, unsigned j)
     const double cosTail = __builtin_fma(z2, __builtin_fma(z, 1. / 40320., -1. / 720.), __builtin_fma(z, 1. / 24., -0.5));
     const Double2 p = twoProduct(C.hi, h);
     const Double2 s = fastTwoSum(S.hi, p.hi);
-    // The terms are grouped so that those ready last (the tails, the error of the sum) come
-    // last.
+    // The terms are grouped by when they are ready: the low words first, the two tails last.
     const double sinPart = (C.hi * (h * z)) * sinTail;
     const double cosPart = (S.hi * z) * cosTail;
     const double slope = __builtin_fma(-S.hi, h, C.hi);
-    const double small = (p.lo + __builtin_fma(C.lo, h, S.lo)) + sinPart;
-    return s.hi + ((small + __builtin_fma(slope, r.lo, cosPart)) + s.lo);
+    const double low = ((p.lo + __builtin_fma(C.lo, h, S.lo)) + s.lo) + slope * r.lo;
+    return s.hi + (low + (sinPart + cosPart));
 }
 
 ZORVAN_FMA double kernelSin(double x)
