@@ -366,8 +366,7 @@ ZORVAN_FMA ZORVAN_INLINE bool reduce(double x, Reduced& out)
 // sin(a + r) for a = j*pi/128 and the reduced r: S + C*r + S*(cos r - 1) + C*(sin r - r) with
 // S, C the sine and cosine of a. S + C*r.hi is summed without error (|S| is the larger unless
 // it is 0), the rest is small beside it, so the one rounding that matters is the last. The low
-// word of r, the last part of the reduction to be ready, enters last, times the derivative
-// C - S*r.hi.
+// word of r enters times the derivative C - S*r.hi.
 ZORVAN_FMA ZORVAN_INLINE double sineOf(const Reduced& r, unsigned j)
 {
     const Double2 S = sineTable[j & 255u];
