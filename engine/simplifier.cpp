@@ -1,6 +1,6 @@
 #include "simplifier.h"
 
-#include "trigonometry.h"
+#include "interpreter.h"
 
 #include <QString>
 
@@ -489,61 +489,34 @@ bool isIntegerFormat(const NodePtr& node)
                                         : node->format != Cn::Real;
 }
 
-double roundHalfAway(double x)
-{
-    return x < 0. ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
-}
-
-// The value of a built-in applied to numbers; false when it is not defined here.
+// The value of a built-in applied to numbers, computed by the interpreter's own functions so
+// that a folded call is exactly what evaluation gives; false when it is not folded here.
 bool evaluateFunction(Op op, const QVector<double>& a, double* r)
 {
-    const double x = a.value(0);
     switch (op) {
-    case Op::Sin: *r = Eval::sine(x); break;
-    case Op::Cos: *r = Eval::cosine(x); break;
-    case Op::Tan: *r = std::tan(x); break;
-    case Op::Cot: *r = 1. / std::tan(x); break;
-    case Op::Sec: *r = 1. / Eval::cosine(x); break;
-    case Op::Csc: *r = 1. / Eval::sine(x); break;
-    case Op::Asin: *r = std::asin(x); break;
-    case Op::Acos: *r = std::acos(x); break;
-    case Op::Atan: *r = std::atan(x); break;
-    case Op::Sinh: *r = std::sinh(x); break;
-    case Op::Cosh: *r = std::cosh(x); break;
-    case Op::Tanh: *r = std::tanh(x); break;
-    case Op::Asinh: *r = std::asinh(x); break;
-    case Op::Acosh: *r = std::acosh(x); break;
-    case Op::Atanh: *r = std::atanh(x); break;
-    case Op::Exp: *r = std::exp(x); break;
-    case Op::Ln: *r = std::log(x); break;
-    case Op::Log: *r = std::log10(x); break;
-    case Op::Sqrt: *r = std::sqrt(x); break;
-    case Op::Abs: *r = std::fabs(x); break;
-    case Op::Sign: *r = x > 0. ? 1. : (x < 0. ? -1. : 0.); break;
-    case Op::Floor: *r = std::floor(x); break;
-    case Op::Ceil: *r = std::ceil(x); break;
-    case Op::Round: *r = roundHalfAway(x); break;
+    case Op::Sin: case Op::Cos: case Op::Tan: case Op::Cot: case Op::Sec: case Op::Csc:
+    case Op::Asin: case Op::Acos: case Op::Atan: case Op::Sinh: case Op::Cosh: case Op::Tanh:
+    case Op::Asinh: case Op::Acosh: case Op::Atanh: case Op::Exp: case Op::Ln: case Op::Log:
+    case Op::Sqrt: case Op::Abs: case Op::Sign: case Op::Floor: case Op::Ceil: case Op::Round:
+        *r = Eval::unaryFunction(op)(a.value(0));
+        return true;
     case Op::Root:
-        if (a.size() != 2 || a[1] == 0.)
-            return false;
-        *r = (x < 0. && isIntegral(a[1]) && std::fmod(a[1], 2.) != 0.) ? -std::pow(-x, 1. / a[1])
-                                                                       : std::pow(x, 1. / a[1]);
-        break;
     case Op::Mod:
         if (a.size() != 2 || a[1] == 0.)
             return false;
-        *r = x - a[1] * std::floor(x / a[1]);
-        break;
+        *r = Eval::binaryFunction(op)(a[0], a[1]);
+        return true;
     case Op::Min:
-    case Op::Max:
-        *r = x;
-        for (double v : a)
-            *r = op == Op::Min ? std::fmin(*r, v) : std::fmax(*r, v);
-        break;
+    case Op::Max: {
+        const Eval::BinaryFunction f = Eval::binaryFunction(op);
+        *r = a.value(0);
+        for (int i = 1; i < a.size(); ++i)
+            *r = f(*r, a[i]);
+        return true;
+    }
     default:
         return false;
     }
-    return true;
 }
 
 bool integerResult(Op op, const QVector<NodePtr>& children)

@@ -103,6 +103,8 @@ void tst_Simplifier::rules_data()
     QTest::newRow("pi stays a symbol") << "2*pi" << "2*pi";
     QTest::newRow("division by zero kept") << "1/0" << "1/0";
     QTest::newRow("mod by zero kept") << "mod(3, 0)" << "mod(3, 0)";
+    // A folded call gives what evaluation gives.
+    QTest::newRow("round just below a half") << "round(0.49999999999999994)" << "0";
     QTest::newRow("negative base, real exponent kept") << "(-8)^(1/3)" << "(-8)^(1/3)";
     QTest::newRow("comparison") << "1<2" << "true";
     QTest::newRow("logic") << "true and not false" << "true";
