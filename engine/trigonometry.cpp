@@ -434,9 +434,9 @@ Trigonometry choose()
 {
 #if defined(ZORVAN_KERNELS)
     if (hasFma())
-        return {kernelSin, kernelCos, kernelSinCos, true};
+        return {kernelSin, kernelCos, kernelSinCos};
 #endif
-    return {librarySin, libraryCos, librarySinCos, false};
+    return {librarySin, libraryCos, librarySinCos};
 }
 
 } // namespace

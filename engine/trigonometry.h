@@ -15,7 +15,6 @@ struct Trigonometry
     double (*sin)(double);
     double (*cos)(double);
     void (*sinCos)(double x, double* sine, double* cosine);
-    bool kernels; // false where the C library's functions are used
 };
 
 // The functions chosen for this processor, fixed at the first call.
