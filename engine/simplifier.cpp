@@ -519,20 +519,13 @@ bool evaluateFunction(Op op, const QVector<double>& a, double* r)
     }
 }
 
+// Whether evaluation gives the call an integer format, from its arguments' formats.
 bool integerResult(Op op, const QVector<NodePtr>& children)
 {
-    switch (op) {
-    case Op::Sign: case Op::Floor: case Op::Ceil: case Op::Round:
-        return true;
-    case Op::Abs: case Op::Min: case Op::Max: case Op::Mod:
-        for (const NodePtr& child : children) {
-            if (!isIntegerFormat(child))
-                return false;
-        }
-        return true;
-    default:
-        return false;
-    }
+    QVector<Cn::ValueFormat> formats;
+    for (const NodePtr& child : children)
+        formats.append(isIntegerFormat(child) ? Cn::Integer : Cn::Real);
+    return Eval::resultFormat(op, formats.constData(), formats.size(), 0.) == Cn::Integer;
 }
 
 NodePtr function(const NodePtr& node, const QVector<NodePtr>& children)
