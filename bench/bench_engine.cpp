@@ -47,9 +47,20 @@ const Formula formulas[] = {
     {"sin", "x->sin(x)", "sin(x)", 1, [](double x, double, double) { return std::sin(x); }},
 };
 
-// Inputs vary over a small table so that nothing can be folded or hoisted out of the loop.
+// Inputs vary over a small table so that nothing can be folded or hoisted out of the loop. All
+// three kinds read the same table, so that none pays for making its inputs.
 const int InputCount = 64;
-double input(int i, int axis) { return -4. + 0.127 * i + 0.31 * axis; }
+struct Inputs
+{
+    double at[InputCount][3];
+    Inputs()
+    {
+        for (int i = 0; i < InputCount; ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                at[i][axis] = -4. + 0.127 * i + 0.31 * axis;
+    }
+};
+const Inputs inputs;
 
 void engine(benchmark::State& state, const Formula& f)
 {
@@ -62,14 +73,20 @@ void engine(benchmark::State& state, const Formula& f)
     for (Cn& c : values)
         stack.append(&c);
     a.setStack(stack);
-    if (!a.isCorrect()) {
-        state.SkipWithError("formula not correct");
+    if (!a.isCorrect() || values.empty() || values.size() > 3) {
+        state.SkipWithError("formula not correct, or not of one to three parameters");
         return;
     }
+    // As a sampling caller does, the parameters are set by position, their count known.
+    const size_t count = values.size();
     int i = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k < values.size(); ++k)
-            values[k].setValue(input(i, int(k)));
+        const double* in = inputs.at[i];
+        values[0].setValue(in[0]);
+        if (count > 1)
+            values[1].setValue(in[1]);
+        if (count > 2)
+            values[2].setValue(in[2]);
         benchmark::DoNotOptimize(a.calculateLambda().toReal().value());
         i = (i + 1) & (InputCount - 1);
     }
@@ -79,11 +96,11 @@ void native(benchmark::State& state, const Formula& f)
 {
     int i = 0;
     for (auto _ : state) {
-        double x = input(i, 0), y = input(i, 1), z = input(i, 2);
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
-        benchmark::DoNotOptimize(z);
-        benchmark::DoNotOptimize(f.native(x, y, z));
+        // The formula is called through a pointer with inputs from a table filled at start-up:
+        // nothing of it can be computed ahead. (DoNotOptimize on the inputs themselves lets this
+        // compiler drop the store of one of them.)
+        const double* in = inputs.at[i];
+        benchmark::DoNotOptimize(f.native(in[0], in[1], in[2]));
         i = (i + 1) & (InputCount - 1);
     }
 }
@@ -99,9 +116,9 @@ void muparser(benchmark::State& state, const Formula& f)
     p.Eval();
     int i = 0;
     for (auto _ : state) {
-        x = input(i, 0);
-        y = input(i, 1);
-        z = input(i, 2);
+        x = inputs.at[i][0];
+        y = inputs.at[i][1];
+        z = inputs.at[i][2];
         benchmark::DoNotOptimize(p.Eval());
         i = (i + 1) & (InputCount - 1);
     }
