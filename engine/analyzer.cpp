@@ -126,15 +126,20 @@ public:
         return result.d && result.d->ref.loadRelaxed() == 1 && node.use_count() == 2;
     }
 
-    // Writes the reused number result: its node and the copy that toReal() reads.
-    void setNumber(double value, Cn::ValueFormat format)
+    // Writes a number updated in place: its node and the copy in its expression that toReal()
+    // reads.
+    static void writeNumber(Node* node, Expression& number, double value, Cn::ValueFormat format)
     {
-        Node* node = numberNode.get();
         node->value = value;
         node->format = format;
-        Detail::ExpressionHead* head = numberResult.d.data();
+        Detail::ExpressionHead* head = number.d.data();
         head->number = value;
         head->format = format;
+    }
+
+    void setNumber(double value, Cn::ValueFormat format)
+    {
+        writeNumber(numberNode.get(), numberResult, value, format);
     }
 
     // Out of line, which keeps calculateLambda's frame small.
@@ -185,12 +190,7 @@ public:
 
     void setComponent(int i, double value, Cn::ValueFormat format)
     {
-        Node* node = components[i].get();
-        node->value = value;
-        node->format = format;
-        Detail::ExpressionHead* head = vectorResult.d->elements[i].d.data();
-        head->number = value;
-        head->format = format;
+        writeNumber(components[i].get(), vectorResult.d->elements[i], value, format);
     }
 
     // Out of line, which keeps calculateLambda's frame small.

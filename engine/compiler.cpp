@@ -1028,7 +1028,8 @@ QString Program::dump() const
         "sin", "sina", "cos", "cosa", "sincos", "sincosa", "cossin", "cossina", "call1", "call1a",
         "call2", "callmuladd", "callamuladd", "callmul", "callamul", "addcall", "subcall",
         "mulcall", "divcall", "addcallmul", "subcallmul", "mulcallmul", "divcallmul",
-        "muladdcadd", "muladdcsub", "submulcadd", "submulcsub", "mulsubcadd", "mulsubcsub", "squaremuladd", "squaremulsub", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
+        "muladdcadd", "muladdcsub", "submulcadd", "submulcsub", "mulsubcadd", "mulsubcsub",
+        "squaremuladd", "squaremulsub", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
     const double* registers = m_registers.data();
     auto name = [&](const double* at) {
         const std::ptrdiff_t i = at - registers;
