@@ -5,10 +5,10 @@
 
 #include "marchingsquares.h"
 
-#include "analyzer.h"
-#include "planecurve.h"
-#include "plotsfactory.h"
-#include "spacecurve.h"
+#include <Zorvan/analyzer.h>
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/spacecurve.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Per-point cost of the compiled evaluation, beside the same formulas written in C++ and
 // beside muParser's Eval() with its variables bound by pointer.
 
-#include "analyzer.h"
-#include "cn.h"
-#include "expression.h"
-#include "variables.h"
+#include <Zorvan/analyzer.h>
+#include <Zorvan/cn.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

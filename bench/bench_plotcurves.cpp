@@ -2,8 +2,8 @@
 // The counter "allocations" is the number of operator new calls per update: sampling reuses its
 // value objects and reserved lists, so it must not grow with the resolution.
 
-#include "planecurve.h"
-#include "plotsfactory.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,12 @@
 // Counters: vertices and triangles of the mesh.
 
 #include "marchingcubes.h"
-#include "plotsfactory.h"
-#include "surface.h"
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/surface.h>
 
-#include <analyzer.h>
-#include <cn.h>
-#include <expression.h>
+#include <Zorvan/analyzer.h>
+#include <Zorvan/cn.h>
+#include <Zorvan/expression.h>
 
 #include <benchmark/benchmark.h>
 

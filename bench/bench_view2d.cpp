@@ -1,7 +1,7 @@
 // Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, and
 // one pan step (every curve resampled for the moved viewport, then repainted).
-#include <plotsmodel.h>
-#include <plotter2d.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter2d.h>
 
 #include <benchmark/benchmark.h>
 

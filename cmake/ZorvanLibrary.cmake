@@ -1,16 +1,41 @@
 # zorvan_library(TARGET ALIAS PUBLIC_HEADERS h1 h2 ... DEPENDENCIES "Qt5 COMPONENTS Core")
 # Gives a shared library its version, its include interfaces and, when installing, the rules and
 # the package config that let a host call find_package(<TARGET>).
+#
+# Public headers are reached through one include root, as <TARGET/header.h>, both in the build
+# tree (forwarding headers under build/include) and installed (include/TARGET). The library's own
+# sources see its source folder; private headers are neither forwarded nor installed. Tests and
+# benchmarks that exercise private classes link Zorvan::<ALIAS>Internal, which adds the source
+# folders given as INTERNAL_DIRS.
 function(zorvan_library target)
-    cmake_parse_arguments(L "" "ALIAS;HEADER_DIR" "PUBLIC_HEADERS;DEPENDENCIES" ${ARGN})
+    cmake_parse_arguments(L "" "ALIAS" "PUBLIC_HEADERS;DEPENDENCIES;INTERNAL_DIRS" ${ARGN})
     add_library(Zorvan::${L_ALIAS} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION}
         SOVERSION ${PROJECT_VERSION_MAJOR}
         EXPORT_NAME ${L_ALIAS})
-    target_include_directories(${target} PUBLIC
-        $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
-        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${target}>)
+    set(root ${PROJECT_BINARY_DIR}/include)
+    foreach(header IN LISTS L_PUBLIC_HEADERS)
+        get_filename_component(name ${header} NAME)
+        get_filename_component(path ${header} ABSOLUTE)
+        set(forward ${root}/${target}/${name})
+        set(text "#include \"${path}\"\n")
+        if(EXISTS ${forward})
+            file(READ ${forward} old)
+        else()
+            set(old "")
+        endif()
+        if(NOT old STREQUAL text)
+            file(WRITE ${forward} "${text}")
+        endif()
+    endforeach()
+    target_include_directories(${target}
+        PUBLIC $<BUILD_INTERFACE:${root}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${L_INTERNAL_DIRS})
+    add_library(${target}Internal INTERFACE)
+    target_include_directories(${target}Internal INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${L_INTERNAL_DIRS})
+    target_link_libraries(${target}Internal INTERFACE ${target})
+    add_library(Zorvan::${L_ALIAS}Internal ALIAS ${target}Internal)
     if(NOT ZORVAN_INSTALL)
         return()
     endif()

@@ -1,9 +1,9 @@
 #ifndef ZORVAN_ANALYZER_H
 #define ZORVAN_ANALYZER_H
 
-#include "expression.h"
-#include "expressiontype.h"
-#include "variables.h"
+#include <Zorvan/expression.h>
+#include <Zorvan/expressiontype.h>
+#include <Zorvan/variables.h>
 
 #include <QSharedPointer>
 #include <QStringList>

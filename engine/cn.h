@@ -1,7 +1,7 @@
 #ifndef ZORVAN_CN_H
 #define ZORVAN_CN_H
 
-#include "object.h"
+#include <Zorvan/object.h>
 
 namespace Zorvan {
 

@@ -1,8 +1,8 @@
 #ifndef ZORVAN_EXPRESSION_H
 #define ZORVAN_EXPRESSION_H
 
-#include "cn.h"
-#include "object.h"
+#include <Zorvan/cn.h>
+#include <Zorvan/object.h>
 
 #include <QExplicitlySharedDataPointer>
 #include <QMetaType>

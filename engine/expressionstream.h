@@ -1,7 +1,7 @@
 #ifndef ZORVAN_EXPRESSIONSTREAM_H
 #define ZORVAN_EXPRESSIONSTREAM_H
 
-#include "expression.h"
+#include <Zorvan/expression.h>
 
 #include <QString>
 

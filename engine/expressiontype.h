@@ -1,7 +1,7 @@
 #ifndef ZORVAN_EXPRESSIONTYPE_H
 #define ZORVAN_EXPRESSIONTYPE_H
 
-#include "zorvanexport.h"
+#include <Zorvan/zorvanexport.h>
 
 #include <QList>
 #include <QString>

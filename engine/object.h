@@ -1,7 +1,7 @@
 #ifndef ZORVAN_OBJECT_H
 #define ZORVAN_OBJECT_H
 
-#include "zorvanexport.h"
+#include <Zorvan/zorvanexport.h>
 
 namespace Zorvan {
 

@@ -1,7 +1,7 @@
 #ifndef ZORVAN_VARIABLES_H
 #define ZORVAN_VARIABLES_H
 
-#include "expression.h"
+#include <Zorvan/expression.h>
 
 #include <QHash>
 #include <QMetaType>

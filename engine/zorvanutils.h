@@ -1,7 +1,7 @@
 #ifndef ZORVAN_ZORVANUTILS_H
 #define ZORVAN_ZORVANUTILS_H
 
-#include "expression.h"
+#include <Zorvan/expression.h>
 
 #include <QVariant>
 

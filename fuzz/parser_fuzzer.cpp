@@ -3,7 +3,7 @@
 // infinity comes back as the constant inf); a formula read from text must also print as text that parses
 // again to the same tree. (MathML may nest deeper than the text parser allows, so its printed
 // text is not required to parse.)
-#include "expression.h"
+#include <Zorvan/expression.h>
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #ifndef ZORVAN_PLOTSVIEW2D_H
 #define ZORVAN_PLOTSVIEW2D_H
 
-#include "plotter2d.h"
-#include "zorvanwidgetsexport.h"
+#include <ZorvanPlot/plotter2d.h>
+#include <ZorvanWidgets/zorvanwidgetsexport.h>
 
 #include <QItemSelectionModel>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 #include "commands.h"
 
-#include <analyzer.h>
-#include <expression.h>
-#include <expressionstream.h>
-#include <expressiontype.h>
-#include <variables.h>
+#include <Zorvan/analyzer.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/expressionstream.h>
+#include <Zorvan/expressiontype.h>
+#include <Zorvan/variables.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // zorvan plot: 2D pictures of formulas as PNG, SVG or PDF, drawn by the plotter the view uses.
 #include "commands.h"
 
-#include <expression.h>
-#include <functiongraph.h>
-#include <plotitem.h>
-#include <plotsmodel.h>
-#include <plotter2d.h>
+#include <Zorvan/expression.h>
+#include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter2d.h>
 
 #include <QColor>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 #include "commands.h"
 
 #include "backendregistry.h"
-#include "planecurve.h"
-#include "plotsfactory.h"
-#include "plotsmodel.h"
-#include "spacecurve.h"
-#include "surface.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/spacecurve.h>
+#include <ZorvanPlot/surface.h>
 
-#include <expression.h>
-#include <variables.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 
 #include <QCoreApplication>
 #include <QRectF>

@@ -3,10 +3,10 @@
 
 #include "abstractmappinggraph.h"
 
-#include <analyzer.h>
-#include <cn.h>
-#include <expression.h>
-#include <variables.h>
+#include <Zorvan/analyzer.h>
+#include <Zorvan/cn.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 
 #include <QMap>
 #include <QPair>

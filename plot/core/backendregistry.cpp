@@ -3,7 +3,7 @@
 #include "abstractfunctiongraph.h"
 #include "functiongraph.h"
 
-#include <expression.h>
+#include <Zorvan/expression.h>
 
 namespace Zorvan {
 

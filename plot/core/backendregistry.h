@@ -3,7 +3,7 @@
 
 #include "zorvanplotinternal.h"
 
-#include <expressiontype.h>
+#include <Zorvan/expressiontype.h>
 
 #include <QMap>
 #include <QSharedPointer>

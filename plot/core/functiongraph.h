@@ -1,9 +1,9 @@
 #ifndef ZORVAN_FUNCTIONGRAPH_H
 #define ZORVAN_FUNCTIONGRAPH_H
 
-#include "plotitem.h"
+#include <ZorvanPlot/plotitem.h>
 
-#include <expression.h>
+#include <Zorvan/expression.h>
 
 #include <QPair>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #ifndef ZORVAN_PLANECURVE_H
 #define ZORVAN_PLANECURVE_H
 
-#include "functiongraph.h"
+#include <ZorvanPlot/functiongraph.h>
 
 #include <QLineF>
 #include <QPointF>

@@ -1,10 +1,10 @@
 #ifndef ZORVAN_PLOTBUILDER_H
 #define ZORVAN_PLOTBUILDER_H
 
-#include "zorvanplotexport.h"
+#include <ZorvanPlot/zorvanplotexport.h>
 
-#include <expression.h>
-#include <variables.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 
 #include <QColor>
 #include <QSharedPointer>

@@ -1,8 +1,8 @@
 #ifndef ZORVAN_PLOTITEM_H
 #define ZORVAN_PLOTITEM_H
 
-#include "plottingenums.h"
-#include "zorvanplotexport.h"
+#include <ZorvanPlot/plottingenums.h>
+#include <ZorvanPlot/zorvanplotexport.h>
 
 #include <QColor>
 #include <QSet>

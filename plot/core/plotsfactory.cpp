@@ -2,7 +2,7 @@
 
 #include "backendregistry.h"
 
-#include <analyzer.h>
+#include <Zorvan/analyzer.h>
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
 #ifndef ZORVAN_PLOTSFACTORY_H
 #define ZORVAN_PLOTSFACTORY_H
 
-#include "plotbuilder.h"
-#include "plottingenums.h"
+#include <ZorvanPlot/plotbuilder.h>
+#include <ZorvanPlot/plottingenums.h>
 
-#include <expression.h>
-#include <variables.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 
 #include <QSharedPointer>
 #include <QStringList>

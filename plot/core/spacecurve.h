@@ -1,7 +1,7 @@
 #ifndef ZORVAN_SPACECURVE_H
 #define ZORVAN_SPACECURVE_H
 
-#include "functiongraph.h"
+#include <ZorvanPlot/functiongraph.h>
 
 #include <QVector3D>
 #include <QVector>

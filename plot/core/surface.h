@@ -1,7 +1,7 @@
 #ifndef ZORVAN_SURFACE_H
 #define ZORVAN_SURFACE_H
 
-#include "functiongraph.h"
+#include <ZorvanPlot/functiongraph.h>
 
 #include <QVector3D>
 #include <QVector>

@@ -4,8 +4,8 @@
 #include "plotitem.h"
 #include "plotsfactory.h"
 
-#include <expression.h>
-#include <zorvanutils.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/zorvanutils.h>
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
 #ifndef ZORVAN_PLOTSMODEL_H
 #define ZORVAN_PLOTSMODEL_H
 
-#include "plotitem.h"
-#include "plottingenums.h"
-#include "zorvanplotexport.h"
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plottingenums.h>
+#include <ZorvanPlot/zorvanplotexport.h>
 
-#include <variables.h>
+#include <Zorvan/variables.h>
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,8 +1,8 @@
 #ifndef ZORVAN_PLOTTER2D_H
 #define ZORVAN_PLOTTER2D_H
 
-#include "plottingenums.h"
-#include "zorvanplotexport.h"
+#include <ZorvanPlot/plottingenums.h>
+#include <ZorvanPlot/zorvanplotexport.h>
 
 #include <QColor>
 #include <QFlags>

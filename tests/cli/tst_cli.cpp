@@ -1,4 +1,4 @@
-#include <expressiontype.h>
+#include <Zorvan/expressiontype.h>
 
 #include <QProcess>
 #include <QtTest>

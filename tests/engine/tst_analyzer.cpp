@@ -1,7 +1,7 @@
-#include "analyzer.h"
-#include "cn.h"
-#include "expression.h"
-#include "variables.h"
+#include <Zorvan/analyzer.h>
+#include <Zorvan/cn.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 
 #include <QtTest>
 

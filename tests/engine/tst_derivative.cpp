@@ -1,6 +1,6 @@
-#include <analyzer.h>
+#include <Zorvan/analyzer.h>
 #include <derivative.h>
-#include <expression.h>
+#include <Zorvan/expression.h>
 #include <parser.h>
 #include <printer.h>
 

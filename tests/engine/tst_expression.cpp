@@ -1,7 +1,7 @@
 #include "ast.h"
-#include "expression.h"
+#include <Zorvan/expression.h>
 #include "printer.h"
-#include "zorvanutils.h"
+#include <Zorvan/zorvanutils.h>
 
 #include <QtTest>
 

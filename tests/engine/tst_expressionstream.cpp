@@ -1,4 +1,4 @@
-#include "expressionstream.h"
+#include <Zorvan/expressionstream.h>
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "expression.h"
+#include <Zorvan/expression.h>
 #include "frontend_formulas.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "ast.h"
-#include "expression.h"
+#include <Zorvan/expression.h>
 #include "parser.h"
 #include "printer.h"
 #include "frontend_formulas.h"

@@ -1,6 +1,6 @@
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
-#include "planecurve.h"
+#include <ZorvanPlot/planecurve.h>
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "backendregistry.h"
-#include "planecurve.h"
-#include "plotsfactory.h"
-#include "plotsmodel.h"
-#include "spacecurve.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/spacecurve.h>
 
 #include <QtTest>
 

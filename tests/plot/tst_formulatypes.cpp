@@ -1,10 +1,10 @@
 // From text to geometry for every kind of plot: the type a formula is recognised as when a host
 // adds it to a model, and that one update gives it geometry.
 
-#include <planecurve.h>
-#include <plotsmodel.h>
-#include <spacecurve.h>
-#include <surface.h>
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/spacecurve.h>
+#include <ZorvanPlot/surface.h>
 
 #include <QtTest>
 

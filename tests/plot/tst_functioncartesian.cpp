@@ -1,7 +1,7 @@
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
-#include "planecurve.h"
-#include "plotsfactory.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "backendregistry.h"
-#include "planecurve.h"
-#include "plotsfactory.h"
-#include "plotsmodel.h"
-#include "spacecurve.h"
-#include "surface.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/spacecurve.h>
+#include <ZorvanPlot/surface.h>
 
 #include <QSignalSpy>
 #include <QtTest>

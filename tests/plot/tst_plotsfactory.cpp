@@ -1,8 +1,8 @@
 #include "backendregistry.h"
-#include "planecurve.h"
-#include "plotsfactory.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
 
-#include <analyzer.h>
+#include <Zorvan/analyzer.h>
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "planecurve.h"
-#include "plotsfactory.h"
-#include "plotsmodel.h"
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/plotsmodel.h>
 
 #include <QIcon>
 #include <QSignalSpy>

@@ -2,9 +2,9 @@
 #define TST_PLOTTER2DFIXTURE_H
 
 #include <abstractplanecurve.h>
-#include <planecurve.h>
-#include <plotsmodel.h>
-#include <plotter2d.h>
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter2d.h>
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "plotsmodel.h"
-#include "surface.h"
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/surface.h>
 
-#include <expression.h>
+#include <Zorvan/expression.h>
 
 #include <QSet>
 #include <QtTest>

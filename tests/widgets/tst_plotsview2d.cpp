@@ -1,6 +1,6 @@
 // Mouse, wheel and key handling, status texts and picture output of the 2D view.
-#include <plotsmodel.h>
-#include <plotsview2d.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanWidgets/plotsview2d.h>
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // A host application of the installed toolkit: evaluates a formula, plots it into a model and
 // shows the model in a 2D view.
-#include <analyzer.h>
-#include <expression.h>
-#include <planecurve.h>
-#include <plotsmodel.h>
-#include <plotsview2d.h>
+#include <Zorvan/analyzer.h>
+#include <Zorvan/expression.h>
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanWidgets/plotsview2d.h>
 
 #include <QApplication>
 
