@@ -34,8 +34,6 @@ const QColor Plotter2D::m_axeColor = QColor(100, 100, 255);
 
 namespace {
 
-const int PlotItemRole = Qt::UserRole + 2;
-
 // Indexes of grid lines stay far below the int range, even once multiplied by the subdivisions.
 const double GridIndexLimit = 1 << 26;
 
@@ -109,36 +107,24 @@ bool isAcceptableViewport(const QRectF& vp)
 } // namespace
 
 Plotter2DPrivate::Plotter2DPrivate(Plotter2D* plotter)
-    : q(plotter)
+    : binding({
+          /* rowsInserted */ [plotter](int first, int last) {
+              plotter->updateFunctions(QModelIndex(), first, last);
+          },
+          /* rowsChanged */ [plotter](int first, int last) {
+              plotter->updateFunctions(QModelIndex(), first, last);
+          },
+          /* rowsAboutToBeRemoved */ {},
+          /* rowsRemoved */ [plotter](int, int) { plotter->forceRepaint(); },
+          /* aboutToBeReset */ {},
+          // A reset replaces every row at once; they need sampling like inserted ones.
+          /* reset */ [this, plotter]() {
+              plotter->updateFunctions(QModelIndex(), 0, binding.rowCount() - 1);
+          },
+          /* modelDestroyed */ {},
+      })
+    , q(plotter)
 {
-}
-
-void Plotter2DPrivate::setModel(QAbstractItemModel* newModel)
-{
-    if (newModel == model)
-        return;
-    if (model)
-        disconnect(model, nullptr, this, nullptr);
-    model = newModel;
-    if (!newModel) {
-        q->forceRepaint();
-        return;
-    }
-    connect(newModel, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                q->updateFunctions(QModelIndex(), topLeft.row(), bottomRight.row());
-            });
-    connect(newModel, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                q->updateFunctions(parent, first, last);
-            });
-    connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this]() { q->forceRepaint(); });
-    // A reset replaces every row at once; they need sampling like inserted ones.
-    connect(newModel, &QAbstractItemModel::modelReset, this, [this]() {
-        if (model)
-            q->updateFunctions(QModelIndex(), 0, model->rowCount() - 1);
-    });
-    q->updateFunctions(QModelIndex(), 0, newModel->rowCount());
 }
 
 Plotter2D::Plotter2D(const QSizeF& size)
@@ -176,19 +162,24 @@ Plotter2D::~Plotter2D()
 // model is not owned. Setting the model already held does nothing.
 void Plotter2D::setModel(QAbstractItemModel* model)
 {
-    d->setModel(model);
+    if (!d->binding.setModel(model))
+        return;
+    if (model)
+        updateFunctions(QModelIndex(), 0, model->rowCount());
+    else
+        forceRepaint();
 }
 
 QAbstractItemModel* Plotter2D::model() const
 {
-    return d->model;
+    return d->binding.model();
 }
 
 // Resamples the visible plane curves of the top-level rows `start` to `end` for the current
 // viewport, then requests a repaint. Rows outside the model are skipped.
 void Plotter2D::updateFunctions(const QModelIndex& parent, int start, int end)
 {
-    QAbstractItemModel* m = d->model;
+    QAbstractItemModel* m = d->binding.model();
     if (!m || parent.isValid())
         return;
     const QRectF upright(viewport.left(), viewport.bottom(), viewport.width(),
@@ -207,22 +198,7 @@ void Plotter2D::updateFunctions(const QModelIndex& parent, int start, int end)
 // The plane plot of `row`, read through the plot-item role; null for anything else.
 PlotItem* Plotter2D::itemAt(int row) const
 {
-    QAbstractItemModel* m = d->model;
-    if (!m)
-        return nullptr;
-    const QModelIndex index = m->index(row, 0);
-    if (!index.isValid())
-        return nullptr;
-    QVariant value = index.data(PlotItemRole);
-    const int type = QMetaType::type("Zorvan::PlotItem*");
-    if (type == QMetaType::UnknownType || !value.isValid())
-        return nullptr;
-    if (value.userType() != type && !value.convert(type))
-        return nullptr;
-    PlotItem* item = *static_cast<PlotItem* const*>(value.constData());
-    if (!item || item->spaceDimension() != Space2D)
-        return nullptr;
-    return item;
+    return d->binding.itemAt(row, Space2D);
 }
 
 // Shows `vp` (normalised for the painted size and the aspect ratio) and tells viewportChanged().
@@ -244,7 +220,7 @@ void Plotter2D::updateScale(bool repaint)
     viewport = normalizeUserViewport(userViewport);
     if (!repaint)
         return;
-    QAbstractItemModel* m = d->model;
+    QAbstractItemModel* m = d->binding.model();
     if (m && m->rowCount() > 0)
         updateFunctions(QModelIndex(), 0, m->rowCount() - 1);
     else
@@ -889,7 +865,7 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
 
     QPen pen(QBrush(QColor(0, 150, 0)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
-    QAbstractItemModel* m = d->model;
+    QAbstractItemModel* m = d->binding.model();
     if (!m || curvesPending)
         return;
 
@@ -1002,7 +978,7 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
 // The current curve's point for the pointer at `p` and its caption; ((0, 0), "") without one.
 QPair<QPointF, QString> Plotter2D::calcImage(const QPointF& p) const
 {
-    if (d->model && currentFunction() != -1) {
+    if (d->binding.model() && currentFunction() != -1) {
         auto curve = dynamic_cast<PlaneCurve*>(itemAt(currentFunction()));
         if (curve && curve->isVisible())
             return curve->image(p);
@@ -1015,7 +991,7 @@ QPair<QPointF, QString> Plotter2D::calcImage(const QPointF& p) const
 // current curve.
 QLineF Plotter2D::slope(const QPointF& p) const
 {
-    if (!d->model || currentFunction() == -1)
+    if (!d->binding.model() || currentFunction() == -1)
         return QLineF();
     auto curve = dynamic_cast<PlaneCurve*>(itemAt(currentFunction()));
     if (!curve || !curve->isVisible())

@@ -122,8 +122,6 @@ private:
         int yLast;
     };
 
-    friend class Plotter2DPrivate;
-
     PlotItem* itemAt(int row) const;
     int width() const { return int(paintedSize.width()); }
     int height() const { return int(paintedSize.height()); }

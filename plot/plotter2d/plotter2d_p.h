@@ -1,27 +1,21 @@
 #ifndef ZORVAN_PLOTTER2D_P_H
 #define ZORVAN_PLOTTER2D_P_H
 
-#include <QAbstractItemModel>
-#include <QObject>
-#include <QPointer>
+#include "plotmodelbinding.h"
 
 class QPainter;
-class QPaintDevice;
 
 namespace Zorvan {
 
 class Plotter2D;
 
-// Receives the model's signals for the plotter, which is not a QObject itself.
-class Plotter2DPrivate : public QObject
+class Plotter2DPrivate
 {
 public:
     explicit Plotter2DPrivate(Plotter2D* plotter);
 
-    void setModel(QAbstractItemModel* model);
-
-    // A guarded pointer: a model deleted before its plotter reads as null rather than dangling.
-    QPointer<QAbstractItemModel> model;
+    // Data changes and insertions resample their rows, removals repaint, a reset resamples all.
+    PlotModelBinding binding;
     double devicePixelRatio = 1.0;
     Plotter2D* q;
 
