@@ -1,5 +1,6 @@
-#include <ZorvanPlot/plotitem.h>
 #include "plotmodelbinding.h"
+
+#include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 
 #include <QStandardItemModel>
