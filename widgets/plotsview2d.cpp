@@ -1,9 +1,11 @@
 #include "plotsview2d.h"
 
+#include <ZorvanPlot/picturewriter.h>
+
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -11,7 +13,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
-#include <QSvgGenerator>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -170,31 +171,28 @@ void PlotsView2D::snapshotToClipboard()
     QGuiApplication::clipboard()->setImage(m_buffer.toImage(), QClipboard::Clipboard);
 }
 
-// Writes the picture to `path`: PNG from the on-screen buffer, SVG drawn anew at the widget's
-// size. False when the file cannot be written or the format is unknown.
+// Writes the picture to `path` at the widget's size, a PNG at the screen's density. False when
+// the file cannot be written or the format is unknown; a file already there is then kept.
 bool PlotsView2D::toImage(const QString& path, Format format)
 {
+    PictureWriter::Format pictureFormat;
     switch (format) {
     case PNG:
-        forceRepaint();
-        ensureBuffer();
-        return m_buffer.save(path, "PNG");
-    case SVG: {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setSize(size());
-        generator.setViewBox(QRect(QPoint(0, 0), size()));
-        drawFunctions(&generator);
-        const bool written = file.flush() && file.error() == QFileDevice::NoError;
-        file.close();
-        forceRepaint();
-        return written;
+        pictureFormat = PictureWriter::PngFormat;
+        break;
+    case SVG:
+        pictureFormat = PictureWriter::SvgFormat;
+        break;
+    default:
+        return false;
     }
-    }
-    return false;
+    PictureOptions options;
+    options.devicePixelRatio = screenPixelRatio();
+    PictureWriter writer(options);
+    const bool written = writer.write(*this, path, pictureFormat);
+    if (!written)
+        qWarning() << "couldn't write" << path << writer.errorString();
+    return written;
 }
 
 void PlotsView2D::sendStatus(const QString& text)

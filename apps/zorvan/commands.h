@@ -43,6 +43,17 @@ struct IntervalArgument
 };
 bool parseInterval(const QString& text, IntervalArgument* interval);
 
+namespace Zorvan { class FunctionGraph; }
+class CommandLine;
+
+// Every --interval option of `line`. False after printing the usage error of a malformed one;
+// `*status` is then the exit status.
+bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals, int* status);
+// Gives each of `graphs` that has the argument of an interval that interval. An empty string, or
+// the message when a bound is not a formula, an interval is reversed, or no graph has its argument.
+QString applyIntervals(const QVector<IntervalArgument>& intervals,
+                       const QVector<Zorvan::FunctionGraph*>& graphs);
+
 // The options and positional arguments of one command. Arguments that start with '-' but name
 // none of the command's options are formulas ("-2^2") and come back as positional arguments or
 // option values, unchanged.

@@ -1,5 +1,8 @@
 #include "commands.h"
 
+#include <Zorvan/expression.h>
+#include <ZorvanPlot/functiongraph.h>
+
 #include <QCoreApplication>
 #include <QRectF>
 
@@ -47,4 +50,41 @@ bool parseInterval(const QString& text, IntervalArgument* interval)
     interval->lower = text.mid(equals + 1, dots - equals - 1).trimmed();
     interval->upper = text.mid(dots + 2).trimmed();
     return !interval->name.isEmpty() && !interval->lower.isEmpty() && !interval->upper.isEmpty();
+}
+
+bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals, int* status)
+{
+    for (const QString& text : line.values(QStringLiteral("interval"))) {
+        IntervalArgument interval;
+        if (!parseInterval(text, &interval)) {
+            *status = line.usageError(tr("an interval is written NAME=LO..HI, not '%1'").arg(text));
+            return false;
+        }
+        *intervals << interval;
+    }
+    return true;
+}
+
+QString applyIntervals(const QVector<IntervalArgument>& intervals,
+                       const QVector<Zorvan::FunctionGraph*>& graphs)
+{
+    for (const IntervalArgument& interval : intervals) {
+        const Zorvan::Expression lower(interval.lower);
+        const Zorvan::Expression upper(interval.upper);
+        if (!lower.isCorrect() || !upper.isCorrect())
+            return tr("The bounds of '%1' are not formulas: %2")
+                .arg(interval.name, (lower.error() + upper.error()).join(QStringLiteral("; ")));
+        bool used = false;
+        for (Zorvan::FunctionGraph* graph : graphs) {
+            if (!graph || !graph->parameters().contains(interval.name))
+                continue;
+            used = true;
+            if (!graph->setInterval(interval.name, lower, upper))
+                return tr("The interval of '%1' is reversed: %2 is above %3")
+                    .arg(interval.name, interval.lower, interval.upper);
+        }
+        if (!used)
+            return tr("No plot has the argument '%1'").arg(interval.name);
+    }
+    return QString();
 }

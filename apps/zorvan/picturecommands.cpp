@@ -1,22 +1,15 @@
 // zorvan plot: 2D pictures of formulas as PNG, SVG or PDF, drawn by the plotter the view uses.
 #include "commands.h"
 
-#include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotter2d.h>
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPrinter>
-#include <QSvgGenerator>
-
-#include <cmath>
 
 using namespace Zorvan;
 
@@ -35,11 +28,9 @@ public:
     int currentFunction() const override { return -1; }
     void modelChanged() override {}
     void showGridChanged() override {}
-
-    using Plotter2D::drawFunctions;
 };
 
-struct PictureOptions
+struct PlotOptions
 {
     QSize size = QSize(800, 600);
     QRectF viewport = QRectF(QPointF(-10, 10), QSizeF(20, -20));
@@ -98,47 +89,6 @@ QColor plotColor(int index)
     return QColor::fromHsv((index * 137) % 360, 255, 200);
 }
 
-bool writePng(PicturePlotter& plotter, const QSize& size, const QString& path)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(plotter.backgroundColor());
-    plotter.drawFunctions(&image);
-    return image.save(path, "PNG");
-}
-
-bool writeSvg(PicturePlotter& plotter, const QSize& size, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QStringLiteral("zorvan plot"));
-    plotter.drawFunctions(&generator);
-    const bool written = file.flush() && file.error() == QFileDevice::NoError;
-    file.close();
-    return written && file.size() > 0;
-}
-
-// A one-page PDF through `printer`, whose page already has the picture's size. The printer writes
-// only when its painter ends, so success is judged by the file it leaves.
-bool writePdf(PicturePlotter& plotter, QPrinter& printer, const QString& path)
-{
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-    }
-    printer.setOutputFileName(path);
-    plotter.drawFunctions(&printer);
-    if (printer.printerState() == QPrinter::Error)
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
-}
-
 int runPlot(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("plot"),
@@ -163,7 +113,7 @@ int runPlot(const QStringList& arguments)
     if (parsed != -1)
         return parsed;
 
-    PictureOptions options;
+    PlotOptions options;
     if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), &options.size))
         return line.usageError(tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
     if (line.isSet(QStringLiteral("viewport"))) {
@@ -180,25 +130,16 @@ int runPlot(const QStringList& arguments)
     if (line.isSet(QStringLiteral("angles")) && !parseAngles(line.value(QStringLiteral("angles")), &options.angles))
         return line.usageError(tr("--angles takes radians, degrees or gradians"));
 
-    struct Interval { QString name; Expression low, high; };
-    QVector<Interval> intervals;
-    for (const QString& text : line.values(QStringLiteral("interval"))) {
-        IntervalArgument argument;
-        if (!parseInterval(text, &argument))
-            return line.usageError(tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
-        Interval interval{ argument.name, Expression(argument.lower), Expression(argument.upper) };
-        if (!interval.low.isCorrect() || !interval.high.isCorrect()) {
-            printError(tr("zorvan plot: the bounds of '%1' are not formulas").arg(text));
-            return ExitRejected;
-        }
-        intervals << interval;
-    }
+    QVector<IntervalArgument> intervals;
+    int usage = ExitOk;
+    if (!readIntervals(line, &intervals, &usage))
+        return usage;
 
     const QString path = line.value(QStringLiteral("o"));
     if (path.isEmpty())
         return line.usageError(tr("an output file is required (-o FILE)"));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
+    const PictureWriter::Format format = PictureWriter::formatForPath(path);
+    if (format == PictureWriter::UnknownFormat)
         return line.usageError(tr("the output file must end in .png, .svg or .pdf"));
     const QStringList formulas = line.positionalArguments();
     if (formulas.isEmpty())
@@ -209,6 +150,7 @@ int runPlot(const QStringList& arguments)
     }
 
     PlotsModel model;
+    QVector<FunctionGraph*> graphs;
     for (const QString& formula : formulas) {
         const int rows = model.rowCount();
         const QStringList errors = model.addFunction(formula, Space2D, {});
@@ -220,37 +162,15 @@ int runPlot(const QStringList& arguments)
         auto item = model.data(model.index(rows, 0), PlotsModel::PlotItemRole).value<PlotItem*>();
         if (item)
             item->setColor(plotColor(rows));
+        graphs << dynamic_cast<FunctionGraph*>(item);
     }
-    for (const Interval& interval : intervals) {
-        bool used = false;
-        for (int row = 0; row < model.rowCount(); ++row) {
-            auto graph = dynamic_cast<FunctionGraph*>(
-                model.data(model.index(row, 0), PlotsModel::PlotItemRole).value<PlotItem*>());
-            if (!graph || !graph->parameters().contains(interval.name))
-                continue;
-            used = true;
-            if (!graph->setInterval(interval.name, interval.low, interval.high)) {
-                printError(tr("zorvan plot: the interval of '%1' is empty").arg(interval.name));
-                return ExitRejected;
-            }
-        }
-        if (!used) {
-            printError(tr("zorvan plot: no plot has the argument '%1'").arg(interval.name));
-            return ExitRejected;
-        }
+    const QString intervalError = applyIntervals(intervals, graphs);
+    if (!intervalError.isEmpty()) {
+        printError(tr("zorvan plot: %1").arg(intervalError));
+        return ExitRejected;
     }
 
-    // A PDF page is whole points (96 pixels to the inch here); the picture takes its size.
-    QSize size = options.size;
-    QPrinter printer;
-    if (suffix == QLatin1String("pdf")) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(96);
-        printer.setFullPage(true);
-        printer.setPageSize(QPageSize(QSizeF(size.width() * 0.75, size.height() * 0.75), QPageSize::Point));
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        size = QSize(printer.width(), printer.height());
-    }
+    const QSize size = PictureWriter::pictureSize(format, options.size);
     PicturePlotter plotter(size);
     plotter.setKeepAspectRatio(!options.exactViewport);
     plotter.setAutoGridStyle(options.autoGrid);
@@ -262,15 +182,11 @@ int runPlot(const QStringList& arguments)
     plotter.setViewport(options.viewport, false);
     plotter.setModel(&model);
 
-    bool written;
-    if (suffix == QLatin1String("png"))
-        written = writePng(plotter, size, path);
-    else if (suffix == QLatin1String("svg"))
-        written = writeSvg(plotter, size, path);
-    else
-        written = writePdf(plotter, printer, path);
-    if (!written) {
-        printError(tr("zorvan plot: cannot write '%1'").arg(path));
+    Zorvan::PictureOptions pictureOptions;
+    pictureOptions.title = QStringLiteral("zorvan plot");
+    PictureWriter writer(pictureOptions);
+    if (!writer.write(plotter, path, format)) {
+        printError(tr("zorvan plot: %1").arg(writer.errorString()));
         return ExitRejected;
     }
     return ExitOk;

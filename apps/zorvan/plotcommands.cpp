@@ -166,12 +166,9 @@ int runGeometry(const QStringList& arguments)
     }
 
     QVector<IntervalArgument> intervals;
-    for (const QString& text : line.values(QStringLiteral("interval"))) {
-        IntervalArgument interval;
-        if (!parseInterval(text, &interval))
-            return line.usageError(tr("an interval is written NAME=LO..HI, not '%1'").arg(text));
-        intervals << interval;
-    }
+    int usage = ExitOk;
+    if (!readIntervals(line, &intervals, &usage))
+        return usage;
 
     const QString formula = line.positionalArguments().first();
     const Dimension dimension = line.isSet(QStringLiteral("3d")) ? Space3D : Space2D;
@@ -188,15 +185,9 @@ int runGeometry(const QStringList& arguments)
         model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
     if (!graph)
         return rejected({});
-    for (const IntervalArgument& interval : qAsConst(intervals)) {
-        const Expression lower(interval.lower);
-        const Expression upper(interval.upper);
-        if (!lower.isCorrect() || !upper.isCorrect())
-            return rejected(lower.error() + upper.error());
-        if (!graph->setInterval(interval.name, lower, upper))
-            return rejected({tr("The interval of '%1' is reversed: %2 is above %3")
-                                 .arg(interval.name, interval.lower, interval.upper)});
-    }
+    const QString intervalError = applyIntervals(intervals, {graph});
+    if (!intervalError.isEmpty())
+        return rejected({intervalError});
 
     printLine(geometryJson(graph, viewport));
     return ExitOk;

@@ -122,6 +122,9 @@ private:
         int yLast;
     };
 
+    // Draws the picture at the painted size.
+    friend class PictureWriter;
+
     PlotItem* itemAt(int row) const;
     int width() const { return int(paintedSize.width()); }
     int height() const { return int(paintedSize.height()); }
