@@ -1,0 +1,280 @@
+#include "plotsdictionarymodel.h"
+
+#include "functiongraph.h"
+#include "plotsfactory.h"
+#include "plotsmodel.h"
+
+#include <Zorvan/expression.h>
+#include <Zorvan/expressionstream.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QtDebug>
+
+namespace Zorvan {
+
+namespace {
+
+const QLatin1String DictionaryFolder("dorereriz/plots");
+const QLatin1String CommentMark("//");
+
+// Line numbers of positions in a text, read forwards: each call must ask for a position at or
+// after the one before, so a whole file costs one pass.
+class LineCounter
+{
+public:
+    explicit LineCounter(const QString& text) : m_text(text) {}
+
+    int lineAt(int position)
+    {
+        for (; m_position < position && m_position < m_text.size(); ++m_position) {
+            if (m_text.at(m_position) == QLatin1Char('\n'))
+                ++m_line;
+        }
+        return m_line;
+    }
+
+private:
+    const QString& m_text;
+    int m_position = 0;
+    int m_line = 1;
+};
+
+// The first position in [from, to) that is neither white space nor inside a comment: where a
+// statement's formula begins after the comments written before it.
+int formulaStart(const QString& text, int from, int to)
+{
+    int i = from;
+    while (i < to) {
+        if (text.at(i).isSpace()) {
+            ++i;
+        } else if (text.midRef(i, 2) == CommentMark) {
+            const int close = text.indexOf(CommentMark, i + 2);
+            if (close < 0 || close >= to)
+                return i;
+            i = close + 2;
+        } else {
+            break;
+        }
+    }
+    return qMin(i, to);
+}
+
+// The opening mark of a comment that is never closed, or -1.
+int unclosedComment(const QString& text, int from)
+{
+    for (int open = text.indexOf(CommentMark, from); open >= 0;) {
+        const int close = text.indexOf(CommentMark, open + 2);
+        if (close < 0)
+            return open;
+        open = text.indexOf(CommentMark, close + 2);
+    }
+    return -1;
+}
+
+// Where reading starts again after a faulty statement at `position`: the next line.
+int nextLine(const QString& text, int position)
+{
+    const int end = text.indexOf(QLatin1Char('\n'), position);
+    return end < 0 ? text.size() : end + 1;
+}
+
+void warnBadFormula(const QString& path, int line, const QStringList& errors)
+{
+    qWarning().noquote() << QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(errors.join(QLatin1String("; ")));
+}
+
+Dimension declaredSpace(const QStringList& comments)
+{
+    for (const QString& comment : comments) {
+        if (comment.compare(QLatin1String("plane"), Qt::CaseInsensitive) == 0)
+            return Space2D;
+        if (comment.compare(QLatin1String("space"), Qt::CaseInsensitive) == 0)
+            return Space3D;
+    }
+    return Dimension(0);
+}
+
+QStandardItem* itemFor(const Expression& formula, const QString& path)
+{
+    auto item = new QStandardItem(formula.name());
+    const QStringList comments = formula.comments();
+    if (!comments.isEmpty()) {
+        const QByteArray key = comments.first().trimmed().toUtf8();
+        item->setToolTip(QCoreApplication::translate("dictionary", key.constData()));
+    }
+    item->setData(formula.toString(), PlotsDictionaryModel::FormulaRole);
+    item->setData(path, PlotsDictionaryModel::SourceRole);
+    if (const Dimension space = declaredSpace(comments))
+        item->setData(int(space), PlotsDictionaryModel::SpaceRole);
+    return item;
+}
+
+} // namespace
+
+PlotsDictionaryModel::PlotsDictionaryModel(QObject* parent)
+    : QStandardItemModel(parent)
+    , m_currentRow(-1)
+{
+    setColumnCount(1);
+    setHorizontalHeaderLabels({QCoreApplication::translate("@title:column", "Name")});
+}
+
+PlotsDictionaryModel::~PlotsDictionaryModel() = default;
+
+// The folders "dorereriz/plots" of the application's local data locations, in Qt's order, then
+// the folders of our own that are not among them: each folder listed in the environment
+// variable ZORVAN_PLOTS_PATH (separated as PATH is), "zorvan/dorereriz/plots" in the generic
+// data locations (where the gallery is installed for every application), and
+// "../share/zorvan/dorereriz/plots" beside the application's binary (an installation outside
+// the standard data locations).
+QStringList PlotsDictionaryModel::dictionaryFolders()
+{
+    QStringList folders = QStandardPaths::locateAll(QStandardPaths::AppLocalDataLocation, DictionaryFolder,
+                                                    QStandardPaths::LocateDirectory);
+    QStringList ours = qEnvironmentVariable("ZORVAN_PLOTS_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    ours += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                      QLatin1String("zorvan/") + DictionaryFolder, QStandardPaths::LocateDirectory);
+    if (QCoreApplication::instance())
+        ours << QCoreApplication::applicationDirPath() + QLatin1String("/../share/zorvan/") + DictionaryFolder;
+
+    QSet<QString> seen;
+    for (const QString& folder : folders)
+        seen.insert(QFileInfo(folder).canonicalFilePath());
+    for (const QString& folder : ours) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (canonical.isEmpty() || !QFileInfo(canonical).isDir() || seen.contains(canonical))
+            continue;
+        seen.insert(canonical);
+        folders << QDir::cleanPath(folder);
+    }
+    return folders;
+}
+
+void PlotsDictionaryModel::createAllDictionaries()
+{
+    for (const QString& folder : dictionaryFolders()) {
+        const QDir dir(folder);
+        for (const QString& entry : dir.entryList({QStringLiteral("*.plots")}))
+            createDictionary(dir.filePath(entry));
+    }
+}
+
+// Appends the formulas of one file. A file that cannot be opened is skipped with the warning
+// "couldn't open"; a formula that does not parse is skipped with a warning naming its file and
+// line, and the formulas after it are still read.
+void PlotsDictionaryModel::createDictionary(const QString& path)
+{
+    QFile file(path);
+    // Line ends are made '\n' here: Qt's text mode would drop the lone '\r' of old Mac files.
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "couldn't open" << path;
+        return;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    QString text = in.readAll();
+    if (in.status() != QTextStream::Ok || file.error() != QFile::NoError)
+        qWarning() << "couldn't read all of" << path << file.errorString();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    appendFormulas(path, text);
+}
+
+// Reads the statements of `text` with the engine's stream. A statement that does not parse and
+// runs over several lines (an open bracket, a trailing operator) would take the formulas after
+// it along, so reading starts again on the line after the one where it begins; the same holds
+// for a comment that is never closed.
+void PlotsDictionaryModel::appendFormulas(const QString& path, const QString& text)
+{
+    LineCounter lines(text);
+    int offset = 0;
+    while (offset < text.size()) {
+        QString source = text;
+        QTextStream in(&source, QIODevice::ReadOnly);
+        in.seek(offset);
+        ExpressionStream stream(&in);
+        int cursor = offset;
+        int restart = -1;
+        while (restart < 0 && !stream.atEnd()) {
+            const Expression formula = stream.next();
+            const QString statement = stream.lastLine();
+            int start = text.indexOf(statement, cursor);
+            if (start < 0)
+                start = cursor;
+            cursor = qMin(int(text.size()), start + int(statement.size()));
+            if (formula.isCorrect()) {
+                appendRow(itemFor(formula, path));
+                continue;
+            }
+            const int begin = formulaStart(text, start, cursor);
+            warnBadFormula(path, lines.lineAt(begin), formula.error());
+            if (nextLine(text, begin) < cursor)
+                restart = nextLine(text, begin);
+        }
+        if (restart < 0) {
+            const int open = unclosedComment(text, cursor);
+            if (open < 0)
+                return;
+            warnBadFormula(path, lines.lineAt(open),
+                           {QCoreApplication::translate("QCoreApplication", "comment not closed")});
+            restart = nextLine(text, open);
+        }
+        offset = restart;
+    }
+}
+
+PlotsModel* PlotsDictionaryModel::plotModel()
+{
+    if (!m_plots) {
+        m_plots = new PlotsModel(this);
+        updatePlotsModel();
+    }
+    return m_plots;
+}
+
+void PlotsDictionaryModel::setCurrentRow(int row)
+{
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    if (m_plots)
+        updatePlotsModel();
+}
+
+void PlotsDictionaryModel::setCurrentIndex(const QModelIndex& idx)
+{
+    setCurrentRow(idx.row());
+}
+
+// The space of the preview plot: Space2D or Space3D, 0 when the preview is empty.
+Dimension PlotsDictionaryModel::dimension()
+{
+    PlotsModel* plots = plotModel();
+    return Dimension(plots->index(0, 0).data(PlotsModel::SpaceDimensionRole).toInt());
+}
+
+// The plot of the current row, read in the plane when it can be drawn there, else in space.
+void PlotsDictionaryModel::updatePlotsModel()
+{
+    m_plots->clear();
+    if (m_currentRow < 0)
+        return;
+    const QModelIndex idx = index(m_currentRow, 0);
+    const Expression formula(idx.data(FormulaRole).toString(), false);
+    const QString name = idx.data(Qt::DisplayRole).toString();
+    for (const Dimension space : {Space2D, Space3D}) {
+        const PlotBuilder builder = PlotsFactory::self()->requestPlot(formula, space, {});
+        if (builder.canDraw()) {
+            m_plots->addPlot(builder.create(Qt::blue, name));
+            return;
+        }
+    }
+}
+
+} // namespace Zorvan
