@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth libgl1-mesa-dri
           fonts-dejavu-core cmake ninja-build g++ poppler-utils libbenchmark-dev libmuparser-dev
-          python3)
+          python3 dpkg-dev)
 if [ "${1:-}" = "--test" ]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
