@@ -6,72 +6,6 @@
 namespace Zorvan {
 namespace Ast {
 
-namespace {
-
-// The first entry of an operator is its canonical name; aliases follow it.
-const Builtin builtins[] = {
-    {"sin", Op::Sin, 1},     {"cos", Op::Cos, 1},       {"tan", Op::Tan, 1},
-    {"cot", Op::Cot, 1},     {"sec", Op::Sec, 1},       {"csc", Op::Csc, 1},
-    {"asin", Op::Asin, 1},   {"arcsin", Op::Asin, 1},   {"acos", Op::Acos, 1},
-    {"arccos", Op::Acos, 1}, {"atan", Op::Atan, 1},     {"arctan", Op::Atan, 1},
-    {"sinh", Op::Sinh, 1},   {"cosh", Op::Cosh, 1},     {"tanh", Op::Tanh, 1},
-    {"asinh", Op::Asinh, 1}, {"acosh", Op::Acosh, 1},   {"atanh", Op::Atanh, 1},
-    {"exp", Op::Exp, 1},     {"ln", Op::Ln, 1},         {"log", Op::Log, 1},
-    {"sqrt", Op::Sqrt, 1},   {"root", Op::Root, 2},     {"abs", Op::Abs, 1},
-    {"sign", Op::Sign, 1},   {"floor", Op::Floor, 1},   {"ceil", Op::Ceil, 1},
-    {"round", Op::Round, 1}, {"min", Op::Min, -1},      {"max", Op::Max, -1},
-    {"mod", Op::Mod, 2},     {"factorial", Op::FactorialFn, 1},
-};
-
-struct ConstantEntry
-{
-    Op op;
-    const char* name;
-    double value;
-    Cn::ValueFormat format;
-};
-
-const ConstantEntry constants[] = {
-    {Op::Pi, "pi", M_PI, Cn::Real},
-    {Op::E, "e", M_E, Cn::Real},
-    {Op::True, "true", 1., Cn::Boolean},
-    {Op::False, "false", 0., Cn::Boolean},
-    {Op::Inf, "inf", HUGE_VAL, Cn::Real},
-    {Op::NaN, "nan", NAN, Cn::Real},
-};
-
-} // namespace
-
-// The built-in function called `name`, or null when there is none.
-const Builtin* builtinByName(const QString& name)
-{
-    for (const Builtin& b : builtins) {
-        if (name == QLatin1String(b.name))
-            return &b;
-    }
-    return nullptr;
-}
-
-// The canonical entry of a built-in function operator; null for operators and constants.
-const Builtin* builtinByOp(Op op)
-{
-    for (const Builtin& b : builtins) {
-        if (b.op == op)
-            return &b;
-    }
-    return nullptr;
-}
-
-// The printed name of a constant operator, or null when `op` is no constant.
-const char* constantName(Op op)
-{
-    for (const ConstantEntry& c : constants) {
-        if (c.op == op)
-            return c.name;
-    }
-    return nullptr;
-}
-
 NodePtr number(double value, Cn::ValueFormat format)
 {
     auto n = std::make_shared<Node>();
@@ -87,11 +21,9 @@ NodePtr constant(Op op)
     auto n = std::make_shared<Node>();
     n->kind = Kind::Constant;
     n->op = op;
-    for (const ConstantEntry& c : constants) {
-        if (c.op == op) {
-            n->value = c.value;
-            n->format = c.format;
-        }
+    if (const Language::Constant* c = constantEntry(op)) {
+        n->value = c->value;
+        n->format = c->format;
     }
     return n;
 }

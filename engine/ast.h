@@ -5,6 +5,8 @@
 // derivative and the compiler. Nodes are immutable once built and shared through shared_ptr.
 
 #include "cn.h"
+#include "language.h"
+#include "languagetable.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,29 +34,52 @@ enum class Kind : unsigned char {
     Diff         // diff(children[0] : name)
 };
 
+// Operator codes: none, then the constants, operators and built-in functions of the language
+// table in its order (languagetable.h).
 enum class Op : unsigned char {
     None,
-    // constants (Kind::Constant)
-    Pi, E, True, False, Inf, NaN,
-    // operators
-    Plus,      // n-ary sum
-    Minus,     // binary a - b
-    Negate,    // unary -a
-    Times,     // n-ary product
-    Divide,
-    Power,
-    Factorial,
-    Eq, Neq, Lt, Leq, Gt, Geq,
-    And, Or, Xor, Not,
-    // built-in functions
-    Sin, Cos, Tan, Cot, Sec, Csc,
-    Asin, Acos, Atan,
-    Sinh, Cosh, Tanh, Asinh, Acosh, Atanh,
-    Exp, Ln, Log, Sqrt, Root,
-    Abs, Sign, Floor, Ceil, Round,
-    Min, Max, Mod,
-    FactorialFn // factorial(n), printed as a call
+#define ZORVAN_OP_CODE(Id, ...) Id,
+    ZORVAN_CONSTANTS(ZORVAN_OP_CODE)
+    ZORVAN_OPERATORS(ZORVAN_OP_CODE)
+    ZORVAN_FUNCTIONS(ZORVAN_OP_CODE)
+#undef ZORVAN_OP_CODE
+    Count
 };
+
+#define ZORVAN_COUNT_ONE(...) +1
+constexpr int ConstantCount = 0 ZORVAN_CONSTANTS(ZORVAN_COUNT_ONE);
+constexpr int OperatorCount = 0 ZORVAN_OPERATORS(ZORVAN_COUNT_ONE);
+constexpr int FunctionCount = 0 ZORVAN_FUNCTIONS(ZORVAN_COUNT_ONE);
+#undef ZORVAN_COUNT_ONE
+constexpr int FirstConstant = 1;
+constexpr int FirstOperator = FirstConstant + ConstantCount;
+constexpr int FirstFunction = FirstOperator + OperatorCount;
+static_assert(FirstFunction + FunctionCount == int(Op::Count), "every code has one table entry");
+
+inline bool isConstant(Op op) { return int(op) >= FirstConstant && int(op) < FirstOperator; }
+inline bool isOperator(Op op) { return int(op) >= FirstOperator && int(op) < FirstFunction; }
+inline bool isFunction(Op op) { return int(op) >= FirstFunction && int(op) < int(Op::Count); }
+
+// The language table's entry of a code; null when the code is of another kind.
+inline const Language::Constant* constantEntry(Op op)
+{
+    return isConstant(op) ? &Language::constants()[int(op) - FirstConstant] : nullptr;
+}
+inline const Language::Operator* operatorEntry(Op op)
+{
+    return isOperator(op) ? &Language::operators()[int(op) - FirstOperator] : nullptr;
+}
+inline const Language::Function* functionEntry(Op op)
+{
+    return isFunction(op) ? &Language::functions()[int(op) - FirstFunction] : nullptr;
+}
+// The code of an entry of the table.
+Op opOf(const Language::Constant* entry);
+Op opOf(const Language::Operator* entry);
+Op opOf(const Language::Function* entry);
+// The keyword that starts a node of `kind`, or null; the kind a keyword starts.
+const Language::Keyword* keywordEntry(Kind kind);
+bool keywordByName(const QString& word, Kind* kind);
 
 struct Node;
 using NodePtr = std::shared_ptr<const Node>;
@@ -71,16 +96,10 @@ struct Node
     int column = 0; // 1-based column in the source text, 0 when built by code
 };
 
-// Built-in functions by name: their operator and the number of arguments they take
-// (-1: one or more).
-struct Builtin
-{
-    const char* name;
-    Op op;
-    int arity;
-};
-const Builtin* builtinByName(const QString& name);
-const Builtin* builtinByOp(Op op);
+// Built-in functions and constants by name (aliases included), or Op::None.
+Op functionByName(const QString& name);
+Op constantByName(const QString& name);
+// The printed name of a constant, or null when `op` is no constant.
 const char* constantName(Op op);
 
 // Small constructors used by the engine's passes.

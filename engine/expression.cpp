@@ -238,15 +238,9 @@ Cn Expression::treeToReal() const
     case Kind::Number:
         return Cn(t->value, t->format);
     case Kind::Constant:
-        switch (t->op) {
-        case Op::Pi: return Cn(M_PI);
-        case Op::E: return Cn(M_E);
-        case Op::True: return Cn(true);
-        case Op::False: return Cn(false);
-        case Op::Inf: return Cn(HUGE_VAL);
-        case Op::NaN: return Cn(double(NAN));
-        default: return Cn(0.);
-        }
+        if (const Language::Constant* c = Ast::constantEntry(t->op))
+            return Cn(c->value, c->format);
+        return Cn(0.);
     default:
         return Cn(0.);
     }
@@ -285,11 +279,11 @@ bool Expression::isMathML(const QString& text)
 // (Container), any other name (Variable), or None for text that is no name.
 Object::ObjectType Expression::whatType(const QString& word)
 {
-    if (Ast::builtinByName(word))
+    if (Language::findFunction(word))
         return Object::Operator;
-    if (constantByName(word) != Op::None)
+    if (Language::findConstant(word))
         return Object::Value;
-    if (isKeyword(word))
+    if (Language::isKeyword(word))
         return Object::Container;
     const LexResult lexed = lex(word);
     if (lexed.tokens.size() == 2 && lexed.tokens[0].kind == TokenKind::Name

@@ -118,66 +118,51 @@ double fMod(double a, double b)
     return r;
 }
 
+// The numeric meaning of each code, as the language table names it: its functions and the rule
+// for its result's number format.
+enum class FormatRule : unsigned char {
+    Real,      // always real
+    Integer,   // always an integer
+    Boolean,   // a truth value
+    Arguments, // an integer when all arguments are integers or truth values
+    Power      // as Arguments, and the exponent not negative
+};
+
+struct Meaning
+{
+    UnaryFunction unary;
+    BinaryFunction binary;
+    FormatRule format;
+};
+
+#define ZORVAN_NO_MEANING(...) {nullptr, nullptr, FormatRule::Real},
+#define ZORVAN_OPERATOR_MEANING(Id, spelling, alternative, printed, fixity, precedence, associativity, \
+                                gathers, mathml, format, unary, binary, ...) \
+    {unary, binary, FormatRule::format},
+#define ZORVAN_FUNCTION_MEANING(Id, name, alias, minArguments, maxArguments, parameters, mathml, format, \
+                                unary, binary, ...) \
+    {unary, binary, FormatRule::format},
+const Meaning meanings[] = {
+    {nullptr, nullptr, FormatRule::Real}, // Op::None
+    ZORVAN_CONSTANTS(ZORVAN_NO_MEANING)
+    ZORVAN_OPERATORS(ZORVAN_OPERATOR_MEANING)
+    ZORVAN_FUNCTIONS(ZORVAN_FUNCTION_MEANING)
+};
+#undef ZORVAN_NO_MEANING
+#undef ZORVAN_OPERATOR_MEANING
+#undef ZORVAN_FUNCTION_MEANING
+static_assert(sizeof meanings / sizeof *meanings == size_t(Op::Count), "one meaning per code");
+
 } // namespace
 
 UnaryFunction unaryFunction(Op op)
 {
-    switch (op) {
-    case Op::Negate: return fNegate;
-    case Op::Not: return fNot;
-    case Op::Factorial:
-    case Op::FactorialFn: return factorial;
-    case Op::Sin: return fSin;
-    case Op::Cos: return fCos;
-    case Op::Tan: return fTan;
-    case Op::Cot: return fCot;
-    case Op::Sec: return fSec;
-    case Op::Csc: return fCsc;
-    case Op::Asin: return fAsin;
-    case Op::Acos: return fAcos;
-    case Op::Atan: return fAtan;
-    case Op::Sinh: return fSinh;
-    case Op::Cosh: return fCosh;
-    case Op::Tanh: return fTanh;
-    case Op::Asinh: return fAsinh;
-    case Op::Acosh: return fAcosh;
-    case Op::Atanh: return fAtanh;
-    case Op::Exp: return fExp;
-    case Op::Ln: return fLn;
-    case Op::Log: return fLog;
-    case Op::Sqrt: return fSqrt;
-    case Op::Abs: return fAbs;
-    case Op::Sign: return fSign;
-    case Op::Floor: return fFloor;
-    case Op::Ceil: return fCeil;
-    case Op::Round: return fRound;
-    default: return nullptr;
-    }
+    return meanings[int(op)].unary;
 }
 
 BinaryFunction binaryFunction(Op op)
 {
-    switch (op) {
-    case Op::Plus: return fPlus;
-    case Op::Minus: return fMinus;
-    case Op::Times: return fTimes;
-    case Op::Divide: return fDivide;
-    case Op::Power: return power;
-    case Op::Root: return root;
-    case Op::Eq: return fEq;
-    case Op::Neq: return fNeq;
-    case Op::Lt: return fLt;
-    case Op::Leq: return fLeq;
-    case Op::Gt: return fGt;
-    case Op::Geq: return fGeq;
-    case Op::And: return fAnd;
-    case Op::Or: return fOr;
-    case Op::Xor: return fXor;
-    case Op::Min: return fMin;
-    case Op::Max: return fMax;
-    case Op::Mod: return fMod;
-    default: return nullptr;
-    }
+    return meanings[int(op)].binary;
 }
 
 double unary(Op op, double a)
@@ -197,21 +182,19 @@ Cn::ValueFormat resultFormat(Op op, const Cn::ValueFormat* formats, int count, d
     bool integral = true;
     for (int i = 0; i < count; ++i)
         integral = integral && isIntegral(formats[i]);
-    switch (op) {
-    case Op::Plus: case Op::Minus: case Op::Negate: case Op::Times:
-    case Op::Abs: case Op::Min: case Op::Max: case Op::Mod:
-    case Op::Factorial: case Op::FactorialFn:
+    switch (meanings[int(op)].format) {
+    case FormatRule::Arguments:
         return integral ? Cn::Integer : Cn::Real;
-    case Op::Power:
+    case FormatRule::Power:
         return integral && exponent >= 0. ? Cn::Integer : Cn::Real;
-    case Op::Floor: case Op::Ceil: case Op::Round: case Op::Sign:
+    case FormatRule::Integer:
         return Cn::Integer;
-    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
-    case Op::And: case Op::Or: case Op::Xor: case Op::Not:
+    case FormatRule::Boolean:
         return Cn::Boolean;
-    default:
-        return Cn::Real;
+    case FormatRule::Real:
+        break;
     }
+    return Cn::Real;
 }
 
 Interpreter::Interpreter(const Variables* variables)
@@ -583,14 +566,10 @@ bool Interpreter::eval(const Node* node, Value& out)
         out = Value(node->value, node->format);
         break;
     case Kind::Constant:
-        switch (node->op) {
-        case Op::Pi: out = Value(M_PI, Cn::Real); break;
-        case Op::E: out = Value(M_E, Cn::Real); break;
-        case Op::True: out = Value(1., Cn::Boolean); break;
-        case Op::False: out = Value(0., Cn::Boolean); break;
-        case Op::Inf: out = Value(std::numeric_limits<double>::infinity(), Cn::Real); break;
-        default: out = Value(NaN, Cn::Real); break;
-        }
+        if (const Language::Constant* c = Ast::constantEntry(node->op))
+            out = Value(c->value, c->format);
+        else
+            out = Value(NaN, Cn::Real);
         break;
     case Kind::Name:
         ok = lookup(node->name, out, node->column);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zorvan {
@@ -21,6 +22,61 @@ bool isNameStart(QChar c)
 bool isNamePart(QChar c)
 {
     return c.isLetter() || isDigit(c) || c == QLatin1Char('_');
+}
+
+// The operators of the language table and the punctuation, each with what it spells; the
+// lexer reads the longest that matches.
+struct Symbol
+{
+    QString text;
+    TokenKind kind;
+    Ast::Op infix;
+    Ast::Op prefix;
+};
+
+struct Symbols
+{
+    QVector<Symbol> symbols; // longest first
+    QVector<Symbol> words;   // operators that are words: and, or, xor, not
+
+    Symbols()
+    {
+        static const struct { const char* text; TokenKind kind; } punctuation[] = {
+            {":=", TokenKind::Assign}, {"->", TokenKind::Arrow}, {"..", TokenKind::DotDot},
+            {"(", TokenKind::LParen}, {")", TokenKind::RParen}, {"{", TokenKind::LBrace},
+            {"}", TokenKind::RBrace}, {",", TokenKind::Comma}, {";", TokenKind::Semicolon},
+            {"?", TokenKind::Question}, {":", TokenKind::Colon},
+        };
+        for (const auto& p : punctuation)
+            symbols.append({QLatin1String(p.text), p.kind, Ast::Op::None, Ast::Op::None});
+        for (const Language::Operator& o : Language::operators()) {
+            const Ast::Op op = Ast::opOf(&o);
+            for (const char* spelling : {o.spelling, o.alternative}) {
+                if (!spelling)
+                    continue;
+                const QString text = QString::fromUtf8(spelling);
+                QVector<Symbol>& list = isNameStart(text.at(0)) ? words : symbols;
+                Symbol* s = nullptr;
+                for (Symbol& existing : list) {
+                    if (existing.text == text)
+                        s = &existing;
+                }
+                if (!s) {
+                    list.append({text, TokenKind::Operator, Ast::Op::None, Ast::Op::None});
+                    s = &list.last();
+                }
+                (o.fixity == Language::Fixity::Prefix ? s->prefix : s->infix) = op;
+            }
+        }
+        std::stable_sort(symbols.begin(), symbols.end(),
+                         [](const Symbol& a, const Symbol& b) { return a.text.size() > b.text.size(); });
+    }
+};
+
+const Symbols& symbolTable()
+{
+    static const Symbols table;
+    return table;
 }
 
 class Lexer
@@ -140,31 +196,26 @@ Token Lexer::name()
     t.length = i - m_pos;
     t.text = m_text.mid(m_pos, t.length);
     m_pos = i;
+    for (const Symbol& w : symbolTable().words) {
+        if (w.text == t.text) {
+            t.kind = TokenKind::Operator;
+            t.infix = w.infix;
+            t.prefix = w.prefix;
+        }
+    }
     return t;
 }
 
-// Operators and punctuation, longest first: `**` `!=` `<=` `>=` `:=` `->` `..`.
 Token Lexer::symbol()
 {
-    struct Symbol { const char* text; TokenKind kind; };
-    static const Symbol symbols[] = {
-        {"**", TokenKind::Caret}, {"!=", TokenKind::Neq}, {"<=", TokenKind::Leq},
-        {">=", TokenKind::Geq},   {":=", TokenKind::Assign}, {"->", TokenKind::Arrow},
-        {"..", TokenKind::DotDot},
-        {"+", TokenKind::Plus},   {"-", TokenKind::Minus},  {"*", TokenKind::Star},
-        {"/", TokenKind::Slash},  {"^", TokenKind::Caret},  {"!", TokenKind::Bang},
-        {"=", TokenKind::Eq},     {"<", TokenKind::Lt},     {">", TokenKind::Gt},
-        {"(", TokenKind::LParen}, {")", TokenKind::RParen}, {"{", TokenKind::LBrace},
-        {"}", TokenKind::RBrace}, {",", TokenKind::Comma},  {";", TokenKind::Semicolon},
-        {"?", TokenKind::Question}, {":", TokenKind::Colon},
-    };
-    for (const Symbol& s : symbols) {
-        const QLatin1String text(s.text);
-        if (m_text.midRef(m_pos, text.size()) == text) {
+    for (const Symbol& s : symbolTable().symbols) {
+        if (m_text.midRef(m_pos, s.text.size()) == s.text) {
             Token t;
             t.kind = s.kind;
             t.position = m_pos;
-            t.length = text.size();
+            t.length = s.text.size();
+            t.infix = s.infix;
+            t.prefix = s.prefix;
             m_pos += t.length;
             return t;
         }
@@ -184,8 +235,28 @@ Token Lexer::error(const QString& message) const
 
 bool isOperatorWord(const QString& word)
 {
-    return word == QLatin1String("and") || word == QLatin1String("or")
-        || word == QLatin1String("xor") || word == QLatin1String("not");
+    for (const Symbol& w : symbolTable().words) {
+        if (w.text == word)
+            return true;
+    }
+    return false;
+}
+
+// The characters that end an operator wanting a right-hand side, or a punctuation mark that
+// opens or continues a list.
+bool endsOperator(QChar c)
+{
+    static const QString characters = [] {
+        QString text = QStringLiteral(",?:(=>"); // lists, piecewise, bounds, calls, :=, ->
+        for (const Symbol& s : symbolTable().symbols) {
+            if (s.kind == TokenKind::Operator && (s.prefix != Ast::Op::None
+                || Ast::operatorEntry(s.infix)->fixity == Language::Fixity::Infix)
+                && !text.contains(s.text.back()))
+                text += s.text.back();
+        }
+        return text;
+    }();
+    return characters.contains(c);
 }
 
 } // namespace
@@ -241,8 +312,7 @@ int statementEnd(const QString& text, TextEnd* state)
             ++s.depth;
         else if (c == QLatin1Char(')') || c == QLatin1Char('}'))
             --s.depth;
-        static const QString operators = QStringLiteral("+-*/^=<>,?:(");
-        s.trailingOperator = operators.contains(c)
+        s.trailingOperator = endsOperator(c)
             || (c == QLatin1Char('.') && i > 0 && text.at(i - 1) == QLatin1Char('.'));
     }
     *state = s;

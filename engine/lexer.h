@@ -1,16 +1,18 @@
 #ifndef ZORVAN_LEXER_H
 #define ZORVAN_LEXER_H
 
+#include "ast.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 namespace Zorvan {
 
+// Operators, symbols and words alike, are Operator tokens; which operators they spell is
+// looked up in the language table once, by the lexer.
 enum class TokenKind : unsigned char {
-    End, Error, Number, Name,
-    Plus, Minus, Star, Slash, Caret, Bang,
-    Eq, Neq, Lt, Leq, Gt, Geq,
+    End, Error, Number, Name, Operator,
     Assign, Arrow, LParen, RParen, LBrace, RBrace,
     Comma, Semicolon, Question, Colon, DotDot
 };
@@ -23,6 +25,8 @@ struct Token
     double value = 0.;  // numbers
     bool integer = false; // numbers written with digits only
     QString text;       // names, and the message of an error token
+    Ast::Op infix = Ast::Op::None;  // Operator tokens: the infix or postfix operator spelled so
+    Ast::Op prefix = Ast::Op::None; // and the prefix one (`-` is both)
 };
 
 struct LexResult

@@ -24,45 +24,51 @@ QString tr(const char* text)
     return QCoreApplication::translate("QCoreApplication", text);
 }
 
-// Operators and functions that content MathML names by an element of their own.
-struct Element
-{
-    Op op;
-    const char* name;
-};
-
-const Element elements[] = {
-    {Op::Plus, "plus"}, {Op::Minus, "minus"}, {Op::Negate, "minus"}, {Op::Times, "times"},
-    {Op::Divide, "divide"}, {Op::Power, "power"}, {Op::Factorial, "factorial"},
-    {Op::Eq, "eq"}, {Op::Neq, "neq"}, {Op::Lt, "lt"}, {Op::Leq, "leq"}, {Op::Gt, "gt"},
-    {Op::Geq, "geq"}, {Op::And, "and"}, {Op::Or, "or"}, {Op::Xor, "xor"}, {Op::Not, "not"},
-    {Op::Sin, "sin"}, {Op::Cos, "cos"}, {Op::Tan, "tan"}, {Op::Cot, "cot"}, {Op::Sec, "sec"},
-    {Op::Csc, "csc"}, {Op::Asin, "arcsin"}, {Op::Acos, "arccos"}, {Op::Atan, "arctan"},
-    {Op::Sinh, "sinh"}, {Op::Cosh, "cosh"}, {Op::Tanh, "tanh"}, {Op::Asinh, "arcsinh"},
-    {Op::Acosh, "arccosh"}, {Op::Atanh, "arctanh"}, {Op::Exp, "exp"}, {Op::Ln, "ln"},
-    {Op::Log, "log"}, {Op::Sqrt, "root"}, {Op::Root, "root"}, {Op::Abs, "abs"},
-    {Op::Floor, "floor"}, {Op::Ceil, "ceiling"}, {Op::Min, "min"}, {Op::Max, "max"},
-};
-
+// The content MathML element of an operator or built-in function, or null when it has none.
 const char* elementName(Op op)
 {
-    for (const Element& e : elements) {
-        if (e.op == op)
-            return e.name;
-    }
+    if (const Language::Operator* o = Ast::operatorEntry(op))
+        return o->mathml;
+    if (const Language::Function* f = Ast::functionEntry(op))
+        return f->mathml;
     return nullptr;
+}
+
+// The first operator or function of the table written as the element `name`, or Op::None. Where
+// entries share an element (minus, root, factorial), the reader tells them apart by what the
+// element is applied to.
+Op elementOp(const QString& name)
+{
+    for (const Language::Operator& o : Language::operators()) {
+        if (name == QLatin1String(o.mathml))
+            return Ast::opOf(&o);
+    }
+    for (const Language::Function& f : Language::functions()) {
+        if (f.mathml && name == QLatin1String(f.mathml))
+            return Ast::opOf(&f);
+    }
+    return Op::None;
 }
 
 const char* constantElement(Op op)
 {
-    switch (op) {
-    case Op::Pi: return "pi";
-    case Op::E: return "exponentiale";
-    case Op::True: return "true";
-    case Op::False: return "false";
-    case Op::Inf: return "infinity";
-    default: return "notanumber";
-    }
+    const Language::Constant* c = Ast::constantEntry(op);
+    return (c ? c : Ast::constantEntry(Op::NaN))->mathml;
+}
+
+const char* keywordElement(Kind kind)
+{
+    return Ast::keywordEntry(kind)->mathml;
+}
+
+bool isElement(const QString& name, Kind kind)
+{
+    return name == QLatin1String(keywordElement(kind));
+}
+
+bool isElement(const QString& name, Op op)
+{
+    return name == QLatin1String(elementName(op));
 }
 
 class Writer
@@ -129,11 +135,11 @@ void Writer::node(const Node* n)
         children(n);
         return end();
     case Kind::Vector:
-        start("vector");
+        start(keywordElement(Kind::Vector));
         children(n);
         return end();
     case Kind::Piecewise:
-        start("piecewise");
+        start(keywordElement(Kind::Piecewise));
         children(n);
         return end();
     case Kind::Piece:
@@ -150,7 +156,7 @@ void Writer::node(const Node* n)
     case Kind::Sum:
     case Kind::Product:
         start("apply");
-        empty(n->kind == Kind::Sum ? "sum" : "product");
+        empty(keywordElement(n->kind));
         bvar(n->name);
         if (n->children.size() == 3) {
             start("lowlimit");
@@ -164,7 +170,7 @@ void Writer::node(const Node* n)
         return end();
     case Kind::Diff:
         start("apply");
-        empty("diff");
+        empty(keywordElement(Kind::Diff));
         bvar(n->name);
         children(n);
         return end();
@@ -176,15 +182,15 @@ void Writer::number(const Node* n)
 {
     const double v = n->value;
     if (n->format == Cn::Boolean)
-        return empty(v != 0. ? "true" : "false");
+        return empty(constantElement(v != 0. ? Op::True : Op::False));
     if (std::isnan(v))
-        return empty("notanumber");
+        return empty(constantElement(Op::NaN));
     if (std::isinf(v)) {
         if (v > 0)
-            return empty("infinity");
+            return empty(constantElement(Op::Inf));
         start("apply");
-        empty("minus");
-        empty("infinity");
+        empty(elementName(Op::Negate));
+        empty(constantElement(Op::Inf));
         return end();
     }
     const QString text = printNumber(v, n->format);
@@ -208,7 +214,7 @@ void Writer::apply(const Node* n)
 {
     start("apply");
     if (n->op == Op::Root && n->children.size() == 2) {
-        empty("root");
+        empty(elementName(Op::Root));
         start("degree");
         node(n->children[1].get());
         end();
@@ -218,8 +224,8 @@ void Writer::apply(const Node* n)
     if (const char* name = elementName(n->op)) {
         empty(name);
     } else {
-        const Ast::Builtin* builtin = Ast::builtinByOp(n->op);
-        ci(QLatin1String(builtin ? builtin->name : "?"));
+        const Language::Function* function = Ast::functionEntry(n->op);
+        ci(QLatin1String(function ? function->name : "?"));
     }
     children(n);
     end();
@@ -357,9 +363,9 @@ NodePtr Reader::node(const XmlElement& e)
         return lambda(e);
     if (n == QLatin1String("declare"))
         return declare(e);
-    if (n == QLatin1String("piecewise"))
+    if (isElement(n, Kind::Piecewise))
         return piecewise(e);
-    if (n == QLatin1String("vector")) {
+    if (isElement(n, Kind::Vector)) {
         if (e.children.empty())
             return fail(e, "<%1> at line %2 needs at least one component");
         QVector<NodePtr> components;
@@ -371,13 +377,9 @@ NodePtr Reader::node(const XmlElement& e)
         }
         return Ast::vector(components);
     }
-    static const struct { const char* name; Op op; } constants[] = {
-        {"pi", Op::Pi}, {"exponentiale", Op::E}, {"true", Op::True}, {"false", Op::False},
-        {"infinity", Op::Inf}, {"notanumber", Op::NaN},
-    };
-    for (const auto& c : constants) {
-        if (n == QLatin1String(c.name))
-            return Ast::constant(c.op);
+    for (const Language::Constant& c : Language::constants()) {
+        if (n == QLatin1String(c.mathml))
+            return Ast::constant(Ast::opOf(&c));
     }
     return fail(e, "Unsupported MathML element <%1> at line %2");
 }
@@ -410,10 +412,10 @@ NodePtr Reader::name(const XmlElement& e)
     const QString text = e.texts.join(QString()).trimmed();
     if (!e.children.empty() || Expression::whatType(text) == Object::None)
         return fail(tr("Invalid name '%1' at line %2").arg(text).arg(e.line));
-    const Op constant = constantByName(text);
+    const Op constant = Ast::constantByName(text);
     if (constant != Op::None)
         return Ast::constant(constant);
-    if (isReservedWord(text))
+    if (Language::isReservedWord(text))
         return fail(tr("'%1' cannot be a variable name (line %2)").arg(text).arg(e.line));
     return Ast::variable(text);
 }
@@ -464,16 +466,16 @@ NodePtr Reader::apply(const XmlElement& e)
             args.append(value);
     }
     const QString& h = head.name;
-    if (h == QLatin1String("sum") || h == QLatin1String("product")) {
+    if (isElement(h, Kind::Sum) || isElement(h, Kind::Product)) {
         if (bvar.isEmpty() || !low || !high || args.size() != 1)
             return fail(head, "<%1> at line %2 needs <bvar>, <lowlimit>, <uplimit> and one body");
         auto n = std::make_shared<Node>();
-        n->kind = h == QLatin1String("sum") ? Kind::Sum : Kind::Product;
+        n->kind = isElement(h, Kind::Sum) ? Kind::Sum : Kind::Product;
         n->name = bvar;
         n->children = {args[0], low, high};
         return n;
     }
-    if (h == QLatin1String("diff")) {
+    if (isElement(h, Kind::Diff)) {
         if (bvar.isEmpty() || args.size() != 1)
             return fail(head, "<%1> at line %2 needs one <bvar> and one body");
         auto n = std::make_shared<Node>();
@@ -496,33 +498,33 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
         return fail(tr("Wrong number of arguments for <%1> at line %2: %3 given")
                         .arg(h).arg(head.line).arg(count));
     };
-    if ((degree && h != QLatin1String("root")) || (logbase && h != QLatin1String("log")))
+    if ((degree && !isElement(h, Op::Root)) || (logbase && !isElement(h, Op::Log)))
         return fail(head, "<%1> at line %2 takes no <degree> or <logbase>");
     if (h == QLatin1String("ci")) {
         const QString name = head.texts.join(QString()).trimmed();
-        if (const Ast::Builtin* builtin = Ast::builtinByName(name)) {
-            if (builtin->arity > 0 ? count != builtin->arity : count < 1)
-                return fail(tr("Wrong number of arguments for '%1': %2 given, %3 expected")
-                                .arg(name).arg(count).arg(qMax(builtin->arity, 1)));
-            return Ast::apply(builtin->op, args);
+        if (const Language::Function* builtin = Language::findFunction(name)) {
+            const QString error = argumentCountError(name, *builtin, count);
+            if (!error.isEmpty())
+                return fail(error);
+            return Ast::apply(Ast::opOf(builtin), args);
         }
         if (Expression::whatType(name) != Object::Variable || count < 1)
             return fail(tr("Invalid function '%1' at line %2").arg(name).arg(head.line));
         return Ast::call(name, args);
     }
-    if (h == QLatin1String("minus")) {
+    if (isElement(h, Op::Minus)) {
         if (count == 1)
             return Ast::apply(Op::Negate, args);
         if (count == 2)
             return Ast::apply(Op::Minus, args);
         return wrongCount();
     }
-    if (h == QLatin1String("root")) {
+    if (isElement(h, Op::Root)) {
         if (count != 1)
             return wrongCount();
         return degree ? Ast::apply(Op::Root, {args[0], degree}) : Ast::apply(Op::Sqrt, args);
     }
-    if (h == QLatin1String("log") && logbase) {
+    if (isElement(h, Op::Log) && logbase) {
         if (count != 1)
             return wrongCount();
         if (logbase->kind == Kind::Constant && logbase->op == Op::E)
@@ -531,41 +533,31 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
             return Ast::apply(Op::Log, args);
         return Ast::apply(Op::Divide, {Ast::apply(Op::Ln, args), Ast::apply(Op::Ln, {logbase})});
     }
-    Op op = Op::None;
-    for (const Element& el : elements) {
-        if (h == QLatin1String(el.name)) {
-            op = el.op;
-            break;
-        }
-    }
+    const Op op = elementOp(h);
     if (op == Op::None)
         return fail(head, "Unsupported MathML operator <%1> at line %2");
-    switch (op) {
-    case Op::Plus: case Op::Times:
-        if (count < 1)
-            return wrongCount();
-        return count == 1 ? args[0] : Ast::apply(op, args);
-    case Op::And: case Op::Or: case Op::Xor: {
-        if (count < 1)
-            return wrongCount();
-        NodePtr result = args[0];
-        for (int i = 1; i < count; ++i)
-            result = Ast::apply(op, {result, args[i]});
-        return result;
+    if (const Language::Operator* info = Ast::operatorEntry(op)) {
+        if (info->gathers) {
+            if (count < 1)
+                return wrongCount();
+            return count == 1 ? args[0] : Ast::apply(op, args);
+        }
+        if (op == Op::And || op == Op::Or || op == Op::Xor) {
+            // n-ary in MathML, binary in the tree
+            if (count < 1)
+                return wrongCount();
+            NodePtr result = args[0];
+            for (int i = 1; i < count; ++i)
+                result = Ast::apply(op, {result, args[i]});
+            return result;
+        }
+        const int arity = info->fixity == Language::Fixity::Infix ? 2 : 1;
+        return count == arity ? Ast::apply(op, args) : wrongCount();
     }
-    case Op::Divide: case Op::Power:
-    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
-        return count == 2 ? Ast::apply(op, args) : wrongCount();
-    case Op::Not: case Op::Factorial:
-        return count == 1 ? Ast::apply(op, args) : wrongCount();
-    default: {
-        const Ast::Builtin* builtin = Ast::builtinByOp(op);
-        const int arity = builtin ? builtin->arity : 1;
-        if (arity > 0 ? count != arity : count < 1)
-            return wrongCount();
-        return Ast::apply(op, args);
-    }
-    }
+    const Language::Function* f = Ast::functionEntry(op);
+    if (count < f->minArguments || (f->maxArguments >= 0 && count > f->maxArguments))
+        return wrongCount();
+    return Ast::apply(op, args);
 }
 
 // <lambda> <bvar>... body </lambda>

@@ -12,12 +12,10 @@ using Ast::Op;
 
 namespace {
 
-// Binding levels, loosest first; an expression parsed at a level holds only operators of that
-// level or tighter ones.
-enum Level {
-    LambdaLevel, OrLevel, AndLevel, NotLevel, CompareLevel, SumLevel, ProductLevel, SignLevel,
-    PowerLevel, PostfixLevel
-};
+// An expression parsed at a level (Language::Precedence) holds only operators of that level or
+// tighter ones.
+using Language::LambdaLevel;
+using Language::OrLevel;
 
 QString tr(const char* text)
 {
@@ -31,19 +29,6 @@ std::shared_ptr<Node> makeNode(Kind kind, Op op, const Token& at)
     n->op = op;
     n->column = at.position + 1;
     return n;
-}
-
-Op compareOp(TokenKind kind)
-{
-    switch (kind) {
-    case TokenKind::Eq: return Op::Eq;
-    case TokenKind::Neq: return Op::Neq;
-    case TokenKind::Lt: return Op::Lt;
-    case TokenKind::Leq: return Op::Leq;
-    case TokenKind::Gt: return Op::Gt;
-    case TokenKind::Geq: return Op::Geq;
-    default: return Op::None;
-    }
 }
 
 class Parser
@@ -66,24 +51,20 @@ private:
             ++m_pos;
         return t;
     }
-    bool isWord(const Token& t, const char* word) const
-    {
-        return t.kind == TokenKind::Name && t.text == QLatin1String(word);
-    }
 
     NodePtr fail(const QString& message);
     NodePtr unexpected(const Token& t);
-    bool expect(TokenKind kind, const char* text);
+    bool expect(TokenKind kind, const char* text, Op op = Op::None);
     bool deeper();
     QString tokenText(const Token& t) const { return m_text.mid(t.position, t.length); }
 
     NodePtr expression(int level);
-    int infixLevel(const Token& t) const;
+    Op infixOp(const Token& t) const;
     NodePtr prefix();
     NodePtr primary();
     NodePtr word(const Token& t);
     bool arguments(QVector<NodePtr>* args);
-    NodePtr function(const Token& t, const Ast::Builtin* builtin);
+    NodePtr function(const Token& t, const Language::Function* builtin);
     bool lambdaAhead() const;
     NodePtr lambda();
     bool parameterName(const Token& t, QString* name);
@@ -116,10 +97,10 @@ NodePtr Parser::unexpected(const Token& t)
     return fail(tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.position + 1));
 }
 
-bool Parser::expect(TokenKind kind, const char* text)
+bool Parser::expect(TokenKind kind, const char* text, Op op)
 {
     const Token& t = peek();
-    if (t.kind == kind) {
+    if (t.kind == kind && (op == Op::None || t.infix == op)) {
         advance();
         return true;
     }
@@ -149,7 +130,7 @@ NodePtr Parser::statement()
     NodePtr result;
     if (peek().kind == TokenKind::Name && peek(1).kind == TokenKind::Assign) {
         const Token& name = advance();
-        if (isReservedWord(name.text))
+        if (Language::isReservedWord(name.text))
             return fail(tr("'%1' is a reserved word and cannot be declared").arg(name.text));
         advance();
         NodePtr value = expression(LambdaLevel);
@@ -167,42 +148,23 @@ NodePtr Parser::statement()
     return result;
 }
 
-// The level of the infix or postfix operator at `t`, or -1. A name or '(' right after a number
-// or a ')' is an implicit product.
-int Parser::infixLevel(const Token& t) const
+// The infix or postfix operator at `t`, or Op::None. A name or '(' right after a number or a
+// ')' is an implicit product.
+Op Parser::infixOp(const Token& t) const
 {
-    switch (t.kind) {
-    case TokenKind::Eq: case TokenKind::Neq: case TokenKind::Lt:
-    case TokenKind::Leq: case TokenKind::Gt: case TokenKind::Geq:
-        return CompareLevel;
-    case TokenKind::Plus: case TokenKind::Minus:
-        return SumLevel;
-    case TokenKind::Star: case TokenKind::Slash:
-        return ProductLevel;
-    case TokenKind::Caret:
-        return PowerLevel;
-    case TokenKind::Bang:
-        return PostfixLevel;
-    case TokenKind::Name:
-        if (isWord(t, "or") || isWord(t, "xor"))
-            return OrLevel;
-        if (isWord(t, "and"))
-            return AndLevel;
-        if (isWord(t, "not"))
-            return -1;
-        Q_FALLTHROUGH();
-    case TokenKind::LParen: {
-        const TokenKind before = m_pos > 0 ? m_tokens.at(m_pos - 1).kind : TokenKind::End;
-        return before == TokenKind::Number || before == TokenKind::RParen ? ProductLevel : -1;
-    }
-    default:
-        return -1;
-    }
+    if (t.kind == TokenKind::Operator)
+        return t.infix;
+    if (t.kind != TokenKind::Name && t.kind != TokenKind::LParen)
+        return Op::None;
+    const TokenKind before = m_pos > 0 ? m_tokens.at(m_pos - 1).kind : TokenKind::End;
+    return before == TokenKind::Number || before == TokenKind::RParen ? Op::Times : Op::None;
 }
 
-// expression(level) := prefix { infix-operator-of-level->=level operand }
-// Sums and products of one loop are gathered into one n-ary node; every other operator wraps the
-// left operand and counts as one level of nesting.
+// expression(level) := prefix { operator-of-level->=level [operand] }
+// A left-associative or non-chaining operator takes a right operand that binds tighter than
+// itself, a right-associative one an operand of its own level. Chains of an operator that
+// gathers are one n-ary node; every other operator wraps the left operand and counts as one
+// level of nesting.
 NodePtr Parser::expression(int level)
 {
     const int savedDepth = m_depth;
@@ -213,30 +175,23 @@ NodePtr Parser::expression(int level)
         return lambda();
 
     NodePtr left = prefix();
-    std::shared_ptr<Node> open; // the n-ary sum or product that may take more operands
+    std::shared_ptr<Node> open; // the n-ary node that may take more operands
     while (left) {
         const Token& t = peek();
-        const int opLevel = infixLevel(t);
-        if (opLevel < level)
+        const Op op = infixOp(t);
+        const Language::Operator* info = Ast::operatorEntry(op);
+        if (!info || info->precedence < level)
             break;
-        const bool implicitProduct = opLevel == ProductLevel
-            && (t.kind == TokenKind::Name || t.kind == TokenKind::LParen);
-        if (!implicitProduct)
-            advance();
-        Op op = Op::None;
+        if (t.kind == TokenKind::Operator)
+            advance(); // an implicit product has no token of its own
         NodePtr right;
-        switch (opLevel) {
-        case OrLevel: op = isWord(t, "or") ? Op::Or : Op::Xor; right = expression(AndLevel); break;
-        case AndLevel: op = Op::And; right = expression(NotLevel); break;
-        case CompareLevel: op = compareOp(t.kind); right = expression(SumLevel); break;
-        case SumLevel: op = t.kind == TokenKind::Plus ? Op::Plus : Op::Minus; right = expression(ProductLevel); break;
-        case ProductLevel: op = t.kind == TokenKind::Slash ? Op::Divide : Op::Times; right = expression(SignLevel); break;
-        case PowerLevel: op = Op::Power; right = expression(SignLevel); break;
-        case PostfixLevel: op = Op::Factorial; break;
+        if (info->fixity == Language::Fixity::Infix) {
+            const bool rightAssociative = info->associativity == Language::Associativity::Right;
+            right = expression(rightAssociative ? info->precedence : info->precedence + 1);
+            if (!right)
+                return nullptr;
         }
-        if (op != Op::Factorial && !right)
-            return nullptr;
-        if ((op == Op::Plus || op == Op::Times) && open && open->op == op) {
+        if (info->gathers && open && open->op == op) {
             open->children.append(right);
             continue;
         }
@@ -246,46 +201,42 @@ NodePtr Parser::expression(int level)
         node->children.append(left);
         if (right)
             node->children.append(right);
-        open = (op == Op::Plus || op == Op::Times) ? node : nullptr;
+        open = info->gathers ? node : nullptr;
         left = node;
-        if (opLevel == CompareLevel && infixLevel(peek()) == CompareLevel)
-            return fail(tr("Comparisons cannot be chained: '%1' at column %2")
-                            .arg(tokenText(peek())).arg(peek().position + 1));
+        if (info->associativity == Language::Associativity::None) {
+            const Language::Operator* next = Ast::operatorEntry(infixOp(peek()));
+            if (next && next->precedence == info->precedence)
+                return fail(tr("Comparisons cannot be chained: '%1' at column %2")
+                                .arg(tokenText(peek())).arg(peek().position + 1));
+        }
     }
     return left;
 }
 
-// prefix := ('-' | '+') expression(power) | 'not' expression(not) | primary
-// A minus sign directly before a number literal makes a negative number.
+// prefix := prefix-operator expression(tighter than it) | primary
+// A prefix '+' is dropped; a minus sign directly before a number literal makes a negative
+// number.
 NodePtr Parser::prefix()
 {
     const Token& t = peek();
-    if (t.kind == TokenKind::Minus || t.kind == TokenKind::Plus) {
-        advance();
-        const bool literal = peek().kind == TokenKind::Number;
-        NodePtr operand = expression(PowerLevel);
-        if (!operand || t.kind == TokenKind::Plus)
-            return operand;
-        if (literal && operand->kind == Kind::Number) {
-            auto n = std::make_shared<Node>(*operand);
-            n->value = -n->value;
-            n->column = t.position + 1;
-            return n;
-        }
-        auto n = makeNode(Kind::Apply, Op::Negate, t);
-        n->children.append(operand);
+    const bool plus = t.kind == TokenKind::Operator && t.prefix == Op::None && t.infix == Op::Plus;
+    if (t.kind != TokenKind::Operator || (t.prefix == Op::None && !plus))
+        return primary();
+    const Op op = plus ? Op::Negate : t.prefix;
+    advance();
+    const bool literal = peek().kind == TokenKind::Number;
+    NodePtr operand = expression(Ast::operatorEntry(op)->precedence + 1);
+    if (!operand || plus)
+        return operand;
+    if (op == Op::Negate && literal && operand->kind == Kind::Number) {
+        auto n = std::make_shared<Node>(*operand);
+        n->value = -n->value;
+        n->column = t.position + 1;
         return n;
     }
-    if (isWord(t, "not")) {
-        advance();
-        NodePtr operand = expression(NotLevel);
-        if (!operand)
-            return nullptr;
-        auto n = makeNode(Kind::Apply, Op::Not, t);
-        n->children.append(operand);
-        return n;
-    }
-    return primary();
+    auto n = makeNode(Kind::Apply, op, t);
+    n->children.append(operand);
+    return n;
 }
 
 // primary := number | '(' expression ')' | word
@@ -315,25 +266,23 @@ NodePtr Parser::primary()
 // word := constant | vector | piecewise | sum | product | diff | function '(' args ')' | name
 NodePtr Parser::word(const Token& t)
 {
-    const Op constant = constantByName(t.text);
+    const Op constant = Ast::constantByName(t.text);
     if (constant != Op::None) {
         auto n = std::const_pointer_cast<Node>(Ast::constant(constant));
         n->column = t.position + 1;
         return n;
     }
-    if (t.text == QLatin1String("vector"))
-        return vector(t);
-    if (t.text == QLatin1String("piecewise"))
-        return piecewise(t);
-    if (t.text == QLatin1String("sum"))
-        return series(t, Kind::Sum);
-    if (t.text == QLatin1String("product"))
-        return series(t, Kind::Product);
-    if (t.text == QLatin1String("diff"))
-        return diff(t);
-    if (isKeyword(t.text))
-        return unexpected(t);
-    if (const Ast::Builtin* builtin = Ast::builtinByName(t.text))
+    Kind keyword;
+    if (Ast::keywordByName(t.text, &keyword)) {
+        switch (keyword) {
+        case Kind::Vector: return vector(t);
+        case Kind::Piecewise: return piecewise(t);
+        case Kind::Sum: case Kind::Product: return series(t, keyword);
+        case Kind::Diff: return diff(t);
+        default: return unexpected(t);
+        }
+    }
+    if (const Language::Function* builtin = Language::findFunction(t.text))
         return function(t, builtin);
     if (peek().kind == TokenKind::LParen)
         return function(t, nullptr);
@@ -357,22 +306,21 @@ bool Parser::arguments(QVector<NodePtr>* args)
 }
 
 // A call of a built-in function (checked for its number of arguments) or of a user function.
-NodePtr Parser::function(const Token& t, const Ast::Builtin* builtin)
+NodePtr Parser::function(const Token& t, const Language::Function* builtin)
 {
     if (peek().kind != TokenKind::LParen)
         return fail(tr("Expected '(' after '%1' at column %2").arg(t.text).arg(t.position + t.length + 1));
     advance();
-    auto n = makeNode(builtin ? Kind::Apply : Kind::Call, builtin ? builtin->op : Op::None, t);
+    auto n = makeNode(builtin ? Kind::Apply : Kind::Call, builtin ? Ast::opOf(builtin) : Op::None, t);
     if (!arguments(&n->children))
         return nullptr;
     if (!builtin) {
         n->name = t.text;
         return n;
     }
-    const int given = n->children.size();
-    if (builtin->arity > 0 && given != builtin->arity)
-        return fail(tr("Wrong number of arguments for '%1': %2 given, %3 expected")
-                        .arg(t.text).arg(given).arg(builtin->arity));
+    const QString count = argumentCountError(t.text, *builtin, n->children.size());
+    if (!count.isEmpty())
+        return fail(count);
     return n;
 }
 
@@ -399,7 +347,7 @@ bool Parser::parameterName(const Token& t, QString* name)
         unexpected(t);
         return false;
     }
-    if (isReservedWord(t.text)) {
+    if (Language::isReservedWord(t.text)) {
         fail(tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.position + 1));
         return false;
     }
@@ -498,7 +446,7 @@ NodePtr Parser::series(const Token& t, Kind kind)
     auto n = makeNode(kind, Op::None, t);
     NodePtr body = expression(LambdaLevel);
     if (!body || !expect(TokenKind::Colon, ":") || !parameterName(advance(), &n->name)
-        || !expect(TokenKind::Eq, "="))
+        || !expect(TokenKind::Operator, Ast::operatorEntry(Op::Eq)->spelling, Op::Eq))
         return nullptr;
     NodePtr low = expression(OrLevel);
     if (!low || !expect(TokenKind::DotDot, ".."))
@@ -526,31 +474,15 @@ NodePtr Parser::diff(const Token& t)
 
 } // namespace
 
-bool isKeyword(const QString& word)
+// Empty when `given` arguments suit the built-in function, else the error.
+QString argumentCountError(const QString& name, const Language::Function& f, int given)
 {
-    static const char* const keywords[] = {"vector", "piecewise", "sum", "product", "diff",
-                                           "and", "or", "xor", "not"};
-    for (const char* k : keywords) {
-        if (word == QLatin1String(k))
-            return true;
-    }
-    return false;
-}
-
-Op constantByName(const QString& word)
-{
-    if (word == QStringLiteral("\u03C0"))
-        return Op::Pi;
-    for (Op op : {Op::Pi, Op::E, Op::True, Op::False, Op::Inf, Op::NaN}) {
-        if (word == QLatin1String(Ast::constantName(op)))
-            return op;
-    }
-    return Op::None;
-}
-
-bool isReservedWord(const QString& word)
-{
-    return isKeyword(word) || constantByName(word) != Op::None || Ast::builtinByName(word);
+    if (given >= f.minArguments && (f.maxArguments < 0 || given <= f.maxArguments))
+        return QString();
+    const QString expected = f.minArguments == f.maxArguments ? QString::number(f.minArguments)
+        : f.maxArguments < 0 ? tr("at least %1").arg(f.minArguments)
+                             : tr("%1 to %2").arg(f.minArguments).arg(f.maxArguments);
+    return tr("Wrong number of arguments for '%1': %2 given, %3 expected").arg(name).arg(given).arg(expected);
 }
 
 // Parses one statement. On failure the tree is null and `errors` says what went wrong and where;

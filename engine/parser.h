@@ -22,11 +22,8 @@ constexpr int MaxNesting = 1200;
 
 ZORVAN_EXPORT ParseResult parse(const QString& text);
 
-// True for the words that cannot name a variable: keywords, constants and built-in functions.
-ZORVAN_EXPORT bool isReservedWord(const QString& word);
-bool isKeyword(const QString& word);
-// The constant a word names (pi, π, e, true, false, inf, nan), or Op::None.
-Ast::Op constantByName(const QString& word);
+// Empty when `given` arguments suit the built-in function, else the error to report.
+QString argumentCountError(const QString& name, const Language::Function& function, int given);
 
 } // namespace Zorvan
 

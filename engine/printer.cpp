@@ -11,11 +11,7 @@ using Ast::Op;
 
 namespace {
 
-// Binding levels, loosest first, as the parser knows them.
-enum Level {
-    LambdaLevel, OrLevel, AndLevel, NotLevel, CompareLevel, SumLevel, ProductLevel, SignLevel,
-    PowerLevel, PostfixLevel, PrimaryLevel
-};
+using namespace Language;
 
 bool isNegativeNumber(const Node* n)
 {
@@ -36,40 +32,13 @@ int level(const Node* n)
     default:
         return PrimaryLevel;
     }
-    switch (n->op) {
-    case Op::Or: case Op::Xor: return OrLevel;
-    case Op::And: return AndLevel;
-    case Op::Not: return NotLevel;
-    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
-        return CompareLevel;
-    case Op::Plus: case Op::Minus: return SumLevel;
-    case Op::Times: case Op::Divide: return ProductLevel;
-    case Op::Negate: return SignLevel;
-    case Op::Power: return PowerLevel;
-    case Op::Factorial: return PostfixLevel;
-    default: return PrimaryLevel;
-    }
+    const Operator* info = Ast::operatorEntry(n->op);
+    return info ? info->precedence : PrimaryLevel;
 }
 
-const char* infixText(Op op)
+QLatin1String keyword(Kind kind)
 {
-    switch (op) {
-    case Op::Plus: return "+";
-    case Op::Minus: return "-";
-    case Op::Times: return "*";
-    case Op::Divide: return "/";
-    case Op::Power: return "^";
-    case Op::Eq: return "=";
-    case Op::Neq: return "!=";
-    case Op::Lt: return "<";
-    case Op::Leq: return "<=";
-    case Op::Gt: return ">";
-    case Op::Geq: return ">=";
-    case Op::And: return " and ";
-    case Op::Or: return " or ";
-    case Op::Xor: return " xor ";
-    default: return "?";
-    }
+    return QLatin1String(Ast::keywordEntry(kind)->word);
 }
 
 class Printer
@@ -91,7 +60,7 @@ private:
     void list(const QVector<Ast::NodePtr>& items, int from = 0);
     void apply(const Node* n);
     void nary(const Node* n, int opLevel);
-    void binary(const Node* n, int opLevel, bool rightAssociative);
+    void binary(const Node* n, const Operator& info);
     void infix(Op op);
 };
 
@@ -113,7 +82,7 @@ void Printer::node(const Node* n)
         out += printNumber(n->value, n->format);
         break;
     case Kind::Constant:
-        out += QLatin1String(Ast::constantName(n->op) ? Ast::constantName(n->op) : "nan");
+        out += QLatin1String(Ast::constantName(n->op) ? Ast::constantName(n->op) : Ast::constantName(Op::NaN));
         break;
     case Kind::Name:
         out += n->name;
@@ -139,12 +108,12 @@ void Printer::node(const Node* n)
         list(n->children);
         break;
     case Kind::Vector:
-        out += QLatin1String("vector {");
+        out += keyword(Kind::Vector) + QLatin1String(" {");
         list(n->children);
         out += QLatin1Char('}');
         break;
     case Kind::Piecewise:
-        out += QLatin1String("piecewise { ");
+        out += keyword(Kind::Piecewise) + QLatin1String(" { ");
         list(n->children);
         out += QLatin1String(" }");
         break;
@@ -161,7 +130,7 @@ void Printer::node(const Node* n)
         break;
     case Kind::Sum:
     case Kind::Product:
-        out += QLatin1String(n->kind == Kind::Sum ? "sum(" : "product(");
+        out += keyword(n->kind) + QLatin1Char('(');
         if (n->children.size() == 3) {
             node(n->children[0].get());
             out += QLatin1String(" : ") + n->name + QLatin1Char('=');
@@ -172,63 +141,45 @@ void Printer::node(const Node* n)
         out += QLatin1Char(')');
         break;
     case Kind::Diff:
-        out += QLatin1String("diff(");
+        out += keyword(Kind::Diff) + QLatin1Char('(');
         list(n->children);
         out += QLatin1String(" : ") + n->name + QLatin1Char(')');
         break;
     }
 }
 
+// Operators by their table entry: gathering ones n-ary, infix ones binary, prefix and postfix
+// ones around their operand; built-in functions as calls.
 void Printer::apply(const Node* n)
 {
     const int count = n->children.size();
-    switch (n->op) {
-    case Op::Plus:
-        return nary(n, SumLevel);
-    case Op::Times:
-        return nary(n, ProductLevel);
-    case Op::Minus:
-        if (count == 2)
-            return binary(n, SumLevel, false);
-        Q_FALLTHROUGH(); // a one-operand minus is a negation
-    case Op::Negate: {
-        if (count != 1)
-            break;
+    const Op op = n->op == Op::Minus && count == 1 ? Op::Negate : n->op; // a one-operand minus
+    const Operator* info = Ast::operatorEntry(op);
+    if (info && info->gathers)
+        return nary(n, info->precedence);
+    if (info && info->fixity == Fixity::Infix && count == 2)
+        return binary(n, *info);
+    if (op == Op::Negate && count == 1) {
         const Node* operandNode = n->children[0].get();
         // "-3" would read back as the number -3, so a negated literal keeps its parentheses.
         const bool literal = operandNode->kind == Kind::Number && !isNegativeNumber(operandNode)
             && std::isfinite(operandNode->value) && operandNode->format != Cn::Boolean;
-        out += QLatin1Char('-');
-        operand(operandNode, literal || level(operandNode) < SignLevel);
+        out += QLatin1String(info->printed);
+        operand(operandNode, literal || level(operandNode) < info->precedence);
         return;
     }
-    case Op::Divide:
-    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
-    case Op::And: case Op::Or: case Op::Xor:
-        if (count == 2)
-            return binary(n, level(n), false);
-        break;
-    case Op::Power:
-        if (count == 2)
-            return binary(n, PowerLevel, true);
-        break;
-    case Op::Not:
-        if (count != 1)
-            break;
-        out += QLatin1String("not ");
-        operand(n->children[0].get(), level(n->children[0].get()) < NotLevel);
+    if (info && info->fixity == Fixity::Prefix && count == 1) {
+        out += QLatin1String(info->printed);
+        operand(n->children[0].get(), level(n->children[0].get()) < info->precedence);
         return;
-    case Op::Factorial:
-        if (count != 1)
-            break;
-        operand(n->children[0].get(), level(n->children[0].get()) < PostfixLevel);
-        out += QLatin1Char('!');
-        return;
-    default:
-        break;
     }
-    const Ast::Builtin* builtin = Ast::builtinByOp(n->op);
-    out += QLatin1String(builtin ? builtin->name : "?") + QLatin1Char('(');
+    if (info && info->fixity == Fixity::Postfix && count == 1) {
+        operand(n->children[0].get(), level(n->children[0].get()) < info->precedence);
+        out += QLatin1String(info->printed);
+        return;
+    }
+    const Function* function = Ast::functionEntry(n->op);
+    out += QLatin1String(function ? function->name : "?") + QLatin1Char('(');
     list(n->children);
     out += QLatin1Char(')');
 }
@@ -250,24 +201,27 @@ void Printer::nary(const Node* n, int opLevel)
     }
 }
 
-void Printer::binary(const Node* n, int opLevel, bool rightAssociative)
+// A right-associative operator parenthesizes an equal left operand, a left-associative one an
+// equal right operand, a non-chaining one both.
+void Printer::binary(const Node* n, const Operator& info)
 {
     const Node* left = n->children[0].get();
     const Node* right = n->children[1].get();
-    const bool comparison = opLevel == CompareLevel;
-    operand(left, rightAssociative || comparison ? level(left) <= opLevel : level(left) < opLevel);
-    if (comparison && n->op == Op::Eq && out.endsWith(QLatin1Char('!')))
+    const int opLevel = info.precedence;
+    const bool leftOpen = info.associativity == Associativity::Left;
+    operand(left, leftOpen ? level(left) < opLevel : level(left) <= opLevel);
+    if (n->op == Op::Eq && out.endsWith(QLatin1Char('!')))
         out += QLatin1Char(' '); // "n!=1" would read as "n != 1"
     infix(n->op);
-    if (n->op == Op::Power)
-        operand(right, level(right) < SignLevel);
+    if (info.associativity == Associativity::Right)
+        operand(right, level(right) < SignLevel); // the exponent may carry a sign: 2^-1
     else
         operand(right, level(right) <= opLevel);
 }
 
 void Printer::infix(Op op)
 {
-    out += QLatin1String(infixText(op));
+    out += QLatin1String(Ast::operatorEntry(op)->printed);
 }
 
 } // namespace

@@ -472,15 +472,11 @@ bool numericValue(const NodePtr& node, double* value, bool withConstants)
         *value = node->value;
         return true;
     }
-    if (node->kind != Kind::Constant)
+    const Language::Constant* c = node->kind == Kind::Constant ? Ast::constantEntry(node->op) : nullptr;
+    if (!c || !std::isfinite(c->value))
         return false;
-    switch (node->op) {
-    case Op::True: *value = 1.; return true;
-    case Op::False: *value = 0.; return true;
-    case Op::Pi: *value = M_PI; return withConstants;
-    case Op::E: *value = M_E; return withConstants;
-    default: return false;
-    }
+    *value = c->value;
+    return c->format == Cn::Boolean || withConstants;
 }
 
 bool isIntegerFormat(const NodePtr& node)
@@ -490,33 +486,24 @@ bool isIntegerFormat(const NodePtr& node)
 }
 
 // The value of a built-in applied to numbers, computed by the interpreter's own functions so
-// that a folded call is exactly what evaluation gives; false when it is not folded here.
+// that a folded call is exactly what evaluation gives; false when it is not folded here. A
+// divisor or degree of 0 (mod, root) is left to evaluation.
 bool evaluateFunction(Op op, const QVector<double>& a, double* r)
 {
-    switch (op) {
-    case Op::Sin: case Op::Cos: case Op::Tan: case Op::Cot: case Op::Sec: case Op::Csc:
-    case Op::Asin: case Op::Acos: case Op::Atan: case Op::Sinh: case Op::Cosh: case Op::Tanh:
-    case Op::Asinh: case Op::Acosh: case Op::Atanh: case Op::Exp: case Op::Ln: case Op::Log:
-    case Op::Sqrt: case Op::Abs: case Op::Sign: case Op::Floor: case Op::Ceil: case Op::Round:
-        *r = Eval::unaryFunction(op)(a.value(0));
-        return true;
-    case Op::Root:
-    case Op::Mod:
-        if (a.size() != 2 || a[1] == 0.)
-            return false;
-        *r = Eval::binaryFunction(op)(a[0], a[1]);
-        return true;
-    case Op::Min:
-    case Op::Max: {
-        const Eval::BinaryFunction f = Eval::binaryFunction(op);
-        *r = a.value(0);
-        for (int i = 1; i < a.size(); ++i)
-            *r = f(*r, a[i]);
-        return true;
-    }
-    default:
+    const Language::Function* f = Ast::functionEntry(op);
+    if (!f || a.size() < f->minArguments || (f->maxArguments >= 0 && a.size() > f->maxArguments))
         return false;
+    if (const Eval::UnaryFunction unary = Eval::unaryFunction(op)) {
+        *r = unary(a[0]);
+        return true;
     }
+    const Eval::BinaryFunction binary = Eval::binaryFunction(op);
+    if (!binary || (f->maxArguments == 2 && a[1] == 0.))
+        return false;
+    *r = a[0];
+    for (int i = 1; i < a.size(); ++i)
+        *r = binary(*r, a[i]);
+    return true;
 }
 
 // Whether evaluation gives the call an integer format, from its arguments' formats.

@@ -23,29 +23,14 @@ QString tr(const char* text)
     return QCoreApplication::translate("QCoreApplication", text);
 }
 
+// How an operator or built-in function is written, for messages.
 QString opName(Op op)
 {
-    if (const Ast::Builtin* b = Ast::builtinByOp(op))
-        return QString::fromLatin1(b->name);
-    switch (op) {
-    case Op::Plus: return QStringLiteral("+");
-    case Op::Minus: case Op::Negate: return QStringLiteral("-");
-    case Op::Times: return QStringLiteral("*");
-    case Op::Divide: return QStringLiteral("/");
-    case Op::Power: return QStringLiteral("^");
-    case Op::Factorial: return QStringLiteral("!");
-    case Op::Eq: return QStringLiteral("=");
-    case Op::Neq: return QStringLiteral("!=");
-    case Op::Lt: return QStringLiteral("<");
-    case Op::Leq: return QStringLiteral("<=");
-    case Op::Gt: return QStringLiteral(">");
-    case Op::Geq: return QStringLiteral(">=");
-    case Op::And: return QStringLiteral("and");
-    case Op::Or: return QStringLiteral("or");
-    case Op::Xor: return QStringLiteral("xor");
-    case Op::Not: return QStringLiteral("not");
-    default: return QStringLiteral("?");
-    }
+    if (const Language::Function* f = Ast::functionEntry(op))
+        return QString::fromUtf8(f->name);
+    if (const Language::Operator* o = Ast::operatorEntry(op))
+        return QString::fromUtf8(o->spelling);
+    return QStringLiteral("?");
 }
 
 class Inference
