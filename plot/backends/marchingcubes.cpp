@@ -610,7 +610,9 @@ void MarchingCubes::classifyCube()
         for (int f = 0; f < 6; ++f)
             if (testFace(test13[c][f]))
                 m_subconfig += 1 << f;
-        const int sub = subconfig13[m_subconfig];
+        const int sub = subConfiguration13();
+        if (sub < 0)
+            break;
         if (sub == 0) {
             addTriangles(tiling13_1[c], 4, Case13_1);
         } else if (sub <= 6) {
@@ -630,11 +632,9 @@ void MarchingCubes::classifyCube()
             addTriangles(tiling13_3_[c][sub - 27], 10, Case13_3_, sub - 27);
         } else if (sub <= 44) {
             addTriangles(tiling13_2_[c][sub - 39], 6, Case13_2_, sub - 39);
-        } else if (sub == 45) {
+        } else {
             addTriangles(tiling13_1_[c], 4, Case13_1_);
         }
-        // The six face tests of case 13 depend on each other: the combinations the table marks
-        // -1 do not arise from corner values. Should one arise, the cube stays empty.
         break;
     }
     case 14:
@@ -645,14 +645,52 @@ void MarchingCubes::classifyCube()
     }
 }
 
+// The face's decider A·C − B·D, and how far it lies from a tie relative to its terms.
+double MarchingCubes::faceDecider(int face, double* margin) const
+{
+    const int* corners = FaceCorners[std::abs(face) - 1];
+    const double A = m_cube[corners[0]], B = m_cube[corners[1]];
+    const double C = m_cube[corners[2]], D = m_cube[corners[3]];
+    const double decider = A * C - B * D;
+    if (margin)
+        *margin = std::fabs(decider) / (std::fabs(A * C) + std::fabs(B * D));
+    return decider;
+}
+
 // True when the face's contour joins the corners of the positive side as the face's sign says:
 // the asymptotic decider of the face, inverted for a negative face number.
 bool MarchingCubes::testFace(int face) const
 {
     const int* corners = FaceCorners[std::abs(face) - 1];
-    const double A = m_cube[corners[0]], B = m_cube[corners[1]];
-    const double C = m_cube[corners[2]], D = m_cube[corners[3]];
-    return face * A * (A * C - B * D) >= 0;
+    return face * m_cube[corners[0]] * faceDecider(face) >= 0;
+}
+
+// The row of case 13 for the face tests in m_subconfig. The six tests depend on each other, and
+// the combinations the table marks -1 cannot arise from exact corner values; rounding makes them
+// arise on faces whose decider is all but zero (a field such as sin x·sin y·sin z has a zero
+// decider on every face). Such a combination takes the nearest valid one: the least decided
+// face read the other way. -1 when no single face makes it valid.
+int MarchingCubes::subConfiguration13()
+{
+    if (subconfig13[m_subconfig] >= 0)
+        return subconfig13[m_subconfig];
+    int best = -1;
+    double bestMargin = 0;
+    for (int f = 0; f < 6; ++f) {
+        const int other = m_subconfig ^ (1 << f);
+        if (subconfig13[other] < 0)
+            continue;
+        double margin = 0;
+        faceDecider(test13[m_config][f], &margin);
+        if (best < 0 || margin < bestMargin) {
+            best = other;
+            bestMargin = margin;
+        }
+    }
+    if (best < 0)
+        return -1;
+    m_subconfig = quint8(best);
+    return subconfig13[best];
 }
 
 // Whether the cube's interior joins the components the sub-case separates, tested on the plane

@@ -73,7 +73,9 @@ private:
     void gradient(int i, int j, int k, double g[3]) const;
     int centreVertex();
     void classifyCube();
+    double faceDecider(int face, double* margin = nullptr) const;
     bool testFace(int face) const;
+    int subConfiguration13();
     bool testInterior(int sign) const;
     void addTriangles(const qint32* codes, int count, SubCase subCase, int variant = 0);
     int vertexFor(int code);

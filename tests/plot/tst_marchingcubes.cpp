@@ -168,6 +168,8 @@ private Q_SLOTS:
     void closedSurfaces_data();
     void closedSurfaces();
     void randomFieldsHaveNoCracks();
+    void highFrequencyFields_data();
+    void highFrequencyFields();
     void everySubCaseOfEveryEntryIsClean();
     void tunnels_data();
     void tunnels();
@@ -350,6 +352,39 @@ void TestMarchingCubes::randomFieldsHaveNoCracks()
             if (counts[s][v] == 0)
                 missing << QStringLiteral("%1/%2").arg(s).arg(v);
     QVERIFY2(missing.isEmpty(), qPrintable("sub-cases never reached: " + missing.join(", ")));
+}
+
+void TestMarchingCubes::highFrequencyFields_data()
+{
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<int>("samples");
+
+    // About two samples per wave: many cubes of case 13 whose face deciders are all but zero.
+    QTest::newRow("sin(10x)sin(10y)sin(10z), regression: -1 row taken as a sub-case") << 10.0 << 64;
+    QTest::newRow("sin(5x)sin(5y)sin(5z)") << 5.0 << 64;
+    QTest::newRow("sin(20x)sin(20y)sin(20z)") << 20.0 << 48;
+}
+
+// Fields that change sign about every sample over ±6: every cube reads its tables within their
+// bounds (the sanitizer build watches), and every triangle joins three distinct vertices.
+void TestMarchingCubes::highFrequencyFields()
+{
+    QFETCH(double, frequency);
+    QFETCH(int, samples);
+
+    Field mc([=](double x, double y, double z) {
+        return std::sin(frequency * x) * std::sin(frequency * y) * std::sin(frequency * z);
+    });
+    mc.setRegion(-6, 6, -6, 6, -6, 6, samples);
+    mc.buildTriangles();
+    QVERIFY(mc.subCaseCount(MarchingCubes::Case13_1) + mc.subCaseCount(MarchingCubes::Case13_1_)
+            > 0);
+    for (int n = 0; n < mc.triangleCount(); ++n) {
+        const MeshTriangle& t = mc.triangles()[n];
+        for (int v : { t.v1, t.v2, t.v3 })
+            QVERIFY(v >= 0 && v < mc.vertexCount());
+        QVERIFY(t.v1 != t.v2 && t.v2 != t.v3 && t.v1 != t.v3);
+    }
 }
 
 // Each of the 254 crossing lookup entries in the middle of a 4 × 4 × 4 grid, with random
