@@ -188,7 +188,7 @@ double GridSurface::evaluate(double a, double b)
         first->setValue(a);
     if (Cn* second = argumentValue(names[1]))
         second->setValue(b);
-    return analyzer->calculateLambda().toReal().value();
+    return sampleValue();
 }
 
 QString Fxy::typeName() const { return QCoreApplication::translate("QCoreApplication", FxyName); }
@@ -292,7 +292,10 @@ QVector3D ParamSurf::surfacePoint(double a, double b)
         u->setValue(a);
     if (Cn* v = argumentValue(QStringLiteral("v")))
         v->setValue(b);
-    const Expression& r = analyzer->calculateLambda();
+    bool failed = false;
+    const Expression& r = calculateSample(&failed);
+    if (failed)
+        return QVector3D(NAN, NAN, NAN);
     return QVector3D(float(r.elementAt(0).toReal().value()), float(r.elementAt(1).toReal().value()),
                      float(r.elementAt(2).toReal().value()));
 }

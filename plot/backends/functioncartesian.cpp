@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <limits>
 
 using namespace Zorvan;
 
@@ -96,10 +97,11 @@ void FunctionCartesian::update(const QRectF& viewport)
 double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
 {
     m_argument->setValue(t);
-    const Cn value = analyzer->calculateLambda().toReal();
+    bool failed = false;
+    const Cn value = calculateSample(&failed).toReal();
     if (format)
-        *format = value.format();
-    return value.value();
+        *format = failed ? Cn::Real : value.format();
+    return failed ? std::numeric_limits<double>::quiet_NaN() : value.value();
 }
 
 // Samples [min, max) in resolution steps, folding straight runs, and marks a jump where the
@@ -177,7 +179,7 @@ QPair<QPointF, QString> FunctionCartesian::image(const QPointF& p)
     if (!m_argument)
         return qMakePair(QPointF(0, 0), QString());
     m_argument->setValue(p.x());
-    const Expression& result = analyzer->calculateLambda();
+    const Expression& result = calculateSample();
     if (!result.isReal())
         errorList += QCoreApplication::tr("We can only draw Real results.");
     const double y = result.toReal().value();
@@ -284,7 +286,7 @@ QPair<QPointF, QString> FunctionX::image(const QPointF& p)
     if (!argument)
         return qMakePair(QPointF(0, 0), QString());
     argument->setValue(p.y());
-    const Expression& result = analyzer->calculateLambda();
+    const Expression& result = calculateSample();
     if (!result.isReal())
         errorList += QCoreApplication::tr("We can only draw Real results.");
     const double x = result.toReal().value();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <limits>
 #include <utility>
 
 using namespace Zorvan;
@@ -111,14 +112,15 @@ QLineF FunctionImplicit::tangent(const QPointF&)
     return QLineF();
 }
 
-// F(x, y) when it is an ordinary real number; any other result counts as 0 (outside).
+// F(x, y) by its value, whatever its number format; a result that is not a number counts as 0
+// (outside), one that fails to evaluate as NaN.
 double FunctionImplicit::valueAt(double x, double y)
 {
     m_x->setValue(x);
     m_y->setValue(y);
-    const Expression& result = analyzer->calculateLambda();
-    if (!result.isReal())
-        return 0;
-    const Cn value = result.toReal();
-    return value.format() == Cn::Real ? value.value() : 0;
+    bool failed = false;
+    const Expression& result = calculateSample(&failed);
+    if (failed)
+        return std::numeric_limits<double>::quiet_NaN();
+    return result.isReal() ? result.toReal().value() : 0;
 }

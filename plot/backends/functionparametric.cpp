@@ -107,7 +107,10 @@ QStringList FunctionParametric::parameters() const
 QPointF FunctionParametric::pointAt(double t)
 {
     m_parameter->setValue(t);
-    const Expression& r = analyzer->calculateLambda();
+    bool failed = false;
+    const Expression& r = calculateSample(&failed);
+    if (failed)
+        return QPointF(NAN, NAN);
     return QPointF(r.elementAt(0).toReal().value(), r.elementAt(1).toReal().value());
 }
 
@@ -174,7 +177,12 @@ void ParametricCurve3D::update(const QVector3D&, const QVector3D&)
     parameter->setValue(range.first);
     sampleRange(range, [this, parameter](double t) {
         parameter->setValue(t);
-        const Expression& r = analyzer->calculateLambda();
+        bool failed = false;
+        const Expression& r = calculateSample(&failed);
+        if (failed) {
+            points.append(QVector3D(NAN, NAN, NAN));
+            return;
+        }
         points.append(QVector3D(float(r.elementAt(0).toReal().value()),
                                 float(r.elementAt(1).toReal().value()),
                                 float(r.elementAt(2).toReal().value())));

@@ -110,7 +110,7 @@ void FunctionPolar::update(const QRectF& viewport)
         if (!(angle + step > angle))
             break;
         m_angle->setValue(angle);
-        const double r = analyzer->calculateLambda().toReal().value();
+        const double r = sampleValue();
         appendPoint(QPointF(r * std::cos(angle), r * std::sin(angle)));
     }
 }

@@ -91,5 +91,5 @@ double ImplicitPolar::valueAt(double x, double y)
 {
     m_radius->setValue(std::sqrt(x * x + y * y));
     m_angle->setValue(std::atan2(y, x));
-    return analyzer->calculateLambda().toReal().value();
+    return sampleValue();
 }

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 using namespace Zorvan;
 
 namespace {
@@ -81,25 +83,33 @@ bool ImplicitSurf::update(const QVector3D& corner1, const QVector3D& corner2)
               box[2].second);
     buildTriangles();
 
+    // A vertex on an edge towards a sample that is not finite (NaN, or a field that overflowed)
+    // has no place on the surface: it is left out with its triangles.
     const int count = vertexCount();
-    AbstractSurface::vertices.resize(count);
-    normals.resize(count);
     const MeshVertex* mesh = MarchingCubes::vertices();
-    QVector3D* positions = AbstractSurface::vertices.data();
-    QVector3D* directions = normals.data();
+    QVector<int> kept(count, -1);
+    AbstractSurface::vertices.reserve(count);
+    normals.reserve(count);
     for (int n = 0; n < count; ++n) {
-        positions[n] = QVector3D(float(mesh[n].x), float(mesh[n].y), float(mesh[n].z));
-        directions[n] = QVector3D(float(mesh[n].nx), float(mesh[n].ny), float(mesh[n].nz));
+        const MeshVertex& v = mesh[n];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            continue;
+        kept[n] = AbstractSurface::vertices.size();
+        AbstractSurface::vertices.append(QVector3D(float(v.x), float(v.y), float(v.z)));
+        const bool finiteNormal =
+            std::isfinite(v.nx) && std::isfinite(v.ny) && std::isfinite(v.nz);
+        normals.append(finiteNormal ? QVector3D(float(v.nx), float(v.ny), float(v.nz))
+                                    : QVector3D());
     }
-    indexes.resize(triangleCount() * 3);
+    indexes.reserve(triangleCount() * 3);
     const MeshTriangle* triangles = MarchingCubes::triangles();
-    unsigned int* out = indexes.data();
     for (int t = 0; t < triangleCount(); ++t) {
-        *out++ = unsigned(triangles[t].v1);
-        *out++ = unsigned(triangles[t].v2);
-        *out++ = unsigned(triangles[t].v3);
+        const int a = kept[triangles[t].v1], b = kept[triangles[t].v2], c = kept[triangles[t].v3];
+        if (a < 0 || b < 0 || c < 0)
+            continue;
+        indexes << unsigned(a) << unsigned(b) << unsigned(c);
     }
-    return triangleCount() > 0;
+    return !indexes.isEmpty();
 }
 
 // The formula at (x, y, z), as the engine's real value of the result.
@@ -109,5 +119,5 @@ double ImplicitSurf::valueAt(double x, double y, double z)
     for (int a = 0; a < 3; ++a)
         if (m_arguments[a])
             m_arguments[a]->setValue(point[a]);
-    return analyzer->calculateLambda().toReal().value();
+    return sampleValue();
 }

@@ -37,9 +37,15 @@ quint16 signCode(const SquareCell& c)
     return quint16(8 * (c.c01 > 0) + 4 * (c.c11 > 0) + 2 * (c.c10 > 0) + (c.c00 > 0));
 }
 
+// An edge with an end that is not finite (NaN, or a field that overflowed) has no crossing.
 bool crosses(double a, double b)
 {
-    return (a > 0) != (b > 0);
+    return (a > 0) != (b > 0) && std::isfinite(a) && std::isfinite(b);
+}
+
+bool isFinite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
 double crossingFraction(double a, double b)
@@ -172,7 +178,8 @@ void MarchingSquares::buildSegments()
     }
 }
 
-// The segment of a leaf between its crossings, found by linear interpolation along the edges.
+// The segment of a leaf between its crossings, found by linear interpolation along the edges;
+// none where a crossing would lie on an edge with an end that is not finite.
 void MarchingSquares::appendSegment(const SquareCell& c)
 {
     QPointF crossing[4];
@@ -187,13 +194,19 @@ void MarchingSquares::appendSegment(const SquareCell& c)
     if (crosses(c.c00, c.c10))
         crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c00, c.c10), c.cy - c.h);
 
-    // The saddles have all four crossings, in the order left, top, right, bottom.
-    if (c.code == 5)
-        segments.append({crossing[0], crossing[2]});
-    else if (c.code == 10)
-        segments.append({crossing[1], crossing[3]});
+    // The saddles have all four crossings, in the order left, top, right, bottom, unless a
+    // corner is not finite.
+    Segment segment;
+    if (c.code == 5 && count == 4)
+        segment = {crossing[0], crossing[2]};
+    else if (c.code == 10 && count == 4)
+        segment = {crossing[1], crossing[3]};
     else if (count >= 2)
-        segments.append({crossing[0], crossing[1]});
+        segment = {crossing[0], crossing[1]};
+    else
+        return;
+    if (isFinite(segment.start) && isFinite(segment.end))
+        segments.append(segment);
 }
 
 // The first level, from cells initialCellSize / n wide, that has cells whose corner signs differ.

@@ -2,6 +2,8 @@
 
 #include "backendregistry.h"
 
+#include <limits>
+
 namespace Zorvan {
 
 // Never fails: a formula that the engine rejects leaves the analyzer not correct.
@@ -77,6 +79,26 @@ QStringList AbstractFunctionGraph::errors() const
     all += analyzer->errors();
     all.removeDuplicates();
     return all;
+}
+
+// A formula that was never correct keeps its messages and fails every sample.
+const Expression& AbstractFunctionGraph::calculateSample(bool* failed)
+{
+    const bool correct = analyzer->isCorrect();
+    const Expression& result = analyzer->calculateLambda();
+    const bool error = !analyzer->isCorrect();
+    if (error && correct)
+        analyzer->flushErrors();
+    if (failed)
+        *failed = error;
+    return result;
+}
+
+double AbstractFunctionGraph::sampleValue()
+{
+    bool failed = false;
+    const double value = calculateSample(&failed).toReal().value();
+    return failed ? std::numeric_limits<double>::quiet_NaN() : value;
 }
 
 bool AbstractFunctionGraph::isCorrect() const

@@ -50,6 +50,13 @@ public:
     void clearIntervals() { intervalTable.clear(); }
 
 protected:
+    // The formula at the arguments' current values. An evaluation that fails (at this sample
+    // only, such as "recursion too deep") sets *failed and leaves no error behind, so that it
+    // breaks the curve at one sample instead of stopping every later update.
+    const Expression& calculateSample(bool* failed = nullptr);
+    // The real value of calculateSample(); NaN when the evaluation failed.
+    double sampleValue();
+
     Analyzer* analyzer;
     QStringList errorList;
     QMap<QString, Cn*> argumentValues;

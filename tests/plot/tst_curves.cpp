@@ -384,8 +384,6 @@ void TestCurves::implicitNothingFound_data()
     QTest::newRow("no zero: x^2+y^2+1") << cartesian << "(x,y)->x^2+y^2+1" << Viewport;
     QTest::newRow("circle panned out of view") << cartesian << "(x,y)->x^2+y^2-4"
                                                << QRectF(50, 50, 20, 20);
-    QTest::newRow("integer values count as 0") << cartesian << "(x,y)->floor(x)+floor(y)" << Viewport;
-    QTest::newRow("boolean values count as 0") << cartesian << "(x,y)->x<y" << Viewport;
     QTest::newRow("zero width viewport") << cartesian << "(x,y)->x-y" << QRectF(1, -5, 0, 10);
     QTest::newRow("polar, zero height viewport") << "2|2|p,r" << "(r,p)->r-2" << QRectF(-5, 1, 10, 0);
 }

@@ -156,7 +156,7 @@ private slots:
     void saddles();
     void sameAsPlainSearch_data();
     void sameAsPlainSearch();
-    void nanCornersGiveNanCrossings();
+    void nanCornersGiveNoCrossings();
     void searchesThatMustEnd_data();
     void searchesThatMustEnd();
 };
@@ -357,16 +357,17 @@ void TestMarchingSquares::sameAsPlainSearch()
     }
 }
 
-// NaN counts as outside, so a cell between NaN and positive corners is crossed, at a NaN point.
-void TestMarchingSquares::nanCornersGiveNanCrossings()
+// An edge towards a NaN corner has no crossing: the border of the NaN region is not drawn,
+// the true zero beside it is.
+void TestMarchingSquares::nanCornersGiveNoCrossings()
 {
-    Field field([](double x, double) { return x < 0.2 ? NaN : 1.0; });
+    Field field([](double x, double) { return x < 0.2 ? NaN : x - 1; });
     field.setRegion(-5, 5, -5, 5);
     field.buildSegments();
     QVERIFY(!field.segments.isEmpty());
     for (const MarchingSquares::Segment& s : field.segments) {
-        QVERIFY(std::isnan(s.start.x()) || std::isnan(s.start.y()) || std::isnan(s.end.x())
-                || std::isnan(s.end.y()));
+        QVERIFY(qAbs(s.start.x() - 1) < 1e-9 && qAbs(s.end.x() - 1) < 1e-9);
+        QVERIFY(std::isfinite(s.start.y()) && std::isfinite(s.end.y()));
     }
 }
 

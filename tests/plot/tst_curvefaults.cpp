@@ -1,0 +1,143 @@
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/surface.h>
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Zorvan;
+
+namespace {
+
+// Upright, as the 2D plotter hands it to the curves: top is the smallest y.
+const QRectF Viewport10(-5, -5, 10, 10);
+
+FunctionGraph* plotFor(const QString& formula, Dimension dimension)
+{
+    const PlotBuilder builder =
+        PlotsFactory::self()->requestPlot(Expression(formula), dimension, {});
+    if (!builder.canDraw())
+        return nullptr;
+    return builder.create(Qt::red, QStringLiteral("f"));
+}
+
+int finiteCount(const QVector<QPointF>& points)
+{
+    return int(std::count_if(points.begin(), points.end(), [](const QPointF& p) {
+        return std::isfinite(p.x()) && std::isfinite(p.y());
+    }));
+}
+
+int finiteCount(const QVector<QVector3D>& points)
+{
+    return int(std::count_if(points.begin(), points.end(), [](const QVector3D& p) {
+        return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+    }));
+}
+
+// The finite points of a plane curve or the finite vertices of a surface after one update.
+int drawnAfterUpdate(FunctionGraph* plot)
+{
+    if (auto* curve = dynamic_cast<PlaneCurve*>(plot)) {
+        curve->update(Viewport10);
+        return finiteCount(curve->points());
+    }
+    auto* surface = static_cast<Surface*>(plot);
+    surface->update(QVector3D(-6, -6, -6), QVector3D(6, 6, 6));
+    return finiteCount(surface->vertices());
+}
+
+} // namespace
+
+class TestCurveFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void evaluationErrorIsOneSample_data();
+    void evaluationErrorIsOneSample();
+    void wholeNumberFieldsAreFields_data();
+    void wholeNumberFieldsAreFields();
+    void noGeometryAtNaN_data();
+    void noGeometryAtNaN();
+};
+
+void TestCurveFaults::evaluationErrorIsOneSample_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("dimension");
+
+    // The sum has too many terms, an evaluation error, wherever its argument is above 0.
+    QTest::newRow("y=F(x)") << "x->sum(1 : k=0..x*1e300)" << int(Space2D);
+    QTest::newRow("polar") << "q->1+sum(1 : k=0..q*1e300)" << int(Space2D);
+    QTest::newRow("parametric") << "t->vector{t, sum(1 : k=0..t*1e300)}" << int(Space2D);
+    QTest::newRow("implicit") << "sum(1 : k=0..x*1e300)+y^2-4" << int(Space2D);
+    QTest::newRow("polar implicit") << "r-2+sum(1 : k=0..p*1e300)" << int(Space2D);
+    QTest::newRow("z=F(x,y)") << "sum(1 : k=0..x*1e300)+y" << int(Space3D);
+    QTest::newRow("implicit surface") << "sum(1 : k=0..x*1e300)+x^2+y^2+z^2-4" << int(Space3D);
+}
+
+// A sample that fails to evaluate breaks the curve there; the next update draws again.
+void TestCurveFaults::evaluationErrorIsOneSample()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, dimension);
+
+    std::unique_ptr<FunctionGraph> plot(plotFor(formula, Dimension(dimension)));
+    QVERIFY(plot);
+    const int first = drawnAfterUpdate(plot.get());
+    QVERIFY(first > 0);
+    QVERIFY2(plot->isCorrect(), qPrintable(plot->errors().join(", ")));
+    QCOMPARE(drawnAfterUpdate(plot.get()), first);
+}
+
+void TestCurveFaults::wholeNumberFieldsAreFields_data()
+{
+    QTest::addColumn<QString>("formula");
+
+    QTest::newRow("floor(x)+floor(y)") << "floor(x)+floor(y)";
+    QTest::newRow("round(x)*round(y)-2") << "round(x)*round(y)-2";
+}
+
+void TestCurveFaults::wholeNumberFieldsAreFields()
+{
+    QFETCH(QString, formula);
+
+    std::unique_ptr<FunctionGraph> plot(plotFor(formula, Space2D));
+    QVERIFY(plot);
+    QVERIFY(drawnAfterUpdate(plot.get()) > 100);
+}
+
+void TestCurveFaults::noGeometryAtNaN_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("dimension");
+
+    QTest::newRow("sqrt(x)+y^2-4") << "sqrt(x)+y^2-4" << int(Space2D);
+    QTest::newRow("overflow 1e308*x*y") << "1e308*x*y-1" << int(Space2D);
+    QTest::newRow("polar sqrt(p)") << "r-sqrt(p)" << int(Space2D);
+    QTest::newRow("sqrt(x)+y^2+z^2-4") << "sqrt(x)+y^2+z^2-4" << int(Space3D);
+    QTest::newRow("overflow 1e308*x*y*z") << "1e308*x*y*z-1" << int(Space3D);
+}
+
+// Crossings towards a sample that is not finite are left out, never stored as NaN: every point
+// and vertex of the implicit backends is finite, and the rest of the curve is still there.
+void TestCurveFaults::noGeometryAtNaN()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, dimension);
+
+    std::unique_ptr<FunctionGraph> plot(plotFor(formula, Dimension(dimension)));
+    QVERIFY(plot);
+    const int finite = drawnAfterUpdate(plot.get());
+    QVERIFY(finite > 0);
+    if (auto* curve = dynamic_cast<PlaneCurve*>(plot.get()))
+        QCOMPARE(curve->points().size(), finite);
+    else
+        QCOMPARE(static_cast<Surface*>(plot.get())->vertices().size(), finite);
+}
+
+QTEST_GUILESS_MAIN(TestCurveFaults)
+#include "tst_curvefaults.moc"
