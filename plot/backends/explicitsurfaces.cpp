@@ -11,89 +11,11 @@ using namespace Zorvan;
 
 namespace {
 
-const char* const FxyName = QT_TRANSLATE_NOOP("QCoreApplication", "Surface z=F(x,y)");
-const char* const FxzName = QT_TRANSLATE_NOOP("QCoreApplication", "Surface y=F(x,z)");
-const char* const FyzName = QT_TRANSLATE_NOOP("QCoreApplication", "Surface x=F(y,z)");
-const char* const FrpName =
-    QT_TRANSLATE_NOOP("QCoreApplication", "Cylindrical Surface z=F(r: Radial, p: Polar)");
-const char* const SphericalName =
-    QT_TRANSLATE_NOOP("QCoreApplication", "Spherical Surface Radial=F(t:Azimuth, p: Polar)");
-const char* const ParamSurfName = QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Surface");
-
 const int GridSize = 32;
 const double DefaultMin = -4;
 const double DefaultMax = 4;
 const double TwoPi = 6.283185307179586;
 const double Pi = 3.141592653589793;
-
-ExpressionType twoValuesTo(const ExpressionType& result)
-{
-    ExpressionType type(ExpressionType::Lambda);
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(result);
-    return type;
-}
-
-ExpressionType twoValuesToValue()
-{
-    return twoValuesTo(ExpressionType(ExpressionType::Value));
-}
-
-ExpressionType twoValuesToVector3()
-{
-    return twoValuesTo(ExpressionType(ExpressionType::Vector, ExpressionType(ExpressionType::Value), 3));
-}
-
-QStringList fxyExamples()
-{
-    return {QStringLiteral("x*x+y"), QStringLiteral("x+y*sin(x)"), QStringLiteral("x*y")};
-}
-
-QStringList fxzExamples()
-{
-    return {QStringLiteral("x+z")};
-}
-
-QStringList fyzExamples()
-{
-    return {QStringLiteral("y+z")};
-}
-
-QStringList noExamples()
-{
-    return {};
-}
-
-const bool fxyRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<Fxy>, FxyName, &twoValuesToValue,
-    CartesianCoordinates, {QStringLiteral("x"), QStringLiteral("y")},
-    QStringLiteral("newfunction3d"), &fxyExamples);
-
-const bool fxzRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<Fxz>, FxzName, &twoValuesToValue,
-    CartesianCoordinates, {QStringLiteral("x"), QStringLiteral("z")},
-    QStringLiteral("newfunction3d"), &fxzExamples);
-
-const bool fyzRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<Fyz>, FyzName, &twoValuesToValue,
-    CartesianCoordinates, {QStringLiteral("y"), QStringLiteral("z")},
-    QStringLiteral("newfunction3d"), &fyzExamples);
-
-const bool frpRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<Frp>, FrpName, &twoValuesToValue,
-    CylindricalCoordinates, {QStringLiteral("r"), QStringLiteral("p")},
-    QStringLiteral("newcylindrical"), &noExamples);
-
-const bool sphericalRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<SphericalSurface>, SphericalName,
-    &twoValuesToValue, CartesianCoordinates, {QStringLiteral("t"), QStringLiteral("p")},
-    QStringLiteral("newspherical"), &noExamples);
-
-const bool paramSurfRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<ParamSurf>, ParamSurfName, &twoValuesToVector3,
-    CartesianCoordinates, {QStringLiteral("u"), QStringLiteral("v")},
-    QStringLiteral("draw-donut"), &noExamples);
 
 double valueOf(const QSharedPointer<Variables>& variables, const Expression& e)
 {
@@ -119,6 +41,59 @@ bool sphericalAccepts(const QString& argument, double min, double max)
         return false;
     return !(argument == QLatin1String("p") && max > Pi);
 }
+
+} // namespace
+
+const BackendInfo Fxy::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Surface z=F(x,y)"),
+    "newfunction3d", Space3D, CartesianCoordinates,
+    {QStringLiteral("x"), QStringLiteral("y")}, &functionType<2>,
+    {QStringLiteral("x*x+y"), QStringLiteral("x+y*sin(x)"), QStringLiteral("x*y")},
+};
+
+const BackendInfo Fxz::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Surface y=F(x,z)"),
+    "newfunction3d", Space3D, CartesianCoordinates,
+    {QStringLiteral("x"), QStringLiteral("z")}, &functionType<2>,
+    {QStringLiteral("x+z")},
+};
+
+const BackendInfo Fyz::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Surface x=F(y,z)"),
+    "newfunction3d", Space3D, CartesianCoordinates,
+    {QStringLiteral("y"), QStringLiteral("z")}, &functionType<2>,
+    {QStringLiteral("y+z")},
+};
+
+const BackendInfo Frp::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Cylindrical Surface z=F(r: Radial, p: Polar)"),
+    "newcylindrical", Space3D, CylindricalCoordinates,
+    {QStringLiteral("r"), QStringLiteral("p")}, &functionType<2>,
+    {},
+};
+
+const BackendInfo SphericalSurface::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Spherical Surface Radial=F(t:Azimuth, p: Polar)"),
+    "newspherical", Space3D, CartesianCoordinates,
+    {QStringLiteral("t"), QStringLiteral("p")}, &functionType<2>,
+    {},
+};
+
+const BackendInfo ParamSurf::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Surface"),
+    "draw-donut", Space3D, CartesianCoordinates,
+    {QStringLiteral("u"), QStringLiteral("v")}, &functionType<2, 3>,
+    {},
+};
+
+namespace {
+
+const bool fxyRegistered = registerBackend<Fxy, Surface>();
+const bool fxzRegistered = registerBackend<Fxz, Surface>();
+const bool fyzRegistered = registerBackend<Fyz, Surface>();
+const bool frpRegistered = registerBackend<Frp, Surface>();
+const bool sphericalSurfaceRegistered = registerBackend<SphericalSurface, Surface>();
+const bool paramSurfRegistered = registerBackend<ParamSurf, Surface>();
 
 } // namespace
 
@@ -191,40 +166,20 @@ double GridSurface::evaluate(double a, double b)
     return sampleValue();
 }
 
-QString Fxy::typeName() const { return QCoreApplication::translate("QCoreApplication", FxyName); }
-QString Fxy::iconName() const { return QStringLiteral("newfunction3d"); }
-CoordinateSystem Fxy::coordinateSystem() const { return CartesianCoordinates; }
-QStringList Fxy::parameters() const { return {QStringLiteral("x"), QStringLiteral("y")}; }
-
 QVector3D Fxy::surfacePoint(double a, double b)
 {
     return QVector3D(float(a), float(b), float(evaluate(a, b)));
 }
-
-QString Fxz::typeName() const { return QCoreApplication::translate("QCoreApplication", FxzName); }
-QString Fxz::iconName() const { return QStringLiteral("newfunction3d"); }
-CoordinateSystem Fxz::coordinateSystem() const { return CartesianCoordinates; }
-QStringList Fxz::parameters() const { return {QStringLiteral("x"), QStringLiteral("z")}; }
 
 QVector3D Fxz::surfacePoint(double a, double b)
 {
     return QVector3D(float(a), float(evaluate(a, b)), float(b));
 }
 
-QString Fyz::typeName() const { return QCoreApplication::translate("QCoreApplication", FyzName); }
-QString Fyz::iconName() const { return QStringLiteral("newfunction3d"); }
-CoordinateSystem Fyz::coordinateSystem() const { return CartesianCoordinates; }
-QStringList Fyz::parameters() const { return {QStringLiteral("y"), QStringLiteral("z")}; }
-
 QVector3D Fyz::surfacePoint(double a, double b)
 {
     return QVector3D(float(evaluate(a, b)), float(a), float(b));
 }
-
-QString Frp::typeName() const { return QCoreApplication::translate("QCoreApplication", FrpName); }
-QString Frp::iconName() const { return QStringLiteral("newcylindrical"); }
-CoordinateSystem Frp::coordinateSystem() const { return CylindricalCoordinates; }
-QStringList Frp::parameters() const { return {QStringLiteral("r"), QStringLiteral("p")}; }
 
 // Refuses negative bounds, and for the angle p an upper bound of a full turn or more.
 bool Frp::setInterval(const QString& argument, double min, double max)
@@ -243,17 +198,6 @@ bool Frp::setInterval(const QString& argument, const Expression& min, const Expr
 QVector3D Frp::surfacePoint(double a, double b)
 {
     return QVector3D(float(a * std::cos(b)), float(a * std::sin(b)), float(evaluate(a, b)));
-}
-
-QString SphericalSurface::typeName() const
-{
-    return QCoreApplication::translate("QCoreApplication", SphericalName);
-}
-QString SphericalSurface::iconName() const { return QStringLiteral("newspherical"); }
-CoordinateSystem SphericalSurface::coordinateSystem() const { return CartesianCoordinates; }
-QStringList SphericalSurface::parameters() const
-{
-    return {QStringLiteral("t"), QStringLiteral("p")};
 }
 
 // Refuses negative bounds, an azimuth t up to a full turn or more and a polar angle p above π.
@@ -277,14 +221,6 @@ QVector3D SphericalSurface::surfacePoint(double a, double b)
     return QVector3D(float(radius * std::cos(a) * std::sin(b)),
                      float(radius * std::sin(a) * std::sin(b)), float(radius * std::cos(b)));
 }
-
-QString ParamSurf::typeName() const
-{
-    return QCoreApplication::translate("QCoreApplication", ParamSurfName);
-}
-QString ParamSurf::iconName() const { return QStringLiteral("draw-donut"); }
-CoordinateSystem ParamSurf::coordinateSystem() const { return CartesianCoordinates; }
-QStringList ParamSurf::parameters() const { return {QStringLiteral("u"), QStringLiteral("v")}; }
 
 QVector3D ParamSurf::surfacePoint(double a, double b)
 {

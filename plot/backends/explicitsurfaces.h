@@ -1,6 +1,7 @@
 #ifndef ZORVAN_EXPLICITSURFACES_H
 #define ZORVAN_EXPLICITSURFACES_H
 
+#include "backendregistry.h"
 #include "abstractsurface.h"
 
 // A surface given by a point for each pair of parameter values, sampled on a 32 × 32 grid of
@@ -20,80 +21,68 @@ protected:
 };
 
 // z = F(x, y)
-class Fxy : public GridSurface
+class Fxy : public Zorvan::DescribedBackend<Fxy, GridSurface>
 {
 public:
-    using GridSurface::GridSurface;
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    static const Zorvan::BackendInfo Info;
+
+    using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
 };
 
 // y = F(x, z)
-class Fxz : public GridSurface
+class Fxz : public Zorvan::DescribedBackend<Fxz, GridSurface>
 {
 public:
-    using GridSurface::GridSurface;
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    static const Zorvan::BackendInfo Info;
+
+    using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
 };
 
 // x = F(y, z)
-class Fyz : public GridSurface
+class Fyz : public Zorvan::DescribedBackend<Fyz, GridSurface>
 {
 public:
-    using GridSurface::GridSurface;
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    static const Zorvan::BackendInfo Info;
+
+    using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
 };
 
 // Cylindrical: z = F(r, p) at the point of radius r and polar angle p.
-class Frp : public GridSurface
+class Frp : public Zorvan::DescribedBackend<Frp, GridSurface>
 {
 public:
-    using GridSurface::GridSurface;
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
+    static const Zorvan::BackendInfo Info;
+
+    using DescribedBackend::DescribedBackend;
     bool setInterval(const QString& argument, double min, double max) override;
     bool setInterval(const QString& argument, const Zorvan::Expression& min,
                      const Zorvan::Expression& max) override;
-    QStringList parameters() const override;
     QVector3D surfacePoint(double a, double b) override;
 };
 
 // Spherical: radius = F(t, p) at azimuth t and polar angle p.
-class SphericalSurface : public GridSurface
+class SphericalSurface : public Zorvan::DescribedBackend<SphericalSurface, GridSurface>
 {
 public:
-    using GridSurface::GridSurface;
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
+    static const Zorvan::BackendInfo Info;
+
+    using DescribedBackend::DescribedBackend;
     bool setInterval(const QString& argument, double min, double max) override;
     bool setInterval(const QString& argument, const Zorvan::Expression& min,
                      const Zorvan::Expression& max) override;
-    QStringList parameters() const override;
     QVector3D surfacePoint(double a, double b) override;
 };
 
 // Parametric: (u, v) -> vector {x, y, z}.
-class ParamSurf : public GridSurface
+class ParamSurf : public Zorvan::DescribedBackend<ParamSurf, GridSurface>
 {
 public:
-    using GridSurface::GridSurface;
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    static const Zorvan::BackendInfo Info;
+
+    using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
 };
 

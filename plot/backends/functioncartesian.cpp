@@ -13,9 +13,6 @@ using namespace Zorvan;
 
 namespace {
 
-const char* const FunctionYName = QT_TRANSLATE_NOOP("QCoreApplication", "Plane Curve F(y)");
-const char* const FunctionXName = QT_TRANSLATE_NOOP("QCoreApplication", "Plane Curve F(x)");
-
 // Within this distance the stored range is taken as the requested one.
 const double RangeTolerance = 1e-7;
 // A change of direction by more than this many units of the function is a jump.
@@ -24,36 +21,31 @@ const int RefinementSteps = 5;
 // Straight runs fold, so a huge resolution rarely needs its full count of points up front.
 const int ReserveLimit = 1 << 20;
 
-ExpressionType realToReal()
-{
-    ExpressionType type(ExpressionType::Lambda);
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    return type;
-}
-
-QStringList functionYExamples()
-{
-    return {QStringLiteral("x"), QStringLiteral("x*x"), QStringLiteral("x+4")};
-}
-
-QStringList functionXExamples()
-{
-    return {QStringLiteral("y"), QStringLiteral("y*y"), QStringLiteral("y+4")};
-}
-
-const bool functionYRegistered = BackendRegistry::instance()->registerBackend(
-    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionY>, FunctionYName, &realToReal,
-    CartesianCoordinates, {QStringLiteral("x")}, QStringLiteral("newfunction"), &functionYExamples);
-
-const bool functionXRegistered = BackendRegistry::instance()->registerBackend(
-    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionX>, FunctionXName, &realToReal,
-    CartesianCoordinates, {QStringLiteral("y")}, QStringLiteral("newfunction"), &functionXExamples);
-
 QPointF swapped(const QPointF& p)
 {
     return QPointF(p.y(), p.x());
 }
+
+} // namespace
+
+const BackendInfo FunctionY::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Plane Curve F(y)"),
+    "newfunction", Space2D, CartesianCoordinates,
+    {QStringLiteral("x")}, &functionType<1>,
+    {QStringLiteral("x"), QStringLiteral("x*x"), QStringLiteral("x+4")},
+};
+
+const BackendInfo FunctionX::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Plane Curve F(x)"),
+    "newfunction", Space2D, CartesianCoordinates,
+    {QStringLiteral("y")}, &functionType<1>,
+    {QStringLiteral("y"), QStringLiteral("y*y"), QStringLiteral("y+4")},
+};
+
+namespace {
+
+const bool functionYRegistered = registerBackend<FunctionY, PlaneCurve>();
+const bool functionXRegistered = registerBackend<FunctionX, PlaneCurve>();
 
 } // namespace
 
@@ -222,53 +214,13 @@ QLineF FunctionCartesian::tangent(const QPointF& p)
 }
 
 FunctionY::FunctionY(const Expression& e, const QSharedPointer<Variables>& v)
-    : FunctionCartesian(e, v, QStringLiteral("x"))
+    : DescribedBackend(e, v, QStringLiteral("x"))
 {
-}
-
-QString FunctionY::typeName() const
-{
-    return QCoreApplication::tr(FunctionYName);
-}
-
-QString FunctionY::iconName() const
-{
-    return QStringLiteral("newfunction");
-}
-
-CoordinateSystem FunctionY::coordinateSystem() const
-{
-    return CartesianCoordinates;
-}
-
-QStringList FunctionY::parameters() const
-{
-    return {QStringLiteral("x")};
 }
 
 FunctionX::FunctionX(const Expression& e, const QSharedPointer<Variables>& v)
-    : FunctionCartesian(e, v, QStringLiteral("y"))
+    : DescribedBackend(e, v, QStringLiteral("y"))
 {
-}
-
-QString FunctionX::typeName() const
-{
-    return QCoreApplication::tr(FunctionXName);
-}
-
-QString FunctionX::iconName() const
-{
-    return QStringLiteral("newfunction");
-}
-
-CoordinateSystem FunctionX::coordinateSystem() const
-{
-    return CartesianCoordinates;
-}
-
-QStringList FunctionX::parameters() const
-{
-    return {QStringLiteral("y")};
 }
 
 // The viewport's horizontal extent is used for y too; always resampled.

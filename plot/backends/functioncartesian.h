@@ -1,6 +1,7 @@
 #ifndef ZORVAN_FUNCTIONCARTESIAN_H
 #define ZORVAN_FUNCTIONCARTESIAN_H
 
+#include "backendregistry.h"
 #include "abstractplanecurve.h"
 
 // A plane curve given as an explicit function of one Cartesian coordinate, sampled with
@@ -32,27 +33,21 @@ private:
 };
 
 // y = F(x)
-class FunctionY : public FunctionCartesian
+class FunctionY : public Zorvan::DescribedBackend<FunctionY, FunctionCartesian>
 {
 public:
-    FunctionY(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    FunctionY(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 };
 
 // x = F(y): sampled over y, points stored as (F(y), y).
-class FunctionX : public FunctionCartesian
+class FunctionX : public Zorvan::DescribedBackend<FunctionX, FunctionCartesian>
 {
 public:
-    FunctionX(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    FunctionX(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QRectF& viewport) override;
     QPair<QPointF, QString> image(const QPointF& p) override;

@@ -10,28 +10,16 @@
 
 using namespace Zorvan;
 
+const BackendInfo FunctionImplicit::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Implicit Curve"),
+    "newimplicit", Space2D, CartesianCoordinates,
+    {QStringLiteral("x"), QStringLiteral("y")}, &functionType<2>,
+    {QStringLiteral("x^3-y^2+2"), QStringLiteral("y^2*(y^2-10)-x^2*(x^2-9)")},
+};
+
 namespace {
 
-const char* const FunctionImplicitName = QT_TRANSLATE_NOOP("QCoreApplication", "Implicit Curve");
-
-ExpressionType twoRealsToReal()
-{
-    ExpressionType type(ExpressionType::Lambda);
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    return type;
-}
-
-QStringList implicitExamples()
-{
-    return {QStringLiteral("x^3-y^2+2"), QStringLiteral("y^2*(y^2-10)-x^2*(x^2-9)")};
-}
-
-const bool functionImplicitRegistered = BackendRegistry::instance()->registerBackend(
-    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionImplicit>, FunctionImplicitName,
-    &twoRealsToReal, CartesianCoordinates, {QStringLiteral("x"), QStringLiteral("y")},
-    QStringLiteral("newimplicit"), &implicitExamples);
+const bool functionImplicitRegistered = registerBackend<FunctionImplicit, PlaneCurve>();
 
 } // namespace
 
@@ -58,30 +46,10 @@ void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QVector<Q
 }
 
 FunctionImplicit::FunctionImplicit(const Expression& e, const QSharedPointer<Variables>& v)
-    : AbstractPlaneCurve(e, v)
+    : DescribedBackend(e, v)
     , m_x(argumentValue(QStringLiteral("x")))
     , m_y(argumentValue(QStringLiteral("y")))
 {
-}
-
-QString FunctionImplicit::typeName() const
-{
-    return QCoreApplication::tr(FunctionImplicitName);
-}
-
-QString FunctionImplicit::iconName() const
-{
-    return QStringLiteral("newimplicit");
-}
-
-CoordinateSystem FunctionImplicit::coordinateSystem() const
-{
-    return CartesianCoordinates;
-}
-
-QStringList FunctionImplicit::parameters() const
-{
-    return {QStringLiteral("x"), QStringLiteral("y")};
 }
 
 // The region is the viewport; an axis whose argument has an interval takes the interval instead.

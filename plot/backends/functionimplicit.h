@@ -1,19 +1,19 @@
 #ifndef ZORVAN_FUNCTIONIMPLICIT_H
 #define ZORVAN_FUNCTIONIMPLICIT_H
 
+#include "backendregistry.h"
 #include "abstractplanecurve.h"
 #include "marchingsquares.h"
 
 // The curve F(x, y) = 0, drawn as the separate segments of a marching squares search.
-class FunctionImplicit : public Zorvan::AbstractPlaneCurve, public MarchingSquares
+class FunctionImplicit
+    : public Zorvan::DescribedBackend<FunctionImplicit, Zorvan::AbstractPlaneCurve>,
+      public MarchingSquares
 {
 public:
-    FunctionImplicit(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    FunctionImplicit(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QRectF& viewport) override;
     QPair<QPointF, QString> image(const QPointF& p) override;

@@ -12,44 +12,10 @@ using namespace Zorvan;
 
 namespace {
 
-const char* const FunctionParametricName = QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Curve 2D");
-const char* const ParametricCurve3DName = QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Curve 3D");
-
 // Without an interval t runs over +-5 times this shortened pi.
 const double ShortPi = 3.1415;
 const double DefaultReach = 5 * ShortPi;
 const int Samples = 5000;
-
-ExpressionType realToVector(int size)
-{
-    ExpressionType type(ExpressionType::Lambda);
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Vector, ExpressionType(ExpressionType::Value), size));
-    return type;
-}
-
-ExpressionType realToVector2() { return realToVector(2); }
-ExpressionType realToVector3() { return realToVector(3); }
-
-QStringList planeExamples()
-{
-    return {QStringLiteral("t->vector {t,t**2}")};
-}
-
-QStringList spaceExamples()
-{
-    return {QStringLiteral("t->vector {t,t**2,t}")};
-}
-
-const bool functionParametricRegistered = BackendRegistry::instance()->registerBackend(
-    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionParametric>, FunctionParametricName,
-    &realToVector2, CartesianCoordinates, {QStringLiteral("t")}, QStringLiteral("newparametric"),
-    &planeExamples);
-
-const bool parametricCurve3DRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<SpaceCurve>, &newBackend<ParametricCurve3D>, ParametricCurve3DName,
-    &realToVector3, CartesianCoordinates, {QStringLiteral("t")}, QStringLiteral("newparametric3d"),
-    &spaceExamples);
 
 // The interval of t when the curve has intervals, else the default range.
 QPair<double, double> parameterRange(const AbstractFunctionGraph* curve)
@@ -78,30 +44,31 @@ void sampleRange(QPair<double, double> range, Sample sample)
 
 } // namespace
 
+const BackendInfo FunctionParametric::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Curve 2D"),
+    "newparametric", Space2D, CartesianCoordinates,
+    {QStringLiteral("t")}, &functionType<1, 2>,
+    {QStringLiteral("t->vector {t,t**2}")},
+};
+
+const BackendInfo ParametricCurve3D::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Parametric Curve 3D"),
+    "newparametric3d", Space3D, CartesianCoordinates,
+    {QStringLiteral("t")}, &functionType<1, 3>,
+    {QStringLiteral("t->vector {t,t**2,t}")},
+};
+
+namespace {
+
+const bool functionParametricRegistered = registerBackend<FunctionParametric, PlaneCurve>();
+const bool parametricCurve3DRegistered = registerBackend<ParametricCurve3D, SpaceCurve>();
+
+} // namespace
+
 FunctionParametric::FunctionParametric(const Expression& e, const QSharedPointer<Variables>& v)
-    : AbstractPlaneCurve(e, v)
+    : DescribedBackend(e, v)
     , m_parameter(argumentValue(QStringLiteral("t")))
 {
-}
-
-QString FunctionParametric::typeName() const
-{
-    return QCoreApplication::tr(FunctionParametricName);
-}
-
-QString FunctionParametric::iconName() const
-{
-    return QStringLiteral("newparametric");
-}
-
-CoordinateSystem FunctionParametric::coordinateSystem() const
-{
-    return CartesianCoordinates;
-}
-
-QStringList FunctionParametric::parameters() const
-{
-    return {QStringLiteral("t")};
 }
 
 QPointF FunctionParametric::pointAt(double t)
@@ -140,28 +107,8 @@ QLineF FunctionParametric::tangent(const QPointF&)
 }
 
 ParametricCurve3D::ParametricCurve3D(const Expression& e, const QSharedPointer<Variables>& v)
-    : AbstractSpaceCurve(e, v)
+    : DescribedBackend(e, v)
 {
-}
-
-QString ParametricCurve3D::typeName() const
-{
-    return QCoreApplication::tr(ParametricCurve3DName);
-}
-
-QString ParametricCurve3D::iconName() const
-{
-    return QStringLiteral("newparametric3d");
-}
-
-CoordinateSystem ParametricCurve3D::coordinateSystem() const
-{
-    return CartesianCoordinates;
-}
-
-QStringList ParametricCurve3D::parameters() const
-{
-    return {QStringLiteral("t")};
 }
 
 // About 5000 samples over the interval of t, or +-5 * 3.1415; the corners play no part.

@@ -1,19 +1,18 @@
 #ifndef ZORVAN_FUNCTIONPARAMETRIC_H
 #define ZORVAN_FUNCTIONPARAMETRIC_H
 
+#include "backendregistry.h"
 #include "abstractplanecurve.h"
 #include "abstractspacecurve.h"
 
 // t -> (x(t), y(t)) in the plane, sampled over t without jump detection.
-class FunctionParametric : public Zorvan::AbstractPlaneCurve
+class FunctionParametric
+    : public Zorvan::DescribedBackend<FunctionParametric, Zorvan::AbstractPlaneCurve>
 {
 public:
-    FunctionParametric(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    FunctionParametric(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QRectF& viewport) override;
     QPair<QPointF, QString> image(const QPointF& p) override;
@@ -26,15 +25,13 @@ private:
 };
 
 // t -> (x(t), y(t), z(t)) in space; every sample is kept.
-class ParametricCurve3D : public Zorvan::AbstractSpaceCurve
+class ParametricCurve3D
+    : public Zorvan::DescribedBackend<ParametricCurve3D, Zorvan::AbstractSpaceCurve>
 {
 public:
-    ParametricCurve3D(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    ParametricCurve3D(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QVector3D& corner1, const QVector3D& corner2) override;
 };

@@ -12,8 +12,6 @@ using namespace Zorvan;
 
 namespace {
 
-const char* const FunctionPolarName = QT_TRANSLATE_NOOP("QCoreApplication", "Polar Curve r=F(p: Polar)");
-
 const double Pi = 3.14159265358979323846;
 const double PiSquared = 9.869604401089358;
 // An interval is sampled in 16 pi^2 steps, whatever its length.
@@ -25,49 +23,25 @@ const double MinimumTurns = 16;
 const double MaximumSamples = 1 << 18;
 const int MaximumReserve = 1 << 16;
 
-ExpressionType realToReal()
-{
-    ExpressionType type(ExpressionType::Lambda);
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    return type;
-}
+} // namespace
 
-QStringList polarExamples()
-{
-    return {QStringLiteral("q->3*sin(q/0.142)"), QStringLiteral("q->q+3")};
-}
+const BackendInfo FunctionPolar::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Polar Curve r=F(p: Polar)"),
+    "newpolar", Space2D, PolarCoordinates,
+    {QStringLiteral("q")}, &functionType<1>,
+    {QStringLiteral("q->3*sin(q/0.142)"), QStringLiteral("q->q+3")},
+};
 
-const bool functionPolarRegistered = BackendRegistry::instance()->registerBackend(
-    Space2D, &newPlotItem<PlaneCurve>, &newBackend<FunctionPolar>, FunctionPolarName, &realToReal,
-    PolarCoordinates, {QStringLiteral("q")}, QStringLiteral("newpolar"), &polarExamples);
+namespace {
+
+const bool functionPolarRegistered = registerBackend<FunctionPolar, PlaneCurve>();
 
 } // namespace
 
 FunctionPolar::FunctionPolar(const Expression& e, const QSharedPointer<Variables>& v)
-    : AbstractPlaneCurve(e, v)
+    : DescribedBackend(e, v)
     , m_angle(argumentValue(QStringLiteral("q")))
 {
-}
-
-QString FunctionPolar::typeName() const
-{
-    return QCoreApplication::tr(FunctionPolarName);
-}
-
-QString FunctionPolar::iconName() const
-{
-    return QStringLiteral("newpolar");
-}
-
-CoordinateSystem FunctionPolar::coordinateSystem() const
-{
-    return PolarCoordinates;
-}
-
-QStringList FunctionPolar::parameters() const
-{
-    return {QStringLiteral("q")};
 }
 
 // With an interval of q: that interval in 16 pi^2 steps. Without: the angles -c pi .. c pi with

@@ -1,18 +1,16 @@
 #ifndef ZORVAN_FUNCTIONPOLAR_H
 #define ZORVAN_FUNCTIONPOLAR_H
 
+#include "backendregistry.h"
 #include "abstractplanecurve.h"
 
 // r = F(q) in the plane, sampled over the angle q without jump detection.
-class FunctionPolar : public Zorvan::AbstractPlaneCurve
+class FunctionPolar : public Zorvan::DescribedBackend<FunctionPolar, Zorvan::AbstractPlaneCurve>
 {
 public:
-    FunctionPolar(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    FunctionPolar(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QRectF& viewport) override;
     QPair<QPointF, QString> image(const QPointF& p) override;

@@ -10,57 +10,24 @@
 
 using namespace Zorvan;
 
+const BackendInfo ImplicitPolar::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Polar implicit Curve 0=F(r: Radial, p: Polar)"),
+    "newpolar", Space2D, PolarCoordinates,
+    {QStringLiteral("r"), QStringLiteral("p")}, &functionType<2>,
+    {QStringLiteral("r+p=0")},
+};
+
 namespace {
 
-const char* const ImplicitPolarName =
-    QT_TRANSLATE_NOOP("QCoreApplication", "Polar implicit Curve 0=F(r: Radial, p: Polar)");
-
-ExpressionType twoRealsToReal()
-{
-    ExpressionType type(ExpressionType::Lambda);
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    type.addParameter(ExpressionType(ExpressionType::Value));
-    return type;
-}
-
-QStringList implicitPolarExamples()
-{
-    return {QStringLiteral("r+p=0")};
-}
-
-const bool implicitPolarRegistered = BackendRegistry::instance()->registerBackend(
-    Space2D, &newPlotItem<PlaneCurve>, &newBackend<ImplicitPolar>, ImplicitPolarName,
-    &twoRealsToReal, PolarCoordinates, {QStringLiteral("r"), QStringLiteral("p")},
-    QStringLiteral("newpolar"), &implicitPolarExamples);
+const bool implicitPolarRegistered = registerBackend<ImplicitPolar, PlaneCurve>();
 
 } // namespace
 
 ImplicitPolar::ImplicitPolar(const Expression& e, const QSharedPointer<Variables>& v)
-    : AbstractPlaneCurve(e, v)
+    : DescribedBackend(e, v)
     , m_radius(argumentValue(QStringLiteral("r")))
     , m_angle(argumentValue(QStringLiteral("p")))
 {
-}
-
-QString ImplicitPolar::typeName() const
-{
-    return QCoreApplication::tr(ImplicitPolarName);
-}
-
-QString ImplicitPolar::iconName() const
-{
-    return QStringLiteral("newpolar");
-}
-
-CoordinateSystem ImplicitPolar::coordinateSystem() const
-{
-    return PolarCoordinates;
-}
-
-QStringList ImplicitPolar::parameters() const
-{
-    return {QStringLiteral("r"), QStringLiteral("p")};
 }
 
 // Always the viewport: intervals of r and p do not describe a rectangle of the plane.

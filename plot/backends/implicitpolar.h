@@ -1,20 +1,20 @@
 #ifndef ZORVAN_IMPLICITPOLAR_H
 #define ZORVAN_IMPLICITPOLAR_H
 
+#include "backendregistry.h"
 #include "abstractplanecurve.h"
 #include "marchingsquares.h"
 
 // The curve F(r, p) = 0 with r and p the polar coordinates of the point, drawn as the separate
 // segments of a marching squares search over the viewport.
-class ImplicitPolar : public Zorvan::AbstractPlaneCurve, public MarchingSquares
+class ImplicitPolar
+    : public Zorvan::DescribedBackend<ImplicitPolar, Zorvan::AbstractPlaneCurve>,
+      public MarchingSquares
 {
 public:
-    ImplicitPolar(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
+    static const Zorvan::BackendInfo Info;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
+    ImplicitPolar(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QRectF& viewport) override;
     QPair<QPointF, QString> image(const QPointF& p) override;

@@ -11,59 +11,32 @@ using namespace Zorvan;
 
 namespace {
 
-const char* const ImplicitSurfName = QT_TRANSLATE_NOOP("QCoreApplication", "Implicit Surface");
 const double DefaultMin = -6;
 const double DefaultMax = 6;
 
-ExpressionType threeValuesToValue()
-{
-    ExpressionType type(ExpressionType::Lambda);
-    for (int n = 0; n < 4; ++n)
-        type.addParameter(ExpressionType(ExpressionType::Value));
-    return type;
-}
+} // namespace
 
-QStringList noExamples()
-{
-    return {};
-}
+const BackendInfo ImplicitSurf::Info = {
+    QT_TRANSLATE_NOOP("QCoreApplication", "Implicit Surface"),
+    "draw-square-inverted-corners", Space3D, CartesianCoordinates,
+    {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, &functionType<3>,
+    {},
+};
 
-const bool implicitSurfRegistered = BackendRegistry::instance()->registerBackend(
-    Space3D, &newPlotItem<Surface>, &newBackend<ImplicitSurf>, ImplicitSurfName,
-    &threeValuesToValue, CartesianCoordinates,
-    {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
-    QStringLiteral("draw-square-inverted-corners"), &noExamples);
+namespace {
+
+const bool implicitSurfRegistered = registerBackend<ImplicitSurf, Surface>();
 
 } // namespace
 
 ImplicitSurf::ImplicitSurf(const Expression& e, const QSharedPointer<Variables>& v)
-    : AbstractSurface(e, v)
+    : DescribedBackend(e, v)
     , m_arguments{argumentValue(QStringLiteral("x")), argumentValue(QStringLiteral("y")),
                   argumentValue(QStringLiteral("z"))}
 {
 }
 
 ImplicitSurf::~ImplicitSurf() = default;
-
-QString ImplicitSurf::typeName() const
-{
-    return QCoreApplication::translate("QCoreApplication", ImplicitSurfName);
-}
-
-QString ImplicitSurf::iconName() const
-{
-    return QStringLiteral("draw-square-inverted-corners");
-}
-
-CoordinateSystem ImplicitSurf::coordinateSystem() const
-{
-    return CartesianCoordinates;
-}
-
-QStringList ImplicitSurf::parameters() const
-{
-    return {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
-}
 
 // Rebuilds the mesh over the box; an axis without an interval keeps −6..6 even when another
 // axis has one. Returns true when there is at least one triangle.

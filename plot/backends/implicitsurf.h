@@ -1,21 +1,22 @@
 #ifndef ZORVAN_IMPLICITSURF_H
 #define ZORVAN_IMPLICITSURF_H
 
+#include "backendregistry.h"
 #include "abstractsurface.h"
 #include "marchingcubes.h"
 
 // The surface F(x, y, z) = 0, sampled on a 64³ grid over the box (−6..6 on each axis unless the
 // axis has an interval) and extracted as an indexed mesh with per-vertex gradient normals.
-class ImplicitSurf : public Zorvan::AbstractSurface, public MarchingCubes
+class ImplicitSurf
+    : public Zorvan::DescribedBackend<ImplicitSurf, Zorvan::AbstractSurface>,
+      public MarchingCubes
 {
 public:
+    static const Zorvan::BackendInfo Info;
+
     ImplicitSurf(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
     ~ImplicitSurf() override;
 
-    QString typeName() const override;
-    QString iconName() const override;
-    Zorvan::CoordinateSystem coordinateSystem() const override;
-    QStringList parameters() const override;
     bool update(const QVector3D& corner1, const QVector3D& corner2) override;
 
     double valueAt(double x, double y, double z) override;

@@ -3,7 +3,10 @@
 
 #include "zorvanplotinternal.h"
 
+#include <ZorvanPlot/plottingenums.h>
 #include <Zorvan/expressiontype.h>
+
+#include <QCoreApplication>
 
 #include <QMap>
 #include <QSharedPointer>
@@ -82,6 +85,71 @@ template<class Item>
 FunctionGraph* newPlotItem(AbstractFunctionGraph* backend)
 {
     return new Item(backend);
+}
+
+// What a plot type is, stated once per type: its registration and its backend's descriptive
+// methods both read this record.
+struct BackendInfo
+{
+    // The untranslated name; typeName() translates it in the "QCoreApplication" context.
+    const char* name;
+    const char* icon;
+    Dimension dimension;
+    CoordinateSystem coordinateSystem;
+    // In the backend's own order, which is the order of its parameters.
+    QStringList arguments;
+    // The engine type a formula of this kind reduces to.
+    ExpressionTypeBuilder type;
+    QStringList examples;
+
+    QString typeName() const { return QCoreApplication::translate("QCoreApplication", name); }
+    QString iconName() const { return QString::fromLatin1(icon); }
+};
+
+// The engine type of a function of `Arguments` reals giving a real, or with `VectorSize` a
+// vector of that many reals: functionType<1> is real -> real, functionType<2, 3> is
+// (real, real) -> vector 3.
+template<int Arguments, int VectorSize = 0>
+ExpressionType functionType()
+{
+    const ExpressionType real(ExpressionType::Value);
+    ExpressionType type(ExpressionType::Lambda);
+    for (int i = 0; i < Arguments; ++i)
+        type.addParameter(real);
+    type.addParameter(VectorSize > 0 ? ExpressionType(ExpressionType::Vector, real, VectorSize)
+                                     : real);
+    return type;
+}
+
+// A backend family `Base` whose name, icon, coordinate system and parameters are those of
+// `Backend::Info`, the record its registration reads too.
+template<class Backend, class Base>
+class DescribedBackend : public Base
+{
+public:
+    using Base::Base;
+
+    QString typeName() const override { return Backend::Info.typeName(); }
+    QString iconName() const override { return Backend::Info.iconName(); }
+    CoordinateSystem coordinateSystem() const override { return Backend::Info.coordinateSystem; }
+    QStringList parameters() const override { return Backend::Info.arguments; }
+};
+
+template<class Backend>
+QStringList examplesOf()
+{
+    return Backend::Info.examples;
+}
+
+// Registers `Backend` from its record, wrapped in plot items of class `Item`; for the static
+// initialiser of the backend's source file, after the record's definition.
+template<class Backend, class Item>
+bool registerBackend()
+{
+    const BackendInfo& info = Backend::Info;
+    return BackendRegistry::instance()->registerBackend(
+        info.dimension, &newPlotItem<Item>, &newBackend<Backend>, info.name, info.type,
+        info.coordinateSystem, info.arguments, info.iconName(), &examplesOf<Backend>);
 }
 
 } // namespace Zorvan

@@ -1,6 +1,8 @@
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
 #include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/spacecurve.h>
+#include <ZorvanPlot/surface.h>
 
 #include <QtTest>
 
@@ -66,6 +68,8 @@ private slots:
     void examplesFor();
     void unknownIds();
     void createdBackendCarriesItsId();
+    void everyTypeDescribesItselfAsRegistered_data();
+    void everyTypeDescribesItselfAsRegistered();
 };
 
 void TestBackendRegistry::initTestCase()
@@ -230,6 +234,75 @@ void TestBackendRegistry::createdBackendCarriesItsId()
     QCOMPARE(item->typeName(), QStringLiteral("Plane Curve F(x)"));
     QCOMPARE(item->parameters(), QStringList{"y"});
     QCOMPARE(item->coordinateSystem(), CartesianCoordinates);
+}
+
+// The fourteen types: the registration holds each one's row, and a backend built for it answers
+// the same name, icon, coordinate system and arguments (in its own order).
+void TestBackendRegistry::everyTypeDescribesItselfAsRegistered_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("item");
+
+    // The parameters of a function type, the result last: "r" a real, "v2" and "v3" vectors.
+    auto function = [](const QStringList& types) {
+        const ExpressionType real(ExpressionType::Value);
+        ExpressionType type(ExpressionType::Lambda);
+        for (const QString& t : types)
+            type.addParameter(t == QLatin1String("r") ? real
+                              : ExpressionType(ExpressionType::Vector, real, t.mid(1).toInt()));
+        return type.toString();
+    };
+    const QString r1 = function({"r", "r"});
+    const QString r2 = function({"r", "r", "r"});
+    QTest::newRow("z=F(x,y)") << "4|1|x,y" << "Surface z=F(x,y)" << "newfunction3d" << QStringList{"x", "y"} << r2 << "surface";
+    QTest::newRow("y=F(x,z)") << "4|1|x,z" << "Surface y=F(x,z)" << "newfunction3d" << QStringList{"x", "z"} << r2 << "surface";
+    QTest::newRow("x=F(y,z)") << "4|1|y,z" << "Surface x=F(y,z)" << "newfunction3d" << QStringList{"y", "z"} << r2 << "surface";
+    QTest::newRow("implicit curve") << "2|1|x,y" << "Implicit Curve" << "newimplicit" << QStringList{"x", "y"} << r2 << "plane";
+    QTest::newRow("x=F(y)") << "2|1|y" << "Plane Curve F(x)" << "newfunction" << QStringList{"y"} << r1 << "plane";
+    QTest::newRow("y=F(x)") << "2|1|x" << "Plane Curve F(y)" << "newfunction" << QStringList{"x"} << r1 << "plane";
+    QTest::newRow("cylindrical") << "4|3|p,r" << "Cylindrical Surface z=F(r: Radial, p: Polar)" << "newcylindrical" << QStringList{"r", "p"} << r2 << "surface";
+    QTest::newRow("parametric 2D") << "2|1|t" << "Parametric Curve 2D" << "newparametric" << QStringList{"t"} << function({"r", "v2"}) << "plane";
+    QTest::newRow("parametric 3D") << "4|1|t" << "Parametric Curve 3D" << "newparametric3d" << QStringList{"t"} << function({"r", "v3"}) << "space";
+    QTest::newRow("parametric surface") << "4|1|u,v" << "Parametric Surface" << "draw-donut" << QStringList{"u", "v"} << function({"r", "r", "v3"}) << "surface";
+    QTest::newRow("polar") << "2|2|q" << "Polar Curve r=F(p: Polar)" << "newpolar" << QStringList{"q"} << r1 << "plane";
+    QTest::newRow("implicit polar") << "2|2|p,r" << "Polar implicit Curve 0=F(r: Radial, p: Polar)" << "newpolar" << QStringList{"r", "p"} << r2 << "plane";
+    QTest::newRow("spherical") << "4|1|p,t" << "Spherical Surface Radial=F(t:Azimuth, p: Polar)" << "newspherical" << QStringList{"t", "p"} << r2 << "surface";
+    QTest::newRow("implicit surface") << "4|1|x,y,z" << "Implicit Surface" << "draw-square-inverted-corners" << QStringList{"x", "y", "z"} << function({"r", "r", "r", "r"}) << "surface";
+}
+
+void TestBackendRegistry::everyTypeDescribesItselfAsRegistered()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(QString, icon);
+    QFETCH(QStringList, parameters);
+    QFETCH(QString, type);
+    QFETCH(QString, item);
+
+    BackendRegistry* registry = BackendRegistry::instance();
+    QVERIFY(registry->isRegistered(id));
+    QCOMPARE(registry->nameOf(id), name);
+    QCOMPARE(registry->iconOf(id), icon);
+    QCOMPARE(registry->typeOf(id).toString(), type);
+    QStringList sorted = parameters;
+    sorted.sort();
+    QCOMPARE(registry->argumentsOf(id), sorted);
+
+    QScopedPointer<FunctionGraph> plot(registry->createPlotItem(id, Expression(QStringLiteral("1")), {}));
+    QVERIFY(plot);
+    QCOMPARE(plot->typeName(), name);
+    QCOMPARE(plot->iconName(), icon);
+    QCOMPARE(int(plot->coordinateSystem()), registry->coordinateSystemOf(id));
+    QCOMPARE(plot->parameters(), parameters);
+    QCOMPARE(int(plot->spaceDimension()), registry->dimensionOf(id));
+    const QString kind = dynamic_cast<PlaneCurve*>(plot.data()) ? "plane"
+        : dynamic_cast<SpaceCurve*>(plot.data()) ? "space"
+        : dynamic_cast<Surface*>(plot.data()) ? "surface" : "none";
+    QCOMPARE(kind, item);
 }
 
 QTEST_GUILESS_MAIN(TestBackendRegistry)
