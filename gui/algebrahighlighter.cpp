@@ -1,0 +1,388 @@
+#include "algebrahighlighter.h"
+
+#include "formulascanner.h"
+
+#include <Zorvan/analyzer.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace Zorvan {
+
+using FormulaScanner::Lexeme;
+
+namespace {
+
+const int ClassCount = AlgebraHighlighter::CommentClass + 1;
+
+QTextCharFormat colourFormat(const QColor& colour, bool bold = false, bool italic = false)
+{
+    QTextCharFormat f;
+    f.setForeground(colour);
+    if (bold)
+        f.setFontWeight(QFont::Bold);
+    f.setFontItalic(italic);
+    return f;
+}
+
+struct EditingCall
+{
+    QString name;
+    int parameter = 0;
+    bool bounds = false;
+};
+
+} // namespace
+
+class AlgebraHighlighterPrivate
+{
+public:
+    AlgebraHighlighterPrivate()
+    {
+        formats[AlgebraHighlighter::NumberClass] = colourFormat(QColor(0, 0, 200));
+        formats[AlgebraHighlighter::FunctionClass] = colourFormat(QColor(0, 120, 0), true);
+        formats[AlgebraHighlighter::KeywordClass] = colourFormat(QColor(140, 0, 140), true);
+        formats[AlgebraHighlighter::VariableClass] = colourFormat(QColor(160, 80, 0));
+        formats[AlgebraHighlighter::UnknownClass] = colourFormat(QColor(90, 90, 90), false, true);
+        formats[AlgebraHighlighter::OperatorClass] = colourFormat(QColor(170, 0, 0));
+        formats[AlgebraHighlighter::TagClass] = colourFormat(QColor(0, 110, 170));
+        formats[AlgebraHighlighter::CommentClass] = colourFormat(QColor(128, 128, 128), false, true);
+        matched.setBackground(QColor(255, 215, 120));
+        matched.setFontWeight(QFont::Bold);
+    }
+
+    void analyse(const QString& text, bool mathml, const Analyzer* analyzer);
+    int lexemeAt(int position) const;
+    void findError(const QStringList& errors);
+    EditingCall editingCall(int cursor) const;
+    QPair<int, int> bracketPair(int cursor) const;
+
+    // What the analysis was made for.
+    bool valid = false;
+    QString text;
+    bool mathml = false;
+    const Analyzer* analyzer = nullptr;
+    const Variables* variables = nullptr;
+    quint64 revision = 0;
+
+    QVector<Lexeme> lexemes;
+    QVector<AlgebraHighlighter::TokenClass> classes;
+    bool correct = true;
+    int errorPosition = -1;
+    int errorLength = 0;
+
+    mutable int editingCursor = -1;
+    mutable EditingCall editing;
+    QPair<int, int> shownPair{-1, -1};
+
+    QTextCharFormat formats[ClassCount];
+    QTextCharFormat matched;
+};
+
+void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, const Analyzer* a)
+{
+    const QSharedPointer<Variables> store = a ? a->variables() : QSharedPointer<Variables>();
+    const quint64 rev = store ? store->revision() : 0;
+    if (valid && source == text && isMathML == mathml && a == analyzer && store.data() == variables
+        && rev == revision)
+        return;
+    valid = true;
+    text = source;
+    mathml = isMathML;
+    analyzer = a;
+    variables = store.data();
+    revision = rev;
+    editingCursor = -1;
+
+    lexemes = mathml ? FormulaScanner::scanMathML(text) : FormulaScanner::scanExpression(text);
+    correct = true;
+    errorPosition = -1;
+    errorLength = 0;
+
+    QSet<QString> bound;
+    if (!text.trimmed().isEmpty()) {
+        const Expression e(text, mathml);
+        if (!e.isCorrect()) {
+            correct = false;
+            findError(e.error());
+        } else {
+            Analyzer checker(store);
+            checker.setExpression(e);
+            correct = checker.isCorrect();
+            if (!correct)
+                findError(checker.errors());
+            const Expression value = e.isDeclaration() ? e.declarationValue() : e;
+            if (e.isDeclaration())
+                bound.insert(e.name());
+            if (value.isLambda()) {
+                const QStringList params = value.bvarList();
+                bound.unite(QSet<QString>(params.begin(), params.end()));
+            }
+        }
+    }
+
+    classes.resize(lexemes.size());
+    for (int i = 0; i < lexemes.size(); ++i) {
+        const Lexeme& l = lexemes.at(i);
+        AlgebraHighlighter::TokenClass c = AlgebraHighlighter::OperatorClass;
+        switch (l.kind) {
+        case Lexeme::Number: c = AlgebraHighlighter::NumberClass; break;
+        case Lexeme::Comment: c = AlgebraHighlighter::CommentClass; break;
+        case Lexeme::Tag: c = AlgebraHighlighter::TagClass; break;
+        case Lexeme::Name: {
+            const QString word = text.mid(l.position, l.length);
+            switch (Expression::whatType(word)) {
+            case Object::Operator: c = AlgebraHighlighter::FunctionClass; break;
+            case Object::Value:
+            case Object::Container: c = AlgebraHighlighter::KeywordClass; break;
+            default:
+                c = bound.contains(word) || (store && store->contains(word))
+                    ? AlgebraHighlighter::VariableClass : AlgebraHighlighter::UnknownClass;
+            }
+            break;
+        }
+        default: break;
+        }
+        classes[i] = c;
+    }
+}
+
+// The index of the lexeme that covers `position`, or -1.
+int AlgebraHighlighterPrivate::lexemeAt(int position) const
+{
+    auto it = std::upper_bound(lexemes.begin(), lexemes.end(), position,
+                               [](int p, const Lexeme& l) { return p < l.position; });
+    if (it == lexemes.begin())
+        return -1;
+    --it;
+    return position < it->position + it->length ? int(it - lexemes.begin()) : -1;
+}
+
+// Finds the place of the first error that names one ("column 7", or "line 2, column 3" in
+// MathML). A place at or beyond the end of the text marks its last visible character.
+void AlgebraHighlighterPrivate::findError(const QStringList& errors)
+{
+    static const QRegularExpression place(QStringLiteral("(?:line (\\d+), )?column (\\d+)"));
+    static const QRegularExpression atEnd(QStringLiteral("at the end|end of the formula"));
+    for (const QString& message : errors) {
+        const QRegularExpressionMatch m = place.match(message);
+        if (!m.hasMatch() && !atEnd.match(message).hasMatch())
+            continue;
+        int position = m.hasMatch() ? m.captured(2).toInt() - 1 : text.size();
+        if (m.capturedLength(1) > 0) {
+            int line = m.captured(1).toInt();
+            int start = 0;
+            while (--line > 0 && start >= 0)
+                start = text.indexOf(QLatin1Char('\n'), start) + 1;
+            position += qMax(start, 0);
+        }
+        errorLength = 1;
+        if (position >= text.size()) {
+            position = text.size() - 1;
+            while (position > 0 && text.at(position).isSpace())
+                --position;
+        } else {
+            const int l = lexemeAt(position);
+            if (l >= 0 && lexemes.at(l).position == position)
+                errorLength = lexemes.at(l).length;
+        }
+        errorPosition = qMax(position, 0);
+        return;
+    }
+}
+
+// Walks the brackets before the cursor, keeping one frame per open bracket, and reports the
+// innermost frame that is a call: a bracket right after a name.
+EditingCall AlgebraHighlighterPrivate::editingCall(int cursor) const
+{
+    if (cursor == editingCursor)
+        return editing;
+    struct Frame { int name; int parameter; bool bounds; };
+    QVector<Frame> frames;
+    for (int i = 0; i < lexemes.size() && lexemes.at(i).position < cursor; ++i) {
+        switch (lexemes.at(i).kind) {
+        case Lexeme::Open: {
+            const bool call = i > 0 && lexemes.at(i - 1).kind == Lexeme::Name;
+            frames.append(Frame{call ? i - 1 : -1, 0, false});
+            break;
+        }
+        case Lexeme::Close:
+            if (!frames.isEmpty())
+                frames.removeLast();
+            break;
+        case Lexeme::Comma:
+            if (!frames.isEmpty())
+                ++frames.last().parameter;
+            break;
+        case Lexeme::Colon:
+            if (!frames.isEmpty())
+                frames.last().bounds = true;
+            break;
+        default:
+            break;
+        }
+    }
+    EditingCall result;
+    for (int f = frames.size() - 1; f >= 0; --f) {
+        if (frames.at(f).name < 0)
+            continue;
+        const Lexeme& n = lexemes.at(frames.at(f).name);
+        result.name = text.mid(n.position, n.length);
+        result.parameter = frames.at(f).parameter;
+        result.bounds = frames.at(f).bounds;
+        break;
+    }
+    editingCursor = cursor;
+    editing = result;
+    return result;
+}
+
+// The character positions of the bracket next to the cursor (the one before it first) and of
+// its match; (-1, -1) when there is no matched bracket there.
+QPair<int, int> AlgebraHighlighterPrivate::bracketPair(int cursor) const
+{
+    for (int position : {cursor - 1, cursor}) {
+        const int l = lexemeAt(position);
+        if (l < 0)
+            continue;
+        const Lexeme& b = lexemes.at(l);
+        if ((b.kind == Lexeme::Open || b.kind == Lexeme::Close) && b.match >= 0)
+            return qMakePair(qMin(b.position, lexemes.at(b.match).position),
+                             qMax(b.position, lexemes.at(b.match).position));
+    }
+    return qMakePair(-1, -1);
+}
+
+AlgebraHighlighter::AlgebraHighlighter(QTextDocument* parent, const Analyzer* analyzer)
+    : QSyntaxHighlighter(parent)
+    , m_analyzer(analyzer)
+    , d(new AlgebraHighlighterPrivate)
+{
+}
+
+AlgebraHighlighter::~AlgebraHighlighter() = default;
+
+bool AlgebraHighlighter::isMathMLText(const QString& text) const
+{
+    switch (m_mode) {
+    case ExpressionMode: return false;
+    case MathMLMode: return true;
+    default: return Expression::isMathML(text);
+    }
+}
+
+// Analyses the document again when its text, the mode or the analyzer's variables changed.
+void AlgebraHighlighter::ensureAnalysis() const
+{
+    const QString text = document() ? document()->toPlainText() : QString();
+    d->analyse(text, isMathMLText(text), m_analyzer);
+}
+
+bool AlgebraHighlighter::isCorrect() const
+{
+    ensureAnalysis();
+    return d->correct;
+}
+
+int AlgebraHighlighter::errorPosition() const
+{
+    ensureAnalysis();
+    return d->errorPosition;
+}
+
+int AlgebraHighlighter::errorLength() const
+{
+    ensureAnalysis();
+    return d->errorLength;
+}
+
+QString AlgebraHighlighter::editingName() const
+{
+    ensureAnalysis();
+    return d->mathml ? QString() : d->editingCall(m_cursorPosition).name;
+}
+
+int AlgebraHighlighter::editingParameter() const
+{
+    ensureAnalysis();
+    return d->mathml ? 0 : d->editingCall(m_cursorPosition).parameter;
+}
+
+bool AlgebraHighlighter::editingBounds() const
+{
+    ensureAnalysis();
+    return !d->mathml && d->editingCall(m_cursorPosition).bounds;
+}
+
+// Stores the cursor position; when that moves the bracket marks, the blocks that hold the old
+// and the new marks are coloured again.
+void AlgebraHighlighter::setCursorPosition(int position)
+{
+    m_cursorPosition = position;
+    if (!document())
+        return;
+    ensureAnalysis();
+    const QPair<int, int> pair = d->mathml ? qMakePair(-1, -1) : d->bracketPair(position);
+    if (pair == d->shownPair)
+        return;
+    const QPair<int, int> old = d->shownPair;
+    d->shownPair = pair;
+    QVector<int> blocks;
+    for (int p : {old.first, old.second, pair.first, pair.second}) {
+        const QTextBlock block = p >= 0 ? document()->findBlock(p) : QTextBlock();
+        if (block.isValid() && !blocks.contains(block.blockNumber())) {
+            blocks.append(block.blockNumber());
+            rehighlightBlock(block);
+        }
+    }
+}
+
+QTextCharFormat AlgebraHighlighter::tokenFormat(TokenClass token) const
+{
+    return d->formats[qBound(0, int(token), ClassCount - 1)];
+}
+
+QTextCharFormat AlgebraHighlighter::matchedBracketFormat() const
+{
+    return d->matched;
+}
+
+void AlgebraHighlighter::highlightBlock(const QString& text)
+{
+    ensureAnalysis();
+    const int offset = currentBlock().position();
+    const int end = offset + text.size();
+    auto it = std::lower_bound(d->lexemes.cbegin(), d->lexemes.cend(), offset,
+                               [](const Lexeme& l, int p) { return l.position + l.length <= p; });
+    for (; it != d->lexemes.cend() && it->position < end; ++it) {
+        const int from = qMax(it->position, offset);
+        const int to = qMin(it->position + it->length, end);
+        setFormat(from - offset, to - from, d->formats[d->classes.at(int(it - d->lexemes.cbegin()))]);
+    }
+
+    const int errorFrom = qMax(d->errorPosition, offset);
+    const int errorTo = qMin(d->errorPosition + d->errorLength, end);
+    for (int i = errorFrom; d->errorPosition >= 0 && i < errorTo; ++i) {
+        QTextCharFormat f = format(i - offset);
+        f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        f.setUnderlineColor(Qt::red);
+        setFormat(i - offset, 1, f);
+    }
+
+    d->shownPair = d->mathml ? qMakePair(-1, -1) : d->bracketPair(m_cursorPosition);
+    for (int p : {d->shownPair.first, d->shownPair.second}) {
+        if (p < offset || p >= end)
+            continue;
+        QTextCharFormat f = format(p - offset);
+        f.merge(d->matched);
+        setFormat(p - offset, 1, f);
+    }
+}
+
+} // namespace Zorvan

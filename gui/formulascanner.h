@@ -1,0 +1,39 @@
+#ifndef ZORVAN_FORMULASCANNER_H
+#define ZORVAN_FORMULASCANNER_H
+
+#include <QString>
+#include <QVector>
+
+namespace Zorvan {
+namespace FormulaScanner {
+
+// A piece of formula text as the editor colours it. The scanner never fails: whatever the
+// engine would reject is still cut into pieces, so that a half-typed formula is coloured too.
+struct Lexeme
+{
+    enum Kind : unsigned char {
+        Number,
+        Name,
+        Operator,  // a run of operator characters: `+`, `->`, `:=`, `..`, `;`
+        Open,      // `(` or `{`
+        Close,     // `)` or `}`
+        Comma,
+        Colon,     // `:` alone, the start of the bounds of sum, product and diff
+        Comment,   // `// text //`, or an unterminated one up to the end
+        Tag        // a MathML tag, `<ci>` or `</apply>` or `<plus/>`
+    };
+    Kind kind;
+    int position;
+    int length;
+    int match = -1; // brackets: the index of the matching bracket, -1 when unmatched
+};
+
+// Cuts plain formula text into lexemes, in order, and pairs its brackets.
+QVector<Lexeme> scanExpression(const QString& text);
+// Cuts MathML text into tags and the lexemes of the text between them.
+QVector<Lexeme> scanMathML(const QString& text);
+
+} // namespace FormulaScanner
+} // namespace Zorvan
+
+#endif

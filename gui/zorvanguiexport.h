@@ -1,0 +1,12 @@
+#ifndef ZORVAN_ZORVANGUIEXPORT_H
+#define ZORVAN_ZORVANGUIEXPORT_H
+
+#include <QtGlobal>
+
+#if defined(ZORVANGUI_BUILDING_LIBRARY)
+#  define ZORVANGUI_EXPORT Q_DECL_EXPORT
+#else
+#  define ZORVANGUI_EXPORT Q_DECL_IMPORT
+#endif
+
+#endif
