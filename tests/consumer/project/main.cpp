@@ -1,9 +1,11 @@
 // A host application of the installed toolkit: evaluates a formula, plots it into a model and
-// shows the model in a 2D view.
+// shows the model in a 2D view, and edits a formula.
 #include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanGui/operatorsmodel.h>
+#include <ZorvanWidgets/expressionedit.h>
 #include <ZorvanWidgets/plotsview2d.h>
 
 #include <QApplication>
@@ -26,5 +28,12 @@ int main(int argc, char** argv)
     view.resize(200, 150);
     view.grab();
     std::printf("plots: %d\n", model.rowCount());
-    return value == 512. && errors.isEmpty() && model.rowCount() == 1 ? 0 : 1;
+
+    Zorvan::ExpressionEdit edit;
+    edit.setText(QStringLiteral("sin(x)"));
+    Zorvan::OperatorsModel operators;
+    const bool editor = edit.expression().isCorrect()
+        && operators.indexForOperatorName(QStringLiteral("sin")).isValid();
+    std::printf("editor: %s\n", editor ? "yes" : "no");
+    return value == 512. && errors.isEmpty() && model.rowCount() == 1 && editor ? 0 : 1;
 }
