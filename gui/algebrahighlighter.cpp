@@ -4,6 +4,7 @@
 
 #include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
+#include <Zorvan/language.h>
 #include <Zorvan/variables.h>
 
 #include <QRegularExpression>
@@ -137,6 +138,9 @@ void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, co
         case Lexeme::Tag: c = AlgebraHighlighter::TagClass; break;
         case Lexeme::Name: {
             const QString word = text.mid(l.position, l.length);
+            if (Language::findOperator(word, Language::Fixity::Infix)
+                || Language::findOperator(word, Language::Fixity::Prefix))
+                break;
             switch (Expression::whatType(word)) {
             case Object::Operator: c = AlgebraHighlighter::FunctionClass; break;
             case Object::Value:

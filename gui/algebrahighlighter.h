@@ -32,10 +32,10 @@ public:
     enum TokenClass {
         NumberClass,
         FunctionClass,  // a built-in function
-        KeywordClass,   // a keyword or a constant: vector, sum, and, pi, true
+        KeywordClass,   // a keyword or a constant: vector, sum, pi, true
         VariableClass,  // a name the analyzer's variables define, or a parameter of the formula
         UnknownClass,   // any other name
-        OperatorClass,  // operators, brackets and separators
+        OperatorClass,  // operators (and, not too), brackets and separators
         TagClass,       // MathML tags
         CommentClass
     };

@@ -1,20 +1,17 @@
 #include "operatorsmodel.h"
 
 #include <Zorvan/expression.h>
+#include <Zorvan/language.h>
 #include <Zorvan/variables.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace Zorvan {
 
 namespace {
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
 
 bool isNamePart(QChar c)
 {
@@ -29,65 +26,78 @@ QString marked(const QString& text, bool mark)
 
 } // namespace
 
-// The language's entries, in the order the catalogue shows them.
+namespace {
+
+QString utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QStringList splitParameters(const QString& list)
+{
+    QStringList params = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& p : params)
+        p = p.trimmed();
+    return params;
+}
+
+} // namespace
+
+// The entries of the engine's language table, in the order the catalogue shows them:
+// functions, keywords, operators, constants; another name of an entry gets a row of its own.
 QVector<OperatorsModel::Entry> OperatorsModel::languageEntries()
 {
-    struct Row { Kind kind; const char* name; const char* params; const char* bounds; const char* description; const char* example; };
-    static const Row rows[] = {
-        {FunctionKind, "sin", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Sine"), "sin(pi/2)"},
-        {FunctionKind, "cos", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Cosine"), "cos(0)"},
-        {FunctionKind, "tan", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Tangent"), "tan(pi/4)"},
-        {FunctionKind, "cot", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Cotangent"), "cot(pi/4)"},
-        {FunctionKind, "sec", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Secant"), "sec(0)"},
-        {FunctionKind, "csc", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Cosecant"), "csc(pi/2)"},
-        {FunctionKind, "asin", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Arc sine"), "asin(1)"},
-        {FunctionKind, "acos", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Arc cosine"), "acos(0)"},
-        {FunctionKind, "atan", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Arc tangent"), "atan(1)"},
-        {FunctionKind, "arcsin", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Arc sine"), "arcsin(1)"},
-        {FunctionKind, "arccos", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Arc cosine"), "arccos(0)"},
-        {FunctionKind, "arctan", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Arc tangent"), "arctan(1)"},
-        {FunctionKind, "sinh", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Hyperbolic sine"), "sinh(1)"},
-        {FunctionKind, "cosh", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Hyperbolic cosine"), "cosh(1)"},
-        {FunctionKind, "tanh", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Hyperbolic tangent"), "tanh(1)"},
-        {FunctionKind, "asinh", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Inverse hyperbolic sine"), "asinh(1)"},
-        {FunctionKind, "acosh", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Inverse hyperbolic cosine"), "acosh(2)"},
-        {FunctionKind, "atanh", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Inverse hyperbolic tangent"), "atanh(0.5)"},
-        {FunctionKind, "exp", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Exponential, e to the power of x"), "exp(1)"},
-        {FunctionKind, "ln", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Natural logarithm"), "ln(e)"},
-        {FunctionKind, "log", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Logarithm to base 10"), "log(100)"},
-        {FunctionKind, "sqrt", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Square root"), "sqrt(2)"},
-        {FunctionKind, "root", "x,n", "", QT_TRANSLATE_NOOP("QCoreApplication", "Real n-th root"), "root(-8, 3)"},
-        {FunctionKind, "abs", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Absolute value"), "abs(-2)"},
-        {FunctionKind, "sign", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Sign: -1, 0 or 1"), "sign(-3)"},
-        {FunctionKind, "floor", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Largest integer not above x"), "floor(2.5)"},
-        {FunctionKind, "ceil", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Smallest integer not below x"), "ceil(2.5)"},
-        {FunctionKind, "round", "x", "", QT_TRANSLATE_NOOP("QCoreApplication", "Nearest integer, halves away from zero"), "round(2.5)"},
-        {FunctionKind, "min", "a,b,...", "", QT_TRANSLATE_NOOP("QCoreApplication", "Smallest of the arguments"), "min(3, 1, 2)"},
-        {FunctionKind, "max", "a,b,...", "", QT_TRANSLATE_NOOP("QCoreApplication", "Largest of the arguments"), "max(3, 1, 2)"},
-        {FunctionKind, "mod", "a,b", "", QT_TRANSLATE_NOOP("QCoreApplication", "Remainder of a divided by b, floored"), "mod(7, 3)"},
-        {FunctionKind, "factorial", "n", "", QT_TRANSLATE_NOOP("QCoreApplication", "Factorial"), "factorial(5)"},
-        {KeywordKind, "sum", "body", "k=a..b", QT_TRANSLATE_NOOP("QCoreApplication", "Sum of the body for k from a to b"), "sum(k^2 : k=1..10)"},
-        {KeywordKind, "product", "body", "k=a..b", QT_TRANSLATE_NOOP("QCoreApplication", "Product of the body for k from a to b"), "product(k : k=1..5)"},
-        {KeywordKind, "diff", "body", "x", QT_TRANSLATE_NOOP("QCoreApplication", "Derivative of the body by x"), "diff(x^2 : x)"},
-        {KeywordKind, "vector", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "A vector of the values in braces"), "vector {1, 2}"},
-        {KeywordKind, "piecewise", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "The value of the first true condition"), "piecewise { x<0 ? -x, ? x }"},
-        {OperatorKind, "and", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Logical and"), "true and false"},
-        {OperatorKind, "or", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Logical or"), "true or false"},
-        {OperatorKind, "xor", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Logical exclusive or"), "true xor false"},
-        {OperatorKind, "not", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Logical not"), "not true"},
-        {ConstantKind, "pi", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "The ratio of a circle's circumference to its diameter"), "2*pi"},
-        {ConstantKind, "e", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Euler's number"), "e^2"},
-        {ConstantKind, "true", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Boolean true"), "true"},
-        {ConstantKind, "false", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Boolean false"), "false"},
-        {ConstantKind, "inf", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Infinity"), "-inf"},
-        {ConstantKind, "nan", "", "", QT_TRANSLATE_NOOP("QCoreApplication", "Not a number"), "nan"},
-    };
     QVector<Entry> entries;
-    for (const Row& r : rows) {
-        Entry e{r.kind, QString::fromUtf8(r.name), translated(r.description),
-                QString::fromUtf8(r.params).split(QLatin1Char(','), Qt::SkipEmptyParts),
-                QString::fromUtf8(r.bounds), QString::fromUtf8(r.example)};
+    for (const Language::Function& f : Language::functions()) {
+        Entry e{FunctionKind, utf8(f.name), Language::description(f.description),
+                splitParameters(utf8(f.parameters)), {}, utf8(f.example)};
         entries.append(e);
+        if (f.alias) {
+            e.name = utf8(f.alias);
+            entries.append(e);
+        }
+    }
+    // A keyword's syntax is its word, an opening bracket, the parameters, the bounds after
+    // " : " and the closing bracket: "sum(body : k=a..b)", "vector {a, b, ...}".
+    for (const Language::Keyword& k : Language::keywords()) {
+        const QString syntax = utf8(k.syntax);
+        Entry e{KeywordKind, utf8(k.word), Language::description(k.description), {}, {}, utf8(k.example)};
+        const int open = syntax.indexOf(QRegularExpression(QStringLiteral("[({]\\s*")));
+        const int close = syntax.lastIndexOf(QRegularExpression(QStringLiteral("\\s*[)}]")));
+        if (open >= 0 && close > open) {
+            int inner = open + 1;
+            while (inner < close && syntax.at(inner).isSpace())
+                ++inner;
+            int after = close;
+            while (after > inner && syntax.at(after - 1).isSpace())
+                --after;
+            e.before = syntax.left(inner);
+            e.after = syntax.mid(after);
+            QString params = syntax.mid(inner, after - inner);
+            const int colon = params.indexOf(QStringLiteral(" : "));
+            if (colon >= 0) {
+                e.bounds = params.mid(colon + 3).trimmed();
+                params.truncate(colon);
+            }
+            e.parameters = splitParameters(params);
+        }
+        entries.append(e);
+    }
+    for (const Language::Operator& o : Language::operators()) {
+        Entry e{OperatorKind, utf8(o.spelling), Language::description(o.description), {}, {}, utf8(o.example)};
+        entries.append(e);
+        if (o.alternative) {
+            e.name = utf8(o.alternative);
+            entries.append(e);
+        }
+    }
+    for (const Language::Constant& c : Language::constants()) {
+        Entry e{ConstantKind, utf8(c.name), Language::description(c.description), {}, {}, utf8(c.name)};
+        entries.append(e);
+        if (c.alias) {
+            e.name = e.example = utf8(c.alias);
+            entries.append(e);
+        }
     }
     return entries;
 }
@@ -208,10 +218,12 @@ QString OperatorsModel::signature(const Entry& e, int param, bool inbounds, bool
     QStringList parts;
     for (int i = 0; i < params.size(); ++i)
         parts.append(marked(params.at(i), mark && i == current));
-    QString text = e.name.toHtmlEscaped() + QLatin1Char('(') + parts.join(QStringLiteral(", "));
+    const QString before = e.before.isEmpty() ? e.name + QLatin1Char('(') : e.before;
+    const QString after = e.after.isEmpty() ? QStringLiteral(")") : e.after;
+    QString text = before.toHtmlEscaped() + parts.join(QStringLiteral(", "));
     if (!e.bounds.isEmpty())
         text += QStringLiteral(" : ") + marked(e.bounds, mark && inbounds);
-    return text + QLatin1Char(')');
+    return text + after.toHtmlEscaped();
 }
 
 // The help for a call of a user function of `paramcount` parameters, named par1, par2...,

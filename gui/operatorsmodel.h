@@ -48,12 +48,17 @@ public:
 private:
     struct Entry
     {
+        Entry(Kind k, const QString& n, const QString& d, const QStringList& p = {},
+              const QString& b = {}, const QString& x = {})
+            : kind(k), name(n), description(d), parameters(p), bounds(b), example(x) {}
         Kind kind;
         QString name;
         QString description;
         QStringList parameters; // a variadic function ends with "..."
         QString bounds;         // sum, product, diff: what follows the ':'
         QString example;
+        QString before;         // the text up to the parameters, when not "name("
+        QString after;          // the text after them, when not ")"
         int parameterCount = 0; // user functions
     };
     static QVector<Entry> languageEntries();

@@ -84,6 +84,7 @@ void TestAlgebraHighlighter::tokenClasses_data()
     QTest::newRow("parameter in the body") << "f := x -> x^2" << false << "x" << 7 << int(H::VariableClass);
     QTest::newRow("constant") << "2*pi" << false << "pi" << 0 << int(H::KeywordClass);
     QTest::newRow("keyword") << "vector {1, 2}" << false << "vector" << 0 << int(H::KeywordClass);
+    QTest::newRow("word operator") << "x > 0 and y" << false << "and" << 0 << int(H::OperatorClass);
     QTest::newRow("arrow") << "x->x^2" << false << "->" << 0 << int(H::OperatorClass);
     QTest::newRow("assignment") << "b := 1" << false << ":=" << 0 << int(H::OperatorClass);
     QTest::newRow("bracket") << "(x)" << false << ")" << 0 << int(H::OperatorClass);

@@ -1,10 +1,12 @@
 #include <Zorvan/expression.h>
+#include <Zorvan/language.h>
 #include <Zorvan/variables.h>
 #include <ZorvanGui/operatorsmodel.h>
 
 #include <QtTest>
 
 using Zorvan::Expression;
+namespace Language = Zorvan::Language;
 using Zorvan::OperatorsModel;
 
 class TestOperatorsModel : public QObject
@@ -21,27 +23,55 @@ private Q_SLOTS:
     void lastWord();
 };
 
-// Every row of the language has a description and an example that parses, and every function
-// row is a function for the engine too.
+namespace {
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// Every entry of the engine's language table has its row, found by its name (and by its other
+// name), with a description and an example that parses; rows of functions show the signature.
 void TestOperatorsModel::everyBuiltinIsListed()
 {
     OperatorsModel model;
     QCOMPARE(model.columnCount(), 4);
-    int functions = 0;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QString name = model.index(row, OperatorsModel::NameColumn).data().toString();
-        const int kind = model.index(row, 0).data(OperatorsModel::KindRole).toInt();
-        QVERIFY2(!model.index(row, OperatorsModel::DescriptionColumn).data().toString().isEmpty(), qPrintable(name));
-        const Expression example(model.index(row, OperatorsModel::ExampleColumn).data().toString());
+    QStringList names;
+    for (const Language::Function& f : Language::functions()) {
+        names << utf8(f.name);
+        if (f.alias)
+            names << utf8(f.alias);
+    }
+    const int functionNames = names.size();
+    for (const Language::Keyword& k : Language::keywords())
+        names << utf8(k.word);
+    for (const Language::Operator& o : Language::operators()) {
+        names << utf8(o.spelling);
+        if (o.alternative)
+            names << utf8(o.alternative);
+    }
+    for (const Language::Constant& c : Language::constants()) {
+        names << utf8(c.name);
+        if (c.alias)
+            names << utf8(c.alias);
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        const QModelIndex index = model.indexForOperatorName(name);
+        QVERIFY2(index.isValid(), qPrintable(name));
+        const auto column = [&](int c) { return index.sibling(index.row(), c).data().toString(); };
+        QCOMPARE(column(OperatorsModel::NameColumn), name);
+        QVERIFY2(!column(OperatorsModel::DescriptionColumn).isEmpty(), qPrintable(name));
+        const Expression example(column(OperatorsModel::ExampleColumn));
         QVERIFY2(example.isCorrect(), qPrintable(name + QLatin1String(": ") + example.error().join(QLatin1Char(' '))));
-        QCOMPARE(model.indexForOperatorName(name).row(), row);
-        if (kind == OperatorsModel::FunctionKind) {
-            ++functions;
-            QCOMPARE(Expression::whatType(name), Zorvan::Object::Operator);
-            QVERIFY(!model.index(row, OperatorsModel::ParametersColumn).data().toString().isEmpty());
+        if (i < functionNames) {
+            QCOMPARE(index.data(OperatorsModel::KindRole).toInt(), int(OperatorsModel::FunctionKind));
+            QVERIFY(column(OperatorsModel::ParametersColumn).startsWith(name + QLatin1Char('(')));
         }
     }
-    QVERIFY(functions > 20);
+    QCOMPARE(model.rowCount(), names.size());
     QVERIFY(!model.indexForOperatorName(QStringLiteral("sine")).isValid());
 }
 
@@ -81,6 +111,8 @@ void TestOperatorsModel::parameterHelp_data()
     QTest::newRow("variadic beyond the list") << "max" << 4 << false << "max(a, b, <b>...</b>)";
     QTest::newRow("sum body") << "sum" << 0 << false << "sum(<b>body</b> : k=a..b)";
     QTest::newRow("sum bounds") << "sum" << 0 << true << "sum(body : <b>k=a..b</b>)";
+    QTest::newRow("vector component") << "vector" << 1 << false << "vector {a, <b>b</b>, ...}";
+    QTest::newRow("another name") << "arcsin" << 0 << false << "arcsin(<b>x</b>)";
 }
 
 void TestOperatorsModel::parameterHelp()
