@@ -21,6 +21,7 @@ struct Command
 QVector<Command> engineCommands();
 QVector<Command> plotCommands();
 QVector<Command> pictureCommands();
+QVector<Command> exampleCommands();
 
 void printLine(const QString& text);
 void printError(const QString& text);

@@ -28,7 +28,7 @@ const QChar ProtectedMark(0xE000);
 
 QVector<Command> allCommands()
 {
-    return engineCommands() + plotCommands() + pictureCommands();
+    return engineCommands() + plotCommands() + pictureCommands() + exampleCommands();
 }
 
 QString overview()

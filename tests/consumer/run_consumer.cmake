@@ -15,3 +15,15 @@ endif()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${PREFIX} ${flags})
 run(${CMAKE_COMMAND} --build ${WORK_DIR})
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib:${PREFIX}/lib64 ${WORK_DIR}/consumer)
+
+# The installed gallery is found without any setting: by the tool through the data folder
+# beside its binary, and through the standard data locations.
+foreach(data_dirs ${WORK_DIR}/none ${PREFIX}/share)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib:${PREFIX}/lib64
+            XDG_DATA_HOME=${WORK_DIR}/none XDG_DATA_DIRS=${data_dirs} --unset=ZORVAN_PLOTS_PATH
+            ${PREFIX}/bin/zorvan examples heart
+        RESULT_VARIABLE rc OUTPUT_VARIABLE formula)
+    if(NOT rc EQUAL 0 OR NOT formula MATCHES "^t->vector")
+        message(FATAL_ERROR "the installed gallery was not found (${rc}): ${formula}")
+    endif()
+endforeach()
