@@ -1,0 +1,582 @@
+#include "plotter3des.h"
+
+#include "plotmodelbinding.h"
+
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/spacecurve.h>
+#include <ZorvanPlot/surface.h>
+
+#include <QAbstractItemModel>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QVector>
+
+#include <cmath>
+#include <cstring>
+
+namespace Zorvan {
+
+namespace {
+
+const char VertexShaderText[] =
+    "attribute highp vec4 vertex;\n"
+    "attribute highp vec4 normal;\n"
+    "uniform highp mat4 matrix;\n"
+    "void main(void)\n"
+    "{\n"
+    "   gl_Position = matrix * vertex;\n"
+    "}";
+
+const char FragmentShaderText[] =
+    "uniform mediump vec4 color;\n"
+    "void main(void)\n"
+    "{\n"
+    "   highp float w = 10.*gl_FragCoord.w;\n"
+    "   highp vec4 zvec = vec4(w, w, w, 1.0);"
+    "   gl_FragColor = mix(color, zvec, vec4(.5,.5,.5,1.));\n"
+    "}";
+
+// The pick pass writes the uniform colour unchanged.
+const char PickFragmentShaderText[] =
+    "uniform mediump vec4 color;\n"
+    "void main(void)\n"
+    "{\n"
+    "   gl_FragColor = color;\n"
+    "}";
+
+const float CameraDistance = -20.f;
+const QVector3D InitialAngles(-45.f, 0.f, -135.f);
+const float NearPlane = 0.1f;
+const float FarPlane = 3000.f;
+const double MinimumFieldOfView = 1.0;
+const double MaximumFieldOfView = 140.0;
+
+const GLuint AxisLineIndexes[] = {0, 1};
+
+struct Axis
+{
+    QVector3D end;
+    QVector3D side1; // the two directions of the arrow head's base square
+    QVector3D side2;
+    Qt::GlobalColor color;
+};
+
+const Axis Axes[3] = {
+    {{10, 0, 0}, {0, 1, 0}, {0, 0, 1}, Qt::red},
+    {{0, 10, 0}, {1, 0, 0}, {0, 0, 1}, Qt::green},
+    {{0, 0, 10}, {1, 0, 0}, {0, 1, 0}, Qt::blue},
+};
+
+// The pyramid over the end of `axis` as a fan of six vertices: apex, then the base square.
+// `size` 1 gives the base at 9.8 with a half-diagonal of 0.1; a hinted arrow is drawn larger.
+void arrowHead(const Axis& axis, float size, GLfloat* out)
+{
+    const QVector3D direction = axis.end.normalized();
+    const QVector3D base = axis.end - direction * (0.2f * size);
+    const float r = 0.1f * size;
+    const QVector3D corners[6] = {axis.end, base + axis.side1 * r, base + axis.side2 * r,
+                                  base - axis.side1 * r, base - axis.side2 * r, base + axis.side1 * r};
+    for (int i = 0; i < 6; ++i) {
+        out[3 * i] = corners[i].x();
+        out[3 * i + 1] = corners[i].y();
+        out[3 * i + 2] = corners[i].z();
+    }
+}
+
+QColor hintColor(Qt::GlobalColor color)
+{
+    const QColor c(color);
+    return QColor((c.red() + 255) / 2, (c.green() + 255) / 2, (c.blue() + 255) / 2);
+}
+
+void setColor(QOpenGLShaderProgram& program, const QColor& color)
+{
+    program.setUniformValue("color", color);
+}
+
+} // namespace
+
+const unsigned char Plotter3DES::XAxisArrowColor[3] = {249, 1, 1};
+const unsigned char Plotter3DES::YAxisArrowColor[3] = {1, 254, 1};
+const unsigned char Plotter3DES::ZAxisArrowColor[3] = {1, 1, 254};
+
+// Follows the model without reading it yet and sets the initial view; makes no GL call.
+//
+// The model's signals reach the plotter through its binding: inserted and changed rows are read
+// again; the buffers of rows about to go are dropped while their items still exist (an item
+// created later at the address of a deleted one must not find its geometry); the rows that moved
+// into the removed range are read again and every removal repaints, also that of the last row.
+Plotter3DES::Plotter3DES(QAbstractItemModel* model)
+    : m_binding(new PlotModelBinding({
+          /* rowsInserted */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
+          /* rowsChanged */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
+          /* rowsAboutToBeRemoved */
+          [this](int first, int last) {
+              for (int row = first; row <= last; ++row)
+                  destroyBuffer(itemAt(row));
+          },
+          /* rowsRemoved */
+          [this](int first, int last) {
+              updatePlots(QModelIndex(), first, last);
+              renderGL();
+          },
+          /* aboutToBeReset */ [this]() { releaseBuffers(); },
+          /* reset */
+          [this]() {
+              updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
+              renderGL();
+          },
+          /* modelDestroyed */
+          [this]() {
+              releaseBuffers();
+              renderGL();
+          },
+      }))
+    , m_plotStyle(TrianglesPlotStyle)
+    , m_plottingFocusPolicy(DefaultPlottingFocus)
+    , m_depth(-5.f)
+    , m_fov(60.0)
+    , m_hintedAxis(AxisNone)
+    , m_simpleRotation(false)
+    , m_referencePlaneColor(Qt::darkGray)
+    , m_glReady(false)
+    , m_uploadCount(0)
+{
+    m_binding->setModel(model);
+    m_modelView.setToIdentity();
+    resetViewPrivate(InitialAngles);
+}
+
+// Releases the GPU buffers first, then the programs; a host makes its context current before, so
+// that the GL objects go at once rather than with the context.
+Plotter3DES::~Plotter3DES()
+{
+    releaseBuffers();
+    m_pickBuffer.reset();
+}
+
+// Resolves the GL functions and builds the programs; then computes the model's plots. Called
+// again for a new context, it drops the buffers of the old one.
+void Plotter3DES::initGL()
+{
+    initializeOpenGLFunctions();
+    releaseBuffers();
+    m_pickBuffer.reset();
+    m_program.removeAllShaders();
+    m_program.addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
+    m_program.addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShaderText);
+    m_program.link();
+    m_pickProgram.removeAllShaders();
+    m_pickProgram.addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
+    m_pickProgram.addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
+    m_pickProgram.link();
+    m_glReady = true;
+    if (m_binding->rowCount() > 0)
+        updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
+}
+
+// Renders one frame into the bound framebuffer: black, then without a model nothing more;
+// otherwise the axes, the reference grid and every visible space plot in row order.
+void Plotter3DES::drawPlots()
+{
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_binding->model())
+        return;
+
+    m_program.bind();
+    m_program.setUniformValue("matrix", m_projection * m_modelView);
+    drawAxes();
+    drawRefPlane();
+    drawItems(false);
+    m_program.release();
+}
+
+void Plotter3DES::drawItems(bool pick)
+{
+    QOpenGLShaderProgram& program = pick ? m_pickProgram : m_program;
+    const int vertex = program.attributeLocation("vertex");
+    const int normal = program.attributeLocation("normal");
+    GLenum primitive = GL_TRIANGLES;
+    if (m_plotStyle == PointsPlotStyle)
+        primitive = GL_POINTS;
+    else if (m_plotStyle == LinesPlotStyle)
+        primitive = GL_LINES;
+
+    program.enableAttributeArray(vertex);
+    const int rows = m_binding->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        PlotItem* item = itemAt(row);
+        if (!item || !item->isVisible())
+            continue;
+        setColor(program, pick ? QColor(Qt::black) : item->color());
+        if (auto* curve = dynamic_cast<SpaceCurve*>(item)) {
+            const QVector<QVector3D>& points = curve->points();
+            if (points.isEmpty())
+                continue;
+            program.setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
+            glDrawArrays(GL_LINE_STRIP, 0, points.size());
+        } else if (auto* surface = dynamic_cast<Surface*>(item)) {
+            const QVector<unsigned int> indexes = surface->indexes();
+            if (indexes.isEmpty())
+                continue;
+            QOpenGLBuffer buffer = surfaceBuffer(item);
+            const int vertexCount = surface->vertices().size();
+            program.enableAttributeArray(normal);
+            buffer.bind();
+            program.setAttributeBuffer(vertex, GL_FLOAT, 0, 3);
+            program.setAttributeBuffer(normal, GL_FLOAT, 12 * vertexCount, 3);
+            glDrawElements(pick ? GL_TRIANGLES : primitive, indexes.size(), GL_UNSIGNED_INT,
+                           indexes.constData());
+            if (!pick && primitive == GL_TRIANGLES) {
+                // The vertex points lie exactly on the faces: let equal depths pass.
+                setColor(program, Qt::black);
+                glDepthFunc(GL_LEQUAL);
+                glDrawElements(GL_POINTS, indexes.size(), GL_UNSIGNED_INT, indexes.constData());
+                glDepthFunc(GL_LESS);
+            }
+            buffer.release();
+            program.disableAttributeArray(normal);
+        }
+    }
+    program.disableAttributeArray(vertex);
+}
+
+// The item's buffer from the cache, built on first use: all vertex positions, then one normal
+// per vertex. A surface with one normal per triangle gets each face normal repeated for the
+// three vertices of its triangle, so the "normal" attribute never reads past the buffer.
+QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item)
+{
+    auto cached = m_itemGeometries.constFind(item);
+    if (cached != m_itemGeometries.constEnd())
+        return *cached;
+
+    auto* surface = static_cast<Surface*>(item);
+    const QVector<QVector3D> vertices = surface->vertices();
+    QVector<QVector3D> normals = surface->normals();
+    if (normals.size() != vertices.size()) {
+        const QVector<QVector3D> faceNormals = normals;
+        const QVector<unsigned int> indexes = surface->indexes();
+        normals = QVector<QVector3D>(vertices.size());
+        const int triangles = std::min<int>(indexes.size() / 3, faceNormals.size());
+        for (int t = 0; t < triangles; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const unsigned int index = indexes[3 * t + k];
+                if (index < unsigned(vertices.size()))
+                    normals[int(index)] = faceNormals[t];
+            }
+        }
+    }
+
+    QOpenGLBuffer buffer(QOpenGLBuffer::VertexBuffer);
+    buffer.create();
+    buffer.bind();
+    const int bytes = 12 * vertices.size();
+    buffer.allocate(2 * bytes);
+    buffer.write(0, vertices.constData(), bytes);
+    buffer.write(bytes, normals.constData(), bytes);
+    buffer.release();
+    m_itemGeometries.insert(item, buffer);
+    ++m_uploadCount;
+    return buffer;
+}
+
+// Each axis as a line and an arrow head, x, y and z in this order.
+void Plotter3DES::drawAxes()
+{
+    glLineWidth(1.5f);
+    const int vertex = m_program.attributeLocation("vertex");
+    m_program.enableAttributeArray(vertex);
+    for (int a = 0; a < 3; ++a) {
+        const Axis& axis = Axes[a];
+        const GLfloat line[6] = {0, 0, 0, axis.end.x(), axis.end.y(), axis.end.z()};
+        setColor(m_program, axis.color);
+        m_program.setAttributeArray(vertex, GL_FLOAT, line, 3);
+        glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, AxisLineIndexes);
+        drawArrowHead(a, false);
+    }
+    m_program.disableAttributeArray(vertex);
+}
+
+// The arrow head of axis `a`: shaded in the axis colour (the hinted one brighter and twice as
+// large), or in its exact pick colour. The "vertex" array must be enabled.
+void Plotter3DES::drawArrowHead(int a, bool pick)
+{
+    static const unsigned char* const pickColors[3] = {XAxisArrowColor, YAxisArrowColor,
+                                                       ZAxisArrowColor};
+    QOpenGLShaderProgram& program = pick ? m_pickProgram : m_program;
+    const bool hinted = m_hintedAxis == CartesianAxis(AxisX + a);
+    GLfloat head[18];
+    arrowHead(Axes[a], hinted ? 2.f : 1.f, head);
+    if (pick)
+        setColor(program, QColor(pickColors[a][0], pickColors[a][1], pickColors[a][2]));
+    else
+        setColor(program, hinted ? hintColor(Axes[a].color) : QColor(Axes[a].color));
+    program.setAttributeArray(program.attributeLocation("vertex"), GL_FLOAT, head, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 6);
+}
+
+// 21 lines in each direction from -10 to 10 at the reference depth.
+void Plotter3DES::drawRefPlane()
+{
+    glLineWidth(1.0f);
+    QVector<QVector3D> points;
+    points.reserve(84);
+    for (float x = -10.f; x <= 10.f; x += 1.f)
+        points << QVector3D(x, -10.f, m_depth) << QVector3D(x, 10.f, m_depth);
+    for (float y = -10.f; y <= 10.f; y += 1.f)
+        points << QVector3D(-10.f, y, m_depth) << QVector3D(10.f, y, m_depth);
+
+    const int vertex = m_program.attributeLocation("vertex");
+    m_program.enableAttributeArray(vertex);
+    setColor(m_program, m_referencePlaneColor);
+    m_program.setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
+    glDrawArrays(GL_LINES, 0, points.size());
+    m_program.disableAttributeArray(vertex);
+}
+
+// The space plot at `row` (data role 258), or null for a missing row, a row without an item
+// and a plane plot.
+PlotItem* Plotter3DES::itemAt(int row) const
+{
+    return m_binding->itemAt(row, Space3D);
+}
+
+// Re-reads rows `start` to `end`: drops each space plot's buffer and computes its geometry when
+// visible, then requests a repaint. Rows that hold no space plot (plane plots) are skipped; the
+// first row outside the model ends the range without a repaint.
+void Plotter3DES::updatePlots(const QModelIndex& parent, int start, int end)
+{
+    QAbstractItemModel* model = m_binding->model();
+    if (!model)
+        return;
+    for (int row = start; row <= end; ++row) {
+        if (!model->index(row, 0).isValid())
+            return;
+        PlotItem* item = itemAt(row);
+        if (!item)
+            continue;
+        destroyBuffer(item);
+        if (item->isVisible())
+            addPlots(item);
+    }
+    renderGL();
+}
+
+// Computes the geometry of a space curve or surface that has none yet.
+void Plotter3DES::addPlots(PlotItem* item)
+{
+    const QVector3D origin(0, 0, 0);
+    if (auto* curve = dynamic_cast<SpaceCurve*>(item)) {
+        if (curve->points().isEmpty())
+            curve->update(origin, origin);
+    } else if (auto* surface = dynamic_cast<Surface*>(item)) {
+        if (surface->indexes().isEmpty())
+            surface->update(origin, origin);
+    }
+}
+
+void Plotter3DES::destroyBuffer(PlotItem* item)
+{
+    if (!item)
+        return;
+    auto it = m_itemGeometries.find(item);
+    if (it == m_itemGeometries.end())
+        return;
+    it->destroy();
+    m_itemGeometries.erase(it);
+}
+
+void Plotter3DES::releaseBuffers()
+{
+    for (auto it = m_itemGeometries.begin(); it != m_itemGeometries.end(); ++it)
+        it->destroy();
+    m_itemGeometries.clear();
+}
+
+// Shows `model` (not owned) and follows its signals, no longer those of the previous model, whose
+// buffers go: computes its space plots, then tells the host through modelChanged(), with or
+// without a model.
+void Plotter3DES::setModel(QAbstractItemModel* model)
+{
+    if (m_binding->setModel(model))
+        releaseBuffers();
+    if (model)
+        updatePlots(QModelIndex(), 0, model->rowCount() - 1);
+    modelChanged();
+}
+
+QAbstractItemModel* Plotter3DES::model() const
+{
+    return m_binding->model();
+}
+
+void Plotter3DES::setPlotStyle(PlotStyle style)
+{
+    m_plotStyle = style;
+    renderGL();
+}
+
+// The policy is kept for the host; every visible space plot is drawn whatever its value.
+void Plotter3DES::setPlottingFocusPolicy(PlottingFocusPolicy policy)
+{
+    m_plottingFocusPolicy = policy;
+    releaseBuffers();
+    if (m_binding->model())
+        updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
+}
+
+// Used from the next frame; no repaint is requested.
+void Plotter3DES::setReferencePlaneColor(const QColor& color)
+{
+    m_referencePlaneColor = color;
+}
+
+// Follows the host's area in pixels: a perspective of the field of view over its aspect ratio.
+// An area without height keeps the identity projection.
+void Plotter3DES::setViewport(const QRectF& viewport)
+{
+    m_viewport = viewport;
+    m_projection.setToIdentity();
+    if (viewport.height() > 0 && viewport.width() > 0)
+        m_projection.perspective(float(m_fov), float(viewport.width() / viewport.height()), NearPlane,
+                                 FarPlane);
+    renderGL();
+}
+
+// Multiplies the field of view by `factor` within 1 to 140 degrees; below 1 zooms in.
+void Plotter3DES::scale(double factor)
+{
+    m_fov = std::max(std::min(m_fov * factor, MaximumFieldOfView), MinimumFieldOfView);
+    setViewport(m_viewport);
+}
+
+// `dx`, `dy`: pointer movement in pixels, positive to the left and upwards. The simple mode turns
+// the scene one degree per pixel about x (vertical movement) and z (horizontal); the axis mode
+// turns it about the fixed axis by an angle that grows with the drag's length, and does nothing
+// while no axis is fixed.
+void Plotter3DES::rotate(int dx, int dy)
+{
+    const double u = -double(dx);
+    const double v = -double(dy);
+    if (m_simpleRotation) {
+        m_modelView.setToIdentity();
+        resetViewPrivate(QVector3D(float(m_rotationAngles.x() + v), m_rotationAngles.y(),
+                                   float(m_rotationAngles.z() + u)));
+        renderGL();
+        return;
+    }
+    if (!isRotationFixed())
+        return;
+    const double angle = std::sqrt(u * u + v * v) / (m_viewport.width() + 1) * 360.0;
+    m_modelView.rotate(float(angle), m_rotationAxis.normalized());
+    renderGL();
+}
+
+// Back to the initial view; the field of view, the rotation mode and the fixed axis stay.
+void Plotter3DES::resetViewport()
+{
+    m_modelView.setToIdentity();
+    resetViewPrivate(InitialAngles);
+    renderGL();
+}
+
+void Plotter3DES::resetViewPrivate(const QVector3D& angles)
+{
+    m_modelView.translate(0.f, 0.f, CameraDistance);
+    m_modelView.rotate(angles.x(), 1.f, 0.f, 0.f);
+    m_modelView.rotate(angles.y(), 0.f, 1.f, 0.f);
+    m_modelView.rotate(angles.z(), 0.f, 0.f, 1.f);
+    m_rotationAngles = angles;
+}
+
+// The null vector releases the axis. No repaint.
+void Plotter3DES::fixRotation(const QVector3D& axis)
+{
+    m_rotationAxis = axis;
+}
+
+bool Plotter3DES::isRotationFixed() const
+{
+    return !m_rotationAxis.isNull();
+}
+
+void Plotter3DES::setUseSimpleRotation(bool simple)
+{
+    m_simpleRotation = simple;
+}
+
+// The axis whose arrow head lies under widget pixel (x, y), origin top left, or AxisNone. Draws
+// the scene's depth and the three arrow heads in their pick colours into a framebuffer of its
+// own, so an arrow hidden behind a surface is not picked and the displayed frame is untouched.
+// Needs the host's context current; the bound framebuffer and the GL viewport are restored.
+CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
+{
+    if (!m_glReady || !m_binding->model() || !QOpenGLContext::currentContext())
+        return AxisNone;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    if (width <= 0 || height <= 0)
+        return AxisNone;
+    // Widget pixels to framebuffer pixels, for screens of more than one pixel per point.
+    const double sx = m_viewport.width() > 0 ? width / m_viewport.width() : 1.0;
+    const double sy = m_viewport.height() > 0 ? height / m_viewport.height() : 1.0;
+    const int px = int(std::floor(x * sx));
+    const int py = height - 1 - int(std::floor(y * sy));
+    if (px < 0 || px >= width || py < 0 || py >= height)
+        return AxisNone;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (!m_pickBuffer || m_pickBuffer->size() != QSize(width, height))
+        m_pickBuffer.reset(new QOpenGLFramebufferObject(width, height, QOpenGLFramebufferObject::Depth));
+    m_pickBuffer->bind();
+    glViewport(0, 0, width, height);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_pickProgram.bind();
+    m_pickProgram.setUniformValue("matrix", m_projection * m_modelView);
+    drawItems(true);
+    const int vertex = m_pickProgram.attributeLocation("vertex");
+    m_pickProgram.enableAttributeArray(vertex);
+    for (int a = 0; a < 3; ++a)
+        drawArrowHead(a, true);
+    m_pickProgram.disableAttributeArray(vertex);
+    m_pickProgram.release();
+
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+    if (std::memcmp(pixel, XAxisArrowColor, 3) == 0)
+        return AxisX;
+    if (std::memcmp(pixel, YAxisArrowColor, 3) == 0)
+        return AxisY;
+    if (std::memcmp(pixel, ZAxisArrowColor, 3) == 0)
+        return AxisZ;
+    return AxisNone;
+}
+
+// Draws the arrow of `axis` highlighted until hideAxisHint(); AxisNone is ignored.
+void Plotter3DES::showAxisArrowHint(CartesianAxis axis)
+{
+    if (axis == AxisNone)
+        return;
+    m_hintedAxis = axis;
+    renderGL();
+}
+
+void Plotter3DES::hideAxisHint()
+{
+    m_hintedAxis = AxisNone;
+    renderGL();
+}
+
+} // namespace Zorvan

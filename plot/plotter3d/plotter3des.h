@@ -1,0 +1,134 @@
+#ifndef ZORVAN_PLOTTER3DES_H
+#define ZORVAN_PLOTTER3DES_H
+
+#include <ZorvanPlot/plottingenums.h>
+#include <ZorvanPlot/zorvanplotexport.h>
+
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QMatrix4x4>
+#include <QModelIndex>
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QRectF>
+#include <QStringList>
+#include <QVector3D>
+
+#include <memory>
+
+class QAbstractItemModel;
+class QOpenGLFramebufferObject;
+class QUrl;
+
+namespace Zorvan {
+
+class PlotItem;
+class PlotModelBinding;
+
+// Draws the space plots of a model (surfaces and space curves) with OpenGL ES 2 shaders, with
+// three axes and a reference grid, and keeps the camera. A host that owns a GL surface derives
+// from it, calls initGL() and drawPlots() with its context current and implements the hooks.
+class ZORVANPLOT_EXPORT Plotter3DES : public QOpenGLFunctions
+{
+public:
+    explicit Plotter3DES(QAbstractItemModel* model = nullptr);
+    virtual ~Plotter3DES();
+
+    virtual void initGL();
+    virtual void setViewport(const QRectF& viewport);
+    // The row of the host's current plot, or -1.
+    virtual int currentPlot() const = 0;
+    // Called by setModel() after the model pointer changed.
+    virtual void modelChanged() = 0;
+    // Asks the host to repaint; the host then calls drawPlots().
+    virtual void renderGL() = 0;
+    // The last rendered frame.
+    virtual QImage grabImage() = 0;
+
+    void drawPlots();
+    void updatePlots(const QModelIndex& parent, int start, int end);
+
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const;
+
+    void setPlotStyle(PlotStyle style);
+    PlotStyle plotStyle() const { return m_plotStyle; }
+    void setPlottingFocusPolicy(PlottingFocusPolicy policy);
+    PlottingFocusPolicy plottingFocusPolicy() const { return m_plottingFocusPolicy; }
+    void setReferencePlaneColor(const QColor& color);
+    QColor referencePlaneColor() const { return m_referencePlaneColor; }
+    float referencePlaneDepth() const { return m_depth; }
+
+    // Camera
+    void scale(double factor);
+    void rotate(int dx, int dy);
+    void resetViewport();
+    void fixRotation(const QVector3D& axis);
+    bool isRotationFixed() const;
+    void setUseSimpleRotation(bool simple);
+    bool isUsingSimpleRotation() const { return m_simpleRotation; }
+    CartesianAxis selectAxisArrow(int x, int y);
+    void showAxisArrowHint(CartesianAxis axis);
+    void hideAxisHint();
+
+    QRectF viewport() const { return m_viewport; }
+    double fieldOfView() const { return m_fov; }
+    QMatrix4x4 modelViewMatrix() const { return m_modelView; }
+    QMatrix4x4 projectionMatrix() const { return m_projection; }
+    QVector3D rotationAxis() const { return m_rotationAxis; }
+    QVector3D rotationAngles() const { return m_rotationAngles; }
+    CartesianAxis hintedAxis() const { return m_hintedAxis; }
+
+    // Surface buffers built (uploaded to the GPU) since construction.
+    int bufferUploadCount() const { return m_uploadCount; }
+    // Surfaces whose buffers are held.
+    int cachedBufferCount() const { return m_itemGeometries.size(); }
+
+protected:
+    void addPlots(PlotItem* item);
+
+private:
+    void drawAxes();
+    void drawRefPlane();
+    void drawItems(bool pick);
+    void drawArrowHead(int axis, bool pick);
+    PlotItem* itemAt(int row) const;
+    void resetViewPrivate(const QVector3D& angles);
+    QOpenGLBuffer surfaceBuffer(PlotItem* item);
+    void destroyBuffer(PlotItem* item);
+    void releaseBuffers();
+
+    // Follows the model's signals; not a member by value, as this class is not a QObject.
+    std::unique_ptr<PlotModelBinding> m_binding;
+    QMap<PlotItem*, QOpenGLBuffer> m_itemGeometries;
+    PlotStyle m_plotStyle;
+    PlottingFocusPolicy m_plottingFocusPolicy;
+    QRectF m_viewport;
+    float m_depth;
+    double m_fov;
+    QMatrix4x4 m_modelView;
+    QVector3D m_rotationAxis;
+    CartesianAxis m_hintedAxis;
+    bool m_simpleRotation;
+    QVector3D m_rotationAngles;
+    QColor m_referencePlaneColor;
+    QOpenGLShaderProgram m_program;
+    QMatrix4x4 m_projection;
+
+    // The pick pass: the arrow heads in their exact colours over the scene's depth, drawn into a
+    // framebuffer of its own so that the displayed frame keeps its shading.
+    QOpenGLShaderProgram m_pickProgram;
+    std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
+    bool m_glReady;
+    int m_uploadCount;
+
+    static const unsigned char XAxisArrowColor[3];
+    static const unsigned char YAxisArrowColor[3];
+    static const unsigned char ZAxisArrowColor[3];
+};
+
+} // namespace Zorvan
+
+#endif
