@@ -23,6 +23,11 @@ QVector<Command> plotCommands();
 QVector<Command> pictureCommands();
 QVector<Command> exampleCommands();
 
+// zorvan plot --3d (plot3dcommands.cpp), and the graphics platform it needs, chosen before the
+// application object exists.
+int runPlot3D(const QStringList& arguments);
+void chooseGraphicsPlatform3D(int argc, char** argv);
+
 void printLine(const QString& text);
 void printError(const QString& text);
 // Prints the errors (or a general message when there are none) and returns ExitRejected.

@@ -163,6 +163,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
     const bool draws = argc > 1 && std::strcmp(argv[1], "plot") == 0;
     if (!draws)
         return std::make_unique<QCoreApplication>(argc, argv);
+    chooseGraphicsPlatform3D(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);

@@ -91,6 +91,8 @@ QColor plotColor(int index)
 
 int runPlot(const QStringList& arguments)
 {
+    if (arguments.contains(QStringLiteral("--3d")))
+        return runPlot3D(arguments);
     CommandLine line(QStringLiteral("plot"),
                      tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix)."));
     line.addOption({ QStringLiteral("size"), tr("Picture size in pixels (default 800x600)."),

@@ -1,0 +1,257 @@
+// zorvan plot --3d: the 3D picture of formulas, drawn by the plotter the 3D view uses into an
+// offscreen framebuffer.
+#include "commands.h"
+
+#include <expression.h>
+#include <functiongraph.h>
+#include <plotitem.h>
+#include <plotsmodel.h>
+#include <plotter3des.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cstring>
+#include <memory>
+
+using namespace Zorvan;
+
+namespace {
+
+const int MaxSide = 10000;
+
+// The plotter without a window: it draws into the framebuffer bound by the caller.
+class PicturePlotter3D : public Plotter3DES
+{
+public:
+    explicit PicturePlotter3D(QOpenGLFramebufferObject* target) : m_target(target) {}
+
+    int currentPlot() const override { return -1; }
+    void modelChanged() override {}
+    void renderGL() override {}
+    QImage grabImage() override { return m_target->toImage(); }
+
+private:
+    QOpenGLFramebufferObject* m_target;
+};
+
+bool parseSize(const QString& text, QSize* size)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return false;
+    bool okW = false, okH = false;
+    const int w = parts[0].toInt(&okW);
+    const int h = parts[1].toInt(&okH);
+    if (!okW || !okH || w < 1 || h < 1 || w > MaxSide || h > MaxSide)
+        return false;
+    *size = QSize(w, h);
+    return true;
+}
+
+// A distinct, fixed colour per plot, none of them an axis colour.
+QColor plotColor(int index)
+{
+    return QColor::fromHsv((60 + index * 137) % 360, 255, 230);
+}
+
+QString outputPath(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if ((argument == QLatin1String("-o") || argument == QLatin1String("--output")) && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        for (const QLatin1String prefix : {QLatin1String("-o="), QLatin1String("--output=")}) {
+            if (argument.startsWith(prefix))
+                return argument.mid(prefix.size());
+        }
+    }
+    return QString();
+}
+
+int noDisplay()
+{
+    printError(tr("zorvan plot: a 3D picture needs an X display with OpenGL; on a server run it "
+                  "as 'xvfb-run -a zorvan plot --3d ...'"));
+    return ExitRejected;
+}
+
+bool isAllBlack(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((line[x] & 0xffffff) != 0)
+                return false;
+    }
+    return true;
+}
+
+bool writePdf(const QImage& image, const QString& path)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    // The image's size in device pixels, as points (whole ones in the file).
+    const double points = 72.0 / printer.resolution();
+    printer.setPageSize(QPageSize(QSizeF(image.width() * points, image.height() * points), QPageSize::Point));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.drawImage(QPointF(0, 0), image);
+    return painter.end() && printer.printerState() != QPrinter::Error;
+}
+
+// Renders the model's frame at `size`; a null image when no GL context can be had.
+QImage render(PlotsModel& model, const QSize& size, bool* noContext)
+{
+    *noContext = true;
+    QSurfaceFormat format;
+    format.setDepthBufferSize(24);
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create())
+        return QImage();
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return QImage();
+    *noContext = false;
+
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
+        if (target.isValid()) {
+            PicturePlotter3D plotter(&target);
+            plotter.setModel(&model);
+            plotter.initGL();
+            target.bind();
+            plotter.glViewport(0, 0, size.width(), size.height());
+            plotter.setViewport(QRectF(QPointF(0, 0), QSizeF(size)));
+            plotter.drawPlots();
+            plotter.glFinish();
+            image = plotter.grabImage();
+            target.release();
+        }
+    }
+    context.doneCurrent();
+    return image;
+}
+
+} // namespace
+
+// The 3D picture needs a GL context, which the offscreen platform cannot give: with a display
+// the X platform is tried first.
+void chooseGraphicsPlatform3D(int argc, char** argv)
+{
+    bool space = false;
+    for (int i = 2; i < argc; ++i)
+        space = space || std::strcmp(argv[i], "--3d") == 0;
+    if (!space || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const QString suffix = QFileInfo(outputPath(argc, argv)).suffix().toLower();
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("pdf"))
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+}
+
+int runPlot3D(const QStringList& arguments)
+{
+    CommandLine line(QStringLiteral("plot"),
+                     tr("Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix)."));
+    line.addOption({ QStringLiteral("3d"), tr("Plot in space.") });
+    line.addOption({ QStringLiteral("size"), tr("Picture size in pixels (default 800x600)."),
+                     QStringLiteral("WxH") });
+    line.addOption({ QStringLiteral("interval"), tr("Range of a plot argument, repeatable."),
+                     QStringLiteral("NAME=LO..HI") });
+    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, tr("File to write."),
+                     QStringLiteral("FILE") });
+    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("Formulas to plot in space."),
+                               QStringLiteral("FORMULA ..."));
+    const int parsed = line.parse(arguments);
+    if (parsed != -1)
+        return parsed;
+
+    QSize size(800, 600);
+    if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), &size))
+        return line.usageError(tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
+    QVector<IntervalArgument> intervals;
+    for (const QString& text : line.values(QStringLiteral("interval"))) {
+        IntervalArgument interval;
+        if (!parseInterval(text, &interval))
+            return line.usageError(tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
+        intervals << interval;
+    }
+    const QString path = line.value(QStringLiteral("o"));
+    if (path.isEmpty())
+        return line.usageError(tr("an output file is required (-o FILE)"));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
+        return line.usageError(tr("the output file must end in .png or .pdf"));
+    const QStringList formulas = line.positionalArguments();
+    if (formulas.isEmpty())
+        return line.usageError(tr("no formula given"));
+
+    PlotsModel model;
+    for (const QString& formula : formulas) {
+        const int rows = model.rowCount();
+        const QStringList errors = model.addFunction(formula, Space3D, {});
+        if (!errors.isEmpty() || model.rowCount() == rows) {
+            printError(tr("zorvan plot: cannot plot '%1' in space%2").arg(formula,
+                       errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));
+            return ExitRejected;
+        }
+        if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>())
+            item->setColor(plotColor(rows));
+    }
+    for (const IntervalArgument& argument : qAsConst(intervals)) {
+        const Expression low(argument.lower), high(argument.upper);
+        if (!low.isCorrect() || !high.isCorrect()) {
+            printError(tr("zorvan plot: the bounds of '%1' are not formulas").arg(argument.name));
+            return ExitRejected;
+        }
+        bool used = false;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            auto* graph = dynamic_cast<FunctionGraph*>(
+                model.index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+            if (!graph || !graph->parameters().contains(argument.name))
+                continue;
+            used = true;
+            if (!graph->setInterval(argument.name, low, high)) {
+                printError(tr("zorvan plot: the interval of '%1' is empty").arg(argument.name));
+                return ExitRejected;
+            }
+        }
+        if (!used) {
+            printError(tr("zorvan plot: no plot has the argument '%1'").arg(argument.name));
+            return ExitRejected;
+        }
+    }
+
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return noDisplay();
+    bool noContext = false;
+    const QImage image = render(model, size, &noContext);
+    if (noContext)
+        return noDisplay();
+    if (image.isNull() || isAllBlack(image)) {
+        printError(tr("zorvan plot: the OpenGL renderer drew nothing"));
+        return ExitRejected;
+    }
+    const bool written = suffix == QLatin1String("png") ? image.save(path, "PNG") : writePdf(image, path);
+    if (!written) {
+        printError(tr("zorvan plot: cannot write '%1'").arg(path));
+        return ExitRejected;
+    }
+    return ExitOk;
+}
