@@ -2,11 +2,12 @@
 // offscreen framebuffer.
 #include "commands.h"
 
-#include <expression.h>
-#include <functiongraph.h>
-#include <plotitem.h>
-#include <plotsmodel.h>
-#include <plotter3des.h>
+#include <Zorvan/expression.h>
+#include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/picturewriter.h>
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter3des.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,8 +16,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QPainter>
-#include <QPrinter>
 
 #include <cstring>
 #include <memory>
@@ -93,23 +92,6 @@ bool isAllBlack(const QImage& image)
                 return false;
     }
     return true;
-}
-
-bool writePdf(const QImage& image, const QString& path)
-{
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    // The image's size in device pixels, as points (whole ones in the file).
-    const double points = 72.0 / printer.resolution();
-    printer.setPageSize(QPageSize(QSizeF(image.width() * points, image.height() * points), QPageSize::Point));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    painter.drawImage(QPointF(0, 0), image);
-    return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
 // Renders the model's frame at `size`; a null image when no GL context can be had.
@@ -248,9 +230,9 @@ int runPlot3D(const QStringList& arguments)
         printError(tr("zorvan plot: the OpenGL renderer drew nothing"));
         return ExitRejected;
     }
-    const bool written = suffix == QLatin1String("png") ? image.save(path, "PNG") : writePdf(image, path);
-    if (!written) {
-        printError(tr("zorvan plot: cannot write '%1'").arg(path));
+    PictureWriter writer;
+    if (!writer.write(image, path, PictureWriter::formatForPath(path))) {
+        printError(QStringLiteral("zorvan plot: ") + writer.errorString());
         return ExitRejected;
     }
     return ExitOk;

@@ -1,9 +1,9 @@
 // The 3D plotter without a GL context: its camera, and how it reads the rows of its model.
-#include <functiongraph.h>
-#include <plotsmodel.h>
-#include <plotter3des.h>
-#include <spacecurve.h>
-#include <surface.h>
+#include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter3des.h>
+#include <ZorvanPlot/spacecurve.h>
+#include <ZorvanPlot/surface.h>
 
 #include <QtTest>
 
@@ -264,8 +264,8 @@ void TestPlotter3DES::updatePlotsReadsRows()
     plotter.updatePlots(QModelIndex(), 1, 3);
     QCOMPARE(plotter.repaints, 1);
 
+    // The plotter follows the model from its construction: showing the row computes it.
     itemOf(model, 3)->setVisible(true);
-    plotter.updatePlots(QModelIndex(), 3, 3);
     QVERIFY(hasGeometry(itemOf(model, 3)));
     QCOMPARE(plotter.repaints, 2);
 
