@@ -102,7 +102,8 @@ GridSurface::GridSurface(const Expression& e, const QSharedPointer<Variables>& v
 {
 }
 
-bool GridSurface::update(const QVector3D& corner1, const QVector3D& corner2)
+// The grid spans the parameters' intervals; the box asked for does not change it.
+bool GridSurface::update(const QVector3D&, const QVector3D&)
 {
     return buildMesh();
 }

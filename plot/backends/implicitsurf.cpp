@@ -38,9 +38,10 @@ ImplicitSurf::ImplicitSurf(const Expression& e, const QSharedPointer<Variables>&
 
 ImplicitSurf::~ImplicitSurf() = default;
 
-// Rebuilds the mesh over the box; an axis without an interval keeps −6..6 even when another
-// axis has one. Returns true when there is at least one triangle.
-bool ImplicitSurf::update(const QVector3D& corner1, const QVector3D& corner2)
+// Rebuilds the mesh over the box of the intervals, not over the box asked for; an axis without
+// an interval keeps −6..6 even when another axis has one. Returns true when there is at least
+// one triangle.
+bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
 {
     QPair<double, double> box[3];
     const QStringList axes = parameters();

@@ -45,11 +45,6 @@ public:
     void sampleGrid();
     void extractSurface();
 
-    int sizeX() const { return m_sizeX; }
-    int sizeY() const { return m_sizeY; }
-    int sizeZ() const { return m_sizeZ; }
-    double gridValue(int i, int j, int k) const { return m_grid[index(i, j, k)]; }
-
     int vertexCount() const { return m_vertexCount; }
     int triangleCount() const { return m_triangleCount; }
     const MeshVertex* vertices() const { return m_vertices; }

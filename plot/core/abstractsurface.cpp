@@ -10,7 +10,7 @@ AbstractSurface::AbstractSurface(const Expression& e, const QSharedPointer<Varia
 AbstractSurface::~AbstractSurface() = default;
 
 // Only surfaces over a parameter grid know a point per parameter pair.
-QVector3D AbstractSurface::surfacePoint(double u, double v)
+QVector3D AbstractSurface::surfacePoint(double, double)
 {
     return QVector3D();
 }

@@ -43,7 +43,8 @@ int PlotsModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_items.size();
 }
 
-int PlotsModel::columnCount(const QModelIndex& parent) const
+// Name and formula, whatever the parent.
+int PlotsModel::columnCount(const QModelIndex&) const
 {
     return 2;
 }

@@ -455,7 +455,7 @@ void Plotter2D::drawAxes(QPainter* painter, GridStyle style) const
 {
     const GridInfo info = getGridInfo();
     if (style == CircleGrid)
-        drawCircles(painter, info, CircleGrid);
+        drawCircles(painter, info);
     else
         drawSquares(painter, info, style);
     drawMainAxes(painter);
@@ -587,7 +587,7 @@ void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle s
 
 // Circles about the origin and, with the polar axis, angle rays. Circles that cannot touch the
 // viewport are skipped, so a view far from the origin does not walk through millions of radii.
-void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info, GridStyle style) const
+void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QPen tickPen = textPen();

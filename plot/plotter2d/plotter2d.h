@@ -133,7 +133,7 @@ private:
     GridInfo getGridInfo() const;
     void drawAxes(QPainter* painter, GridStyle style) const;
     void drawSquares(QPainter* painter, const GridInfo& info, GridStyle style) const;
-    void drawCircles(QPainter* painter, const GridInfo& info, GridStyle style) const;
+    void drawCircles(QPainter* painter, const GridInfo& info) const;
     void drawMainAxes(QPainter* painter) const;
     void drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const;
     void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis) const;
