@@ -5,7 +5,8 @@ packages=(qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth l
           fonts-dejavu-core cmake ninja-build g++ poppler-utils libbenchmark-dev libmuparser-dev
           python3 dpkg-dev)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(clang-14 libclang-rt-14-dev)
+    # The marching-cubes tests compare tables and counts with scikit-image.
+    packages+=(clang-14 libclang-rt-14-dev python3-skimage)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 // Pictures written by `zorvan plot`, checked by what they must contain.
 
+#include "requirement.h"
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
@@ -127,8 +129,7 @@ void tst_PlotCommand::svgHoldsTickLabelsAsText()
 void tst_PlotCommand::pdfTextCanBeExtracted()
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext is not installed");
+    ZORVAN_REQUIRE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
     const QString file = m_dir.filePath(QStringLiteral("sine.pdf"));
     QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square + QStringList{QStringLiteral("-o"), file, QStringLiteral("sin(x)")}), 0);
     QProcess process;

@@ -1,5 +1,6 @@
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
+#include "requirement.h"
 
 #include <QFile>
 #include <QProcess>
@@ -185,8 +186,8 @@ private Q_SLOTS:
 // differences allowed are the entries we mended.
 void TestMarchingCubes::tablesMatchScikitImage()
 {
-    if (!systemPythonHas("skimage.measure._marching_cubes_lewiner_luts"))
-        QSKIP("scikit-image is not installed for /usr/bin/python3");
+    ZORVAN_REQUIRE(systemPythonHas("skimage.measure._marching_cubes_lewiner_luts"),
+                   "scikit-image for /usr/bin/python3 (python3-skimage)");
 
     QTemporaryDir dir;
     QFile dump(dir.filePath("tables.txt"));
@@ -547,8 +548,8 @@ void TestMarchingCubes::countsMatchScikitImage_data()
 void TestMarchingCubes::countsMatchScikitImage()
 {
     QFETCH(int, shape);
-    if (!systemPythonHas("skimage.measure"))
-        QSKIP("scikit-image is not installed for /usr/bin/python3");
+    ZORVAN_REQUIRE(systemPythonHas("skimage.measure"),
+                   "scikit-image for /usr/bin/python3 (python3-skimage)");
 
     const std::function<double(double, double, double)> fields[] = {
         sphere, [](double x, double y, double z) { return torus(x, y, z); }, gyroid,

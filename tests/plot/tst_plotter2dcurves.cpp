@@ -1,5 +1,6 @@
 // Curve drawing, pointer read-out, slope and the pictures of the 2D plotter.
 #include "tst_plotter2dfixture.h"
+#include "requirement.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -307,8 +308,7 @@ void TestPlotter2DCurves::svgIsWellFormed()
 void TestPlotter2DCurves::pdfTextExtractable()
 {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    ZORVAN_REQUIRE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
     QTemporaryDir dir;
     const QString path = dir.filePath("plot.pdf");
     PlotsModel model;
