@@ -59,6 +59,8 @@ public:
     }
 
     void analyse(const QString& text, bool mathml, const Analyzer* analyzer);
+    AlgebraHighlighter::TokenClass languageClass(const QString& word);
+    bool isPair(const QPair<int, int>& pair) const;
     int lexemeAt(int position) const;
     void findError(const QStringList& errors);
     EditingCall editingCall(int cursor) const;
@@ -82,9 +84,36 @@ public:
     mutable EditingCall editing;
     QPair<int, int> shownPair{-1, -1};
 
+    // The class each name has in the language (UnknownClass for a name it does not know);
+    // formulas repeat their names, and the language does not change.
+    QHash<QString, AlgebraHighlighter::TokenClass> wordClasses;
+
     QTextCharFormat formats[ClassCount];
     QTextCharFormat matched;
 };
+
+AlgebraHighlighter::TokenClass AlgebraHighlighterPrivate::languageClass(const QString& word)
+{
+    const auto known = wordClasses.constFind(word);
+    if (known != wordClasses.constEnd())
+        return *known;
+    AlgebraHighlighter::TokenClass c = AlgebraHighlighter::UnknownClass;
+    if (Language::findOperator(word, Language::Fixity::Infix)
+        || Language::findOperator(word, Language::Fixity::Prefix)) {
+        c = AlgebraHighlighter::OperatorClass;
+    } else {
+        switch (Expression::whatType(word)) {
+        case Object::Operator: c = AlgebraHighlighter::FunctionClass; break;
+        case Object::Value:
+        case Object::Container: c = AlgebraHighlighter::KeywordClass; break;
+        default: break;
+        }
+    }
+    if (wordClasses.size() > 4096)
+        wordClasses.clear();
+    wordClasses.insert(word, c);
+    return c;
+}
 
 void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, const Analyzer* a)
 {
@@ -138,17 +167,9 @@ void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, co
         case Lexeme::Tag: c = AlgebraHighlighter::TagClass; break;
         case Lexeme::Name: {
             const QString word = text.mid(l.position, l.length);
-            if (Language::findOperator(word, Language::Fixity::Infix)
-                || Language::findOperator(word, Language::Fixity::Prefix))
-                break;
-            switch (Expression::whatType(word)) {
-            case Object::Operator: c = AlgebraHighlighter::FunctionClass; break;
-            case Object::Value:
-            case Object::Container: c = AlgebraHighlighter::KeywordClass; break;
-            default:
-                c = bound.contains(word) || (store && store->contains(word))
-                    ? AlgebraHighlighter::VariableClass : AlgebraHighlighter::UnknownClass;
-            }
+            c = languageClass(word);
+            if (c == AlgebraHighlighter::UnknownClass && (bound.contains(word) || (store && store->contains(word))))
+                c = AlgebraHighlighter::VariableClass;
             break;
         }
         default: break;
@@ -261,6 +282,15 @@ QPair<int, int> AlgebraHighlighterPrivate::bracketPair(int cursor) const
                              qMax(b.position, lexemes.at(b.match).position));
     }
     return qMakePair(-1, -1);
+}
+
+// True when `pair` holds the positions of two brackets that match in the current text.
+bool AlgebraHighlighterPrivate::isPair(const QPair<int, int>& pair) const
+{
+    const int open = lexemeAt(pair.first);
+    const int close = lexemeAt(pair.second);
+    return open >= 0 && close >= 0 && lexemes.at(open).match == close
+        && lexemes.at(open).position == pair.first && lexemes.at(close).position == pair.second;
 }
 
 AlgebraHighlighter::AlgebraHighlighter(QTextDocument* parent, const Analyzer* analyzer)
@@ -379,7 +409,10 @@ void AlgebraHighlighter::highlightBlock(const QString& text)
         setFormat(i - offset, 1, f);
     }
 
-    d->shownPair = d->mathml ? qMakePair(-1, -1) : d->bracketPair(m_cursorPosition);
+    // The marks stay where setCursorPosition put them; an edit that moved the brackets away
+    // drops them until the cursor position comes again.
+    if (d->mathml || !d->isPair(d->shownPair))
+        d->shownPair = qMakePair(-1, -1);
     for (int p : {d->shownPair.first, d->shownPair.second}) {
         if (p < offset || p >= end)
             continue;
