@@ -23,11 +23,27 @@ const bool functionImplicitRegistered = registerBackend<FunctionImplicit, PlaneC
 
 } // namespace
 
-void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QVector<QPointF>& points,
-                   QVector<int>& jumps, double x1, double x2, double y1, double y2)
+namespace {
+
+const char* const SeedsWidenedMessage = QT_TRANSLATE_NOOP(
+    "QCoreApplication", "The curve was drawn coarser than asked: the region is too large to be "
+                        "searched at full detail");
+const char* const WorkLimitMessage = QT_TRANSLATE_NOOP(
+    "QCoreApplication", "The curve was drawn coarser than asked: the contour search reached "
+                        "its work limit, and parts of the curve may be missing");
+
+} // namespace
+
+void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QStringList& errors,
+                   QVector<QPointF>& points, QVector<int>& jumps, double x1, double x2, double y1,
+                   double y2)
 {
     points.clear();
     jumps.clear();
+    const QString widened = QCoreApplication::tr(SeedsWidenedMessage);
+    const QString limited = QCoreApplication::tr(WorkLimitMessage);
+    errors.removeAll(widened);
+    errors.removeAll(limited);
     if (!curve->isCorrect())
         return;
     if (x2 < x1)
@@ -36,6 +52,10 @@ void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QVector<Q
         std::swap(y1, y2);
     search->setRegion(x1, x2, y1, y2);
     search->buildSegments();
+    if (search->statistics().seedWidth > 1)
+        errors.append(widened);
+    if (search->statistics().abandoned)
+        errors.append(limited);
     points.reserve(2 * search->segments.size());
     jumps.reserve(search->segments.size());
     for (const MarchingSquares::Segment& s : qAsConst(search->segments)) {
@@ -66,7 +86,7 @@ void FunctionImplicit::update(const QRectF& viewport)
         jumps.clear();
         return;
     }
-    traceSegments(this, this, points, jumps, xs.first, xs.second, ys.first, ys.second);
+    traceSegments(this, this, errorList, points, jumps, xs.first, xs.second, ys.first, ys.second);
 }
 
 QPair<QPointF, QString> FunctionImplicit::image(const QPointF&)

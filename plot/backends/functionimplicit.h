@@ -27,9 +27,10 @@ private:
 };
 
 // Searches the region between x1 and x2 and between y1 and y2 (in either order) and makes every
-// segment a polyline of its own: two points each, jumps 2, 4, ..., 2n.
+// segment a polyline of its own: two points each, jumps 2, 4, ..., 2n. A search drawn coarser
+// than asked says so in errors, until the next search.
 void traceSegments(MarchingSquares* search, Zorvan::AbstractPlaneCurve* curve,
-                   QVector<QPointF>& points, QVector<int>& jumps, double x1, double x2, double y1,
-                   double y2);
+                   QStringList& errors, QVector<QPointF>& points, QVector<int>& jumps, double x1,
+                   double x2, double y1, double y2);
 
 #endif

@@ -38,7 +38,7 @@ void ImplicitPolar::update(const QRectF& viewport)
         jumps.clear();
         return;
     }
-    traceSegments(this, this, points, jumps, viewport.left(), viewport.right(), viewport.top(),
+    traceSegments(this, this, errorList, points, jumps, viewport.left(), viewport.right(), viewport.top(),
                   viewport.bottom());
 }
 
@@ -51,6 +51,22 @@ QPair<QPointF, QString> ImplicitPolar::image(const QPointF& p)
 QLineF ImplicitPolar::tangent(const QPointF&)
 {
     return QLineF();
+}
+
+// A cell reaching across the negative x axis, where atan2 jumps from pi to -pi.
+bool ImplicitPolar::straddlesCut(const SquareCell& cell) const
+{
+    return cell.cx - cell.h < 0 && cell.cy - cell.h < 0 && cell.cy + cell.h >= 0;
+}
+
+// F with the angle taken within half a turn of the cell centre's angle, so that it runs on
+// continuously across the cut.
+double ImplicitPolar::valueAcrossCut(double x, double y, const SquareCell& cell)
+{
+    const double centre = std::atan2(cell.cy, cell.cx);
+    m_radius->setValue(std::sqrt(x * x + y * y));
+    m_angle->setValue(centre + std::remainder(std::atan2(y, x) - centre, 2 * M_PI));
+    return sampleValue();
 }
 
 // F at r = sqrt(x^2 + y^2) and p = atan2(y, x), in (-pi, pi].

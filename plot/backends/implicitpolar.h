@@ -21,6 +21,8 @@ public:
     QLineF tangent(const QPointF& p) override;
 
     double valueAt(double x, double y) override;
+    bool straddlesCut(const SquareCell& cell) const override;
+    double valueAcrossCut(double x, double y, const SquareCell& cell) override;
 
 private:
     Zorvan::Cn* m_radius;

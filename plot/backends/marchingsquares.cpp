@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -151,31 +152,32 @@ void MarchingSquares::setRegion(double xmin, double xmax, double ymin, double ym
 }
 
 // Refills `segments` for the current region, one segment per leaf, in seed order. Leaves that
-// overlapping seeds share give their segment once per seed. Gives no segments for a region that is not
-// finite, a minimum cell size that is not positive, or when the work limit is reached (a debug
-// line says so).
+// overlapping seeds share give their segment once per seed. Gives no segments for a region that
+// is not finite or a minimum cell size that is not positive. A region whose seed grid would be
+// too large is searched with wider seeds, and a subdivision that reaches the work limit stops
+// with the segments found so far; statistics().coarse() then says the curve is coarser than
+// asked (and a debug line says why).
 void MarchingSquares::buildSegments()
 {
     segments.clear();
     m_statistics = Statistics();
     m_work = 0;
     m_seedChildren.clear();
+    m_previousSeedChildren.clear();
     if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin)
-        || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize > 0))
+        || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize > 0)
+        || !std::isfinite(initialCellSize))
         return;
 
-    const QVector<SquareCell> seeds = findSeedCells(std::max(1.0, std::trunc(initialCellSize)));
-    for (const SquareCell& seed : seeds) {
-        refineCell(seed, 0);
-        if (m_statistics.abandoned)
-            break;
-    }
+    searchSeeds();
     m_seedChildren.clear();
-    if (m_statistics.abandoned) {
-        segments.clear();
-        qDebug() << "contour search abandoned after" << WorkLimit << "cells; region" << xmin
+    m_previousSeedChildren.clear();
+    if (m_statistics.abandoned)
+        qDebug() << "contour search stopped after" << WorkLimit << "cells; region" << xmin
                  << xmax << ymin << ymax << "minimum cell" << minCellSize;
-    }
+    if (m_statistics.seedWidth > 1)
+        qDebug() << "contour search with seeds" << m_statistics.seedWidth << "wide; region"
+                 << xmin << xmax << ymin << ymax;
 }
 
 // The segment of a leaf between its crossings, found by linear interpolation along the edges;
@@ -209,53 +211,112 @@ void MarchingSquares::appendSegment(const SquareCell& c)
         segments.append(segment);
 }
 
-// The first level, from cells initialCellSize / n wide, that has cells whose corner signs differ.
-// Every level covers the same grid of indexes b = xmin, xmin + 0.5, ... (and likewise d) with
-// cells centred at (h(2b + 1), h(2d + 1)); finer levels are tried while the cells are wider
-// than the minimum cell size.
-QVector<SquareCell> MarchingSquares::findSeedCells(double n)
+// The seed levels, from cells initialCellSize wide: every level covers the same grid of indexes
+// b = xmin, xmin + 0.5, ... (and likewise d) with cells centred at (h(2b + 1), h(2d + 1)), h half
+// the cell width; finer levels are tried while no seed was found and the cells are wider than
+// the minimum cell size. The seeds of the first level that has any are refined as they are
+// found. When the grid would hold more than SeedLimit cells (or an axis more than AxisLimit
+// positions), indexes and widths are scaled by the first power of two that makes it fit.
+void MarchingSquares::searchSeeds()
 {
-    QVector<SquareCell> seeds;
-    const qint64 columns = positionCount(xmin, xmax, WorkLimit);
-    const qint64 rows = positionCount(ymin, ymax, WorkLimit);
-    if (columns == 0 || rows == 0)
-        return seeds;
+    double scale = 1;
+    qint64 columns = 0, rows = 0;
+    for (;; scale *= 2) {
+        if (!std::isfinite(scale))
+            return;
+        columns = positionCount(xmin / scale, xmax / scale, AxisLimit);
+        rows = positionCount(ymin / scale, ymax / scale, AxisLimit);
+        if (columns == 0 || rows == 0)
+            return;
+        if (columns <= AxisLimit && rows <= AxisLimit && columns * rows <= SeedLimit)
+            break;
+    }
+    m_statistics.seedWidth = scale * initialCellSize;
 
-    for (;; n *= 2) {
-        const double h = initialCellSize / (2 * n);
-        if (!spend(columns * rows))
-            return seeds;
+    for (double n = std::max(1.0, std::trunc(initialCellSize)) / initialCellSize;; n *= 2) {
+        const double h = scale / (2 * n);
         ++m_statistics.seedLevels;
         m_statistics.seedCells += columns * rows;
-
-        const CornerAxis xs(xmin, columns, h);
-        const CornerAxis ys(ymin, rows, h);
-        const int stride = ys.coordinates.size();
-        QVector<double> values(xs.coordinates.size() * stride);
-        for (int i = 0; i < xs.coordinates.size(); ++i)
-            for (int j = 0; j < stride; ++j)
-                values[i * stride + j] = evaluate(xs.coordinates[i], ys.coordinates[j]);
-
-        for (int i = 0; i < columns; ++i) {
-            const int low = xs.low[i] * stride;
-            const int high = xs.high[i] * stride;
-            for (int j = 0; j < rows; ++j) {
-                SquareCell cell;
-                cell.cx = xs.centres[i];
-                cell.cy = ys.centres[j];
-                cell.h = h;
-                cell.c00 = values[low + ys.low[j]];
-                cell.c01 = values[low + ys.high[j]];
-                cell.c10 = values[high + ys.low[j]];
-                cell.c11 = values[high + ys.high[j]];
-                cell.code = signCode(cell);
-                if (cell.code != 0 && cell.code != 15)
-                    seeds.append(cell);
-            }
-        }
-        if (!seeds.isEmpty() || !(2 * h > minCellSize))
-            return seeds;
+        if (searchSeedLevel(scale, h, columns, rows) || m_statistics.abandoned)
+            return;
+        if (!(2 * h > minCellSize) || !(h > 0))
+            return;
     }
+}
+
+// One seed level; true when it had seeds. Corner values are computed column by column: the low
+// and high corners of a column of cells lie a few corner columns apart and move right with it.
+bool MarchingSquares::searchSeedLevel(double scale, double h, qint64 columns, qint64 rows)
+{
+    const CornerAxis xs(xmin / scale, columns, h);
+    const CornerAxis ys(ymin / scale, rows, h);
+    const int stride = ys.coordinates.size();
+    std::map<int, QVector<double>> window;
+    const auto column = [&](int index) -> const QVector<double>& {
+        auto it = window.find(index);
+        if (it != window.end())
+            return it->second;
+        QVector<double> values(stride);
+        for (int j = 0; j < stride; ++j)
+            values[j] = evaluate(xs.coordinates[index], ys.coordinates[j]);
+        return window.emplace(index, std::move(values)).first->second;
+    };
+
+    bool found = false;
+    for (int i = 0; i < columns; ++i) {
+        window.erase(window.begin(), window.lower_bound(xs.low[i]));
+        const QVector<double>& low = column(xs.low[i]);
+        const QVector<double>& high = column(xs.high[i]);
+        m_previousSeedChildren = std::move(m_seedChildren);
+        m_seedChildren.clear();
+        for (int j = 0; j < rows; ++j) {
+            SquareCell cell;
+            cell.cx = xs.centres[i];
+            cell.cy = ys.centres[j];
+            cell.h = h;
+            cell.c00 = low[ys.low[j]];
+            cell.c01 = low[ys.high[j]];
+            cell.c10 = high[ys.low[j]];
+            cell.c11 = high[ys.high[j]];
+            setCode(cell);
+            if (cell.code == 0 || cell.code == 15)
+                continue;
+            found = true;
+            refineSeed(cell);
+            if (m_statistics.abandoned)
+                return true;
+        }
+    }
+    return found;
+}
+
+void MarchingSquares::refineSeed(const SquareCell& seed)
+{
+    if (spend(1))
+        refineCell(seed, 0);
+}
+
+// The sign code; a cell across the field's cut takes its corners from valueAcrossCut().
+void MarchingSquares::setCode(SquareCell& cell)
+{
+    if (straddlesCut(cell)) {
+        m_statistics.evaluations += 4;
+        cell.c00 = valueAcrossCut(cell.cx - cell.h, cell.cy - cell.h, cell);
+        cell.c01 = valueAcrossCut(cell.cx - cell.h, cell.cy + cell.h, cell);
+        cell.c10 = valueAcrossCut(cell.cx + cell.h, cell.cy - cell.h, cell);
+        cell.c11 = valueAcrossCut(cell.cx + cell.h, cell.cy + cell.h, cell);
+    }
+    cell.code = signCode(cell);
+}
+
+bool MarchingSquares::straddlesCut(const SquareCell&) const
+{
+    return false;
+}
+
+double MarchingSquares::valueAcrossCut(double x, double y, const SquareCell&)
+{
+    return valueAt(x, y);
 }
 
 // Appends the segments of the leaves of `cell`, whose corners are known: nothing when its corner
@@ -272,10 +333,12 @@ void MarchingSquares::refineCell(const SquareCell& cell, int depth)
 
     const double h = cell.h;
     KnownValues known;
-    known.add(cell.cx - h, cell.cy - h, cell.c00);
-    known.add(cell.cx - h, cell.cy + h, cell.c01);
-    known.add(cell.cx + h, cell.cy - h, cell.c10);
-    known.add(cell.cx + h, cell.cy + h, cell.c11);
+    if (!straddlesCut(cell)) {
+        known.add(cell.cx - h, cell.cy - h, cell.c00);
+        known.add(cell.cx - h, cell.cy + h, cell.c01);
+        known.add(cell.cx + h, cell.cy - h, cell.c10);
+        known.add(cell.cx + h, cell.cy + h, cell.c11);
+    }
 
     static const int Sides[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (const auto& side : Sides) {
@@ -288,22 +351,33 @@ void MarchingSquares::refineCell(const SquareCell& cell, int depth)
 
         // Overlapping seeds share their children; the segments of a shared child are repeated.
         if (depth == 0) {
-            const auto memo = m_seedChildren.constFind(keyOf(child));
-            if (memo != m_seedChildren.constEnd()) {
-                if (!spend(memo->second - memo->first))
+            const CellKey key = keyOf(child);
+            auto memo = m_seedChildren.constFind(key);
+            bool known = memo != m_seedChildren.constEnd();
+            if (!known) {
+                memo = m_previousSeedChildren.constFind(key);
+                known = memo != m_previousSeedChildren.constEnd();
+            }
+            if (known) {
+                const QPair<int, int> range = *memo;
+                if (!spend(range.second - range.first))
                     return;
-                for (int i = memo->first; i < memo->second; ++i)
+                for (int i = range.first; i < range.second; ++i)
                     segments.append(Segment(segments.at(i)));
                 continue;
             }
         }
 
         ++m_statistics.refinedCells;
-        child.c00 = cornerValue(child.cx - child.h, child.cy - child.h, known);
-        child.c01 = cornerValue(child.cx - child.h, child.cy + child.h, known);
-        child.c10 = cornerValue(child.cx + child.h, child.cy - child.h, known);
-        child.c11 = cornerValue(child.cx + child.h, child.cy + child.h, known);
-        child.code = signCode(child);
+        if (straddlesCut(child)) {
+            setCode(child);
+        } else {
+            child.c00 = cornerValue(child.cx - child.h, child.cy - child.h, known);
+            child.c01 = cornerValue(child.cx - child.h, child.cy + child.h, known);
+            child.c10 = cornerValue(child.cx + child.h, child.cy - child.h, known);
+            child.c11 = cornerValue(child.cx + child.h, child.cy + child.h, known);
+            child.code = signCode(child);
+        }
         const int first = segments.size();
         refineCell(child, depth + 1);
         if (m_statistics.abandoned)

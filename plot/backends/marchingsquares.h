@@ -40,11 +40,21 @@ public:
         qint64 seedCells = 0;     // cells examined by the seed search, all levels
         qint64 refinedCells = 0;  // cells examined by the subdivision
         qint64 evaluations = 0;   // calls of valueAt()
-        bool abandoned = false;   // the work limit was reached; no segments were kept
+        double seedWidth = 1;     // width of the first seed level: above 1 when widened to fit
+        bool abandoned = false;   // the work limit stopped the subdivision; the segments found
+                                  // until then were kept
+        // True when the curve is coarser than the region asks for.
+        bool coarse() const { return abandoned || seedWidth > 1; }
     };
 
-    // Cells a single buildSegments() may examine (repeated leaves count too) before it gives up.
-    static const qint64 WorkLimit = qint64(1) << 22;
+    // Cells one seed level may hold; a region that needs more gets seeds of twice the width
+    // (by powers of two) until its grid fits, and so does a grid with more than AxisLimit
+    // positions along one axis.
+    static const qint64 SeedLimit = qint64(1) << 24;
+    static const qint64 AxisLimit = qint64(1) << 20;
+    // Cells the subdivision of all seeds may examine (each seed and each repeated leaf counts
+    // too) before it stops, keeping what it found.
+    static const qint64 WorkLimit = qint64(1) << 23;
 
     MarchingSquares();
     MarchingSquares(const MarchingSquares&) = delete;
@@ -52,6 +62,12 @@ public:
 
     virtual double valueAt(double x, double y) = 0;
     virtual ~MarchingSquares();
+
+    // A field with a cut (such as the jump of an angle) says which cells straddle it and
+    // evaluates the corners of such a cell continuously across the cut, as seen from the cell.
+    // Those corner values belong to their cell alone. By default there is no cut.
+    virtual bool straddlesCut(const SquareCell& cell) const;
+    virtual double valueAcrossCut(double x, double y, const SquareCell& cell);
 
     void setRegion(double xmin, double xmax, double ymin, double ymax);
     void buildSegments();
@@ -88,8 +104,11 @@ private:
         void add(double x, double y, double value);
     };
 
-    QVector<SquareCell> findSeedCells(double n);
+    void searchSeeds();
+    bool searchSeedLevel(double scale, double h, qint64 columns, qint64 rows);
+    void refineSeed(const SquareCell& seed);
     void refineCell(const SquareCell& cell, int depth);
+    void setCode(SquareCell& cell);
     void appendSegment(const SquareCell& cell);
     double cornerValue(double x, double y, KnownValues& known);
     double evaluate(double x, double y);
@@ -98,7 +117,10 @@ private:
 
     Statistics m_statistics;
     qint64 m_work;
+    // The subtrees of the children of the seeds in the current and the previous column: only
+    // neighbouring seeds overlap.
     QHash<CellKey, QPair<int, int>> m_seedChildren;
+    QHash<CellKey, QPair<int, int>> m_previousSeedChildren;
 };
 
 #endif

@@ -62,6 +62,10 @@ private slots:
     void wholeNumberFieldsAreFields();
     void noGeometryAtNaN_data();
     void noGeometryAtNaN();
+    void implicitCurvesAtOrdinaryZoom_data();
+    void implicitCurvesAtOrdinaryZoom();
+    void implicitCurveInHugeViewport();
+    void noSegmentAlongThePolarCut();
 };
 
 void TestCurveFaults::evaluationErrorIsOneSample_data()
@@ -137,6 +141,76 @@ void TestCurveFaults::noGeometryAtNaN()
         QCOMPARE(curve->points().size(), finite);
     else
         QCOMPARE(static_cast<Surface*>(plot.get())->vertices().size(), finite);
+}
+
+void TestCurveFaults::implicitCurvesAtOrdinaryZoom_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("half");
+
+    // Each drew nothing under the former work limit of 2^22 cells.
+    QTest::newRow("x^2+y^2-4 over +-520") << "x^2+y^2-4" << 520.0;
+    QTest::newRow("sin(x^2+y^2) over +-30") << "sin(x^2+y^2)" << 30.0;
+    QTest::newRow("sin(x)*sin(y) over +-100") << "sin(x)*sin(y)" << 100.0;
+}
+
+void TestCurveFaults::implicitCurvesAtOrdinaryZoom()
+{
+    QFETCH(QString, formula);
+    QFETCH(double, half);
+
+    std::unique_ptr<FunctionGraph> plot(plotFor(formula, Space2D));
+    auto* curve = static_cast<PlaneCurve*>(plot.get());
+    curve->update(QRectF(-half, -half, 2 * half, 2 * half));
+    QVERIFY(!curve->points().isEmpty());
+    QVERIFY2(curve->isCorrect(), qPrintable(curve->errors().join(", ")));
+}
+
+// Far beyond the sizes the search is made for it searches with wider seeds, and says so.
+void TestCurveFaults::implicitCurveInHugeViewport()
+{
+    std::unique_ptr<FunctionGraph> plot(plotFor(QStringLiteral("x^2+y^2-1e16"), Space2D));
+    auto* curve = static_cast<PlaneCurve*>(plot.get());
+    curve->update(QRectF(-1e9, -1e9, 2e9, 2e9));
+    QVERIFY(curve->points().size() > 100);
+    for (const QPointF& p : curve->points())
+        QVERIFY(std::fabs(std::hypot(p.x(), p.y()) - 1e8) < 2e6);
+    QVERIFY(!curve->isCorrect());
+    QVERIFY2(curve->errors().join(' ').contains("coarser than asked"),
+             qPrintable(curve->errors().join(", ")));
+
+    // A smaller side of 2000 is still searched as asked; the message goes with the next update.
+    plot.reset(plotFor(QStringLiteral("x^2+y^2-250000"), Space2D));
+    curve = static_cast<PlaneCurve*>(plot.get());
+    curve->update(QRectF(-1e9, -1e9, 2e9, 2e9));
+    QVERIFY(!curve->isCorrect());
+    curve->update(QRectF(-1000, -1000, 2000, 2000));
+    QVERIFY(!curve->points().isEmpty());
+    QVERIFY2(curve->isCorrect(), qPrintable(curve->errors().join(", ")));
+}
+
+// r = p turns from p = pi above the negative x axis to p = -pi below it: the jump of the angle
+// is no zero of r - p, and no segment may lie along that axis. r + p = 0 still ends on it.
+void TestCurveFaults::noSegmentAlongThePolarCut()
+{
+    const auto onAxis = [](const QPointF& p) {
+        return std::fabs(p.y()) < 0.1 && p.x() < -0.3 && p.x() > -M_PI + 0.3;
+    };
+    std::unique_ptr<FunctionGraph> plot(plotFor(QStringLiteral("r-p"), Space2D));
+    auto* curve = static_cast<PlaneCurve*>(plot.get());
+    curve->update(Viewport10);
+    const QVector<QPointF>& points = curve->points();
+    QVERIFY(points.size() > 100);
+    for (int i = 0; i + 1 < points.size(); i += 2)
+        QVERIFY2(!(onAxis(points[i]) && onAxis(points[i + 1])),
+                 qPrintable(QStringLiteral("%1,%2").arg(points[i].x()).arg(points[i].y())));
+
+    plot.reset(plotFor(QStringLiteral("r+p=0"), Space2D));
+    curve = static_cast<PlaneCurve*>(plot.get());
+    curve->update(Viewport10);
+    QVERIFY(std::any_of(curve->points().begin(), curve->points().end(), [](const QPointF& p) {
+        return QLineF(p, QPointF(-M_PI, 0)).length() < 0.1;
+    }));
 }
 
 QTEST_GUILESS_MAIN(TestCurveFaults)

@@ -332,6 +332,11 @@ void TestMarchingSquares::sameAsPlainSearch_data()
         << FieldFunction([](double x, double y) { return std::hypot(x, y) + std::atan2(y, x); })
         << QRectF(-6, -6, 12, 12);
     QTest::newRow("narrow region") << FieldFunction(cubic) << QRectF(-3, -1.5, 0.3, 3);
+    // More cells than the former work limit of 2^22, which left these regions empty.
+    QTest::newRow("circle, viewport 1040") << FieldFunction(circle) << QRectF(-520, -520, 1040, 1040);
+    QTest::newRow("sin x sin y, viewport 200")
+        << FieldFunction([](double x, double y) { return std::sin(x) * std::sin(y); })
+        << QRectF(-100, -100, 200, 200);
 }
 
 // Shared corners and shared seed children change how often the field is evaluated, never the
@@ -376,7 +381,7 @@ void TestMarchingSquares::searchesThatMustEnd_data()
     QTest::addColumn<QRectF>("region");
     QTest::addColumn<bool>("setMinimum");
     QTest::addColumn<double>("minCellSize");
-    QTest::addColumn<bool>("abandoned");
+    QTest::addColumn<bool>("coarse");
 
     const QRectF ten(-5, -5, 10, 10);
     QTest::newRow("zero width") << QRectF(1, -5, 0, 10) << false << 0.0 << false;
@@ -394,22 +399,29 @@ void TestMarchingSquares::searchesThatMustEnd_data()
         << QRectF(0.5, 0.5, 1e-9, 1e-9) << false << 0.0 << true;
 }
 
-// Regions and cell sizes that would make the search endless or unbounded give no segments.
+// Regions and cell sizes that would make the search endless give no segments; regions too
+// large for the work limit are searched coarser, within the limits, and what they find lies on
+// the curve x = y.
 void TestMarchingSquares::searchesThatMustEnd()
 {
     QFETCH(QRectF, region);
     QFETCH(bool, setMinimum);
     QFETCH(double, minCellSize);
-    QFETCH(bool, abandoned);
+    QFETCH(bool, coarse);
 
     Field field([](double x, double y) { return x - y; });
     field.setRegion(region.left(), region.right(), region.top(), region.bottom());
     if (setMinimum)
         field.minCellSize = minCellSize;
     field.buildSegments();
-    QVERIFY(field.segments.isEmpty());
-    QCOMPARE(field.statistics().abandoned, abandoned);
-    QVERIFY(field.calls <= 4 * MarchingSquares::WorkLimit);
+    const MarchingSquares::Statistics& statistics = field.statistics();
+    QCOMPARE(statistics.coarse(), coarse);
+    QCOMPARE(field.segments.isEmpty(), !coarse);
+    QVERIFY(statistics.refinedCells <= MarchingSquares::WorkLimit);
+    QVERIFY(statistics.seedCells <= statistics.seedLevels * MarchingSquares::SeedLimit);
+    for (const MarchingSquares::Segment& s : field.segments)
+        for (const QPointF& p : {s.start, s.end})
+            QVERIFY(std::fabs(p.x() - p.y()) <= 1e-9 * std::fabs(p.x()) + 1e-12);
 }
 
 QTEST_APPLESS_MAIN(TestMarchingSquares)
