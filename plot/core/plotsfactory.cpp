@@ -3,10 +3,13 @@
 #include "backendregistry.h"
 
 #include <Zorvan/analyzer.h>
+#include <Zorvan/cn.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Zorvan {
 
@@ -33,7 +36,45 @@ struct FactoryHolder
     static bool destroyed;
 };
 bool FactoryHolder::destroyed = false;
+
+// The coordinates an equation over `names` lives in: those of the plane's Cartesian or polar
+// system, or of space, when the names are some of them; empty otherwise.
+QStringList equationCoordinates(const QStringList& names, Dimension dimension)
+{
+    const QStringList systems[] = {
+        dimension == Space3D ? QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}
+                             : QStringList{QStringLiteral("x"), QStringLiteral("y")},
+        dimension == Space2D ? QStringList{QStringLiteral("r"), QStringLiteral("p")} : QStringList(),
+    };
+    if (names.isEmpty() || (dimension != Space2D && dimension != Space3D))
+        return {};
+    for (const QStringList& coordinates : systems) {
+        if (!coordinates.isEmpty()
+            && std::all_of(names.begin(), names.end(),
+                           [&](const QString& name) { return coordinates.contains(name); }))
+            return coordinates;
+    }
+    return {};
 }
+
+// Whether the analyzed function's value is true or false (a comparison or a logical
+// operation), as one evaluation of it shows.
+bool hasTruthValue(const Analyzer& analyzer)
+{
+    Analyzer probe(analyzer.variables());
+    probe.setExpression(analyzer.expression());
+    if (!analyzer.expression().isLambda())
+        return probe.calculate().isBoolean();
+    const int count = analyzer.expression().bvarList().size();
+    std::vector<Cn> values(size_t(count), Cn(0.5));
+    QVector<Object*> stack;
+    for (Cn& value : values)
+        stack.append(&value);
+    probe.setStack(stack);
+    return probe.calculateLambda().isBoolean();
+}
+
+} // namespace
 
 // The process-wide factory, made on first use; null once it has been destroyed at exit.
 PlotsFactory* PlotsFactory::self()
@@ -58,14 +99,29 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
     Expression e = expression;
     if (e.isDeclaration())
         e = e.declarationValue();
-    if (e.isEquation())
+    const bool equation = e.isEquation();
+    if (equation)
         e = e.equationToFunction();
 
     Analyzer analyzer(variables ? variables : defaultVariables);
     analyzer.setExpression(e);
     analyzer.setExpression(analyzer.dependenciesToLambda());
 
-    if (analyzer.isCorrect()) {
+    // An equation is where its sides are equal: a function of all the coordinates of its space,
+    // also those it does not name (y = 2 is a line of the plane, not the curve x = y - 2).
+    if (equation && analyzer.isCorrect()) {
+        const QStringList names = analyzer.expression().bvarList();
+        const QStringList coordinates = equationCoordinates(names, dimension);
+        if (!coordinates.isEmpty() && names.size() < coordinates.size())
+            analyzer.setExpression(Expression(QStringLiteral("(%1)->(%2)")
+                                                  .arg(coordinates.join(QLatin1Char(',')),
+                                                       e.toString())));
+    }
+
+    if (analyzer.isCorrect() && hasTruthValue(analyzer)) {
+        builder.m_errorMessages += QCoreApplication::tr(
+            "Inequalities and other formulas whose value is true or false are not plotted");
+    } else if (analyzer.isCorrect()) {
         BackendRegistry* registry = BackendRegistry::instance();
         const QString id = registry->backendIdFor(analyzer.expression(), analyzer.type(), dimension);
         if (registry->isRegistered(id))

@@ -5,9 +5,12 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Zorvan;
+
+Q_DECLARE_METATYPE(std::function<double(double, double, double)>)
 
 namespace {
 
@@ -66,6 +69,8 @@ private slots:
     void implicitCurvesAtOrdinaryZoom();
     void implicitCurveInHugeViewport();
     void noSegmentAlongThePolarCut();
+    void equationsAreWhereSidesAreEqual_data();
+    void equationsAreWhereSidesAreEqual();
 };
 
 void TestCurveFaults::evaluationErrorIsOneSample_data()
@@ -211,6 +216,55 @@ void TestCurveFaults::noSegmentAlongThePolarCut()
     QVERIFY(std::any_of(curve->points().begin(), curve->points().end(), [](const QPointF& p) {
         return QLineF(p, QPointF(-M_PI, 0)).length() < 0.1;
     }));
+}
+
+void TestCurveFaults::equationsAreWhereSidesAreEqual_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("dimension");
+    QTest::addColumn<QString>("typeName");
+    // How far a point (x, y, z) lies from the set the equation describes.
+    QTest::addColumn<std::function<double(double, double, double)>>("distance");
+
+    using Distance = std::function<double(double, double, double)>;
+    const QString implicit = QStringLiteral("Implicit Curve");
+    QTest::newRow("y=2: horizontal line") << "y=2" << int(Space2D) << implicit
+                                         << Distance([](double, double y, double) { return y - 2; });
+    QTest::newRow("x=2: vertical line") << "x=2" << int(Space2D) << implicit
+                                       << Distance([](double x, double, double) { return x - 2; });
+    QTest::newRow("x^2=4: two lines") << "x^2=4" << int(Space2D) << implicit
+        << Distance([](double x, double, double) { return std::fabs(x) - 2; });
+    QTest::newRow("declared y=2") << "g := y = 2" << int(Space2D) << implicit
+                                  << Distance([](double, double y, double) { return y - 2; });
+    QTest::newRow("r=2: circle") << "r=2" << int(Space2D)
+        << "Polar implicit Curve 0=F(r: Radial, p: Polar)"
+        << Distance([](double x, double y, double) { return std::hypot(x, y) - 2; });
+    QTest::newRow("x^2+y^2=4 in space: cylinder") << "x^2+y^2=4" << int(Space3D)
+        << "Implicit Surface"
+        << Distance([](double x, double y, double) { return std::hypot(x, y) - 2; });
+    QTest::newRow("x^2+y^2=9 stays the circle") << "x^2+y^2=9" << int(Space2D) << implicit
+        << Distance([](double x, double y, double) { return std::hypot(x, y) - 3; });
+}
+
+// An equation is drawn where its two sides are equal, in the implicit type of its space.
+void TestCurveFaults::equationsAreWhereSidesAreEqual()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, dimension);
+    QFETCH(QString, typeName);
+    QFETCH(std::function<double(double, double, double)>, distance);
+
+    std::unique_ptr<FunctionGraph> plot(plotFor(formula, Dimension(dimension)));
+    QVERIFY(plot);
+    QCOMPARE(plot->typeName(), typeName);
+    QVERIFY(drawnAfterUpdate(plot.get()) > 10);
+    if (auto* curve = dynamic_cast<PlaneCurve*>(plot.get())) {
+        for (const QPointF& p : curve->points())
+            QVERIFY(std::fabs(distance(p.x(), p.y(), 0)) < 0.05);
+    } else {
+        for (const QVector3D& v : static_cast<Surface*>(plot.get())->vertices())
+            QVERIFY(std::fabs(distance(v.x(), v.y(), v.z())) < 0.1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCurveFaults)

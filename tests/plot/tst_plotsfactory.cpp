@@ -15,6 +15,8 @@ private slots:
     void selfIsOneFactory();
     void rejected_data();
     void rejected();
+    void truthValuesRefused_data();
+    void truthValuesRefused();
     void recognised_data();
     void recognised();
     void createMakesIndependentItems();
@@ -65,6 +67,33 @@ void TestPlotsFactory::rejected()
     QCOMPARE(builder.errors(), QStringList{message});
 }
 
+void TestPlotsFactory::truthValuesRefused_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("dimension");
+
+    QTest::newRow("y<x^2") << "y<x^2" << int(Space2D);
+    QTest::newRow("x>=1") << "x>=1" << int(Space2D);
+    QTest::newRow("and of comparisons") << "x<1 and y>2" << int(Space2D);
+    QTest::newRow("x!=y in space") << "x*y!=z" << int(Space3D);
+    QTest::newRow("true") << "true" << int(Space2D);
+}
+
+// A formula whose value is true or false draws nothing a plot could show: it is refused.
+void TestPlotsFactory::truthValuesRefused()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, dimension);
+
+    const Expression expression(formula);
+    QVERIFY(expression.isCorrect());
+    const PlotBuilder builder =
+        PlotsFactory::self()->requestPlot(expression, Dimension(dimension), {});
+    QVERIFY(!builder.canDraw());
+    QCOMPARE(builder.errors(),
+             QStringList{"Inequalities and other formulas whose value is true or false are not plotted"});
+}
+
 void TestPlotsFactory::recognised_data()
 {
     QTest::addColumn<QString>("formula");
@@ -75,8 +104,6 @@ void TestPlotsFactory::recognised_data()
     QTest::newRow("lambda") << "x->x+4" << "Plane Curve F(y)" << QStringList{"x"};
     QTest::newRow("function of y") << "y*y" << "Plane Curve F(x)" << QStringList{"y"};
     QTest::newRow("declaration") << "g := x*x" << "Plane Curve F(y)" << QStringList{"x"};
-    QTest::newRow("equation") << "x*x = 4" << "Plane Curve F(y)" << QStringList{"x"};
-    QTest::newRow("declared equation") << "g := y = 4" << "Plane Curve F(x)" << QStringList{"y"};
     QTest::newRow("step") << "floor(x)" << "Plane Curve F(y)" << QStringList{"x"};
 }
 
