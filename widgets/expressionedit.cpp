@@ -308,8 +308,11 @@ void ExpressionEdit::completed(const QString& word)
 void ExpressionEdit::cursorMov()
 {
     m_highlight->setCursorPosition(textCursor().position());
-    if (toPlainText().isEmpty())
-        setCorrect(true);
+    // The key that moved the cursor has already changed the text: its correctness is the
+    // highlighter's now, not the one shown before the key.
+    const bool correct = toPlainText().isEmpty() || m_highlight->isCorrect();
+    if (correct != m_correct)
+        setCorrect(correct);
     const QString help = helpShow(m_highlight->editingName(), m_highlight->editingParameter(),
                                   m_highlight->editingBounds(),
                                   m_analyzer ? m_analyzer->variables().data() : nullptr);
@@ -317,6 +320,8 @@ void ExpressionEdit::cursorMov()
         helper(help);
     else if (isCorrect())
         m_simplifyDelay->start();
+    else
+        helper(QString()); // a result shown for the formula before this edit is out of date
 }
 
 QString ExpressionEdit::helpShow(const QString& name, int param, bool bounds, const Variables* variables) const

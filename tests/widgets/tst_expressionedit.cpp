@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void returnAndHistory();
     void resultAfterAPause();
     void parameterHelpAtOnce();
+    void focus();
     void simplifyKey();
     void mathMLReturnAlwaysConfirms();
     void modeSwitch();
@@ -246,6 +248,39 @@ void TestExpressionEdit::resultAfterAPause()
     e.key(Qt::Key_Escape);
     QVERIFY(!tip->isVisible());
     QCOMPARE(e.edit.textCursor().selectedText(), QStringLiteral("2+3"));
+
+    // A result goes once the formula stops being correct, and a new one follows the fix.
+    e.key(Qt::Key_Left);
+    e.key(Qt::Key_End);
+    QTRY_VERIFY(tip->isVisible());
+    e.type(QStringLiteral("*"));
+    QTRY_VERIFY(!tip->isVisible());
+    e.type(QStringLiteral("2"));
+    QTRY_COMPARE(tip->text(), QStringLiteral("Result: 8"));
+}
+
+// Tab into an editor selects its text; leaving it takes its help away.
+void TestExpressionEdit::focus()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new ExpressionEdit;
+    auto* second = new ExpressionEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    second->setText(QStringLiteral("x^2"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("sin("));
+    auto* tip = first->findChild<QLabel*>();
+    QVERIFY(tip->isVisible());
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(second->hasFocus());
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(second->textCursor().selectedText(), QStringLiteral("x^2"));
 }
 
 // The parameters of the call being typed show at once, the argument being typed in bold.
