@@ -66,15 +66,32 @@ int formulaStart(const QString& text, int from, int to)
 }
 
 // The opening mark of a comment that is never closed, or -1.
-int unclosedComment(const QString& text, int from)
+int unclosedComment(const QString& text)
 {
-    for (int open = text.indexOf(CommentMark, from); open >= 0;) {
+    for (int open = text.indexOf(CommentMark); open >= 0;) {
         const int close = text.indexOf(CommentMark, open + 2);
         if (close < 0)
             return open;
         open = text.indexOf(CommentMark, close + 2);
     }
     return -1;
+}
+
+// A statement with the comments before it runs over at most this many lines; a longer one is
+// cut there, and so reported as faulty.
+const int MaxStatementLines = 50;
+
+// The end of the window of MaxStatementLines lines that starts at `from`.
+int windowEnd(const QString& text, int from)
+{
+    int position = from;
+    for (int n = 0; n < MaxStatementLines && position < text.size(); ++n) {
+        const int end = text.indexOf(QLatin1Char('\n'), position);
+        if (end < 0)
+            return text.size();
+        position = end + 1;
+    }
+    return position;
 }
 
 // Where reading starts again after a faulty statement at `position`: the next line.
@@ -186,46 +203,43 @@ void PlotsDictionaryModel::createDictionary(const QString& path)
     appendFormulas(path, text);
 }
 
-// Reads the statements of `text` with the engine's stream. A statement that does not parse and
-// runs over several lines (an open bracket, a trailing operator) would take the formulas after
-// it along, so reading starts again on the line after the one where it begins; the same holds
-// for a comment that is never closed.
+// Reads the statements of `text` one by one with the engine's stream, each from a window of at
+// most MaxStatementLines lines, so that a faulty statement costs a bounded amount of work. A
+// statement that does not parse and runs over several lines (an open bracket, a trailing
+// operator) would take the formulas after it along, so reading starts again on the line after
+// the one where it begins; the same holds for a comment that is never closed.
 void PlotsDictionaryModel::appendFormulas(const QString& path, const QString& text)
 {
     LineCounter lines(text);
-    int offset = 0;
-    while (offset < text.size()) {
-        QString source = text;
-        QTextStream in(&source, QIODevice::ReadOnly);
-        in.seek(offset);
+    int cursor = 0;
+    while (cursor < text.size()) {
+        QString window = text.mid(cursor, windowEnd(text, cursor) - cursor);
+        QTextStream in(&window, QIODevice::ReadOnly);
         ExpressionStream stream(&in);
-        int cursor = offset;
-        int restart = -1;
-        while (restart < 0 && !stream.atEnd()) {
-            const Expression formula = stream.next();
-            const QString statement = stream.lastLine();
-            int start = text.indexOf(statement, cursor);
-            if (start < 0)
-                start = cursor;
-            cursor = qMin(int(text.size()), start + int(statement.size()));
-            if (formula.isCorrect()) {
-                appendRow(itemFor(formula, path));
+        if (stream.atEnd()) {
+            // Nothing but white space, separators and comments up to the window's end.
+            const int open = unclosedComment(window);
+            if (open < 0) {
+                cursor += window.size();
                 continue;
             }
-            const int begin = formulaStart(text, start, cursor);
-            warnBadFormula(path, lines.lineAt(begin), formula.error());
-            if (nextLine(text, begin) < cursor)
-                restart = nextLine(text, begin);
-        }
-        if (restart < 0) {
-            const int open = unclosedComment(text, cursor);
-            if (open < 0)
-                return;
-            warnBadFormula(path, lines.lineAt(open),
+            warnBadFormula(path, lines.lineAt(cursor + open),
                            {QCoreApplication::translate("QCoreApplication", "comment not closed")});
-            restart = nextLine(text, open);
+            cursor = nextLine(text, cursor + open);
+            continue;
         }
-        offset = restart;
+        const Expression formula = stream.next();
+        const QString statement = stream.lastLine();
+        const int start = cursor + qMax(0, int(window.indexOf(statement)));
+        const int stop = qMin(int(text.size()), start + int(statement.size()));
+        if (formula.isCorrect()) {
+            appendRow(itemFor(formula, path));
+            cursor = stop;
+            continue;
+        }
+        const int begin = formulaStart(text, start, stop);
+        warnBadFormula(path, lines.lineAt(begin), formula.error());
+        cursor = qMin(nextLine(text, begin), stop);
     }
 }
 

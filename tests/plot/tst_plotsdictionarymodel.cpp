@@ -346,6 +346,11 @@ void TestPlotsDictionaryModel::badFormulasAreSkipped_data()
                                        << QStringList{"a", "c", "d"} << QList<int>{2};
     QTest::newRow("old mac line ends") << QByteArray("a := x\rb := )\rc := x^2\r") << QStringList{"a", "c"} << QList<int>{2};
     QTest::newRow("binary garbage") << QByteArray("\x01\xff\xfe(\x80\nok := x\n") << QStringList{"ok"} << QList<int>{1};
+    QList<int> everyLine;
+    for (int line = 1; line <= 300; ++line)
+        everyLine << line;
+    QTest::newRow("many brackets never closed") << QByteArray("(\n").repeated(300) + "ok := x\n"
+                                                << QStringList{"ok"} << everyLine;
     QTest::newRow("only bad formulas") << QByteArray(")\n(\n") << QStringList() << QList<int>{1, 2};
 }
 
