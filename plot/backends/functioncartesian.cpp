@@ -15,8 +15,10 @@ namespace {
 
 // Within this distance the stored range is taken as the requested one.
 const double RangeTolerance = 1e-7;
-// A change of direction by more than this many units of the function is a jump.
+// A jump candidate: the curve turns back by more than this many units of the function, or its
+// slope grows to more than GrowthFactor times the slope before (any change after a flat piece).
 const double JumpThreshold = 3;
+const double GrowthFactor = 4;
 const int RefinementSteps = 5;
 // Straight runs fold, so a huge resolution rarely needs its full count of points up front.
 const int ReserveLimit = 1 << 20;
@@ -98,7 +100,8 @@ double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
 
 // Samples [min, max) in resolution steps, folding straight runs, and marks a jump where the
 // value's number format is not real and the value changes, or where the curve turns back by
-// more than the threshold (refined first). Never two jumps on consecutive samples. The loop is
+// more than the threshold or changes much faster than before and refining does not close the
+// gap. Never two jumps on consecutive samples. The loop is
 // bounded by the resolution, so a step below the precision of t cannot hang it.
 void FunctionCartesian::sampleInterval(double min, double max)
 {
@@ -111,42 +114,84 @@ void FunctionCartesian::sampleInterval(double min, double max)
 
     const double step = (max - min) / samples;
     bool jumpedBefore = true;
+    // The jump on the previous sample when only the growth test found it, with its two points
+    // as they were sampled: a turn on this sample takes its place (a pole seen from one side
+    // first, such as 1/x, keeps the jump across it).
+    bool growthJumpBefore = false;
+    QPointF sampledLeft, sampledRight;
     int count = 0;
     for (double t = min; t < max - step && count <= samples; t += step, ++count) {
         Cn::ValueFormat format;
         const double v = valueAt(t, &format);
-        const bool test = appendPoint(QPointF(t, v)) && !jumpedBefore;
+        const bool appended = appendPoint(QPointF(t, v));
+        const bool afterGrowthJump = growthJumpBefore;
+        const bool test = appended && (!jumpedBefore || afterGrowthJump);
         jumpedBefore = false;
+        growthJumpBefore = false;
         if (!test)
             continue;
 
         const int n = points.size();
-        const double yp = points.at(n - 2).y();
-        bool jump = false;
-        if (format != Cn::Real && !(v == yp)) {
-            jump = true;
-        } else if (n >= 4) {
-            const double y3 = points.at(n - 3).y();
-            const double rise = yp - y3;
-            const double change = v - yp;
-            if ((rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold)) {
-                refineJump();
-                jump = true;
-            }
-        }
-        if (jump) {
+        if (format != Cn::Real && !(v == points.at(n - 2).y())) {
+            if (afterGrowthJump)
+                continue;
             jumps.append(n - 1);
             jumpedBefore = true;
+            continue;
+        }
+        if (n < 4)
+            continue;
+        const auto turnsBack = [&]() {
+            const double rise = points.at(n - 2).y() - points.at(n - 3).y();
+            const double change = v - points.at(n - 2).y();
+            return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
+        };
+        if (afterGrowthJump) {
+            const QPointF refinedLeft = points.at(n - 3), refinedRight = points.at(n - 2);
+            points[n - 3] = sampledLeft;
+            points[n - 2] = sampledRight;
+            if (turnsBack() && refineJump()) {
+                jumps.last() = n - 1;
+                jumpedBefore = true;
+            } else {
+                points[n - 3] = refinedLeft;
+                points[n - 2] = refinedRight;
+            }
+            continue;
+        }
+
+        // Slopes, since straight runs before this sample are folded into one segment.
+        const QPointF& before = points.at(n - 3);
+        const QPointF& last = points.at(n - 2);
+        const double rise = (last.y() - before.y()) / (last.x() - before.x());
+        const double change = (v - last.y()) / (t - last.x());
+        const bool outgrows = std::fabs(change) > GrowthFactor * std::fabs(rise);
+        const bool turns = turnsBack();
+        if (!turns && !outgrows)
+            continue;
+        const QPointF left = points.at(n - 2), right = points.at(n - 1);
+        if (!refineJump())
+            continue;
+        jumps.append(n - 1);
+        jumpedBefore = true;
+        if (!turns) {
+            growthJumpBefore = true;
+            sampledLeft = left;
+            sampledRight = right;
         }
     }
 }
 
-// Halves the gap between the last two points five times, keeping the discontinuity between them.
-void FunctionCartesian::refineJump()
+// Halves the gap between the last two points five times, keeping the discontinuity between
+// them. A true jump keeps at least half of its height: then the narrowed points replace the last
+// two and the answer is true. A gap that closes as the step shrinks is a steep piece of a
+// continuous curve, whose samples stay as they were.
+bool FunctionCartesian::refineJump()
 {
     const int n = points.size();
     QPointF left = points.at(n - 2);
     QPointF right = points.at(n - 1);
+    const double height = std::fabs(right.y() - left.y());
     for (int i = 0; i < RefinementSteps; ++i) {
         const double xm = (right.x() - left.x()) * 0.5 + left.x();
         const double ym = valueAt(xm);
@@ -155,8 +200,11 @@ void FunctionCartesian::refineJump()
         else
             right = QPointF(xm, ym);
     }
+    if (!(std::fabs(right.y() - left.y()) >= 0.5 * height))
+        return false;
     points[n - 2] = left;
     points[n - 1] = right;
+    return true;
 }
 
 // Outside an interval of the curve, the point (0, 0) and no caption. A value that is not real

@@ -26,7 +26,7 @@ protected:
 
 private:
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
-    void refineJump();
+    bool refineJump();
 
     QString m_parameter;
     Zorvan::Cn* m_argument;

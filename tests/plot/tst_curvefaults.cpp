@@ -71,6 +71,8 @@ private slots:
     void noSegmentAlongThePolarCut();
     void equationsAreWhereSidesAreEqual_data();
     void equationsAreWhereSidesAreEqual();
+    void jumpsThatAreJumps_data();
+    void jumpsThatAreJumps();
 };
 
 void TestCurveFaults::evaluationErrorIsOneSample_data()
@@ -265,6 +267,49 @@ void TestCurveFaults::equationsAreWhereSidesAreEqual()
         for (const QVector3D& v : static_cast<Surface*>(plot.get())->vertices())
             QVERIFY(std::fabs(distance(v.x(), v.y(), v.z())) < 0.1);
     }
+}
+
+void TestCurveFaults::jumpsThatAreJumps_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("half");
+    QTest::addColumn<int>("jumpCount");
+    QTest::addColumn<double>("lowest"); // the curve's minimum lies below this
+
+    // Steep pieces of continuous curves: no jump, and the curve keeps its minimum.
+    QTest::newRow("x^2 over +-1000, regression: jump at the vertex") << "x^2" << 1000.0 << 0 << 16.0;
+    QTest::newRow("100x^2 over +-10") << "100*x^2" << 10.0 << 0 << 0.16;
+    QTest::newRow("exp(x) over +-1000") << "exp(x)" << 1000.0 << 0 << 1.0;
+    // Monotone risers, and drops smaller than 3: one jump at every integer inside the view.
+    QTest::newRow("floor(x)+0.5, regression: risers drawn") << "floor(x)+0.5" << 10.0 << 19 << -9.0;
+    QTest::newRow("mod(x,1)") << "mod(x,1)" << 10.0 << 19 << 0.1;
+    QTest::newRow("x+floor(x)") << "x+floor(x)" << 10.0 << 19 << -19.0;
+}
+
+// A jump is recorded where the refined samples still differ by half the height; its two points
+// are then 1/32 of a step apart.
+void TestCurveFaults::jumpsThatAreJumps()
+{
+    QFETCH(QString, formula);
+    QFETCH(double, half);
+    QFETCH(int, jumpCount);
+    QFETCH(double, lowest);
+
+    std::unique_ptr<FunctionGraph> plot(plotFor(formula, Space2D));
+    auto* curve = static_cast<PlaneCurve*>(plot.get());
+    curve->setResolution(500);
+    curve->update(QRectF(-half, -half, 2 * half, 2 * half));
+    const QVector<QPointF>& points = curve->points();
+    const QVector<int> jumps = curve->jumps();
+    QVERIFY2(std::abs(jumps.size() - jumpCount) <= 1, qPrintable(QString::number(jumps.size())));
+    const double step = 2 * half / 500;
+    for (int j : jumps) {
+        QVERIFY(points[j].x() - points[j - 1].x() < step / 32 + 1e-9);
+        QVERIFY(std::fabs(points[j].y() - points[j - 1].y()) > 0.4);
+    }
+    const auto minimum = std::min_element(points.begin(), points.end(),
+        [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    QVERIFY2(minimum->y() < lowest, qPrintable(QString::number(minimum->y())));
 }
 
 QTEST_GUILESS_MAIN(TestCurveFaults)
