@@ -9,6 +9,8 @@
 #include "types.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 #include <cfloat>
 #include <cmath>
@@ -578,32 +580,58 @@ void Analyzer::simplify()
 
 namespace {
 
-void freeNames(const Node* node, const Variables* variables, QStringList& bound, QStringList& out, int depth)
+// The free names of `root` in order of first appearance, in one walk that keeps its own stack:
+// names bound by a lambda, or by a sum, product or derivative inside its body, are skipped.
+QStringList freeNames(const Node* root, const Variables* variables)
 {
-    if (!node || depth > Eval::MaxDepth)
-        return;
-    if (node->kind == Kind::Name) {
-        if (!bound.contains(node->name) && !out.contains(node->name)
-            && !(variables && variables->contains(node->name)))
-            out.append(node->name);
-        return;
-    }
-    const bool binds = node->kind == Kind::Sum || node->kind == Kind::Product || node->kind == Kind::Diff;
-    for (int i = 0; i < node->children.size(); ++i) {
-        // A sum's bounds lie outside its bound variable.
-        const bool inside = (binds && i == 0) || node->kind == Kind::Lambda;
-        int added = 0;
-        if (inside && node->kind == Kind::Lambda) {
-            bound += node->bvars;
-            added = node->bvars.size();
-        } else if (inside) {
-            bound.append(node->name);
-            added = 1;
+    enum Action { Visit, Bind, Unbind };
+    struct Item
+    {
+        Action action;
+        const Node* node;
+    };
+    QStringList out;
+    QSet<QString> seen;
+    QHash<QString, int> bound;
+    auto names = [](const Node* n) {
+        return n->kind == Kind::Lambda ? n->bvars : QStringList(n->name);
+    };
+    std::vector<Item> work{{Visit, root}};
+    while (!work.empty()) {
+        const Item item = work.back();
+        work.pop_back();
+        const Node* node = item.node;
+        if (item.action != Visit) {
+            for (const QString& name : names(node)) {
+                if (item.action == Bind)
+                    ++bound[name];
+                else if (--bound[name] == 0)
+                    bound.remove(name);
+            }
+            continue;
         }
-        freeNames(node->children.at(i).get(), variables, bound, out, depth + 1);
-        for (int k = 0; k < added; ++k)
-            bound.removeLast();
+        if (!node)
+            continue;
+        if (node->kind == Kind::Name) {
+            if (!bound.contains(node->name) && !seen.contains(node->name)
+                && !(variables && variables->contains(node->name))) {
+                seen.insert(node->name);
+                out.append(node->name);
+            }
+            continue;
+        }
+        const bool binds = node->kind == Kind::Sum || node->kind == Kind::Product || node->kind == Kind::Diff;
+        for (int i = node->children.size() - 1; i >= 0; --i) {
+            // A sum's bounds lie outside its bound variable.
+            const bool inside = (binds && i == 0) || node->kind == Kind::Lambda;
+            if (inside)
+                work.push_back({Unbind, node});
+            work.push_back({Visit, node->children.at(i).get()});
+            if (inside)
+                work.push_back({Bind, node});
+        }
     }
+    return out;
 }
 
 } // namespace
@@ -615,8 +643,7 @@ Expression Analyzer::dependenciesToLambda() const
     const Ast::NodePtr& tree = d->expression.tree();
     if (!d->expression.isCorrect() || tree->kind == Kind::Lambda || tree->kind == Kind::Declaration)
         return d->expression;
-    QStringList bound, names;
-    freeNames(tree.get(), d->variables.data(), bound, names, 0);
+    const QStringList names = freeNames(tree.get(), d->variables.data());
     if (names.isEmpty())
         return d->expression;
     Expression result(Ast::lambda(names, tree));

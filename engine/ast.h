@@ -7,6 +7,7 @@
 #include "cn.h"
 #include "language.h"
 #include "languagetable.h"
+#include "zorvanexport.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,8 +85,15 @@ bool keywordByName(const QString& word, Kind* kind);
 struct Node;
 using NodePtr = std::shared_ptr<const Node>;
 
-struct Node
+// Nodes count themselves as they are built (per thread: nodesBuilt()), and a tree is released
+// without recursion, so that neither building nor dropping a tree depends on its depth.
+struct ZORVAN_EXPORT Node
 {
+    Node();
+    Node(const Node& other);
+    Node& operator=(const Node& other) = default;
+    ~Node();
+
     Kind kind = Kind::Number;
     Op op = Op::None;
     Cn::ValueFormat format = Cn::Real;
@@ -110,6 +118,19 @@ NodePtr apply(Op op, QVector<NodePtr> children);
 NodePtr call(const QString& name, QVector<NodePtr> children);
 NodePtr lambda(const QStringList& bvars, NodePtr body);
 NodePtr vector(QVector<NodePtr> components);
+
+// The number of nodes built on the calling thread so far: the work counter by which tests
+// bound the cost of a pass.
+ZORVAN_EXPORT qint64 nodesBuilt();
+
+// A link of a left-leaning chain `a - b + c - ...`, `a / b * c`, `a and b and c`: an operator
+// that the parser builds in one loop, whose first operand may be another link. Passes walk such
+// chains along their first operands instead of recursing, so a long flat formula costs no depth.
+bool isChainLink(const Node* node);
+
+// The nesting depth of a tree as the parser counts it: every node is a level, except that the
+// first operand of a chain link stays at its link's level.
+int nestingDepth(const Node* node);
 
 bool equal(const Node* a, const Node* b);
 inline bool equal(const NodePtr& a, const NodePtr& b) { return equal(a.get(), b.get()); }

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Zorvan {
 namespace Eval {
@@ -21,6 +23,28 @@ namespace {
 const int MaxRegisters = 60000;
 const int MaxInstructions = 200000;
 const int MaxInlineDepth = 64;
+// The compiler recurses once per level of the tree; deeper trees are left to the interpreter,
+// which walks chains without recursing, so that compiling holds on a 1 MB stack.
+const int MaxCompileDepth = 1000;
+
+// The depth of a tree counting every node, without recursion.
+int treeDepth(const Node* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const Node*, int>> work{{root, 1}};
+    while (!work.empty()) {
+        const auto item = work.back();
+        work.pop_back();
+        if (!item.first)
+            continue;
+        deepest = std::max(deepest, item.second);
+        if (deepest > MaxCompileDepth)
+            break;
+        for (const Ast::NodePtr& child : item.first->children)
+            work.emplace_back(child.get(), item.second + 1);
+    }
+    return deepest;
+}
 
 // A location while compiling: a register index (>= 0) or parameter i as -1 - i.
 using Loc = int;
@@ -606,7 +630,7 @@ bool Compiler::result(const Node* node)
 // Whether `node` reads a name bound in the current scope (and not shadowed inside it).
 bool Compiler::dependsOnScope(const Node* node, QStringList& shadowed, int depth) const
 {
-    if (depth > MaxDepth)
+    if (depth > MaxCompileDepth)
         return true;
     if (node->kind == Kind::Name)
         return !shadowed.contains(node->name) && bound(node->name);
@@ -653,7 +677,7 @@ bool Compiler::scalar(const Node* node, Operand& out)
 {
     if (!node)
         return fail("a missing node");
-    if (m_depth >= MaxDepth || tooBig())
+    if (m_depth >= MaxCompileDepth || tooBig())
         return fail("too large");
     struct DepthGuard {
         int& d;
@@ -992,6 +1016,11 @@ bool Program::compile(const Ast::Node* body, const QStringList& params, const QV
                       const Variables* variables, const void* const* handlers, QString* why)
 {
     clear();
+    if (treeDepth(body) > MaxCompileDepth) {
+        if (why)
+            *why = QStringLiteral("too deep");
+        return false;
+    }
     Compiler compiler(*this, variables);
     m_valid = compiler.compile(body, params, stack, handlers);
     if (!m_valid) {

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace Zorvan {
@@ -16,30 +18,14 @@ using Ast::Op;
 namespace {
 
 const int MaxDepth = 2000;
+// A derivative is built with its repeated parts shared; written out as a tree (which printing
+// and simplifying do) it may still be far larger. Above these sizes it is refused.
+const qint64 MaxBuiltNodes = 4000000;
+const qint64 MaxWrittenSize = 2000000;
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("QCoreApplication", text);
-}
-
-// True when `var` occurs free in `node`: a lambda that binds it, or the body of a sum or
-// product that runs over it, hides it.
-bool dependsOn(const NodePtr& node, const QString& var)
-{
-    std::vector<const Node*> work{node.get()};
-    while (!work.empty()) {
-        const Node* current = work.back();
-        work.pop_back();
-        if (current->kind == Kind::Name && current->name == var)
-            return true;
-        if (current->kind == Kind::Lambda && current->bvars.contains(var))
-            continue;
-        const bool bindsVar = (current->kind == Kind::Sum || current->kind == Kind::Product)
-            && current->name == var;
-        for (int i = bindsVar ? 1 : 0; i < current->children.size(); ++i)
-            work.push_back(current->children[i].get());
-    }
-    return false;
 }
 
 NodePtr integer(double value)
@@ -80,10 +66,44 @@ NodePtr withChildren(const NodePtr& original, QVector<NodePtr> children)
     return copy;
 }
 
+// The size of a tree written out, counting a shared subtree once per use; saturates just above
+// `limit`. One pass over the shared nodes, without recursion.
+qint64 writtenSize(const NodePtr& root, qint64 limit)
+{
+    std::unordered_map<const Node*, qint64> sizes;
+    std::vector<std::pair<const Node*, bool>> work{{root.get(), false}};
+    while (!work.empty()) {
+        const Node* node = work.back().first;
+        const bool expanded = work.back().second;
+        if (sizes.count(node)) {
+            work.pop_back();
+            continue;
+        }
+        if (!expanded) {
+            work.back().second = true;
+            for (const NodePtr& child : node->children) {
+                if (!sizes.count(child.get()))
+                    work.emplace_back(child.get(), false);
+            }
+            continue;
+        }
+        qint64 size = 1;
+        for (const NodePtr& child : node->children)
+            size = std::min(limit + 1, size + sizes.at(child.get()));
+        sizes.emplace(node, size);
+        work.pop_back();
+    }
+    return sizes.at(root.get());
+}
+
+// Derives by one variable. Every node is derived once (a subtree met again shares its
+// derivative), whether a node depends on the variable is found once per node, and chains
+// `a - b + c - ...` are derived from their first link up, so that the work and the depth of
+// recursion follow the size and the nesting of the formula, not its length.
 class Deriver
 {
 public:
-    Deriver(const QString& var) : m_var(var) {}
+    Deriver(const QString& var) : m_var(var), m_startNodes(Ast::nodesBuilt()) {}
 
     NodePtr derive(const NodePtr& n);
     QString error() const { return m_error; }
@@ -95,28 +115,105 @@ private:
             m_error = message;
         return nullptr;
     }
+    NodePtr tooLarge()
+    {
+        return fail(tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize));
+    }
+    bool overBudget(qint64 more = 0) const
+    {
+        return Ast::nodesBuilt() - m_startNodes + more > MaxBuiltNodes;
+    }
+    bool dependsOn(const NodePtr& node);
     NodePtr deriveNode(const NodePtr& n);
     NodePtr deriveChildren(const NodePtr& n);
     NodePtr deriveApply(const NodePtr& n);
     NodePtr deriveTimes(const NodePtr& n);
-    NodePtr derivePower(const NodePtr& base, const NodePtr& exponent);
-    NodePtr deriveExtremum(Op o, const QVector<NodePtr>& args);
+    NodePtr derivePower(const NodePtr& power, const NodePtr& base, const NodePtr& exponent);
+    NodePtr deriveExtremum(const NodePtr& n);
     NodePtr outerDerivative(Op o, const QVector<NodePtr>& args);
 
     QString m_var;
     QString m_error;
     int m_depth = 0;
+    qint64 m_startNodes;
+    // Keyed by node; the trees derived are kept alive, so that no key is reused.
+    std::unordered_map<const Node*, bool> m_depends;
+    std::unordered_map<const Node*, NodePtr> m_derived;
+    std::vector<NodePtr> m_kept;
 };
+
+// True when `var` occurs free in `node`: a lambda that binds it, or the body of a sum or
+// product that runs over it, hides it.
+bool Deriver::dependsOn(const NodePtr& root)
+{
+    const auto known = m_depends.find(root.get());
+    if (known != m_depends.end())
+        return known->second;
+    m_kept.push_back(root);
+    std::vector<std::pair<const Node*, bool>> work{{root.get(), false}};
+    while (!work.empty()) {
+        const Node* node = work.back().first;
+        const bool expanded = work.back().second;
+        if (m_depends.count(node)) {
+            work.pop_back();
+            continue;
+        }
+        if (node->kind == Kind::Name || (node->kind == Kind::Lambda && node->bvars.contains(m_var))) {
+            m_depends.emplace(node, node->kind == Kind::Name && node->name == m_var);
+            work.pop_back();
+            continue;
+        }
+        const bool bindsVar = (node->kind == Kind::Sum || node->kind == Kind::Product) && node->name == m_var;
+        const int from = bindsVar ? 1 : 0;
+        if (!expanded) {
+            work.back().second = true;
+            for (int i = from; i < node->children.size(); ++i) {
+                if (!m_depends.count(node->children[i].get()))
+                    work.emplace_back(node->children[i].get(), false);
+            }
+            continue;
+        }
+        bool depends = false;
+        for (int i = from; i < node->children.size() && !depends; ++i)
+            depends = m_depends.at(node->children[i].get());
+        m_depends.emplace(node, depends);
+        work.pop_back();
+    }
+    return m_depends.at(root.get());
+}
 
 NodePtr Deriver::derive(const NodePtr& n)
 {
     if (!n)
         return fail(tr("There is no formula to derive"));
+    const auto known = m_derived.find(n.get());
+    if (known != m_derived.end())
+        return known->second;
+    if (!m_error.isEmpty())
+        return nullptr;
+    if (overBudget())
+        return tooLarge();
     if (m_depth >= MaxDepth)
         return fail(tr("The formula is too deeply nested to derive"));
+    // The links below this one first, each from the one below it: no recursion along a chain.
+    if (Ast::isChainLink(n.get()) && Ast::isChainLink(n->children.first().get())
+        && !m_derived.count(n->children.first().get())) {
+        std::vector<NodePtr> spine;
+        for (NodePtr link = n->children.first(); Ast::isChainLink(link.get()) && !m_derived.count(link.get());
+             link = link->children.first())
+            spine.push_back(link);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            if (!derive(*it))
+                return nullptr;
+        }
+    }
     ++m_depth;
     NodePtr result = deriveNode(n);
     --m_depth;
+    if (!result)
+        return nullptr;
+    m_kept.push_back(n);
+    m_derived.emplace(n.get(), result);
     return result;
 }
 
@@ -124,7 +221,7 @@ NodePtr Deriver::deriveNode(const NodePtr& n)
 {
     if (n->kind == Kind::Lambda || n->kind == Kind::Vector || n->kind == Kind::Piecewise)
         return deriveChildren(n);
-    if (!dependsOn(n, m_var))
+    if (!dependsOn(n))
         return integer(0.);
     switch (n->kind) {
     case Kind::Name:
@@ -139,7 +236,7 @@ NodePtr Deriver::deriveNode(const NodePtr& n)
     case Kind::Sum: {
         if (n->children.size() != 3)
             return fail(tr("There is no formula to derive"));
-        if (dependsOn(n->children[1], m_var) || dependsOn(n->children[2], m_var))
+        if (dependsOn(n->children[1]) || dependsOn(n->children[2]))
             return fail(tr("Cannot derive a sum whose bounds depend on '%1'").arg(m_var));
         NodePtr body = derive(n->children[0]);
         return body ? withChildren(n, {body, n->children[1], n->children[2]}) : nullptr;
@@ -186,9 +283,15 @@ NodePtr Deriver::deriveChildren(const NodePtr& n)
 
 NodePtr Deriver::deriveTimes(const NodePtr& n)
 {
+    // Each dependent factor gives a term that repeats all the others.
+    qint64 dependent = 0;
+    for (const NodePtr& child : n->children)
+        dependent += dependsOn(child) ? 1 : 0;
+    if (dependent * n->children.size() > MaxWrittenSize || overBudget(dependent * n->children.size()))
+        return tooLarge();
     QVector<NodePtr> terms;
     for (int i = 0; i < n->children.size(); ++i) {
-        if (!dependsOn(n->children[i], m_var))
+        if (!dependsOn(n->children[i]))
             continue;
         NodePtr d = derive(n->children[i]);
         if (!d)
@@ -203,21 +306,18 @@ NodePtr Deriver::deriveTimes(const NodePtr& n)
 // (f^g)' = f^g * (g' ln f + g f'/f), with the shorter forms for a constant base or exponent.
 // A part whose derivative vanishes is treated as constant, so that ln of a zero or negative
 // base does not turn a derivative that exists into NaN.
-NodePtr Deriver::derivePower(const NodePtr& f, const NodePtr& g)
+NodePtr Deriver::derivePower(const NodePtr& power, const NodePtr& f, const NodePtr& g)
 {
-    const NodePtr power = op(Op::Power, {f, g});
-    NodePtr dg = dependsOn(g, m_var) ? derive(g) : integer(0.);
+    NodePtr dg = dependsOn(g) ? derive(g) : integer(0.);
     if (!dg)
         return nullptr;
-    dg = simplify(dg);
     if (isZero(dg)) {
         NodePtr df = derive(f);
         return df ? times(df, times(g, op(Op::Power, {f, minus(g, integer(1.))}))) : nullptr;
     }
-    NodePtr df = dependsOn(f, m_var) ? derive(f) : integer(0.);
+    NodePtr df = dependsOn(f) ? derive(f) : integer(0.);
     if (!df)
         return nullptr;
-    df = simplify(df);
     if (isZero(df)) {
         if (isZero(f))
             return integer(0.);
@@ -228,18 +328,24 @@ NodePtr Deriver::derivePower(const NodePtr& f, const NodePtr& g)
     return times(power, plus(times(dg, fn(Op::Ln, f)), divide(times(g, df), f)));
 }
 
-// min and max become a piecewise choice between the first argument and the extremum of the rest.
-NodePtr Deriver::deriveExtremum(Op o, const QVector<NodePtr>& args)
+// min and max take the derivative of the first argument that equals their value: one branch
+// per argument, each comparing with the extremum itself, which is shared.
+NodePtr Deriver::deriveExtremum(const NodePtr& n)
 {
+    const QVector<NodePtr>& args = n->children;
     if (args.size() == 1)
         return derive(args.first());
-    const NodePtr rest = args.size() == 2 ? args[1] : op(o, args.mid(1));
-    NodePtr first = derive(args[0]);
-    NodePtr other = first ? derive(rest) : nullptr;
-    if (!other)
-        return nullptr;
-    const NodePtr condition = op(o == Op::Min ? Op::Leq : Op::Geq, {args[0], rest});
-    return node(Kind::Piecewise, {node(Kind::Piece, {condition, first}), node(Kind::Otherwise, {other})});
+    QVector<NodePtr> pieces;
+    for (int i = 0; i < args.size(); ++i) {
+        NodePtr d = derive(args[i]);
+        if (!d)
+            return nullptr;
+        if (i + 1 == args.size())
+            pieces.append(node(Kind::Otherwise, {d}));
+        else
+            pieces.append(node(Kind::Piece, {op(Op::Eq, {args[i], n}), d}));
+    }
+    return node(Kind::Piecewise, pieces);
 }
 
 // The derivative of a one-argument built-in at its argument, to be multiplied by the inner one.
@@ -273,7 +379,7 @@ NodePtr Deriver::outerDerivative(Op o, const QVector<NodePtr>& args)
     case Op::Root:
         if (args.size() != 2)
             return fail(tr("Cannot derive this formula"));
-        if (dependsOn(args[1], m_var))
+        if (dependsOn(args[1]))
             return fail(tr("Cannot derive root(x, n) when n depends on '%1'").arg(m_var));
         return divide(op(Op::Root, args), times(args[1], u));
     case Op::Factorial: case Op::FactorialFn:
@@ -306,7 +412,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
         if (c.size() != 2)
             return fail(tr("Cannot derive this formula"));
         if (n->op == Op::Power)
-            return derivePower(c[0], c[1]);
+            return derivePower(n, c[0], c[1]);
         NodePtr da = derive(c[0]);
         NodePtr db = da ? derive(c[1]) : nullptr;
         if (!db)
@@ -315,7 +421,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
             return minus(da, db);
         if (n->op == Op::Mod)
             return minus(da, times(db, fn(Op::Floor, divide(c[0], c[1]))));
-        if (!dependsOn(c[1], m_var))
+        if (!dependsOn(c[1]))
             return divide(da, c[1]);
         return divide(minus(times(da, c[1]), times(c[0], db)), square(c[1]));
     }
@@ -327,7 +433,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
         return deriveTimes(n);
     case Op::Min:
     case Op::Max:
-        return deriveExtremum(n->op, c);
+        return deriveExtremum(n);
     default:
         break;
     }
@@ -348,8 +454,13 @@ Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error
 {
     Deriver deriver(var);
     NodePtr result = deriver.derive(simplify(body));
+    QString message = result ? QString() : deriver.error();
+    if (result && writtenSize(result, MaxWrittenSize) > MaxWrittenSize) {
+        message = tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize);
+        result = nullptr;
+    }
     if (error)
-        *error = result ? QString() : deriver.error();
+        *error = message;
     return result ? simplify(result) : nullptr;
 }
 

@@ -37,7 +37,8 @@ bool ExpressionStream::atEnd() const
     fill(m_stream, &self->m_pending);
     TextEnd state;
     statementEnd(m_pending, &state);
-    return !state.hasContent;
+    // An unclosed comment is an error to report, not trailing text to drop.
+    return !state.hasContent && !state.commentOpen;
 }
 
 // The next statement with the comments written before it. A statement cut off by the end of the

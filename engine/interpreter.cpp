@@ -213,6 +213,15 @@ void Interpreter::clearBindings()
     m_scopeStart = 0;
 }
 
+namespace {
+thread_local qint64 totalSteps = 0;
+}
+
+qint64 stepsTaken()
+{
+    return totalSteps;
+}
+
 bool Interpreter::evaluate(const Node* node, Value& out)
 {
     m_error.clear();
@@ -222,6 +231,7 @@ bool Interpreter::evaluate(const Node* node, Value& out)
     const int mark = m_scope.size();
     const int start = m_scopeStart;
     const bool ok = eval(node, out);
+    totalSteps += m_steps;
     m_scope.resize(mark);
     m_scopeStart = start;
     if (!ok)
@@ -311,14 +321,40 @@ bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out)
     return true;
 }
 
+// A chain `a - b + c - ...` is evaluated along its first operands, without recursing into them.
 bool Interpreter::applyOp(const Node* node, Value& out)
+{
+    if (!Ast::isChainLink(node) || !Ast::isChainLink(node->children.first().get()))
+        return applyWith(node, nullptr, out);
+    std::vector<const Node*> spine{node};
+    while (Ast::isChainLink(spine.back()->children.first().get()))
+        spine.push_back(spine.back()->children.first().get());
+    Value acc;
+    if (!eval(spine.back()->children.first().get(), acc))
+        return false;
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        if (it != spine.rbegin() && ++m_steps > MaxSteps)
+            return fail(tr("The evaluation takes too long"));
+        Value next;
+        if (!applyWith(*it, &acc, next))
+            return false;
+        acc = std::move(next);
+    }
+    out = std::move(acc);
+    return true;
+}
+
+// An operator applied to its operands; `first`, when given, is the value of the first one.
+bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
 {
     const int n = node->children.size();
     if (n == 0)
         return fail(tr("An operation without arguments"));
     QVector<Value> args(n);
     for (int i = 0; i < n; ++i) {
-        if (!eval(node->children.at(i).get(), args[i]))
+        if (i == 0 && first)
+            args[0] = *first;
+        else if (!eval(node->children.at(i).get(), args[i]))
             return false;
     }
     const Op op = node->op;
@@ -463,6 +499,9 @@ bool Interpreter::sumOrProduct(const Node* node, Value& out)
         return out = acc, true;
     if (high.number - low.number >= double(MaxTerms) || std::isinf(low.number))
         return fail(tr("Too many terms in a sum or product"));
+    // Beyond 2^53 a step of 1 is lost to rounding and the counter would stand still.
+    if (std::fabs(low.number) >= MaxExactCounter || std::fabs(high.number) >= MaxExactCounter)
+        return fail(tr("The bounds of a sum or product are too large for its counter to advance by 1"));
     const Cn::ValueFormat format = isIntegral(low.format) ? Cn::Integer : Cn::Real;
     const int slot = m_scope.size();
     m_scope.append({node->name, Value(low.number, format)});

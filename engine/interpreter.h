@@ -21,6 +21,11 @@ const int MaxCallDepth = 500;
 const int MaxDepth = 4000;
 const qint64 MaxSteps = 100000000;
 const qint64 MaxTerms = 10000000;
+const double MaxExactCounter = 9007199254740992.; // 2^53: above it k + 1 may equal k
+
+// The evaluation steps taken on the calling thread so far, over all interpreters: the work
+// counter by which tests bound the cost of an evaluation.
+ZORVAN_EXPORT qint64 stepsTaken();
 
 // A run-time value: a number with its format, a vector, or a function (a Lambda node).
 struct Value
@@ -113,6 +118,7 @@ private:
     bool fail(const QString& message);
     bool lookup(const QString& name, Value& out, int column);
     bool applyOp(const Ast::Node* node, Value& out);
+    bool applyWith(const Ast::Node* node, const Value* first, Value& out);
     bool arithmetic(Ast::Op op, const Value& a, const Value& b, Value& out);
     bool callFunction(const QString& name, const Value& function, const QVector<Value>& args, Value& out);
     bool call(const Ast::Node* node, Value& out);

@@ -103,6 +103,7 @@ private:
     void node(const Node* n);
     void number(const Node* n);
     void apply(const Node* n);
+    void chain(const Node* n);
 
     QXmlStreamWriter m_xml;
 };
@@ -210,8 +211,36 @@ void Writer::number(const Node* n)
     end();
 }
 
+// A chain `a - b + c - ...` is written along its first operands, without recursing into them;
+// a link of `and`, `or` or `xor` over a link of the same operator joins its n-ary element,
+// which reads back as the same chain.
+void Writer::chain(const Node* n)
+{
+    std::vector<const Node*> spine{n};
+    while (Ast::isChainLink(spine.back()->children[0].get()))
+        spine.push_back(spine.back()->children[0].get());
+    auto joined = [&](size_t i) {
+        const Op o = spine[i]->op;
+        return i > 0 && spine[i - 1]->op == o && (o == Op::And || o == Op::Or || o == Op::Xor);
+    };
+    for (size_t i = 0; i < spine.size(); ++i) {
+        if (!joined(i)) {
+            start("apply");
+            empty(elementName(spine[i]->op));
+        }
+    }
+    node(spine.back()->children[0].get());
+    for (size_t i = spine.size(); i-- > 0;) {
+        children(spine[i], 1);
+        if (!joined(i))
+            end();
+    }
+}
+
 void Writer::apply(const Node* n)
 {
+    if (Ast::isChainLink(n) && Ast::isChainLink(n->children[0].get()))
+        return chain(n);
     start("apply");
     if (n->op == Op::Root && n->children.size() == 2) {
         empty(elementName(Op::Root));
@@ -336,6 +365,11 @@ ParseResult Reader::run(const QString& mathml)
             result.tree = single(*document->children[0]);
         else
             result.tree = node(*document->children[0]);
+    }
+    // The formula is held to the nesting limit of the text form, which every pass keeps to.
+    if (result.tree && Ast::nestingDepth(result.tree.get()) > MaxNesting) {
+        result.tree = nullptr;
+        fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting));
     }
     if (!result.tree)
         result.errors.append(m_error.isEmpty() ? tr("The MathML holds no formula") : m_error);

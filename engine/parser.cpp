@@ -195,7 +195,11 @@ NodePtr Parser::expression(int level)
             open->children.append(right);
             continue;
         }
-        if (!deeper())
+        // A link of a left-leaning chain (a-b+c, a/b*c, a and b) adds no nesting: the passes
+        // walk such chains along their first operands without recursing.
+        const bool link = info->fixity == Language::Fixity::Infix
+            && info->associativity == Language::Associativity::Left;
+        if (!link && !deeper())
             return nullptr;
         auto node = makeNode(Kind::Apply, op, t);
         node->children.append(left);

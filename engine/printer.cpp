@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace Zorvan {
 
@@ -59,6 +60,8 @@ private:
     }
     void list(const QVector<Ast::NodePtr>& items, int from = 0);
     void apply(const Node* n);
+    void chain(const Node* n);
+    bool parenthesized(const Node* link, int index) const;
     void nary(const Node* n, int opLevel);
     void binary(const Node* n, const Operator& info);
     void infix(Op op);
@@ -153,6 +156,8 @@ void Printer::node(const Node* n)
 void Printer::apply(const Node* n)
 {
     const int count = n->children.size();
+    if (Ast::isChainLink(n))
+        return chain(n);
     const Op op = n->op == Op::Minus && count == 1 ? Op::Negate : n->op; // a one-operand minus
     const Operator* info = Ast::operatorEntry(op);
     if (info && info->gathers)
@@ -182,6 +187,41 @@ void Printer::apply(const Node* n)
     out += QLatin1String(function ? function->name : "?") + QLatin1Char('(');
     list(n->children);
     out += QLatin1Char(')');
+}
+
+// Whether the operand at `index` of a chain link is printed in parentheses, as nary() and
+// binary() decide it.
+bool Printer::parenthesized(const Node* link, int index) const
+{
+    const Node* child = link->children[index].get();
+    const int opLevel = level(link);
+    if (Ast::operatorEntry(link->op)->gathers) {
+        const bool same = child->kind == Kind::Apply && child->op == link->op;
+        return same || (index == 0 ? level(child) < opLevel : level(child) <= opLevel);
+    }
+    return index == 0 ? level(child) < opLevel : level(child) <= opLevel;
+}
+
+// A chain `a - b + c - ...` is printed along its first operands, without recursing into them.
+void Printer::chain(const Node* n)
+{
+    std::vector<const Node*> spine{n};
+    for (;;) {
+        const Node* top = spine.back();
+        const Node* first = top->children[0].get();
+        if (!Ast::isChainLink(first) || parenthesized(top, 0))
+            break;
+        spine.push_back(first);
+    }
+    const Node* bottom = spine.back();
+    operand(bottom->children[0].get(), parenthesized(bottom, 0));
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        const Node* link = *it;
+        for (int i = 1; i < link->children.size(); ++i) {
+            infix(link->op);
+            operand(link->children[i].get(), parenthesized(link, i));
+        }
+    }
 }
 
 // A sum or product: a nested node of the same operator keeps its parentheses so that it does not

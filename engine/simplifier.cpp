@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -267,9 +268,9 @@ void addFactor(ProductForm& form, const NodePtr& base, const NodePtr& exponent)
 // Splits a product, quotient or negation of already simplified nodes into a numeric coefficient
 // and factors with exponents, in order of first appearance. False when a number divides by zero
 // or the coefficient leaves the finite range: such products are left as written.
-bool collectFactors(const NodePtr& node, ProductForm& form)
+bool collectFactors(std::vector<std::pair<NodePtr, bool>> work, ProductForm& form)
 {
-    std::vector<std::pair<NodePtr, bool>> work{{node, false}};
+    std::reverse(work.begin(), work.end());
     while (!work.empty()) {
         const NodePtr current = work.back().first;
         const bool inverse = work.back().second;
@@ -303,6 +304,11 @@ bool collectFactors(const NodePtr& node, ProductForm& form)
         }
     }
     return form.coefficient.isValid();
+}
+
+bool collectFactors(const NodePtr& node, ProductForm& form)
+{
+    return collectFactors({{node, false}}, form);
 }
 
 NodePtr productOfList(const QVector<NodePtr>& items)
@@ -351,14 +357,23 @@ NodePtr signedNode(const NodePtr& node, bool negative)
     return Ast::apply(Op::Negate, {node});
 }
 
-NodePtr product(const NodePtr& node)
+// The product of factors (a factor and whether it divides), negated when `negate` is set;
+// `fallback` when the factors do not combine.
+NodePtr productOfFactors(const std::vector<std::pair<NodePtr, bool>>& factors, bool negate, const NodePtr& fallback)
 {
     ProductForm form;
-    if (!collectFactors(node, form))
-        return node;
+    if (negate)
+        form.coefficient.num = -1.;
+    if (!collectFactors(factors, form))
+        return fallback;
     bool negative = false;
     const NodePtr result = buildProduct(form, &negative);
     return signedNode(result, negative);
+}
+
+NodePtr product(const NodePtr& node)
+{
+    return productOfFactors({{node, false}}, false, node);
 }
 
 NodePtr negated(const NodePtr& node)
@@ -408,11 +423,12 @@ void addTerm(QVector<Term>& terms, std::unordered_multimap<size_t, int>& index, 
     terms.append({form, rest});
 }
 
-NodePtr sum(const NodePtr& node)
+// The sum of signed terms; `fallback` when the coefficients leave the finite range.
+NodePtr sumOfTerms(std::vector<std::pair<NodePtr, double>> work, const NodePtr& fallback)
 {
     QVector<Term> terms;
     std::unordered_multimap<size_t, int> index;
-    std::vector<std::pair<NodePtr, double>> work{{node, 1.}};
+    std::reverse(work.begin(), work.end());
     while (!work.empty()) {
         const NodePtr current = work.back().first;
         const double sign = work.back().second;
@@ -420,10 +436,10 @@ NodePtr sum(const NodePtr& node)
         if (isApply(current, Op::Plus)) {
             for (int i = current->children.size() - 1; i >= 0; --i)
                 work.emplace_back(current->children[i], sign);
-        } else if (isApply(current, Op::Minus)) {
+        } else if (isApply(current, Op::Minus) && current->children.size() == 2) {
             work.emplace_back(current->children[1], -sign);
             work.emplace_back(current->children[0], sign);
-        } else if (isApply(current, Op::Negate)
+        } else if (isApply(current, Op::Negate) && current->children.size() == 1
                    && (isApply(current->children[0], Op::Plus) || isApply(current->children[0], Op::Minus))) {
             work.emplace_back(current->children[0], -sign);
         } else {
@@ -433,11 +449,13 @@ NodePtr sum(const NodePtr& node)
 
     bool real = false;
     NodePtr result;
-    bool resultIsOwnSum = false;
+    // The sum that `result` is while positive terms follow: it takes them in place, so that a
+    // long sum is built in linear time.
+    std::shared_ptr<Node> open;
     for (const Term& term : terms) {
         real = real || term.form.coefficient.real;
         if (!term.form.coefficient.isValid())
-            return node;
+            return fallback;
         if (term.form.coefficient.num == 0.)
             continue;
         bool negative = false;
@@ -446,17 +464,20 @@ NodePtr sum(const NodePtr& node)
             result = signedNode(built, negative);
         } else if (negative) {
             result = Ast::apply(Op::Minus, {result, built});
-            resultIsOwnSum = false;
-        } else if (resultIsOwnSum) {
-            QVector<NodePtr> children = result->children;
-            children.append(built);
-            result = Ast::apply(Op::Plus, children);
+            open.reset();
+        } else if (open) {
+            open->children.append(built);
         } else {
-            result = Ast::apply(Op::Plus, {result, built});
-            resultIsOwnSum = true;
+            open = std::const_pointer_cast<Node>(Ast::apply(Op::Plus, {result, built}));
+            result = open;
         }
     }
     return result ? result : coefficientNumber(0., real);
+}
+
+NodePtr sum(const NodePtr& node)
+{
+    return sumOfTerms({{node, 1.}}, node);
 }
 
 NodePtr sumOf(const QVector<NodePtr>& children)
@@ -660,6 +681,136 @@ NodePtr rewrite(const NodePtr& node, const QVector<NodePtr>& children)
     }
 }
 
+// ---- regions ----
+
+// A sum region is a tree of sums, differences and negated sums; a product region one of
+// products, quotients and negations. Each region is simplified as a whole from its leaves, so
+// that a chain `a - b + c - ...` is collected once instead of once per link.
+enum class Region { None, Sum, Product };
+
+Region regionOf(const NodePtr& node)
+{
+    if (node->kind != Kind::Apply)
+        return Region::None;
+    switch (node->op) {
+    case Op::Plus:
+        return Region::Sum;
+    case Op::Minus:
+        return node->children.size() == 2 ? Region::Sum : Region::None;
+    case Op::Negate:
+        return node->children.size() == 1 ? Region::Product : Region::None;
+    case Op::Times:
+        return Region::Product;
+    case Op::Divide:
+        return node->children.size() == 2 ? Region::Product : Region::None;
+    default:
+        return Region::None;
+    }
+}
+
+// Whether `node`, met inside a region, belongs to it: a negated sum continues a sum, which
+// otherwise starts a product region of its own.
+bool continuesRegion(const NodePtr& node, Region region)
+{
+    if (region == Region::Sum && isApply(node, Op::Negate) && node->children.size() == 1) {
+        const NodePtr& child = node->children[0];
+        return isApply(child, Op::Plus) || (isApply(child, Op::Minus) && child->children.size() == 2);
+    }
+    return regionOf(node) == region;
+}
+
+// The leaves of the region at `root`, left to right: for a sum with their signs, for a product
+// with -1 for a divisor and 1 for a factor; *negate tells whether the product is negated.
+std::vector<std::pair<NodePtr, double>> regionLeaves(const NodePtr& root, Region region, bool* negate)
+{
+    std::vector<std::pair<NodePtr, double>> leaves;
+    std::vector<std::pair<NodePtr, double>> work{{root, 1.}};
+    *negate = false;
+    while (!work.empty()) {
+        const NodePtr node = work.back().first;
+        const double mark = work.back().second;
+        work.pop_back();
+        if (node != root && !continuesRegion(node, region)) {
+            leaves.emplace_back(node, mark);
+            continue;
+        }
+        switch (node->op) {
+        case Op::Plus: case Op::Times:
+            for (int i = node->children.size() - 1; i >= 0; --i)
+                work.emplace_back(node->children[i], mark);
+            break;
+        case Op::Minus:
+            work.emplace_back(node->children[1], -mark);
+            work.emplace_back(node->children[0], mark);
+            break;
+        case Op::Divide:
+            work.emplace_back(node->children[1], -mark);
+            work.emplace_back(node->children[0], mark);
+            break;
+        case Op::Negate:
+            if (region == Region::Product)
+                *negate = !*negate;
+            work.emplace_back(node->children[0], region == Region::Sum ? -mark : mark);
+            break;
+        default:
+            leaves.emplace_back(node, mark);
+            break;
+        }
+    }
+    return leaves;
+}
+
+// The region at `root` written again with its leaves simplified, for the rare sum or product
+// whose numbers do not combine.
+NodePtr rebuildRegion(const NodePtr& root, Region region,
+                      const std::unordered_map<const Node*, NodePtr>& simplifiedLeaves)
+{
+    std::unordered_map<const Node*, NodePtr> rebuilt;
+    std::vector<std::pair<NodePtr, bool>> work{{root, false}};
+    while (!work.empty()) {
+        const NodePtr node = work.back().first;
+        const bool expanded = work.back().second;
+        work.pop_back();
+        if (rebuilt.count(node.get()))
+            continue;
+        const auto leaf = simplifiedLeaves.find(node.get());
+        if (node != root && (!continuesRegion(node, region) || leaf != simplifiedLeaves.end())) {
+            rebuilt.emplace(node.get(), leaf != simplifiedLeaves.end() ? leaf->second : node);
+            continue;
+        }
+        if (!expanded) {
+            work.emplace_back(node, true);
+            for (const NodePtr& child : node->children)
+                work.emplace_back(child, false);
+            continue;
+        }
+        QVector<NodePtr> children;
+        for (const NodePtr& child : node->children)
+            children.append(rebuilt.at(child.get()));
+        rebuilt.emplace(node.get(), withChildren(node, children));
+    }
+    return rebuilt.at(root.get());
+}
+
+NodePtr rewriteRegion(const NodePtr& root, Region region, bool negate,
+                      const std::vector<std::pair<NodePtr, double>>& leaves, const QVector<NodePtr>& simplified)
+{
+    std::vector<std::pair<NodePtr, double>> terms;
+    std::vector<std::pair<NodePtr, bool>> factors;
+    std::unordered_map<const Node*, NodePtr> byLeaf;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        byLeaf.emplace(leaves[i].first.get(), simplified[int(i)]);
+        if (region == Region::Sum)
+            terms.emplace_back(simplified[int(i)], leaves[i].second);
+        else
+            factors.emplace_back(simplified[int(i)], leaves[i].second < 0.);
+    }
+    // The region written again only when its numbers do not combine, which is rare.
+    const NodePtr result = region == Region::Sum ? sumOfTerms(terms, nullptr)
+                                                 : productOfFactors(factors, negate, nullptr);
+    return result ? result : rebuildRegion(root, region, byLeaf);
+}
+
 } // namespace
 
 // Returns an equivalent tree in the canonical form that toString() shows: numbers folded (exactly:
@@ -673,8 +824,20 @@ Ast::NodePtr simplify(const Ast::NodePtr& node)
     struct Frame
     {
         NodePtr node;
-        int next;
+        int next = 0;
         QVector<NodePtr> done;
+        // A region's leaves take the place of the children.
+        Region region = Region::None;
+        bool negate = false;
+        std::vector<std::pair<NodePtr, double>> leaves;
+
+        explicit Frame(const NodePtr& n) : node(n), region(regionOf(n))
+        {
+            if (region != Region::None)
+                leaves = regionLeaves(n, region, &negate);
+        }
+        int operandCount() const { return region != Region::None ? int(leaves.size()) : node->children.size(); }
+        const NodePtr& operand(int i) const { return region != Region::None ? leaves[i].first : node->children[i]; }
     };
     HashCache cache;
     HashCache* const outerCache = currentCache;
@@ -682,20 +845,22 @@ Ast::NodePtr simplify(const Ast::NodePtr& node)
     // Shared subtrees (a derivative repeats its inner functions) are simplified once.
     std::unordered_map<const Node*, NodePtr> done;
     std::vector<Frame> stack;
-    stack.push_back({node, 0, {}});
+    stack.emplace_back(node);
     NodePtr result;
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        if (frame.next < frame.node->children.size()) {
-            NodePtr child = frame.node->children[frame.next++];
+        if (frame.next < frame.operandCount()) {
+            NodePtr child = frame.operand(frame.next++);
             const auto known = done.find(child.get());
             if (known != done.end())
                 frame.done.append(known->second);
             else
-                stack.push_back({child, 0, {}});
+                stack.emplace_back(child);
             continue;
         }
-        NodePtr rewritten = rewrite(frame.node, frame.done);
+        NodePtr rewritten = frame.region != Region::None
+            ? rewriteRegion(frame.node, frame.region, frame.negate, frame.leaves, frame.done)
+            : rewrite(frame.node, frame.done);
         done.emplace(frame.node.get(), rewritten);
         stack.pop_back();
         if (stack.empty())

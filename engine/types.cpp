@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <vector>
+
 namespace Zorvan {
 namespace Types {
 
@@ -50,16 +52,34 @@ private:
     }
     const ExpressionType* bound(const QString& name) const
     {
-        for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
-            if (m_scope.at(i).first == name)
-                return &m_scope.at(i).second;
+        const auto positions = m_positions.constFind(name);
+        if (positions == m_positions.constEnd() || positions->isEmpty())
+            return nullptr;
+        const int i = positions->last();
+        return i >= m_scopeStart ? &m_scope.at(i).second : nullptr;
+    }
+    // The scope is a stack; each name knows where it stands in it, so that a lambda of many
+    // parameters is typed in linear time.
+    void push(const QString& name)
+    {
+        m_positions[name].append(m_scope.size());
+        m_scope.append({name, ExpressionType(ExpressionType::Value)});
+    }
+    void popTo(int mark)
+    {
+        while (m_scope.size() > mark) {
+            QVector<int>& positions = m_positions[m_scope.last().first];
+            positions.removeLast();
+            if (positions.isEmpty())
+                m_positions.remove(m_scope.last().first);
+            m_scope.removeLast();
         }
-        return nullptr;
     }
     ExpressionType nameType(const QString& name);
     ExpressionType storedFunction(const QString& name, const Node* lambda, int arguments);
     ExpressionType lambdaType(const Node* node);
     ExpressionType apply(const Node* node);
+    ExpressionType applyWith(const Node* node, const ExpressionType* first);
     ExpressionType callType(const Node* node);
     ExpressionType piecewise(const Node* node);
     ExpressionType boundBody(const Node* body, const QString& var);
@@ -68,6 +88,7 @@ private:
     const Variables* m_variables;
     QStringList* m_errors;
     QVector<QPair<QString, ExpressionType>> m_scope;
+    QHash<QString, QVector<int>> m_positions;
     int m_scopeStart = 0;
     int m_depth = 0;
     QSet<QString> m_inProgress;
@@ -110,9 +131,9 @@ ExpressionType Inference::lambdaType(const Node* node)
         return fail(tr("A function without a body"));
     const int mark = m_scope.size();
     for (const QString& v : node->bvars)
-        m_scope.append({v, ExpressionType(ExpressionType::Value)});
+        push(v);
     ExpressionType body = type(node->children.first().get());
-    m_scope.resize(mark);
+    popTo(mark);
     if (body.isError())
         return body;
     ExpressionType result(ExpressionType::Lambda);
@@ -124,9 +145,10 @@ ExpressionType Inference::lambdaType(const Node* node)
 
 ExpressionType Inference::boundBody(const Node* body, const QString& var)
 {
-    m_scope.append({var, ExpressionType(ExpressionType::Value)});
+    const int mark = m_scope.size();
+    push(var);
     ExpressionType t = type(body);
-    m_scope.removeLast();
+    popTo(mark);
     return t;
 }
 
@@ -181,13 +203,28 @@ ExpressionType Inference::piecewise(const Node* node)
     return result;
 }
 
-// Vectors add and subtract element-wise and scale by numbers; all else takes numbers.
+// A chain `a - b + c - ...` is typed along its first operands, without recursing into them.
 ExpressionType Inference::apply(const Node* node)
+{
+    if (!Ast::isChainLink(node) || !Ast::isChainLink(node->children.first().get()))
+        return applyWith(node, nullptr);
+    std::vector<const Node*> spine{node};
+    while (Ast::isChainLink(spine.back()->children.first().get()))
+        spine.push_back(spine.back()->children.first().get());
+    ExpressionType acc = type(spine.back()->children.first().get());
+    for (auto it = spine.rbegin(); it != spine.rend() && !acc.isError(); ++it)
+        acc = applyWith(*it, &acc);
+    return acc;
+}
+
+// Vectors add and subtract element-wise and scale by numbers; all else takes numbers. `first`,
+// when given, is the type of the first operand.
+ExpressionType Inference::applyWith(const Node* node, const ExpressionType* first)
 {
     QVector<ExpressionType> args;
     args.reserve(node->children.size());
     for (const Ast::NodePtr& child : node->children) {
-        ExpressionType t = type(child.get());
+        ExpressionType t = first && args.isEmpty() ? *first : type(child.get());
         if (t.isError())
             return t;
         if (t.type() == ExpressionType::Lambda)

@@ -63,6 +63,17 @@ int assign(const QSharedPointer<Variables>& variables, const QString& assignment
     const QRegularExpressionMatch match = form.match(assignment);
     if (!match.hasMatch() || match.captured(1).at(0).isDigit())
         return line.usageError(tr("'%1' is not an assignment NAME=VALUE").arg(assignment));
+    // A constant, a keyword or a built-in function keeps its meaning in the formula, so a value
+    // given for it would be silently ignored.
+    switch (Expression::whatType(match.captured(1))) {
+    case Object::Value:
+        return line.usageError(tr("'%1' is a constant and cannot be given a value").arg(match.captured(1)));
+    case Object::Operator:
+    case Object::Container:
+        return line.usageError(tr("'%1' is a reserved word and cannot be given a value").arg(match.captured(1)));
+    default:
+        break;
+    }
     Expression value;
     if (!evaluate(variables, readFormula(match.captured(2).trimmed()), &value))
         return ExitRejected;

@@ -258,7 +258,10 @@ void TestParser::nesting_data()
     QTest::newRow("parentheses over the limit") << nested(QStringLiteral("("), QStringLiteral("x"), QStringLiteral(")"), 5000) << false;
     QTest::newRow("unclosed parentheses") << QStringLiteral("(").repeated(200000) << false;
     QTest::newRow("vectors over the limit") << nested(QStringLiteral("vector{"), QStringLiteral("1"), QStringLiteral("}"), 5000) << false;
-    QTest::newRow("long chain of differences") << QStringLiteral("x-").repeated(100000) + QLatin1Char('x') << false;
+    QTest::newRow("long chain of differences") << QStringLiteral("x-").repeated(100000) + QLatin1Char('x') << true;
+    QTest::newRow("long alternating sum") << QStringLiteral("x-x+").repeated(100000) + QLatin1Char('x') << true;
+    QTest::newRow("long chain of quotients") << QStringLiteral("x/y*").repeated(100000) + QLatin1Char('x') << true;
+    QTest::newRow("long chain of conjunctions") << QStringLiteral("x<1 and ").repeated(50000) + QStringLiteral("x<2") << true;
     QTest::newRow("long chain of factorials") << QLatin1Char('x') + QStringLiteral("!").repeated(100000) << false;
     QTest::newRow("signs over the limit") << QStringLiteral("-").repeated(100000) + QLatin1Char('x') << false;
 }
