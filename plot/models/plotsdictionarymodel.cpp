@@ -54,10 +54,10 @@ int formulaStart(const QString& text, int from, int to)
         if (text.at(i).isSpace()) {
             ++i;
         } else if (text.midRef(i, 2) == CommentMark) {
-            const int close = text.indexOf(CommentMark, i + 2);
-            if (close < 0 || close >= to)
+            const int close = text.midRef(i + 2, to - i - 2).indexOf(CommentMark);
+            if (close < 0)
                 return i;
-            i = close + 2;
+            i += close + 4;
         } else {
             break;
         }
