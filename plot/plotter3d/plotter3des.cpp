@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Zorvan {
 
@@ -222,7 +223,8 @@ void Plotter3DES::drawItems(bool pick)
             const QVector<unsigned int> indexes = surface->indexes();
             if (indexes.isEmpty())
                 continue;
-            QOpenGLBuffer buffer = surfaceBuffer(item);
+            bool pointsByVertex = false;
+            QOpenGLBuffer buffer = surfaceBuffer(item, &pointsByVertex);
             const int vertexCount = surface->vertices().size();
             program.enableAttributeArray(normal);
             buffer.bind();
@@ -234,7 +236,10 @@ void Plotter3DES::drawItems(bool pick)
                 // The vertex points lie exactly on the faces: let equal depths pass.
                 setColor(program, Qt::black);
                 glDepthFunc(GL_LEQUAL);
-                glDrawElements(GL_POINTS, indexes.size(), GL_UNSIGNED_INT, indexes.constData());
+                if (pointsByVertex)
+                    glDrawArrays(GL_POINTS, 0, vertexCount);
+                else
+                    glDrawElements(GL_POINTS, indexes.size(), GL_UNSIGNED_INT, indexes.constData());
                 glDepthFunc(GL_LESS);
             }
             buffer.release();
@@ -247,18 +252,34 @@ void Plotter3DES::drawItems(bool pick)
 // The item's buffer from the cache, built on first use: all vertex positions, then one normal
 // per vertex. A surface with one normal per triangle gets each face normal repeated for the
 // three vertices of its triangle, so the "normal" attribute never reads past the buffer.
-QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item)
+// `pointsByVertex` tells whether drawing every vertex once puts the same points on the screen
+// as drawing every index.
+QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
 {
     auto cached = m_itemGeometries.constFind(item);
-    if (cached != m_itemGeometries.constEnd())
+    if (cached != m_itemGeometries.constEnd()) {
+        *pointsByVertex = m_pointsByVertex.contains(item);
         return *cached;
+    }
 
     auto* surface = static_cast<Surface*>(item);
     const QVector<QVector3D> vertices = surface->vertices();
     QVector<QVector3D> normals = surface->normals();
+    const QVector<unsigned int> indexes = surface->indexes();
+    *pointsByVertex = false;
+    if (indexes.size() > vertices.size()) {
+        std::vector<bool> used(size_t(vertices.size()), false);
+        int distinct = 0;
+        for (unsigned int index : indexes) {
+            if (index < used.size() && !used[index]) {
+                used[index] = true;
+                ++distinct;
+            }
+        }
+        *pointsByVertex = distinct == vertices.size();
+    }
     if (normals.size() != vertices.size()) {
         const QVector<QVector3D> faceNormals = normals;
-        const QVector<unsigned int> indexes = surface->indexes();
         normals = QVector<QVector3D>(vertices.size());
         const int triangles = std::min<int>(indexes.size() / 3, faceNormals.size());
         for (int t = 0; t < triangles; ++t) {
@@ -279,6 +300,8 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item)
     buffer.write(bytes, normals.constData(), bytes);
     buffer.release();
     m_itemGeometries.insert(item, buffer);
+    if (*pointsByVertex)
+        m_pointsByVertex.insert(item);
     ++m_uploadCount;
     return buffer;
 }
@@ -387,6 +410,7 @@ void Plotter3DES::destroyBuffer(PlotItem* item)
         return;
     it->destroy();
     m_itemGeometries.erase(it);
+    m_pointsByVertex.remove(item);
 }
 
 void Plotter3DES::releaseBuffers()
@@ -394,6 +418,7 @@ void Plotter3DES::releaseBuffers()
     for (auto it = m_itemGeometries.begin(); it != m_itemGeometries.end(); ++it)
         it->destroy();
     m_itemGeometries.clear();
+    m_pointsByVertex.clear();
 }
 
 // Shows `model` (not owned) and follows its signals, no longer those of the previous model, whose

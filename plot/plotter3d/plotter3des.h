@@ -13,6 +13,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QRectF>
+#include <QSet>
 #include <QStringList>
 #include <QVector3D>
 
@@ -96,13 +97,16 @@ private:
     void drawArrowHead(int axis, bool pick);
     PlotItem* itemAt(int row) const;
     void resetViewPrivate(const QVector3D& angles);
-    QOpenGLBuffer surfaceBuffer(PlotItem* item);
+    QOpenGLBuffer surfaceBuffer(PlotItem* item, bool* pointsByVertex);
     void destroyBuffer(PlotItem* item);
     void releaseBuffers();
 
     // Follows the model's signals; not a member by value, as this class is not a QObject.
     std::unique_ptr<PlotModelBinding> m_binding;
     QMap<PlotItem*, QOpenGLBuffer> m_itemGeometries;
+    // Cached surfaces whose vertices all appear in their index lists, fewer times than the
+    // indexes: their vertex points are drawn once per vertex rather than once per index.
+    QSet<PlotItem*> m_pointsByVertex;
     PlotStyle m_plotStyle;
     PlottingFocusPolicy m_plottingFocusPolicy;
     QRectF m_viewport;

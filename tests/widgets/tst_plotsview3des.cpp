@@ -195,28 +195,39 @@ void TestPlotsView3DES::noModelIsBlack()
 void TestPlotsView3DES::plotStyles_data()
 {
     QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("sphere");
     QTest::addColumn<double>("minShaded");
     QTest::addColumn<double>("maxShaded");
     QTest::addColumn<bool>("vertexPoints");
-    QTest::newRow("points") << int(PointsPlotStyle) << 0.005 << 0.1 << false;
-    QTest::newRow("lines") << int(LinesPlotStyle) << 0.1 << 0.6 << false;
-    QTest::newRow("triangles") << int(TrianglesPlotStyle) << 0.8 << 1.0 << true;
+    QTest::newRow("points") << int(PointsPlotStyle) << false << 0.005 << 0.1 << false;
+    QTest::newRow("lines") << int(LinesPlotStyle) << false << 0.1 << 0.6 << false;
+    QTest::newRow("triangles") << int(TrianglesPlotStyle) << false << 0.8 << 1.0 << true;
+    // Vertices shared by several triangles: their points are drawn once per vertex.
+    QTest::newRow("triangles of an implicit surface") << int(TrianglesPlotStyle) << true << 0.5 << 1.0 << true;
 }
 
 void TestPlotsView3DES::plotStyles()
 {
     QFETCH(int, style);
+    QFETCH(bool, sphere);
     QFETCH(double, minShaded);
     QFETCH(double, maxShaded);
     QFETCH(bool, vertexPoints);
 
     PlotsModel model;
-    model.addPlot(flatSurface(-10, 10, -10, 10, 2, Yellow));
+    QVector3D centre(-4, 4, 2);
+    if (sphere) {
+        QVERIFY(model.addFunction(QStringLiteral("x^2+y^2+z^2-16"), Space3D, {}).isEmpty());
+        model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()->setColor(Yellow);
+        centre = QVector3D(2.1f, 2.1f, 2.97f); // facing the camera
+    } else {
+        model.addPlot(flatSurface(-10, 10, -10, 10, 2, Yellow));
+    }
     View v;
     v.view.setReferencePlaneColor(Qt::cyan);
     v.view.setModel(&model);
     v.view.setPlotStyle(PlotStyle(style));
-    const Census c = census(v.view.grabImage(), v.project({-4, 4, 2}), Yellow);
+    const Census c = census(v.view.grabImage(), v.project(centre), Yellow);
     const double area = 31 * 31;
     QVERIFY2(c.shaded >= minShaded * area && c.shaded <= maxShaded * area, qPrintable(QString::number(c.shaded)));
     if (vertexPoints)
