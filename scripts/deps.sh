@@ -5,8 +5,9 @@ packages=(qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth l
           fonts-dejavu-core cmake ninja-build g++ poppler-utils libbenchmark-dev libmuparser-dev
           python3 dpkg-dev)
 if [ "${1:-}" = "--test" ]; then
-    # The marching-cubes tests compare tables and counts with scikit-image.
-    packages+=(clang-14 libclang-rt-14-dev python3-skimage)
+    # The marching-cubes tests compare tables and counts with scikit-image; exported surfaces are
+    # read back by numpy-stl, admesh and xmllint.
+    packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,6 @@
 
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
-#include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
@@ -16,6 +15,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QUrl>
 
 #include <cstring>
 #include <memory>
@@ -26,19 +26,20 @@ namespace {
 
 const int MaxSide = 10000;
 
-// The plotter without a window: it draws into the framebuffer bound by the caller.
+// The plotter without a window: it draws into the framebuffer bound by the caller, and its
+// frame is the image last read from there.
 class PicturePlotter3D : public Plotter3DES
 {
 public:
-    explicit PicturePlotter3D(QOpenGLFramebufferObject* target) : m_target(target) {}
-
     int currentPlot() const override { return -1; }
     void modelChanged() override {}
     void renderGL() override {}
-    QImage grabImage() override { return m_target->toImage(); }
+    QImage grabImage() override { return m_frame; }
+
+    void setFrame(const QImage& frame) { m_frame = frame; }
 
 private:
-    QOpenGLFramebufferObject* m_target;
+    QImage m_frame;
 };
 
 bool parseSize(const QString& text, QSize* size)
@@ -115,7 +116,7 @@ QImage render(PlotsModel& model, const QSize& size, bool* noContext)
     {
         QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
         if (target.isValid()) {
-            PicturePlotter3D plotter(&target);
+            PicturePlotter3D plotter;
             plotter.setModel(&model);
             plotter.initGL();
             target.bind();
@@ -123,7 +124,7 @@ QImage render(PlotsModel& model, const QSize& size, bool* noContext)
             plotter.setViewport(QRectF(QPointF(0, 0), QSizeF(size)));
             plotter.drawPlots();
             plotter.glFinish();
-            image = plotter.grabImage();
+            image = target.toImage();
             target.release();
         }
     }
@@ -150,7 +151,8 @@ void chooseGraphicsPlatform3D(int argc, char** argv)
 int runPlot3D(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("plot"),
-                     tr("Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix)."));
+                     tr("Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix; "
+                        "needs an X display), or writes their surfaces as STL or X3D."));
     line.addOption({ QStringLiteral("3d"), tr("Plot in space.") });
     line.addOption({ QStringLiteral("size"), tr("Picture size in pixels (default 800x600)."),
                      QStringLiteral("WxH") });
@@ -177,9 +179,10 @@ int runPlot3D(const QStringList& arguments)
     const QString path = line.value(QStringLiteral("o"));
     if (path.isEmpty())
         return line.usageError(tr("an output file is required (-o FILE)"));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
-        return line.usageError(tr("the output file must end in .png or .pdf"));
+    const QString suffix = QFileInfo(path).suffix();
+    const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
+    if (!geometry && suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
+        return line.usageError(tr("the output file must end in .png, .pdf, .stl or .x3d"));
     const QStringList formulas = line.positionalArguments();
     if (formulas.isEmpty())
         return line.usageError(tr("no formula given"));
@@ -220,19 +223,24 @@ int runPlot3D(const QStringList& arguments)
         }
     }
 
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return noDisplay();
-    bool noContext = false;
-    const QImage image = render(model, size, &noContext);
-    if (noContext)
-        return noDisplay();
-    if (image.isNull() || isAllBlack(image)) {
-        printError(tr("zorvan plot: the OpenGL renderer drew nothing"));
-        return ExitRejected;
+    PicturePlotter3D plotter;
+    if (geometry) {
+        plotter.setModel(&model);
+    } else {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return noDisplay();
+        bool noContext = false;
+        const QImage image = render(model, size, &noContext);
+        if (noContext)
+            return noDisplay();
+        if (image.isNull() || isAllBlack(image)) {
+            printError(tr("zorvan plot: the OpenGL renderer drew nothing"));
+            return ExitRejected;
+        }
+        plotter.setFrame(image);
     }
-    PictureWriter writer;
-    if (!writer.write(image, path, PictureWriter::formatForPath(path))) {
-        printError(QStringLiteral("zorvan plot: ") + writer.errorString());
+    if (!plotter.save(QUrl::fromLocalFile(path))) {
+        printError(tr("zorvan plot: cannot write '%1'").arg(path));
         return ExitRejected;
     }
     return ExitOk;

@@ -82,6 +82,12 @@ public:
     QVector3D rotationAngles() const { return m_rotationAngles; }
     CartesianAxis hintedAxis() const { return m_hintedAxis; }
 
+    // Saving: the visible surfaces as ASCII STL (a path ending in ".stl") or X3D (any other), and
+    // the rendered frame as PDF or as an image in the format of its suffix.
+    bool exportSurfaces(const QString& path) const;
+    bool save(const QUrl& url);
+    QStringList filters() const;
+
     // Surface buffers built (uploaded to the GPU) since construction.
     int bufferUploadCount() const { return m_uploadCount; }
     // Surfaces whose buffers are held.

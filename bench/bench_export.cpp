@@ -1,0 +1,62 @@
+// Surface export of the gyroid's implicit surface as ASCII STL and as X3D, in bytes of text per
+// second (one core; the number formatting is the cost).
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter3des.h>
+#include <ZorvanPlot/surface.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+using namespace Zorvan;
+
+namespace {
+
+class ExportPlotter : public Plotter3DES
+{
+public:
+    using Plotter3DES::Plotter3DES;
+    int currentPlot() const override { return -1; }
+    void modelChanged() override {}
+    void renderGL() override {}
+    QImage grabImage() override { return QImage(); }
+};
+
+void exportGyroid(benchmark::State& state, const char* name)
+{
+    PlotsModel model;
+    model.addFunction(QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), Space3D, {});
+    ExportPlotter plotter(&model);
+    plotter.updatePlots(QModelIndex(), 0, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(name));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        if (!plotter.exportSurfaces(path)) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        bytes += QFileInfo(path).size();
+    }
+    const auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    state.counters["triangles"] = surface ? surface->indexes().size() / 3 : 0;
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.SetBytesProcessed(bytes);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,227 @@
+// Surfaces written by `zorvan plot --3d -o FILE.stl|FILE.x3d`, read back by independent readers
+// (numpy-stl, admesh, xmllint), with no display; and the failures that keep an old file.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include "../readonlyfile.h"
+
+#include <memory>
+
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// No display at all: the geometry writers need none.
+QProcessEnvironment headless()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+Run run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(headless());
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+Run tool(const QStringList& arguments)
+{
+    return run(QStringLiteral(ZORVAN_TOOL), arguments);
+}
+
+// The mesh the plotters compute for `formula`, as `zorvan geometry` prints it.
+struct Mesh
+{
+    int vertices = -1;
+    int normals = -1;
+    int indexes = -1;
+};
+
+Mesh geometryOf(const QString& formula)
+{
+    Mesh mesh;
+    const Run r = tool({QStringLiteral("geometry"), QStringLiteral("--3d"), formula});
+    const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    if (r.status != 0 || !json.contains(QStringLiteral("indexes")))
+        return mesh;
+    mesh.vertices = json.value(QStringLiteral("vertices")).toArray().size();
+    mesh.normals = json.value(QStringLiteral("normals")).toArray().size();
+    mesh.indexes = json.value(QStringLiteral("indexes")).toArray().size();
+    return mesh;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int numbersIn(const QString& list)
+{
+    return list.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+}
+
+} // namespace
+
+class tst_SurfaceExportCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stlIsReadByNumpyStl_data();
+    void stlIsReadByNumpyStl();
+    void implicitSphereIsClosed();
+    void x3dIsWellFormedWithMatchingCounts_data();
+    void x3dIsWellFormedWithMatchingCounts();
+    void failuresKeepTheOldFile_data();
+    void failuresKeepTheOldFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_SurfaceExportCommand::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_SurfaceExportCommand::stlIsReadByNumpyStl_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("implicit sphere") << "x^2+y^2+z^2-16";
+    QTest::newRow("grid surface") << "x*y";
+}
+
+void tst_SurfaceExportCommand::stlIsReadByNumpyStl()
+{
+    QFETCH(QString, formula);
+    const Mesh mesh = geometryOf(formula);
+    QVERIFY(mesh.indexes > 0);
+    const QString path = m_dir.filePath(QStringLiteral("mesh.stl"));
+    const Run written = tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path, formula});
+    QVERIFY2(written.status == 0, qPrintable(written.err));
+
+    const Run read = run(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys; from stl import mesh; "
+                                         "m = mesh.Mesh.from_file(sys.argv[1]); print(len(m.vectors))"),
+                          path});
+    QVERIFY2(read.status == 0, qPrintable(read.err));
+    QCOMPARE(read.out.trimmed().toInt(), mesh.indexes / 3);
+}
+
+// admesh matches edges by their vertices' coordinates: every edge of the sphere has two facets.
+void tst_SurfaceExportCommand::implicitSphereIsClosed()
+{
+    const QString path = m_dir.filePath(QStringLiteral("sphere.stl"));
+    QCOMPARE(tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path,
+                   QStringLiteral("x^2+y^2+z^2-16")}).status, 0);
+    const Run checked = run(QStringLiteral("admesh"), {path});
+    QVERIFY2(checked.status == 0, qPrintable(checked.err));
+    for (const char* line : {"Facets with 1 disconnected edge\\s*:\\s*0\\s", "Facets with 2 disconnected edges\\s*:\\s*0\\s",
+                             "Facets with 3 disconnected edges\\s*:\\s*0\\s", "Edges fixed\\s*:\\s*0\\s",
+                             "Number of parts\\s*:\\s*1\\s"})
+        QVERIFY2(checked.out.contains(QRegularExpression(QLatin1String(line))), qPrintable(checked.out));
+}
+
+void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("perVertex");
+    QTest::newRow("implicit sphere") << "x^2+y^2+z^2-16" << "true";
+    QTest::newRow("grid surface") << "x*y" << "false";
+}
+
+void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, perVertex);
+    const Mesh mesh = geometryOf(formula);
+    const QString path = m_dir.filePath(QStringLiteral("mesh.x3d"));
+    QCOMPARE(tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path, formula}).status, 0);
+    const Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
+    QVERIFY2(lint.status == 0, qPrintable(lint.err));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QMap<QString, QString> attributes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& a : xml.attributes())
+            attributes[xml.name().toString() + QLatin1Char('.') + a.name().toString()] = a.value().toString();
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(numbersIn(attributes.value(QStringLiteral("Coordinate.point"))), 3 * mesh.vertices);
+    QCOMPARE(numbersIn(attributes.value(QStringLiteral("Normal.vector"))), 3 * mesh.normals);
+    QCOMPARE(numbersIn(attributes.value(QStringLiteral("IndexedFaceSet.coordIndex"))), mesh.indexes + mesh.indexes / 3 + 1);
+    QCOMPARE(attributes.value(QStringLiteral("IndexedFaceSet.normalPerVertex")), perVertex);
+}
+
+void tst_SurfaceExportCommand::failuresKeepTheOldFile_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("a missing folder") << "missing";
+    QTest::newRow("a read-only file") << "read-only";
+}
+
+void tst_SurfaceExportCommand::failuresKeepTheOldFile()
+{
+    QFETCH(QString, where);
+    for (const char* suffix : {".stl", ".x3d"}) {
+        QString path;
+        std::unique_ptr<ReadOnlyFile> locked;
+        if (where == QLatin1String("directory")) {
+            path = m_dir.filePath(QStringLiteral("folder") + QLatin1String(suffix));
+            QVERIFY(QDir(m_dir.path()).mkpath(path));
+        } else if (where == QLatin1String("missing")) {
+            path = m_dir.filePath(QStringLiteral("missing/out") + QLatin1String(suffix));
+        } else {
+            path = m_dir.filePath(QStringLiteral("locked") + QLatin1String(suffix));
+            locked.reset(new ReadOnlyFile(path, "previous content"));
+            QVERIFY(locked->isReady());
+        }
+        const QByteArray before = contents(path);
+        const Run r = tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path, QStringLiteral("x*y")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("cannot write")), qPrintable(r.err));
+        QCOMPARE(contents(path), before);
+        QVERIFY(QFileInfo::exists(path) == (where != QLatin1String("missing")));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_SurfaceExportCommand)
+#include "tst_surfaceexportcommand.moc"

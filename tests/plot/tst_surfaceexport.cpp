@@ -1,0 +1,345 @@
+// Saving from the 3D plotter: the STL and X3D texts of the visible surfaces, the frame as an
+// image or a PDF page, and failures that leave an existing file as it was.
+#include "abstractsurface.h"
+
+#include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter3des.h>
+#include <ZorvanPlot/surface.h>
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include "../readonlyfile.h"
+
+#include <clocale>
+#include <memory>
+
+using namespace Zorvan;
+
+namespace {
+
+// A surface backend holding a mesh given by the test.
+class FixedMesh : public AbstractSurface
+{
+public:
+    FixedMesh(const QVector<QVector3D>& v, const QVector<QVector3D>& n, const QVector<unsigned int>& i)
+        : AbstractSurface(Expression(QStringLiteral("x*y")), QSharedPointer<Variables>(new Variables))
+    {
+        vertices = v;
+        normals = n;
+        indexes = i;
+    }
+    bool update(const QVector3D&, const QVector3D&) override { return true; }
+    QStringList parameters() const override { return {QStringLiteral("x"), QStringLiteral("y")}; }
+    QString typeName() const override { return QStringLiteral("fixed"); }
+    QString iconName() const override { return QString(); }
+    CoordinateSystem coordinateSystem() const override { return CartesianCoordinates; }
+};
+
+Surface* mesh(const QVector<QVector3D>& vertices, const QVector<unsigned int>& indexes)
+{
+    QVector<QVector3D> normals;
+    for (int t = 0; t + 2 < indexes.size(); t += 3)
+        normals << QVector3D(0, 0, 1);
+    return new Surface(new FixedMesh(vertices, normals, indexes));
+}
+
+Surface* triangle(const QVector3D& a, const QVector3D& b, const QVector3D& c)
+{
+    return mesh({a, b, c}, {0, 1, 2});
+}
+
+// The plotter without GL; its frame is a fixed 40 x 30 image.
+class Plotter : public Plotter3DES
+{
+public:
+    using Plotter3DES::Plotter3DES;
+    int currentPlot() const override { return -1; }
+    void modelChanged() override {}
+    void renderGL() override {}
+    QImage grabImage() override
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(10, 200, 30));
+        return image;
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray X3dHeader =
+    "<?xml version='1.0' encoding='UTF-8'?>\n"
+    "<!DOCTYPE X3D PUBLIC 'ISO//Web3D//DTD X3D 3.2//EN' 'http://www.web3d.org/specifications/x3d-3.2.dtd'>\n"
+    "<X3D profile='Interchange' version='3.2' xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
+    "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.2.xsd'>\n"
+    "<Scene>\n";
+
+QByteArray stlFacet(const char* normal, const char* a, const char* b, const char* c)
+{
+    return QByteArray("  facet normal ") + normal + "\n     outer loop\n       vertex " + a
+        + "\n       vertex " + b + "\n       vertex " + c + "\n     endloop\n  endfacet\n";
+}
+
+} // namespace
+
+class TestSurfaceExport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void empty_data();
+    void empty();
+    void oneTriangle();
+    void numberFormat_data();
+    void numberFormat();
+    void onlyVisibleSurfacesInRowOrder();
+    void normalsPerVertex();
+    void failuresKeepTheOldFile_data();
+    void failuresKeepTheOldFile();
+    void saveByName_data();
+    void saveByName();
+    void filters();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSurfaceExport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestSurfaceExport::empty_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withModel");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray stl = "solid myplot\nendsolid myplot\n";
+    const QByteArray x3d = X3dHeader + "</Scene>\n</X3D>\n";
+    QTest::newRow("stl") << "empty.stl" << true << stl;
+    QTest::newRow("x3d") << "empty.x3d" << true << x3d;
+    QTest::newRow("stl without model") << "none.stl" << false << stl;
+    // Only a lower-case ".stl" means STL.
+    QTest::newRow("upper-case STL is X3D") << "empty.STL" << true << x3d;
+}
+
+// No surfaces: header and trailer only. The model's plane plot is no surface.
+void TestSurfaceExport::empty()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, withModel);
+    QFETCH(QByteArray, expected);
+    PlotsModel model;
+    model.addFunction(QStringLiteral("x^2"), Space2D, {});
+    Plotter plotter(withModel ? &model : nullptr);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(plotter.exportSurfaces(path));
+    QCOMPARE(contents(path), expected);
+}
+
+void TestSurfaceExport::oneTriangle()
+{
+    PlotsModel model;
+    model.addPlot(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    Plotter plotter(&model);
+
+    const QString stl = m_dir.filePath(QStringLiteral("one.stl"));
+    QVERIFY(plotter.exportSurfaces(stl));
+    QCOMPARE(contents(stl), "solid myplot\n" + stlFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0") + "\nendsolid myplot\n");
+
+    const QString x3d = m_dir.filePath(QStringLiteral("one.x3d"));
+    QVERIFY(plotter.exportSurfaces(x3d));
+    QCOMPARE(contents(x3d), X3dHeader
+             + "<Shape>\n<Appearance><Material diffuseColor='1 0 0' specularColor='0.8 0.7 0.5'/></Appearance>\n"
+               "<IndexedFaceSet solid='false' normalPerVertex='false' coordIndex='0 1 2 -1 -1'>\n"
+               "<Coordinate point='0 0 0 1 0 0 0 1 0'/>\n<Normal vector='0 0 1'/>\n"
+               "</IndexedFaceSet>\n</Shape>\n</Scene>\n</X3D>\n");
+}
+
+void TestSurfaceExport::numberFormat_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a tenth as float") << 0.1f << QByteArray("0.1");
+    QTest::newRow("small") << 1e-5f << QByteArray("1e-05");
+    QTest::newRow("smallest fixed") << 0.0001f << QByteArray("0.0001");
+    QTest::newRow("a million") << 1e6f << QByteArray("1e+06");
+    QTest::newRow("largest fixed") << 123456.f << QByteArray("123456");
+    QTest::newRow("six digits, rounded") << 2.7182818f << QByteArray("2.71828");
+    QTest::newRow("negative") << -2.5f << QByteArray("-2.5");
+    QTest::newRow("large exponent") << 3.4e38f << QByteArray("3.4e+38");
+}
+
+// Six significant digits in the C locale, whatever the process's locale says.
+void TestSurfaceExport::numberFormat()
+{
+    QFETCH(float, value);
+    QFETCH(QByteArray, text);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+
+    PlotsModel model;
+    model.addPlot(triangle({value, 0, 0}, {0, value, 0}, {0, 0, 1}));
+    Plotter plotter(&model);
+    const QString stl = m_dir.filePath(QStringLiteral("numbers.stl"));
+    const QString x3d = m_dir.filePath(QStringLiteral("numbers.x3d"));
+    const bool written = plotter.exportSurfaces(stl) && plotter.exportSurfaces(x3d);
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(previous);
+    QVERIFY(written);
+    QVERIFY2(contents(stl).contains("       vertex " + text + " 0 0\n"), contents(stl).constData());
+    QVERIFY(contents(x3d).contains("point='" + text + " 0 0 0 " + text + " 0 0 0 1'"));
+}
+
+// Hidden surfaces and rows of other kinds are left out; a surface shown again is back in its place.
+void TestSurfaceExport::onlyVisibleSurfacesInRowOrder()
+{
+    PlotsModel model;
+    model.addPlot(triangle({1, 0, 0}, {2, 0, 0}, {1, 1, 0}));
+    model.addFunction(QStringLiteral("x^2"), Space2D, {});
+    model.addFunction(QStringLiteral("t->vector{t, t, t}"), Space3D, {});
+    model.addPlot(triangle({5, 0, 0}, {6, 0, 0}, {5, 1, 0}));
+    // Collinear vertices: no direction, a zero normal.
+    model.addPlot(triangle({0, 0, 0}, {1, 1, 1}, {2, 2, 2}));
+    Plotter plotter(&model);
+    const QString path = m_dir.filePath(QStringLiteral("visible.stl"));
+    QCOMPARE(model.rowCount(), 5);
+
+    auto facetsOf = [&]() {
+        if (!plotter.exportSurfaces(path))
+            return QStringList{QStringLiteral("failed")};
+        QStringList first;
+        const QString text = QString::fromLatin1(contents(path));
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("facet normal (.*)\\n     outer loop\\n       vertex (.*)\\n")).globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            first << m.captured(2) + QStringLiteral(" / ") + m.captured(1);
+        }
+        return first;
+    };
+    const QStringList all{QStringLiteral("1 0 0 / 0 0 1"), QStringLiteral("5 0 0 / 0 0 1"),
+                          QStringLiteral("0 0 0 / 0 0 0")};
+    QCOMPARE(facetsOf(), all);
+    QVERIFY(contents(path).contains("endfacet\n\n  facet normal"));
+
+    auto* second = model.index(3, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>();
+    second->setVisible(false);
+    QCOMPARE(facetsOf(), (QStringList{all[0], all[2]}));
+    second->setVisible(true);
+    QCOMPARE(facetsOf(), all);
+}
+
+// An implicit surface holds one normal per vertex and says so; explicit ones, one per triangle.
+void TestSurfaceExport::normalsPerVertex()
+{
+    PlotsModel model;
+    QVERIFY(model.addFunction(QStringLiteral("x^2+y^2+z^2-16"), Space3D, {}).isEmpty());
+    QVERIFY(model.addFunction(QStringLiteral("x*y"), Space3D, {}).isEmpty());
+    Plotter plotter(&model);
+    plotter.updatePlots(QModelIndex(), 0, 1);
+    const QString path = m_dir.filePath(QStringLiteral("normals.x3d"));
+    QVERIFY(plotter.exportSurfaces(path));
+    const QByteArray text = contents(path);
+    const int sphere = text.indexOf("normalPerVertex='true'");
+    const int grid = text.indexOf("normalPerVertex='false'");
+    QVERIFY(sphere > 0 && grid > sphere);
+}
+
+void TestSurfaceExport::failuresKeepTheOldFile_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("a missing folder") << "missing";
+    QTest::newRow("a read-only file") << "read-only";
+}
+
+// The library reports each failure and leaves what was at the path untouched.
+void TestSurfaceExport::failuresKeepTheOldFile()
+{
+    QFETCH(QString, where);
+    PlotsModel model;
+    model.addPlot(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    Plotter plotter(&model);
+    for (const char* suffix : {".stl", ".x3d", ".png"}) {
+        QString path;
+        QByteArray before;
+        std::unique_ptr<ReadOnlyFile> locked;
+        if (where == QLatin1String("directory")) {
+            path = m_dir.filePath(QStringLiteral("folder") + QLatin1String(suffix));
+            QVERIFY(QDir(m_dir.path()).mkpath(path));
+        } else if (where == QLatin1String("missing")) {
+            path = m_dir.filePath(QStringLiteral("missing/out") + QLatin1String(suffix));
+        } else {
+            path = m_dir.filePath(QStringLiteral("locked") + QLatin1String(suffix));
+            locked.reset(new ReadOnlyFile(path, "previous content"));
+            QVERIFY(locked->isReady());
+        }
+        before = contents(path);
+        QVERIFY2(!plotter.save(QUrl::fromLocalFile(path)), qPrintable(path));
+        QCOMPARE(contents(path), before);
+        if (where == QLatin1String("missing"))
+            QVERIFY(!QFile::exists(path));
+        if (QLatin1String(suffix) != QLatin1String(".png")) {
+            QVERIFY(!plotter.exportSurfaces(path));
+            QCOMPARE(contents(path), before);
+        }
+    }
+}
+
+void TestSurfaceExport::saveByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "frame.png" << true << QByteArray("\x89PNG");
+    QTest::newRow("jpeg") << "frame.jpg" << true << QByteArray("\xff\xd8");
+    QTest::newRow("pdf") << "frame.pdf" << true << QByteArray("%PDF-");
+    QTest::newRow("stl") << "frame.stl" << true << QByteArray("solid myplot\n");
+    QTest::newRow("x3d") << "frame.x3d" << true << QByteArray("<?xml");
+    // An upper-case suffix takes the image branch, and no image format is called PDF.
+    QTest::newRow("upper-case PDF") << "frame.PDF" << false << QByteArray();
+    QTest::newRow("no suffix") << "frame" << false << QByteArray();
+}
+
+void TestSurfaceExport::saveByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, start);
+    PlotsModel model;
+    model.addPlot(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    Plotter plotter(&model);
+    const QString path = m_dir.filePath(name);
+    QCOMPARE(plotter.save(QUrl::fromLocalFile(path)), saved);
+    QVERIFY(contents(path).startsWith(start));
+    QCOMPARE(QFile::exists(path), saved);
+    if (name == QLatin1String("frame.png")) {
+        const QImage image(path);
+        QCOMPARE(image.size(), QSize(40, 30));
+        QCOMPARE(image.pixelColor(20, 15), QColor(10, 200, 30));
+    }
+    if (name == QLatin1String("frame.pdf"))
+        QCOMPARE(contents(path).count("/Type /Page\n") + contents(path).count("/Type /Page "), 1);
+}
+
+void TestSurfaceExport::filters()
+{
+    Plotter plotter;
+    QCOMPARE(plotter.filters(), (QStringList{QStringLiteral("PNG Image (*.png)"), QStringLiteral("PDF Document (*.pdf)"),
+                                             QStringLiteral("X3D Document (*.x3d)"), QStringLiteral("STL Document (*.stl)")}));
+    QVERIFY(!plotter.save(QUrl(QStringLiteral("http://example.org/frame.png"))));
+}
+
+QTEST_MAIN(TestSurfaceExport)
+#include "tst_surfaceexport.moc"
