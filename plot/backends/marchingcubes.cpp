@@ -172,7 +172,7 @@ void normalise(double n[3])
 
 MarchingCubes::MarchingCubes()
     : m_sizeX(0), m_sizeY(0), m_sizeZ(0), m_grid(nullptr)
-    , m_xmin(0), m_xmax(0), m_ymin(0), m_ymax(0), m_zmin(0), m_zmax(0), m_dx(0), m_dy(0), m_dz(0)
+    , m_xmin(0), m_ymin(0), m_zmin(0), m_dx(0), m_dy(0), m_dz(0)
     , m_xEdges(nullptr), m_yEdges(nullptr), m_zEdges(nullptr)
     , m_vertexCount(0), m_triangleCount(0), m_vertexCapacity(0), m_triangleCapacity(0)
     , m_vertices(nullptr), m_triangles(nullptr), m_i(0), m_j(0), m_k(0), m_cube()
@@ -241,11 +241,8 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
     samples = qMax(samples, 0);
     m_sizeX = m_sizeY = m_sizeZ = samples;
     m_xmin = xmin;
-    m_xmax = xmax;
     m_ymin = ymin;
-    m_ymax = ymax;
     m_zmin = zmin;
-    m_zmax = zmax;
     m_dx = (xmax - xmin) / samples;
     m_dy = (ymax - ymin) / samples;
     m_dz = (zmax - zmin) / samples;

@@ -82,7 +82,7 @@ private:
 
     int m_sizeX, m_sizeY, m_sizeZ;
     double* m_grid;
-    double m_xmin, m_xmax, m_ymin, m_ymax, m_zmin, m_zmax;
+    double m_xmin, m_ymin, m_zmin;
     double m_dx, m_dy, m_dz;
     int* m_xEdges;
     int* m_yEdges;
