@@ -51,21 +51,28 @@ const bool functionXRegistered = registerBackend<FunctionX, PlaneCurve>();
 
 } // namespace
 
-// A derivative that cannot be built is dropped with its errors: the slope then falls back to
-// the engine's numeric derivative.
 FunctionCartesian::FunctionCartesian(const Expression& e, const QSharedPointer<Variables>& v,
                                      const QString& parameter)
     : AbstractPlaneCurve(e, v)
     , m_parameter(parameter)
     , m_argument(argumentValue(parameter))
 {
-    if (!analyzer->isCorrect())
-        return;
-    derivativeExpression = analyzer->derivative(parameter);
-    if (!analyzer->isCorrect() || !derivativeExpression.isCorrect()) {
-        derivativeExpression = Expression();
-        analyzer->flushErrors();
+}
+
+// The symbolic derivative, built when a slope is first asked for: drawing the curve never needs
+// it. One that cannot be built is empty, and its errors stay out of the curve's: the slope then
+// falls back to the engine's numeric derivative.
+const Expression& FunctionCartesian::derivative()
+{
+    if (!m_derivativeTried && analyzer->isCorrect()) {
+        m_derivativeTried = true;
+        Analyzer deriver(analyzer->variables());
+        deriver.setExpression(analyzer->expression());
+        m_derivative = deriver.derivative(m_parameter);
+        if (!deriver.isCorrect() || !m_derivative.isCorrect())
+            m_derivative = Expression();
     }
+    return m_derivative;
 }
 
 FunctionCartesian::~FunctionCartesian() = default;
@@ -237,9 +244,9 @@ double FunctionCartesian::slopeAt(double s)
         return 0;
     Analyzer slope(analyzer->variables());
     double m = 0;
-    if (derivativeExpression.isCorrect()) {
+    if (derivative().isCorrect()) {
         m_argument->setValue(s);
-        slope.setExpression(derivativeExpression);
+        slope.setExpression(m_derivative);
         slope.setStack(QVector<Object*>{m_argument});
         if (slope.isCorrect())
             m = slope.calculateLambda().toReal().value();

@@ -21,8 +21,7 @@ protected:
     void sampleInterval(double min, double max);
     QPair<double, double> range(const QRectF& viewport) const;
     double slopeAt(double s);
-
-    Zorvan::Expression derivativeExpression;
+    const Zorvan::Expression& derivative();
 
 private:
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
@@ -30,6 +29,8 @@ private:
 
     QString m_parameter;
     Zorvan::Cn* m_argument;
+    Zorvan::Expression m_derivative;
+    bool m_derivativeTried = false;
 };
 
 // y = F(x)

@@ -3,6 +3,8 @@
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
 
+#include <ast.h>
+
 #include <QtTest>
 
 #include <cmath>
@@ -51,6 +53,7 @@ private slots:
     void imageOfNonRealValue();
     void tangent_data();
     void tangent();
+    void derivativeOnlyWhenAsked();
     void slopeLine();
 };
 
@@ -283,6 +286,24 @@ void TestFunctionCartesian::tangent()
     QVERIFY2(qAbs(line.x1() - expected.x1()) < 1e-4 && qAbs(line.y1() - expected.y1()) < 1e-4,
              qPrintable(QStringLiteral("(%1, %2)").arg(line.x1()).arg(line.y1())));
     QVERIFY(qAbs(line.x2() + line.x1()) < 1e-9 && qAbs(line.y2() + line.y1()) < 1e-9);
+}
+
+// Drawing never builds the symbolic derivative, which for a long product is far larger than
+// the formula; the first tangent does.
+void TestFunctionCartesian::derivativeOnlyWhenAsked()
+{
+    QStringList factors;
+    for (int k = 1; k <= 300; ++k)
+        factors << QStringLiteral("sin(%1*x/300)").arg(k);
+    const qint64 start = Ast::nodesBuilt();
+    QScopedPointer<PlaneCurve> curve(curveFor(factors.join(QLatin1Char('*'))));
+    QVERIFY(curve && curve->isCorrect());
+    curve->update(Viewport);
+    QVERIFY(!curve->points().isEmpty());
+    const qint64 drawn = Ast::nodesBuilt() - start;
+    QVERIFY2(drawn < 20000, qPrintable(QString::number(drawn)));
+    curve->tangent(QPointF(1, 0));
+    QVERIFY(Ast::nodesBuilt() - start > 5 * drawn);
 }
 
 void TestFunctionCartesian::slopeLine()
