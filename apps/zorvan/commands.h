@@ -36,7 +36,8 @@ QString tr(const char* text);
 
 class QRectF;
 
-// "XMIN,XMAX,YMIN,YMAX" of finite numbers with XMIN < XMAX and YMIN < YMAX, as the plotters
+// "XMIN,XMAX,YMIN,YMAX" of finite numbers with XMIN < XMAX and YMIN < YMAX and extents that the
+// plotter can draw (finite scales), as the plotters
 // hold a viewport: top is the largest y, the height negative.
 bool parseViewport(const QString& text, QRectF* viewport);
 

@@ -2,6 +2,7 @@
 
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotter2d.h>
 
 #include <QCoreApplication>
 #include <QRectF>
@@ -36,7 +37,12 @@ bool parseViewport(const QString& text, QRectF* viewport)
     }
     if (!(v[0] < v[1]) || !(v[2] < v[3]) || !std::isfinite(v[1] - v[0]) || !std::isfinite(v[3] - v[2]))
         return false;
-    *viewport = QRectF(QPointF(v[0], v[3]), QSizeF(v[1] - v[0], v[2] - v[3]));
+    const QRectF parsed(QPointF(v[0], v[3]), QSizeF(v[1] - v[0], v[2] - v[3]));
+    // A rectangle too small for finite scales would be ignored by the plotter: refused here, as
+    // one without extent is.
+    if (!Zorvan::Plotter2D::acceptsViewport(parsed))
+        return false;
+    *viewport = parsed;
     return true;
 }
 

@@ -120,7 +120,8 @@ int runPlot(const QStringList& arguments)
         return line.usageError(tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
     if (line.isSet(QStringLiteral("viewport"))) {
         if (!parseViewport(line.value(QStringLiteral("viewport")), &options.viewport))
-            return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX"));
+            return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, "
+                                      "neither extent too small to draw"));
         options.exactViewport = true;
     }
     if (line.isSet(QStringLiteral("grid"))) {

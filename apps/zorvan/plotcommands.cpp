@@ -21,8 +21,8 @@ using namespace Zorvan;
 
 namespace {
 
-// Above this the point lists alone would take gigabytes.
-const int MaximumResolution = 10000000;
+// Above this the points and their text would take gigabytes (ten million took 4.6 GB).
+const int MaximumResolution = 1000000;
 
 QString dimensionText(int dimension)
 {
@@ -153,7 +153,7 @@ int runGeometry(const QStringList& arguments)
     QRectF viewport(-10, 10, 20, -20);
     if (line.isSet(QStringLiteral("viewport")) && !parseViewport(line.value(QStringLiteral("viewport")), &viewport))
         return line.usageError(tr("the viewport must be four finite numbers XMIN,XMAX,YMIN,YMAX "
-                                  "with XMIN < XMAX and YMIN < YMAX"));
+                                  "with XMIN < XMAX and YMIN < YMAX, neither extent too small to draw"));
 
     PlotsModel model;
     if (line.isSet(QStringLiteral("resolution"))) {

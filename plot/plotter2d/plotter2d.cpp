@@ -204,6 +204,11 @@ PlotItem* Plotter2D::itemAt(int row) const
 // Shows `vp` (normalised for the painted size and the aspect ratio) and tells viewportChanged().
 // A rectangle that is not finite or has no extent would make the scales meaningless and is
 // ignored.
+bool Plotter2D::acceptsViewport(const QRectF& vp)
+{
+    return isAcceptableViewport(vp);
+}
+
 void Plotter2D::setViewport(const QRectF& vp, bool repaint)
 {
     if (!isAcceptableViewport(vp)) {

@@ -47,6 +47,8 @@ public:
     void updateFunctions(const QModelIndex& parent, int start, int end);
 
     void setViewport(const QRectF& vp, bool repaint = true);
+    // Whether setViewport() takes `vp`: finite, with an extent whose scales stay finite.
+    static bool acceptsViewport(const QRectF& vp);
     QRectF lastViewport() const { return viewport; }
     QRectF currentViewport() const { return viewport; }
 

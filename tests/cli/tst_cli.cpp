@@ -105,6 +105,11 @@ void tst_Cli::rejected_data()
     QTest::newRow("not derivable") << QStringList{"diff", "x!"} << 1;
     QTest::newRow("bad mathml") << QStringList{"parse", "--mathml", "<math><apply>"} << 1;
     QTest::newRow("type error") << QStringList{"type", "vector {1, 2} + vector {1, 2, 3}"} << 1;
+    QTest::newRow("unclosed comment after a statement") << QStringList{"eval", "1; // unterminated"} << 1;
+    QTest::newRow("counter that cannot advance") << QStringList{"eval", "sum(k : k=1e17..1e17+5)"} << 1;
+    QTest::newRow("value for a constant") << QStringList{"eval", "pi", "pi=3"} << 2;
+    QTest::newRow("value for a function name") << QStringList{"eval", "sin(1)", "sin=3"} << 2;
+    QTest::newRow("viewport too small to draw") << QStringList{"geometry", "x", "--viewport", "0,1e-310,0,1"} << 2;
     QTest::newRow("no command") << QStringList{} << 2;
     QTest::newRow("unknown command") << QStringList{"evaluate", "1"} << 2;
     QTest::newRow("no formula") << QStringList{"eval"} << 2;

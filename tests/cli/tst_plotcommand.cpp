@@ -149,6 +149,8 @@ void tst_PlotCommand::failuresAreReported_data()
     QTest::newRow("not a formula") << QStringList{QStringLiteral("x+*")} << 1;
     QTest::newRow("unknown suffix") << QStringList{QStringLiteral("-o"), QStringLiteral("out.xyz"), QStringLiteral("x")} << 2;
     QTest::newRow("bad size") << QStringList{QStringLiteral("--size"), QStringLiteral("0x-3"), QStringLiteral("x")} << 2;
+    QTest::newRow("viewport the plotter ignores")
+        << QStringList{QStringLiteral("--viewport"), QStringLiteral("0,1e-310,0,1"), QStringLiteral("x")} << 2;
     QTest::newRow("unwritable file") << QStringList{QStringLiteral("-o"), QStringLiteral("/nonexistent/dir/out.png"), QStringLiteral("x")} << 1;
 }
 

@@ -12,6 +12,7 @@ private slots:
     void statements_data();
     void statements();
     void interrupted();
+    void unclosedCommentAtEnd();
     void complete_data();
     void complete();
 };
@@ -74,6 +75,21 @@ void TestExpressionStream::interrupted()
     QVERIFY(!cut.isCorrect());
     QVERIFY(s.isInterrupted());
     QCOMPARE(s.lastLine(), QStringLiteral("(y+\n2"));
+    QVERIFY(s.atEnd());
+}
+
+// A comment left open after the last statement is an error, not text to drop.
+void TestExpressionStream::unclosedCommentAtEnd()
+{
+    QString input = QStringLiteral("1; // unterminated");
+    QTextStream stream(&input);
+    ExpressionStream s(&stream);
+    QCOMPARE(s.next().toString(), QStringLiteral("1"));
+    QVERIFY(!s.atEnd());
+    const Expression open = s.next();
+    QVERIFY(!open.isCorrect());
+    QVERIFY2(open.error().value(0).contains(QLatin1String("Unterminated comment")), qPrintable(open.error().value(0)));
+    QVERIFY(s.isInterrupted());
     QVERIFY(s.atEnd());
 }
 
