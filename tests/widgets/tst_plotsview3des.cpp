@@ -6,6 +6,7 @@
 #include <ZorvanWidgets/plotsview3des.h>
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -156,6 +157,8 @@ void TestPlotsView3DES::emptyModel()
     View v;
     v.view.setModel(&model);
     const QImage image = v.view.grabImage();
+    QVERIFY(v.view.context());
+    QCOMPARE(v.view.context()->isOpenGLES(), qEnvironmentVariableIsSet("ZORVAN_TEST_GLES"));
 
     QVERIFY(isBlack(image.pixel(2, 2)));
     for (float t = 2; t <= 8; t += 1.5f) {
@@ -475,5 +478,19 @@ void TestPlotsView3DES::grabHasWidgetSize()
     QCOMPARE(v.view.grabImage().size(), v.view.size() * v.view.devicePixelRatioF());
 }
 
-QTEST_MAIN(TestPlotsView3DES)
+// With ZORVAN_TEST_GLES set, every check runs on an OpenGL ES 2 context instead of desktop GL.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("ZORVAN_TEST_GLES")) {
+        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+        format.setRenderableType(QSurfaceFormat::OpenGLES);
+        format.setVersion(2, 0);
+        QSurfaceFormat::setDefaultFormat(format);
+    }
+    QApplication app(argc, argv);
+    TestPlotsView3DES test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_plotsview3des.moc"
