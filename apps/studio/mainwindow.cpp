@@ -1,0 +1,789 @@
+#include "mainwindow.h"
+
+#include "gallery.h"
+#include "parts.h"
+#include "plotcommands.h"
+#include "plotlist.h"
+#include "view2d.h"
+
+#include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotsmodel.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace Studio {
+
+namespace {
+
+constexpr int MaxRecentFiles = 8;
+
+FormulaEdit* formulaEdit(QWidget* w)
+{
+    return static_cast<FormulaEdit*>(w);
+}
+
+#if STUDIO_HAS_3D
+Zorvan::PlotsView3DES* view3D(QWidget* w)
+{
+    return static_cast<Zorvan::PlotsView3DES*>(w);
+}
+#endif
+
+Zorvan::Dimension otherSpace(Zorvan::Dimension d)
+{
+    return d == Zorvan::Space2D ? Zorvan::Space3D : Zorvan::Space2D;
+}
+
+const QString SessionFilter = QStringLiteral("Zorvan sessions (*.json)");
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_plots(new Zorvan::PlotsModel(this))
+    , m_undo(new QUndoStack(this))
+{
+    setObjectName(QStringLiteral("studioWindow"));
+    createWidgets();
+    createActions();
+    createMenus();
+    applyView(m_view);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &MainWindow::updateTitle);
+    updateTitle();
+    resize(1200, 760);
+    readSettings();
+}
+
+MainWindow::~MainWindow()
+{
+    // The views go before the model they show.
+    delete m_tabs;
+    delete m_gallery;
+}
+
+void MainWindow::createWidgets()
+{
+    auto* left = new QWidget;
+    auto* layout = new QVBoxLayout(left);
+    layout->setContentsMargins(6, 6, 0, 6);
+
+    auto* editor = new FormulaEdit(left);
+    editor->setObjectName(QStringLiteral("formulaEditor"));
+    editor->setPlaceholderText(tr("Type a formula and press Return, e.g. sin(x) or x^2+y^2"));
+    connect(editor, &FormulaEdit::returnPressed, this, &MainWindow::submitFormula);
+    m_editor = editor;
+
+    m_message = new QLabel(left);
+    m_message->setObjectName(QStringLiteral("formulaMessage"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    m_message->setPalette(palette);
+    m_message->hide();
+
+    m_listModel = new PlotListModel(m_plots, m_undo, this);
+    m_list = new PlotListView(left);
+    m_list->setObjectName(QStringLiteral("plotList"));
+    m_list->setModel(m_listModel);
+    m_list->header()->resizeSection(0, 110);
+    connect(m_list, &PlotListView::colorRequested, this, &MainWindow::chooseColor);
+
+    layout->addWidget(editor);
+    layout->addWidget(m_message);
+    layout->addWidget(m_list, 1);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("viewTabs"));
+    m_view2d = new View2D;
+    m_view2d->setObjectName(QStringLiteral("view2d"));
+    m_view2d->setModel(m_plots);
+    m_view2d->setSelectionModel(m_list->selectionModel());
+    connect(m_view2d, &Zorvan::PlotsView2D::status, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
+    m_tabs->addTab(m_view2d, tr("2D"));
+#if STUDIO_HAS_3D
+    auto* view3d = new Zorvan::PlotsView3DES;
+    view3d->setModel(m_plots);
+    view3d->setSelectionModel(m_list->selectionModel());
+    m_view3d = view3d;
+#else
+    auto* note = new QLabel(tr("This build has no 3D view."));
+    note->setAlignment(Qt::AlignCenter);
+    m_view3d = note;
+#endif
+    m_view3d->setObjectName(QStringLiteral("view3d"));
+    m_tabs->addTab(m_view3d, tr("3D"));
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    splitter->addWidget(left);
+    splitter->addWidget(m_tabs);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({340, 860});
+    setCentralWidget(splitter);
+
+    m_gallery = new GalleryDock(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_gallery);
+    connect(m_gallery, &GalleryDock::addRequested, this, &MainWindow::addPlot);
+    m_gallery->load();
+
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void MainWindow::createActions()
+{
+    m_removeAction = new QAction(tr("&Remove Plot"), this);
+    m_removeAction->setShortcut(QKeySequence::Delete);
+    m_removeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_list->addAction(m_removeAction);
+    connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeCurrentPlot);
+}
+
+void MainWindow::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&New"), this, &MainWindow::fileNew, QKeySequence::New);
+    file->addAction(tr("&Open…"), this, &MainWindow::fileOpen, QKeySequence::Open);
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    m_saveAction = file->addAction(tr("&Save"), this, &MainWindow::fileSave, QKeySequence::Save);
+    file->addAction(tr("Save &As…"), this, &MainWindow::fileSaveAs, QKeySequence::SaveAs);
+    file->addSeparator();
+    file->addAction(tr("&Export Picture…"), this, &MainWindow::fileExport,
+                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    file->addAction(tr("&Copy Picture"), this, &MainWindow::copyPicture,
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    file->addSeparator();
+    file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* undo = m_undo->createUndoAction(this, tr("&Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(m_removeAction);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu* grid = view->addMenu(tr("&Grid"));
+    m_showGridAction = grid->addAction(tr("&Show Grid"));
+    m_showGridAction->setCheckable(true);
+    connect(m_showGridAction, &QAction::toggled, this, [this](bool on) {
+        ViewSettings v = m_view;
+        v.showGrid = on;
+        changeView(v);
+    });
+    grid->addSeparator();
+    m_gridGroup = new QActionGroup(this);
+    const QList<QPair<GridChoice, QString>> grids{
+        {AutomaticGrid, tr("&Automatic")}, {SquareGrid, tr("S&quares")},
+        {CircleGrid, tr("&Polar")}, {CrossGrid, tr("&Crosses")},
+        {HorizontalLineGrid, tr("&Horizontal Lines")}, {VerticalLineGrid, tr("&Vertical Lines")}};
+    for (const auto& g : grids) {
+        QAction* a = grid->addAction(g.second);
+        a->setCheckable(true);
+        a->setData(int(g.first));
+        m_gridGroup->addAction(a);
+    }
+    connect(m_gridGroup, &QActionGroup::triggered, this, [this](QAction* a) {
+        ViewSettings v = m_view;
+        v.grid = GridChoice(a->data().toInt());
+        changeView(v);
+    });
+    m_piAction = view->addAction(tr("Ticks in Multiples of &π"));
+    m_piAction->setCheckable(true);
+    connect(m_piAction, &QAction::toggled, this, [this](bool on) {
+        ViewSettings v = m_view;
+        v.piTicks = on;
+        changeView(v);
+    });
+    QMenu* angles = view->addMenu(tr("&Angle Unit"));
+    m_angleGroup = new QActionGroup(this);
+    const QList<QPair<Zorvan::AngleMode, QString>> units{
+        {Zorvan::RadianAngles, tr("&Radians")}, {Zorvan::DegreeAngles, tr("&Degrees")},
+        {Zorvan::GradianAngles, tr("&Gradians")}};
+    for (const auto& u : units) {
+        QAction* a = angles->addAction(u.second);
+        a->setCheckable(true);
+        a->setData(int(u.first));
+        m_angleGroup->addAction(a);
+    }
+    connect(m_angleGroup, &QActionGroup::triggered, this, [this](QAction* a) {
+        ViewSettings v = m_view;
+        v.angles = Zorvan::AngleMode(a->data().toInt());
+        changeView(v);
+    });
+    QMenu* styles = view->addMenu(tr("3D Plot &Style"));
+    m_styleGroup = new QActionGroup(this);
+    const QList<QPair<Zorvan::PlotStyle, QString>> plotStyles{
+        {Zorvan::PointsPlotStyle, tr("&Points")}, {Zorvan::LinesPlotStyle, tr("&Lines")},
+        {Zorvan::TrianglesPlotStyle, tr("&Solid")}};
+    for (const auto& s : plotStyles) {
+        QAction* a = styles->addAction(s.second);
+        a->setCheckable(true);
+        a->setData(int(s.first));
+        m_styleGroup->addAction(a);
+    }
+    connect(m_styleGroup, &QActionGroup::triggered, this, [this](QAction* a) {
+        ViewSettings v = m_view;
+        v.plotStyle = Zorvan::PlotStyle(a->data().toInt());
+        changeView(v);
+    });
+    view->addSeparator();
+    view->addAction(tr("&Reset View"), this, [this] {
+        if (currentTab() == Tab2D)
+            m_view2d->resetViewport();
+#if STUDIO_HAS_3D
+        else
+            view3D(m_view3d)->resetViewport();
+#endif
+    }, QKeySequence(Qt::CTRL | Qt::Key_0));
+    QAction* showGallery = m_gallery->toggleViewAction();
+    showGallery->setText(tr("Show &Gallery"));
+    showGallery->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    view->addAction(showGallery);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Formula Language"), this, &MainWindow::showLanguage, QKeySequence::HelpContents);
+    help->addAction(tr("&About Zorvan Studio"), this, &MainWindow::showAbout);
+    updateRecentMenu();
+}
+
+void MainWindow::setBatchMode(bool batch)
+{
+    m_batch = batch;
+}
+
+void MainWindow::readSettings()
+{
+    if (m_batch)
+        return;
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    m_recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    ViewSettings v;
+    SessionFile::gridFromName(settings.value(QStringLiteral("view/grid")).toString(), &v.grid);
+    v.showGrid = settings.value(QStringLiteral("view/showGrid"), true).toBool();
+    v.piTicks = settings.value(QStringLiteral("view/piTicks"), false).toBool();
+    SessionFile::angleFromName(settings.value(QStringLiteral("view/angles")).toString(), &v.angles);
+    SessionFile::styleFromName(settings.value(QStringLiteral("view/plotStyle")).toString(), &v.plotStyle);
+    applyView(v);
+    updateRecentMenu();
+}
+
+void MainWindow::writeSettings() const
+{
+    if (m_batch)
+        return;
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
+    settings.setValue(QStringLiteral("recentFiles"), m_recent);
+    settings.setValue(QStringLiteral("view/grid"), SessionFile::gridName(m_view.grid));
+    settings.setValue(QStringLiteral("view/showGrid"), m_view.showGrid);
+    settings.setValue(QStringLiteral("view/piTicks"), m_view.piTicks);
+    settings.setValue(QStringLiteral("view/angles"), SessionFile::angleName(m_view.angles));
+    settings.setValue(QStringLiteral("view/plotStyle"), SessionFile::styleName(m_view.plotStyle));
+}
+
+// The views and the menu's check marks follow `view`; nothing is marked as modified.
+void MainWindow::applyView(const ViewSettings& view)
+{
+    m_view = view;
+    const QSignalBlocker b1(m_showGridAction), b2(m_piAction);
+    m_showGridAction->setChecked(view.showGrid);
+    m_piAction->setChecked(view.piTicks);
+    for (QAction* a : m_gridGroup->actions())
+        a->setChecked(a->data().toInt() == view.grid);
+    for (QAction* a : m_angleGroup->actions())
+        a->setChecked(a->data().toInt() == view.angles);
+    for (QAction* a : m_styleGroup->actions())
+        a->setChecked(a->data().toInt() == view.plotStyle);
+
+    m_view2d->setShowGrid(view.showGrid);
+    m_view2d->setAutoGridStyle(view.grid == AutomaticGrid);
+    if (view.grid != AutomaticGrid)
+        m_view2d->setGridStyleHint(Zorvan::GridStyle(view.grid));
+    m_view2d->setScaleMode(view.piTicks ? Zorvan::PiScale : Zorvan::NumericScale);
+    m_view2d->setAngleMode(view.angles);
+    m_view2d->forceRepaint();
+#if STUDIO_HAS_3D
+    view3D(m_view3d)->setPlotStyle(view.plotStyle);
+#endif
+}
+
+void MainWindow::changeView(const ViewSettings& view)
+{
+    if (view == m_view)
+        return;
+    applyView(view);
+    m_viewModified = true;
+    updateTitle();
+}
+
+QColor MainWindow::nextColor()
+{
+    static const QColor palette[] = {
+        QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+        QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+        QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf), QColor(0xbc, 0xbd, 0x22)};
+    return palette[m_colorCount++ % (sizeof(palette) / sizeof(palette[0]))];
+}
+
+// `wanted` when no plot has that name, otherwise the first free one of f0, f1, …
+QString MainWindow::freeName(const QString& wanted) const
+{
+    if (!wanted.isEmpty() && !m_plots->indexForName(wanted).isValid())
+        return wanted;
+    for (int n = m_plots->rowCount();; ++n) {
+        const QString name = QStringLiteral("f%1").arg(n);
+        if (!m_plots->indexForName(name).isValid())
+            return name;
+    }
+}
+
+bool MainWindow::addFormula(const QString& text)
+{
+    const QString formula = text.trimmed();
+    if (formula.isEmpty())
+        return false;
+    const Zorvan::Dimension preferred = currentTab() == Tab2D ? Zorvan::Space2D : Zorvan::Space3D;
+    PlotState plot;
+    plot.formula = formula;
+    plot.name = freeName(QString());
+    QStringList firstErrors;
+    for (Zorvan::Dimension space : {preferred, otherSpace(preferred)}) {
+        plot.space = space;
+        QStringList errors;
+        std::unique_ptr<Zorvan::FunctionGraph> graph(Plots::create(plot, &errors));
+        if (graph) {
+            m_message->hide();
+            m_message->clear();
+            plot.color = nextColor();
+            addPlot(plot);
+            return true;
+        }
+        if (firstErrors.isEmpty())
+            firstErrors = errors;
+    }
+    const QString message = firstErrors.isEmpty() ? tr("No kind of plot fits this formula.")
+                                                  : firstErrors.join(QLatin1Char('\n'));
+    m_message->setText(message);
+    m_message->show();
+    if (m_batch)
+        emit problem(tr("Cannot plot \"%1\": %2").arg(formula, message));
+    return false;
+}
+
+// Adds a plot that is known to build, switching to its tab.
+void MainWindow::addPlot(const PlotState& state)
+{
+    PlotState plot = state;
+    plot.name = freeName(plot.name);
+    if (!plot.color.isValid())
+        plot.color = nextColor();
+    m_undo->push(new AddPlotsCommand(m_plots, {plot}));
+    setCurrentTab(plot.space == Zorvan::Space3D ? Tab3D : Tab2D);
+    selectRow(m_plots->rowCount() - 1);
+}
+
+void MainWindow::submitFormula()
+{
+    FormulaEdit* editor = formulaEdit(m_editor);
+    if (addFormula(editor->text()))
+        editor->clear();
+}
+
+void MainWindow::selectRow(int row)
+{
+    if (row < 0 || row >= m_listModel->rowCount())
+        return;
+    m_list->selectionModel()->setCurrentIndex(m_listModel->index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void MainWindow::removeCurrentPlot()
+{
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    m_undo->push(new RemovePlotCommand(m_plots, row));
+    selectRow(qMin(row, m_plots->rowCount() - 1));
+}
+
+void MainWindow::chooseColor(const QModelIndex& index)
+{
+    const QPersistentModelIndex row(index.sibling(index.row(), 0));
+    const Zorvan::PlotItem* item = Plots::itemAt(m_plots, row.row());
+    if (!item)
+        return;
+    auto* dialog = new QColorDialog(item->color(), this);
+    dialog->setObjectName(QStringLiteral("plotColorDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Colour of %1").arg(item->name()));
+    connect(dialog, &QColorDialog::colorSelected, this, [this, row](const QColor& color) {
+        if (row.isValid() && color.isValid())
+            m_listModel->setData(row, color, Qt::DecorationRole);
+    });
+    dialog->open();
+}
+
+void MainWindow::setCurrentTab(Tab tab)
+{
+    m_tabs->setCurrentIndex(tab);
+}
+
+MainWindow::Tab MainWindow::currentTab() const
+{
+    return m_tabs->currentIndex() == Tab3D ? Tab3D : Tab2D;
+}
+
+bool MainWindow::isModified() const
+{
+    return !m_undo->isClean() || m_viewModified;
+}
+
+Session MainWindow::session() const
+{
+    Session s;
+    for (int row = 0; row < m_plots->rowCount(); ++row)
+        s.plots.append(Plots::stateAt(m_plots, row));
+    s.viewport = m_view2d->definedViewport();
+    s.view = m_view;
+    s.tab = currentTab() == Tab3D ? Zorvan::Space3D : Zorvan::Space2D;
+    return s;
+}
+
+// Every plot is built before the open one is dropped; plots that do not build are left out
+// and listed in `problems`.
+bool MainWindow::applySession(const Session& session, QStringList* problems)
+{
+    QList<Zorvan::FunctionGraph*> graphs;
+    QStringList names;
+    for (int i = 0; i < session.plots.size(); ++i) {
+        PlotState plot = session.plots.at(i);
+        if (plot.name.isEmpty() || names.contains(plot.name))
+            plot.name = QStringLiteral("f%1").arg(i);
+        if (!plot.color.isValid())
+            plot.color = nextColor();
+        QStringList errors;
+        if (Zorvan::FunctionGraph* graph = Plots::create(plot, &errors)) {
+            graphs.append(graph);
+            names.append(plot.name);
+        } else {
+            problems->append(tr("Plot %1 (\"%2\") was left out: %3")
+                                 .arg(i + 1).arg(plot.formula, errors.join(QLatin1Char(' '))));
+        }
+    }
+    m_undo->clear();
+    m_plots->clear();
+    for (Zorvan::FunctionGraph* graph : graphs)
+        m_plots->addPlot(graph);
+    m_colorCount = m_plots->rowCount();
+    applyView(session.view);
+    m_view2d->setViewport(session.viewport, true);
+    setCurrentTab(session.tab == Zorvan::Space3D ? Tab3D : Tab2D);
+    m_viewModified = false;
+    m_undo->setClean();
+    formulaEdit(m_editor)->clear();
+    m_message->hide();
+    selectRow(0);
+    updateTitle();
+    return problems->isEmpty();
+}
+
+bool MainWindow::openSession(const QString& path)
+{
+    Session s;
+    QString error;
+    if (!SessionFile::load(path, &s, &error)) {
+        report(tr("Cannot Open Session"), tr("%1 was not opened.\n%2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    QStringList problems;
+    applySession(s, &problems);
+    m_path = QFileInfo(path).absoluteFilePath();
+    addRecent(m_path);
+    updateTitle();
+    if (!problems.isEmpty())
+        report(tr("Session Opened with Problems"), problems.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool MainWindow::saveSession(const QString& path)
+{
+    QString error;
+    if (!SessionFile::save(path, session(), &error)) {
+        report(tr("Cannot Save Session"), error);
+        return false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_undo->setClean();
+    m_viewModified = false;
+    addRecent(m_path);
+    updateTitle();
+    statusBar()->showMessage(tr("Saved %1").arg(m_path), 4000);
+    return true;
+}
+
+void MainWindow::newSession()
+{
+    m_plots->clear();
+    m_undo->clear();
+    m_path.clear();
+    m_colorCount = 0;
+    m_view2d->resetViewport();
+    formulaEdit(m_editor)->clear();
+    m_message->hide();
+    m_viewModified = false;
+    updateTitle();
+}
+
+// Asks whether to keep unsaved changes; false when the person cancels.
+bool MainWindow::maybeSave()
+{
+    if (!isModified() || m_batch)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Unsaved Changes"),
+                    tr("The session has changes that are not saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("unsavedChangesBox"));
+    box.setInformativeText(tr("Save them before they are dropped?"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return fileSave();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::fileNew()
+{
+    if (maybeSave())
+        newSession();
+}
+
+void MainWindow::fileOpen()
+{
+    if (!maybeSave())
+        return;
+    const QString dir = m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open Session"), dir, SessionFilter);
+    if (!path.isEmpty())
+        openSession(path);
+}
+
+bool MainWindow::fileSave()
+{
+    if (m_path.isEmpty())
+        return fileSaveAs();
+    return saveSession(m_path);
+}
+
+bool MainWindow::fileSaveAs()
+{
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Session"),
+                                                m_path.isEmpty() ? tr("session.json") : m_path,
+                                                SessionFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    return saveSession(path);
+}
+
+QStringList MainWindow::pictureFilters() const
+{
+    if (currentTab() == Tab2D)
+        return {tr("PNG Image (*.png)"), tr("SVG Image (*.svg)"), tr("PDF Document (*.pdf)")};
+#if STUDIO_HAS_3D
+    return view3D(m_view3d)->filters();
+#else
+    return {};
+#endif
+}
+
+bool MainWindow::exportPicture(const QString& path)
+{
+    QString error;
+    bool written = false;
+    if (currentTab() == Tab2D) {
+        written = m_view2d->writePicture(path, &error);
+    } else {
+#if STUDIO_HAS_3D
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const QStringList known{QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("stl"),
+                                QStringLiteral("x3d")};
+        if (!known.contains(suffix)) {
+            error = tr("A 3D picture is written as PNG, PDF, STL or X3D, not as \"%1\".").arg(suffix);
+        } else {
+            QFile::remove(path);
+            QString local = path;
+            local.chop(suffix.size());
+            local += suffix;
+            written = view3D(m_view3d)->save(QUrl::fromLocalFile(local)) && QFileInfo::exists(local);
+            if (!written)
+                error = tr("Cannot write %1.").arg(path);
+        }
+#else
+        error = tr("This build has no 3D view.");
+#endif
+    }
+    if (!written)
+        report(tr("Cannot Export Picture"), error);
+    else
+        statusBar()->showMessage(tr("Wrote %1").arg(path), 4000);
+    return written;
+}
+
+void MainWindow::fileExport()
+{
+    const QStringList filters = pictureFilters();
+    if (filters.isEmpty())
+        return;
+    QString selected = filters.first();
+    QString path = QFileDialog::getSaveFileName(this, tr("Export Picture"), QString(),
+                                                filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        const int star = selected.indexOf(QLatin1String("*."));
+        if (star >= 0)
+            path += selected.mid(star + 1, selected.indexOf(QLatin1Char(')'), star) - star - 1);
+    }
+    exportPicture(path);
+}
+
+void MainWindow::copyPicture()
+{
+    QImage image;
+    if (currentTab() == Tab2D)
+        image = m_view2d->picture();
+#if STUDIO_HAS_3D
+    else
+        image = view3D(m_view3d)->grabFramebuffer();
+#endif
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image);
+}
+
+void MainWindow::showLanguage()
+{
+    QFile file(QStringLiteral(":/studio/language.md"));
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("languageDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("The Formula Language"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* text = new QTextBrowser(dialog);
+    text->setOpenExternalLinks(true);
+    text->setMarkdown(QString::fromUtf8(file.readAll()));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog->resize(760, 640);
+    dialog->show();
+}
+
+void MainWindow::showAbout()
+{
+    QMessageBox::about(this, tr("About Zorvan Studio"),
+                       tr("<h3>Zorvan Studio %1</h3><p>Plots formulas as curves and surfaces: type a "
+                          "formula and press Return, or pick one from the gallery.</p>"
+                          "<p>Built with Qt %2.</p>")
+                           .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion())));
+}
+
+void MainWindow::addRecent(const QString& path)
+{
+    m_recent.removeAll(path);
+    m_recent.prepend(path);
+    while (m_recent.size() > MaxRecentFiles)
+        m_recent.removeLast();
+    updateRecentMenu();
+}
+
+void MainWindow::updateRecentMenu()
+{
+    m_recentMenu->clear();
+    for (const QString& path : qAsConst(m_recent)) {
+        QAction* a = m_recentMenu->addAction(QFileInfo(path).fileName());
+        a->setToolTip(path);
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (maybeSave())
+                openSession(path);
+        });
+    }
+    m_recentMenu->addSeparator();
+    QAction* clear = m_recentMenu->addAction(tr("&Clear List"), this, [this] {
+        m_recent.clear();
+        updateRecentMenu();
+    });
+    clear->setEnabled(!m_recent.isEmpty());
+}
+
+void MainWindow::updateTitle()
+{
+    const QString name = m_path.isEmpty() ? tr("Untitled") : QFileInfo(m_path).fileName();
+    setWindowTitle(tr("%1[*] \u2014 Zorvan Studio").arg(name));
+    setWindowModified(isModified());
+}
+
+// A message for the person, never blocking: a window-modal box, or in batch mode only the signal.
+void MainWindow::report(const QString& title, const QString& message)
+{
+    emit problem(message);
+    if (m_batch)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("problemBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    writeSettings();
+    event->accept();
+}
+
+} // namespace Studio

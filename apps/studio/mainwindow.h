@@ -1,0 +1,139 @@
+#ifndef ZORVAN_STUDIO_MAINWINDOW_H
+#define ZORVAN_STUDIO_MAINWINDOW_H
+
+#include "session.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QUndoStack;
+
+namespace Zorvan {
+class PlotsModel;
+}
+
+namespace Studio {
+
+class GalleryDock;
+class PlotListModel;
+class PlotListView;
+class View2D;
+
+// The studio's window: the formula editor above the list of plots, the plots in a 2D and a
+// 3D tab, the gallery in a dock, sessions in files.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum Tab {
+        Tab2D = 0,
+        Tab3D = 1
+    };
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // No dialogs and no stored settings: problems are only reported through problem().
+    void setBatchMode(bool batch);
+    bool isBatchMode() const { return m_batch; }
+
+    // What Return in the editor does: adds the formula in the current tab's space when it can be
+    // drawn there, otherwise in the other one; false (and a message by the editor) when neither.
+    bool addFormula(const QString& text);
+    void addPlot(const PlotState& plot);
+
+    // Replace the session without asking; false when the file is refused (the session stays).
+    bool openSession(const QString& path);
+    bool saveSession(const QString& path);
+    void newSession();
+    Session session() const;
+    bool applySession(const Session& session, QStringList* problems);
+    QString sessionPath() const { return m_path; }
+    bool isModified() const;
+
+    // PNG, SVG or PDF of the 2D tab; PNG, PDF, STL or X3D of the 3D tab.
+    bool exportPicture(const QString& path);
+    QStringList pictureFilters() const;
+
+    void setCurrentTab(Tab tab);
+    Tab currentTab() const;
+
+    Zorvan::PlotsModel* plotsModel() const { return m_plots; }
+    QUndoStack* undoStack() const { return m_undo; }
+    GalleryDock* gallery() const { return m_gallery; }
+    QStringList recentFiles() const { return m_recent; }
+
+Q_SIGNALS:
+    void problem(const QString& message);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createWidgets();
+    void createActions();
+    void createMenus();
+    void readSettings();
+    void writeSettings() const;
+
+    void submitFormula();
+    void removeCurrentPlot();
+    void chooseColor(const QModelIndex& index);
+    void selectRow(int row);
+
+    bool maybeSave();
+    void fileNew();
+    void fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
+    void fileExport();
+    void copyPicture();
+    void showLanguage();
+    void showAbout();
+
+    void addRecent(const QString& path);
+    void updateRecentMenu();
+    void updateTitle();
+    void report(const QString& title, const QString& message);
+
+    void applyView(const ViewSettings& view);
+    void changeView(const ViewSettings& view);
+    QString freeName(const QString& wanted) const;
+    QColor nextColor();
+
+    Zorvan::PlotsModel* m_plots;
+    QUndoStack* m_undo;
+    PlotListModel* m_listModel = nullptr;
+    PlotListView* m_list = nullptr;
+    QWidget* m_editor = nullptr;
+    QLabel* m_message = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    View2D* m_view2d = nullptr;
+    QWidget* m_view3d = nullptr;
+    GalleryDock* m_gallery = nullptr;
+
+    QAction* m_saveAction = nullptr;
+    QAction* m_removeAction = nullptr;
+    QAction* m_showGridAction = nullptr;
+    QAction* m_piAction = nullptr;
+    QActionGroup* m_gridGroup = nullptr;
+    QActionGroup* m_angleGroup = nullptr;
+    QActionGroup* m_styleGroup = nullptr;
+    QMenu* m_recentMenu = nullptr;
+
+    QString m_path;
+    QStringList m_recent;
+    ViewSettings m_view;
+    bool m_viewModified = false;
+    bool m_batch = false;
+    int m_colorCount = 0;
+};
+
+} // namespace Studio
+
+#endif

@@ -1,0 +1,181 @@
+#include "plotcommands.h"
+
+#include <Zorvan/expression.h>
+#include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/plotsmodel.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace Studio {
+
+namespace Plots {
+
+Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
+{
+    const Zorvan::Expression expression(state.formula, Zorvan::Expression::isMathML(state.formula));
+    if (!expression.isCorrect()) {
+        *errors = expression.error();
+        return nullptr;
+    }
+    const Zorvan::PlotBuilder builder = Zorvan::PlotsFactory::self()->requestPlot(
+        expression, state.space, QSharedPointer<Zorvan::Variables>());
+    if (!builder.canDraw()) {
+        *errors = builder.errors();
+        return nullptr;
+    }
+    std::unique_ptr<Zorvan::FunctionGraph> graph(builder.create(state.color, state.name));
+    if (!graph || !graph->isCorrect()) {
+        *errors = graph ? graph->errors() : QStringList();
+        return nullptr;
+    }
+    graph->setVisible(state.visible);
+    return graph.release();
+}
+
+Zorvan::PlotItem* itemAt(const QAbstractItemModel* model, int row)
+{
+    const QVariant v = model->index(row, 0).data(Zorvan::PlotsModel::PlotItemRole);
+    return v.value<Zorvan::PlotItem*>();
+}
+
+PlotState stateAt(const QAbstractItemModel* model, int row)
+{
+    PlotState state;
+    if (const Zorvan::PlotItem* item = itemAt(model, row)) {
+        state.formula = item->display();
+        state.name = item->name();
+        state.color = item->color();
+        state.visible = item->isVisible();
+        state.space = item->spaceDimension();
+    }
+    return state;
+}
+
+} // namespace Plots
+
+namespace {
+
+void appendPlots(Zorvan::PlotsModel* model, const QList<PlotState>& plots)
+{
+    for (const PlotState& state : plots) {
+        QStringList errors;
+        if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+            model->addPlot(graph);
+        else
+            qWarning("a plot that was built once could not be built again: %s",
+                     qPrintable(errors.join(QLatin1Char(' '))));
+    }
+}
+
+} // namespace
+
+AddPlotsCommand::AddPlotsCommand(Zorvan::PlotsModel* model, const QList<PlotState>& plots,
+                                 QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_plots(plots)
+{
+    setText(plots.size() == 1 ? QCoreApplication::translate("Studio", "Add %1").arg(plots.first().name)
+                              : QCoreApplication::translate("Studio", "Add Plots"));
+}
+
+void AddPlotsCommand::redo()
+{
+    m_first = m_model->rowCount();
+    appendPlots(m_model, m_plots);
+}
+
+void AddPlotsCommand::undo()
+{
+    const int added = m_model->rowCount() - m_first;
+    if (added > 0)
+        m_model->removeRows(m_first, added);
+}
+
+RemovePlotCommand::RemovePlotCommand(Zorvan::PlotsModel* model, int row, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_row(row)
+    , m_plot(Plots::stateAt(model, row))
+{
+    setText(QCoreApplication::translate("Studio", "Remove %1").arg(m_plot.name));
+}
+
+void RemovePlotCommand::redo()
+{
+    m_model->removeRows(m_row, 1);
+}
+
+// The model only appends, so the rows after the removed one are rebuilt behind it.
+void RemovePlotCommand::undo()
+{
+    QList<PlotState> plots{m_plot};
+    const int count = m_model->rowCount();
+    for (int row = m_row; row < count; ++row)
+        plots.append(Plots::stateAt(m_model, row));
+    if (count > m_row)
+        m_model->removeRows(m_row, count - m_row);
+    appendPlots(m_model, plots);
+}
+
+EditPlotCommand::EditPlotCommand(Zorvan::PlotsModel* model, int row, int column, int role,
+                                 const QVariant& before, const QVariant& after, bool applied,
+                                 QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_row(row)
+    , m_column(column)
+    , m_role(role)
+    , m_before(before)
+    , m_after(after)
+    , m_skipRedo(applied)
+{
+    const QString name = Plots::stateAt(model, row).name;
+    switch (role) {
+    case Qt::DecorationRole:
+        setText(QCoreApplication::translate("Studio", "Recolour %1").arg(name));
+        break;
+    case Qt::CheckStateRole:
+        setText(after.toInt() == Qt::Unchecked ? QCoreApplication::translate("Studio", "Hide %1").arg(name)
+                                               : QCoreApplication::translate("Studio", "Show %1").arg(name));
+        break;
+    default:
+        setText(column == 0 ? QCoreApplication::translate("Studio", "Rename %1").arg(name)
+                            : QCoreApplication::translate("Studio", "Edit %1").arg(name));
+    }
+}
+
+void EditPlotCommand::redo()
+{
+    if (m_skipRedo) {
+        m_skipRedo = false;
+        return;
+    }
+    m_model->setData(m_model->index(m_row, m_column), m_after, m_role);
+}
+
+void EditPlotCommand::undo()
+{
+    m_model->setData(m_model->index(m_row, m_column), m_before, m_role);
+}
+
+QVariant EditPlotCommand::valueAt(const QAbstractItemModel* model, int row, int column, int role)
+{
+    const Zorvan::PlotItem* item = Plots::itemAt(model, row);
+    if (!item)
+        return QVariant();
+    switch (role) {
+    case Qt::DecorationRole:
+        return item->color();
+    case Qt::CheckStateRole:
+        return int(item->isVisible() ? Qt::Checked : Qt::Unchecked);
+    case Qt::EditRole:
+        return column == 0 ? item->name() : item->display();
+    }
+    return QVariant();
+}
+
+} // namespace Studio
