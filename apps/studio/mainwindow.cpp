@@ -159,6 +159,7 @@ void MainWindow::createWidgets()
 void MainWindow::createActions()
 {
     m_removeAction = new QAction(tr("&Remove Plot"), this);
+    m_removeAction->setObjectName(QStringLiteral("actionRemovePlot"));
     m_removeAction->setShortcut(QKeySequence::Delete);
     m_removeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_list->addAction(m_removeAction);
@@ -168,11 +169,14 @@ void MainWindow::createActions()
 void MainWindow::createMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&New"), this, &MainWindow::fileNew, QKeySequence::New);
-    file->addAction(tr("&Open…"), this, &MainWindow::fileOpen, QKeySequence::Open);
+    file->addAction(tr("&New"), this, &MainWindow::fileNew, QKeySequence::New)
+        ->setObjectName(QStringLiteral("actionNew"));
+    file->addAction(tr("&Open…"), this, &MainWindow::fileOpen, QKeySequence::Open)
+        ->setObjectName(QStringLiteral("actionOpen"));
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_saveAction = file->addAction(tr("&Save"), this, &MainWindow::fileSave, QKeySequence::Save);
+    m_saveAction->setObjectName(QStringLiteral("actionSave"));
     file->addAction(tr("Save &As…"), this, &MainWindow::fileSaveAs, QKeySequence::SaveAs);
     file->addSeparator();
     file->addAction(tr("&Export Picture…"), this, &MainWindow::fileExport,
@@ -185,8 +189,10 @@ void MainWindow::createMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QAction* undo = m_undo->createUndoAction(this, tr("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
+    undo->setObjectName(QStringLiteral("actionUndo"));
     QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
     redo->setShortcut(QKeySequence::Redo);
+    redo->setObjectName(QStringLiteral("actionRedo"));
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -196,6 +202,7 @@ void MainWindow::createMenus()
     QMenu* grid = view->addMenu(tr("&Grid"));
     m_showGridAction = grid->addAction(tr("&Show Grid"));
     m_showGridAction->setCheckable(true);
+    m_showGridAction->setObjectName(QStringLiteral("actionShowGrid"));
     connect(m_showGridAction, &QAction::toggled, this, [this](bool on) {
         ViewSettings v = m_view;
         v.showGrid = on;
@@ -209,6 +216,7 @@ void MainWindow::createMenus()
         {HorizontalLineGrid, tr("&Horizontal Lines")}, {VerticalLineGrid, tr("&Vertical Lines")}};
     for (const auto& g : grids) {
         QAction* a = grid->addAction(g.second);
+        a->setObjectName(QStringLiteral("actionGrid_") + SessionFile::gridName(g.first));
         a->setCheckable(true);
         a->setData(int(g.first));
         m_gridGroup->addAction(a);
@@ -220,6 +228,7 @@ void MainWindow::createMenus()
     });
     m_piAction = view->addAction(tr("Ticks in Multiples of &π"));
     m_piAction->setCheckable(true);
+    m_piAction->setObjectName(QStringLiteral("actionPiTicks"));
     connect(m_piAction, &QAction::toggled, this, [this](bool on) {
         ViewSettings v = m_view;
         v.piTicks = on;
@@ -232,6 +241,7 @@ void MainWindow::createMenus()
         {Zorvan::GradianAngles, tr("&Gradians")}};
     for (const auto& u : units) {
         QAction* a = angles->addAction(u.second);
+        a->setObjectName(QStringLiteral("actionAngles_") + SessionFile::angleName(u.first));
         a->setCheckable(true);
         a->setData(int(u.first));
         m_angleGroup->addAction(a);
@@ -248,6 +258,7 @@ void MainWindow::createMenus()
         {Zorvan::TrianglesPlotStyle, tr("&Solid")}};
     for (const auto& s : plotStyles) {
         QAction* a = styles->addAction(s.second);
+        a->setObjectName(QStringLiteral("actionStyle_") + SessionFile::styleName(s.first));
         a->setCheckable(true);
         a->setData(int(s.first));
         m_styleGroup->addAction(a);

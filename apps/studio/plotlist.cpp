@@ -78,6 +78,16 @@ PlotListView::PlotListView(QWidget* parent)
 
 QRect PlotListView::swatchRect(const QModelIndex& index) const
 {
+    return elementRect(index, QStyle::SE_ItemViewItemDecoration);
+}
+
+QRect PlotListView::checkBoxRect(const QModelIndex& index) const
+{
+    return elementRect(index, QStyle::SE_ItemViewItemCheckIndicator);
+}
+
+QRect PlotListView::elementRect(const QModelIndex& index, QStyle::SubElement element) const
+{
     QStyleOptionViewItem option = viewOptions();
     const QModelIndex first = index.sibling(index.row(), 0);
     option.rect = visualRect(first);
@@ -85,7 +95,7 @@ QRect PlotListView::swatchRect(const QModelIndex& index) const
         | QStyleOptionViewItem::HasDisplay;
     option.index = first;
     option.text = first.data().toString();
-    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    return style()->subElementRect(element, &option, this);
 }
 
 void PlotListView::mouseReleaseEvent(QMouseEvent* event)

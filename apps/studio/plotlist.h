@@ -38,13 +38,15 @@ class PlotListView : public QTreeView
 public:
     explicit PlotListView(QWidget* parent = nullptr);
 
-    // The pixel rectangle of the colour swatch of `index`'s row.
+    // The pixel rectangles of the colour swatch and of the check box of `index`'s row.
     QRect swatchRect(const QModelIndex& index) const;
+    QRect checkBoxRect(const QModelIndex& index) const;
 
 Q_SIGNALS:
     void colorRequested(const QModelIndex& index);
 
 protected:
+    QRect elementRect(const QModelIndex& index, QStyle::SubElement element) const;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

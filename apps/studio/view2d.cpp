@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,6 +15,23 @@ namespace Studio {
 View2D::View2D(QWidget* parent)
     : Zorvan::PlotsView2D(parent)
 {
+}
+
+// Over the current curve the status gives the point and the slope there.
+void View2D::mouseMoveEvent(QMouseEvent* event)
+{
+    Zorvan::PlotsView2D::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton)
+        return;
+    const QPair<QPointF, QString> image = calcImage(fromWidget(event->pos()));
+    if (image.second.isEmpty())
+        return;
+    const QLineF tangent = slope(image.first);
+    if (tangent.isNull())
+        return;
+    const QString m = qFuzzyIsNull(tangent.dx()) ? QStringLiteral("∞")
+                                                 : QString::number(tangent.dy() / tangent.dx(), 'f', 3);
+    emit status(tr("%1   slope=%2").arg(image.second, m));
 }
 
 QImage View2D::picture()

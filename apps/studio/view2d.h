@@ -16,6 +16,9 @@ public:
     QImage picture();
     // PNG, SVG or PDF by the file's suffix, written whole or not at all.
     bool writePicture(const QString& path, QString* error);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 } // namespace Studio

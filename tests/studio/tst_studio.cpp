@@ -1,0 +1,593 @@
+#include "gallery.h"
+#include "mainwindow.h"
+#include "parts.h"
+#include "plotlist.h"
+#include "session.h"
+#include "view2d.h"
+
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsmodel.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace Studio;
+
+namespace {
+
+// Pixels whose every channel lies within `tolerance` of `color`.
+int countNear(const QImage& image, const QColor& color, int tolerance = 24)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - color.red()) <= tolerance && qAbs(qGreen(p) - color.green()) <= tolerance
+                && qAbs(qBlue(p) - color.blue()) <= tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+QColor colorOf(const QAbstractItemModel* model, int row)
+{
+    return model->index(row, 0).data(Zorvan::PlotsModel::PlotItemRole).value<Zorvan::PlotItem*>()->color();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Runs `act` and, once a modal box is up, presses its `button`.
+template<typename Act>
+void answerModal(QMessageBox::StandardButton button, Act act)
+{
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+            box->button(button)->click();
+            answered = true;
+        }
+    });
+    act();
+    QVERIFY2(answered, "no box asked");
+}
+
+} // namespace
+
+class TestStudio : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formulaLandsInItsSpace_data();
+    void formulaLandsInItsSpace();
+    void badFormulaAddsNothing_data();
+    void badFormulaAddsNothing();
+    void hideRecolourRemoveAndUndo();
+    void listEditsAreUndoable_data();
+    void listEditsAreUndoable();
+    void statusShowsPointAndSlope();
+    void sessionRoundTrip();
+    void newAsksBeforeDropping();
+    void refusedFileKeepsSession_data();
+    void refusedFileKeepsSession();
+    void badFormulaInGoodSessionIsReported();
+    void settingsPersist();
+    void exportPicture_data();
+    void exportPicture();
+    void screenshotOption_data();
+    void screenshotOption();
+
+private:
+    QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
+    PlotListView* list() const { return m_window->findChild<PlotListView*>(QStringLiteral("plotList")); }
+    View2D* view2d() const { return m_window->findChild<View2D*>(QStringLiteral("view2d")); }
+    QAction* action(const char* name) const
+    {
+        return m_window->findChild<QAction*>(QLatin1String(name));
+    }
+    void type(const QString& formula);
+    QImage picture2d() const { return view2d()->grab().toImage(); }
+    QImage picture3d() const;
+    void addSample();
+
+    QTemporaryDir m_dir;
+    MainWindow* m_window = nullptr;
+};
+
+void TestStudio::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+    QCoreApplication::setOrganizationName(QStringLiteral("ZorvanTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("Studio"));
+}
+
+void TestStudio::init()
+{
+    QSettings().clear();
+    m_window = new MainWindow;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // Xvfb has no window manager to hand out the focus.
+    QApplication::setActiveWindow(m_window);
+    QCOMPARE(QApplication::activeWindow(), m_window);
+}
+
+void TestStudio::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+// Types into the editor and presses Return, as a person does.
+void TestStudio::type(const QString& formula)
+{
+    QWidget* e = editor();
+    e->setFocus();
+    QTest::keyClicks(e, formula);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+QImage TestStudio::picture3d() const
+{
+#if STUDIO_HAS_3D
+    return m_window->findChild<Zorvan::PlotsView3DES*>(QStringLiteral("view3d"))->grabFramebuffer();
+#else
+    return QImage();
+#endif
+}
+
+void TestStudio::formulaLandsInItsSpace_data()
+{
+    QTest::addColumn<int>("startTab");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("space");
+
+    QTest::newRow("curve in 2D") << int(MainWindow::Tab2D) << "sin(x)" << int(Zorvan::Space2D);
+    QTest::newRow("implicit curve") << int(MainWindow::Tab2D) << "x^2+y^2=25" << int(Zorvan::Space2D);
+    QTest::newRow("surface in 3D") << int(MainWindow::Tab3D) << "x*y/4" << int(Zorvan::Space3D);
+    QTest::newRow("surface from the 2D tab") << int(MainWindow::Tab2D) << "x^2+y^2+z^2=16"
+                                             << int(Zorvan::Space3D);
+    QTest::newRow("curve from the 3D tab") << int(MainWindow::Tab3D) << "x^2/4" << int(Zorvan::Space2D);
+}
+
+void TestStudio::formulaLandsInItsSpace()
+{
+    QFETCH(int, startTab);
+    QFETCH(QString, formula);
+    QFETCH(int, space);
+
+    m_window->setCurrentTab(MainWindow::Tab(startTab));
+    type(formula);
+
+    Zorvan::PlotsModel* model = m_window->plotsModel();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 0).data(Zorvan::PlotsModel::SpaceDimensionRole).toInt(), space);
+    QCOMPARE(list()->model()->rowCount(), 1);
+    QCOMPARE(list()->currentIndex().row(), 0);
+    QCOMPARE(int(m_window->currentTab()), space == Zorvan::Space2D ? 0 : 1);
+    QVERIFY(!m_window->findChild<QLabel*>(QStringLiteral("formulaMessage"))->isVisible());
+    QVERIFY(m_window->isModified());
+
+    const QColor color = colorOf(model, 0);
+    if (space == Zorvan::Space2D) {
+        QTRY_VERIFY(countNear(picture2d(), color) > 100);
+    } else {
+        QVERIFY(countNear(picture2d(), color) == 0);
+#if STUDIO_HAS_3D
+        QTRY_VERIFY(countNear(picture3d(), color, 90) > 100);
+#endif
+    }
+}
+
+void TestStudio::badFormulaAddsNothing_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("unfinished") << "sin(x";
+    QTest::newRow("no plot type has four variables") << "x+y+z+w";
+    QTest::newRow("unknown function") << "nosuchfunction(x)";
+}
+
+void TestStudio::badFormulaAddsNothing()
+{
+    QFETCH(QString, formula);
+    type(QStringLiteral("x"));
+    QCOMPARE(m_window->plotsModel()->rowCount(), 1);
+    const int commands = m_window->undoStack()->count();
+
+    type(formula);
+    auto* message = m_window->findChild<QLabel*>(QStringLiteral("formulaMessage"));
+    QVERIFY(message->isVisible());
+    QVERIFY(!message->text().isEmpty());
+    QCOMPARE(m_window->plotsModel()->rowCount(), 1);
+    QCOMPARE(m_window->undoStack()->count(), commands);
+
+    // The next good formula clears the message.
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("x^3"));
+    QCOMPARE(m_window->plotsModel()->rowCount(), 2);
+    QVERIFY(!message->isVisible());
+}
+
+void TestStudio::hideRecolourRemoveAndUndo()
+{
+    type(QStringLiteral("x/2"));
+    PlotListView* l = list();
+    QAbstractItemModel* model = l->model();
+    const QColor first = colorOf(model, 0);
+    QTRY_VERIFY(countNear(picture2d(), first) > 100);
+
+    // Recolour through the swatch.
+    const QColor orange(255, 140, 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->swatchRect(model->index(0, 0)).center());
+    auto* dialog = m_window->findChild<QColorDialog*>(QStringLiteral("plotColorDialog"));
+    QVERIFY(dialog);
+    dialog->setCurrentColor(orange);
+    dialog->accept();
+    QCOMPARE(colorOf(model, 0), orange);
+    QVERIFY(countNear(picture2d(), orange) > 100);
+    QCOMPARE(countNear(picture2d(), first), 0);
+
+    // Hide with the check box.
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->checkBoxRect(model->index(0, 0)).center());
+    QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(countNear(picture2d(), orange), 0);
+
+    // Remove with Delete.
+    l->setFocus();
+    l->setCurrentIndex(model->index(0, 0));
+    QTest::keyClick(l, Qt::Key_Delete);
+    QCOMPARE(model->rowCount(), 0);
+
+    // Undo brings back each step, redo takes it again.
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(countNear(picture2d(), orange), 0);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(countNear(picture2d(), orange) > 100);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(colorOf(model, 0), first);
+    QVERIFY(countNear(picture2d(), first) > 100);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!m_window->isModified());
+
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(colorOf(model, 0), orange);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(model->rowCount(), 0);
+}
+
+void TestStudio::listEditsAreUndoable_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("name") << 0 << "wave" << "wave";
+    QTest::newRow("formula") << 1 << "cos(x)" << "cos(x)";
+    QTest::newRow("empty name is refused") << 0 << "" << "f0";
+    QTest::newRow("formula of no plot is refused") << 1 << "sin(" << "sin(x)";
+}
+
+void TestStudio::listEditsAreUndoable()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+
+    type(QStringLiteral("sin(x)"));
+    type(QStringLiteral("x^2"));
+    QAbstractItemModel* model = list()->model();
+    const QModelIndex index = model->index(0, column);
+    const QString before = index.data().toString();
+    const int commands = m_window->undoStack()->count();
+
+    PlotListView* l = list();
+    const QPoint at = l->visualRect(index).center() + QPoint(12, 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(l->currentIndex(), index);
+    QTest::keyClick(l, Qt::Key_F2);
+    QWidget* lineEdit = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(lineEdit) && l->isAncestorOf(lineEdit));
+    QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(lineEdit, Qt::Key_Delete);
+    QTest::keyClicks(lineEdit, typed);
+    QTest::keyClick(lineEdit, Qt::Key_Return);
+
+    // The list commits an edit through the event loop.
+    QTRY_VERIFY(!l->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == l);
+    QCOMPARE(model->index(0, column).data().toString(), after);
+    QCOMPARE(model->index(1, column).data().toString(), column == 0 ? QStringLiteral("f1") : QStringLiteral("x^2"));
+    const bool changed = after != before;
+    QCOMPARE(m_window->undoStack()->count(), commands + (changed ? 1 : 0));
+    if (!changed)
+        return;
+    m_window->undoStack()->undo();
+    QCOMPARE(model->index(0, column).data().toString(), before);
+    m_window->undoStack()->redo();
+    QCOMPARE(model->index(0, column).data().toString(), after);
+}
+
+void TestStudio::statusShowsPointAndSlope()
+{
+    type(QStringLiteral("x^2/4"));
+    View2D* view = view2d();
+    const QSize size = view->QWidget::size();
+    QTest::mouseMove(view, QPoint(size.width() / 2 + 40, size.height() / 3));
+    const QString status = m_window->statusBar()->currentMessage();
+    QVERIFY2(status.contains(QLatin1String("x=")) && status.contains(QLatin1String("slope=")),
+             qPrintable(status));
+}
+
+void TestStudio::addSample()
+{
+    type(QStringLiteral("sin(x)"));
+    type(QStringLiteral("x^2+y^2=9"));
+    m_window->setCurrentTab(MainWindow::Tab3D);
+    type(QStringLiteral("x*y/4"));
+    m_window->setCurrentTab(MainWindow::Tab2D);
+}
+
+void TestStudio::sessionRoundTrip()
+{
+    addSample();
+    QAbstractItemModel* model = list()->model();
+    model->setData(model->index(0, 0), QStringLiteral("wave"), Qt::EditRole);
+    model->setData(model->index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole);
+    model->setData(model->index(2, 0), QColor(10, 200, 30), Qt::DecorationRole);
+    action("actionPiTicks")->trigger();
+    action("actionAngles_degrees")->trigger();
+    action("actionGrid_cross")->trigger();
+    action("actionStyle_lines")->trigger();
+    view2d()->zoomIn();
+    const Session before = m_window->session();
+    QCOMPARE(before.plots.size(), 3);
+
+    const QString path = m_dir.filePath(QStringLiteral("roundtrip.json"));
+    QVERIFY(m_window->saveSession(path));
+    QVERIFY(!m_window->isModified());
+    QCOMPARE(m_window->recentFiles().value(0), QFileInfo(path).absoluteFilePath());
+
+    action("actionNew")->trigger();
+    QCOMPARE(m_window->plotsModel()->rowCount(), 0);
+    QVERIFY(m_window->sessionPath().isEmpty());
+    action("actionPiTicks")->trigger();
+    action("actionGrid_square")->trigger();
+
+    QVERIFY(m_window->openSession(path));
+    const Session after = m_window->session();
+    QCOMPARE(after.plots.size(), before.plots.size());
+    for (int i = 0; i < before.plots.size(); ++i)
+        QVERIFY2(after.plots.at(i) == before.plots.at(i), qPrintable(after.plots.at(i).formula));
+    QVERIFY(after.view == before.view);
+    QVERIFY(action("actionPiTicks")->isChecked());
+    QVERIFY(action("actionGrid_cross")->isChecked());
+    QCOMPARE(view2d()->scaleMode(), Zorvan::PiScale);
+    QCOMPARE(view2d()->angleMode(), Zorvan::DegreeAngles);
+    QCOMPARE(after.viewport.left(), before.viewport.left());
+    QCOMPARE(after.viewport.top(), before.viewport.top());
+    QCOMPARE(after.viewport.width(), before.viewport.width());
+    QCOMPARE(after.viewport.height(), before.viewport.height());
+    QVERIFY(!m_window->isModified());
+    QCOMPARE(m_window->undoStack()->count(), 0);
+    QCOMPARE(countNear(picture2d(), before.plots.at(1).color), 0);
+    QVERIFY(countNear(picture2d(), before.plots.at(0).color) > 100);
+}
+
+void TestStudio::newAsksBeforeDropping()
+{
+    type(QStringLiteral("sin(x)"));
+    QVERIFY(m_window->isModified());
+
+    answerModal(QMessageBox::Cancel, [&] { action("actionNew")->trigger(); });
+    QCOMPARE(m_window->plotsModel()->rowCount(), 1);
+    answerModal(QMessageBox::Discard, [&] { action("actionNew")->trigger(); });
+    QCOMPARE(m_window->plotsModel()->rowCount(), 0);
+    QVERIFY(!m_window->isModified());
+
+    // Closing asks as well; a cancelled close keeps the window.
+    type(QStringLiteral("cos(x)"));
+    answerModal(QMessageBox::Cancel, [&] { QVERIFY(!m_window->close()); });
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->plotsModel()->rowCount(), 1);
+}
+
+void TestStudio::refusedFileKeepsSession_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    Session sample;
+    sample.plots.append({QStringLiteral("x^3"), QStringLiteral("cube"), Qt::red, true, Zorvan::Space2D});
+    sample.plots.append({QStringLiteral("cos(x)"), QStringLiteral("c"), Qt::blue, false, Zorvan::Space2D});
+    const QByteArray good = SessionFile::toJson(sample);
+    auto with = [&](const char* from, const char* to) {
+        QByteArray text = good;
+        return text.replace(from, to);
+    };
+
+    QTest::newRow("not JSON") << QByteArray("plots: x^2\n") << "damaged or incomplete";
+    QTest::newRow("empty") << QByteArray() << "damaged or incomplete";
+    QTest::newRow("truncated") << good.left(good.size() * 2 / 3) << "damaged or incomplete";
+    QTest::newRow("other JSON") << QByteArray("{\"plots\": []}") << "not a Zorvan session";
+    QTest::newRow("array") << QByteArray("[1, 2]") << "not a Zorvan session";
+    QTest::newRow("newer version") << with("\"version\": 1", "\"version\": 7") << "newer format";
+    QTest::newRow("fractional version") << with("\"version\": 1", "\"version\": 1.5") << "version";
+    QTest::newRow("formula not text") << with("\"formula\": \"x^3\"", "\"formula\": 3") << "plot 1";
+    QTest::newRow("bad colour") << with("\"#ff0000ff\"", "\"reddish\"") << "colour";
+    QTest::newRow("bad space") << with("\"space\": \"2d\"", "\"space\": \"4d\"") << "space";
+    QTest::newRow("empty viewport") << with("\"xmax\": 10", "\"xmax\": -10") << "viewport";
+    QTest::newRow("plots not a list") << with("\"plots\": [", "\"plots\": {\"a\": [") << "damaged";
+}
+
+void TestStudio::refusedFileKeepsSession()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+
+    type(QStringLiteral("sin(x)"));
+    const QString kept = m_dir.filePath(QStringLiteral("kept.json"));
+    QVERIFY(m_window->saveSession(kept));
+    type(QStringLiteral("x^2"));
+    const Session before = m_window->session();
+
+    const QString path = m_dir.filePath(QStringLiteral("refused.json"));
+    writeFile(path, content);
+    QSignalSpy problems(m_window, &MainWindow::problem);
+    QVERIFY(!m_window->openSession(path));
+
+    QCOMPARE(problems.count(), 1);
+    QVERIFY2(problems.at(0).at(0).toString().contains(message), qPrintable(problems.at(0).at(0).toString()));
+    const Session after = m_window->session();
+    QCOMPARE(after.plots.size(), 2);
+    QVERIFY(after.plots == before.plots);
+    QCOMPARE(m_window->sessionPath(), QFileInfo(kept).absoluteFilePath());
+    QVERIFY(m_window->isModified());
+    QCOMPARE(m_window->undoStack()->count(), 2);
+    auto* box = m_window->findChild<QMessageBox*>(QStringLiteral("problemBox"));
+    QVERIFY(box && box->isVisible());
+    box->close();
+}
+
+void TestStudio::badFormulaInGoodSessionIsReported()
+{
+    Session s;
+    s.plots.append({QStringLiteral("sin(x)"), QStringLiteral("a"), Qt::red, true, Zorvan::Space2D});
+    s.plots.append({QStringLiteral("sin(x"), QStringLiteral("b"), Qt::green, true, Zorvan::Space2D});
+    s.plots.append({QStringLiteral("x+y+z+w"), QStringLiteral("c"), Qt::green, true, Zorvan::Space3D});
+    s.plots.append({QStringLiteral("x^2"), QStringLiteral("d"), Qt::blue, true, Zorvan::Space2D});
+    const QString path = m_dir.filePath(QStringLiteral("partly.json"));
+    writeFile(path, SessionFile::toJson(s));
+
+    QSignalSpy problems(m_window, &MainWindow::problem);
+    QVERIFY(m_window->openSession(path));
+    QCOMPARE(problems.count(), 1);
+    const QString text = problems.at(0).at(0).toString();
+    QVERIFY2(text.contains(QLatin1String("sin(x\"")) && text.contains(QLatin1String("x+y+z+w")), qPrintable(text));
+    const Session loaded = m_window->session();
+    QCOMPARE(loaded.plots.size(), 2);
+    QCOMPARE(loaded.plots.at(0).name, QStringLiteral("a"));
+    QCOMPARE(loaded.plots.at(1).name, QStringLiteral("d"));
+    m_window->findChild<QMessageBox*>(QStringLiteral("problemBox"))->close();
+}
+
+void TestStudio::settingsPersist()
+{
+    type(QStringLiteral("sin(x)"));
+    const QString path = m_dir.filePath(QStringLiteral("recent.json"));
+    QVERIFY(m_window->saveSession(path));
+    action("actionGrid_horizontal")->trigger();
+    action("actionAngles_gradians")->trigger();
+    m_window->resize(900, 640);
+    answerModal(QMessageBox::Discard, [&] { QVERIFY(m_window->close()); });
+
+    MainWindow second;
+    QCOMPARE(second.recentFiles(), QStringList{QFileInfo(path).absoluteFilePath()});
+    QVERIFY(second.findChild<QAction*>(QStringLiteral("actionGrid_horizontal"))->isChecked());
+    QVERIFY(second.findChild<QAction*>(QStringLiteral("actionAngles_gradians"))->isChecked());
+    QCOMPARE(second.size(), QSize(900, 640));
+    QCOMPARE(second.plotsModel()->rowCount(), 0);
+}
+
+void TestStudio::exportPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "plot.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "plot.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "plot.pdf" << QByteArray("%PDF");
+}
+
+void TestStudio::exportPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, start);
+    type(QStringLiteral("sin(x)"));
+    const QString path = m_dir.filePath(file);
+    QVERIFY(m_window->exportPicture(path));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(start.size()) == start);
+    if (file.endsWith(QLatin1String(".png"))) {
+        const QImage image(path);
+        QCOMPARE(image.size(), view2d()->size());
+        QVERIFY(countNear(image, colorOf(m_window->plotsModel(), 0)) > 100);
+    }
+
+    QSignalSpy problems(m_window, &MainWindow::problem);
+    QVERIFY(!m_window->exportPicture(m_dir.filePath(QStringLiteral("plot.gif"))));
+    QVERIFY(!m_window->exportPicture(m_dir.filePath(QStringLiteral("no/such/folder/") + file)));
+    QCOMPARE(problems.count(), 2);
+}
+
+void TestStudio::screenshotOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QColor>("shown");
+
+    const QString bad = m_dir.filePath(QStringLiteral("bad-session.json"));
+    writeFile(bad, "{\"format\": \"zorvan-session\", \"version\": 1, \"plots\": [");
+    QTest::newRow("example session") << QStringList{QStringLiteral(ZORVAN_STUDIO_EXAMPLE)} << 0
+                                     << QColor(0x1f, 0x77, 0xb4);
+    QTest::newRow("formulas") << QStringList{QStringLiteral("-x^2/4"), QStringLiteral("sin(x)")} << 0
+                              << QColor(0x1f, 0x77, 0xb4);
+    QTest::newRow("refused session") << QStringList{bad} << 1 << QColor();
+    QTest::newRow("bad formula") << QStringList{QStringLiteral("sin(x)"), QStringLiteral("sin(")} << 1
+                                 << QColor(0x1f, 0x77, 0xb4);
+    QTest::newRow("unknown tab") << QStringList{QStringLiteral("--tab"), QStringLiteral("4d")} << 2 << QColor();
+}
+
+void TestStudio::screenshotOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QColor, shown);
+
+    const QString shot = m_dir.filePath(QStringLiteral("shot.png"));
+    QFile::remove(shot);
+    QProcess studio;
+    studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), arguments + QStringList{QStringLiteral("--screenshot"), shot});
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(studio.exitCode(), status);
+    const QByteArray errors = studio.readAllStandardError();
+    if (status != 0)
+        QVERIFY(errors.contains("zorvan-studio:"));
+    if (shown.isValid()) {
+        const QImage image(shot);
+        QVERIFY(image.width() >= 800 && image.height() >= 500);
+        QVERIFY(countNear(image, shown, 10) > 200);
+    }
+}
+
+QTEST_MAIN(TestStudio)
+#include "tst_studio.moc"
