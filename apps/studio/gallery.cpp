@@ -5,7 +5,6 @@
 
 #include <ZorvanPlot/plotsmodel.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QIdentityProxyModel>
 #include <QLabel>
@@ -92,17 +91,10 @@ void GalleryDock::load()
     dictionary->createAllDictionaries();
     if (dictionary->rowCount() > 0)
         return;
-    const QStringList folders{
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zorvan/plots"),
-        QStringLiteral(ZORVAN_STUDIO_GALLERY_DIR)};
-    for (const QString& path : folders) {
-        const QDir folder(path);
-        const QStringList files = folder.entryList({QStringLiteral("*.plots")}, QDir::Files, QDir::Name);
-        for (const QString& file : files)
-            dictionary->createDictionary(folder.filePath(file));
-        if (!files.isEmpty())
-            return;
-    }
+    // Run from the build tree: the source tree's gallery.
+    const QDir folder(QStringLiteral(ZORVAN_STUDIO_GALLERY_DIR));
+    for (const QString& file : folder.entryList({QStringLiteral("*.plots")}, QDir::Files, QDir::Name))
+        dictionary->createDictionary(folder.filePath(file));
 #endif
 }
 

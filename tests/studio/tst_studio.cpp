@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
@@ -208,7 +209,8 @@ void TestStudio::formulaLandsInItsSpace()
 void TestStudio::badFormulaAddsNothing_data()
 {
     QTest::addColumn<QString>("formula");
-    QTest::newRow("unfinished") << "sin(x";
+    QTest::newRow("unbalanced") << "sin(x))";
+    QTest::newRow("wrong type") << "x+vector{1,2}";
     QTest::newRow("no plot type has four variables") << "x+y+z+w";
     QTest::newRow("unknown function") << "nosuchfunction(x)";
 }
