@@ -1,8 +1,11 @@
 #include "gallery.h"
 
 #include "parts.h"
+#include "plotcommands.h"
 #include "view2d.h"
 
+#include <Zorvan/expression.h>
+#include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
 
 #include <QDir>
@@ -16,10 +19,6 @@
 namespace Studio {
 
 namespace {
-
-enum DictionaryRoles {
-    FormulaRole = Qt::UserRole + 1
-};
 
 // Names with their descriptions, as the list shows them.
 class GalleryListModel : public QIdentityProxyModel
@@ -36,7 +35,7 @@ public:
                                          : QStringLiteral("%1 \u2014 %2").arg(name, description);
         }
         if (role == Qt::ToolTipRole)
-            return QIdentityProxyModel::data(index, FormulaRole);
+            return QIdentityProxyModel::data(index, Zorvan::PlotsDictionaryModel::FormulaRole);
         return QIdentityProxyModel::data(index, role);
     }
 };
@@ -47,6 +46,7 @@ GalleryDock::GalleryDock(QWidget* parent)
     : QDockWidget(tr("Gallery"), parent)
 {
     setObjectName(QStringLiteral("galleryDock"));
+    m_previewModel = new Zorvan::PlotsModel(this);
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -84,18 +84,33 @@ GalleryDock::GalleryDock(QWidget* parent)
 #endif
 }
 
+GalleryDock::~GalleryDock()
+{
+    // The preview views go before the model they show.
+    delete m_preview;
+}
+
 void GalleryDock::load()
 {
 #if STUDIO_HAS_GALLERY
     auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
     dictionary->createAllDictionaries();
-    if (dictionary->rowCount() > 0)
+    if (dictionary->rowCount() > 0) {
+        selectFirst();
         return;
+    }
     // Run from the build tree: the source tree's gallery.
     const QDir folder(QStringLiteral(ZORVAN_STUDIO_GALLERY_DIR));
     for (const QString& file : folder.entryList({QStringLiteral("*.plots")}, QDir::Files, QDir::Name))
         dictionary->createDictionary(folder.filePath(file));
+    selectFirst();
 #endif
+}
+
+void GalleryDock::selectFirst()
+{
+    if (count() > 0)
+        m_list->setCurrentIndex(m_list->model()->index(0, 0));
 }
 
 int GalleryDock::count() const
@@ -105,23 +120,11 @@ int GalleryDock::count() const
 
 bool GalleryDock::selected(PlotState* plot) const
 {
-#if STUDIO_HAS_GALLERY
-    auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
-    const int row = dictionary->currentRow();
-    if (row < 0 || row >= dictionary->rowCount())
+    if (m_current.formula.isEmpty())
         return false;
-    const Zorvan::Dimension space = dictionary->dimension();
-    if (space != Zorvan::Space2D && space != Zorvan::Space3D)
-        return false;
-    const QModelIndex index = dictionary->index(row, 0);
-    plot->formula = index.data(FormulaRole).toString();
-    plot->name = index.data(Qt::DisplayRole).toString();
-    plot->space = space;
+    *plot = m_current;
+    plot->color = QColor();
     return true;
-#else
-    Q_UNUSED(plot)
-    return false;
-#endif
 }
 
 void GalleryDock::addSelected()
@@ -131,17 +134,41 @@ void GalleryDock::addSelected()
         emit addRequested(plot);
 }
 
+// The example goes into the space its entry names, otherwise the plane when it can be drawn
+// there, otherwise space; the preview shows it as it will be added.
 void GalleryDock::select(const QModelIndex& index)
 {
 #if STUDIO_HAS_GALLERY
     auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
-    dictionary->setCurrentRow(index.isValid() ? index.row() : -1);
     const QModelIndex source = dictionary->index(index.row(), 0);
+    dictionary->setCurrentRow(source.isValid() ? index.row() : -1);
+    m_current = PlotState();
+    m_previewModel->clear();
     const QString description = source.data(Qt::ToolTipRole).toString();
-    const QString formula = source.data(FormulaRole).toString().toHtmlEscaped();
+    const QString text = source.data(Zorvan::PlotsDictionaryModel::FormulaRole).toString();
     m_description->setText(description.isEmpty()
-                               ? QStringLiteral("<tt>%1</tt>").arg(formula)
-                               : QStringLiteral("%1<br><tt>%2</tt>").arg(description.toHtmlEscaped(), formula));
+                               ? QStringLiteral("<tt>%1</tt>").arg(text.toHtmlEscaped())
+                               : QStringLiteral("%1<br><tt>%2</tt>").arg(description.toHtmlEscaped(), text.toHtmlEscaped()));
+    // Plotted as the function itself, without the name it is declared with.
+    const Zorvan::Expression formula(text);
+    PlotState plot;
+    plot.formula = formula.isDeclaration() ? formula.declarationValue().toString() : formula.toString();
+    plot.name = source.data(Qt::DisplayRole).toString();
+    plot.color = Qt::blue;
+    QList<Zorvan::Dimension> spaces{Zorvan::Space2D, Zorvan::Space3D};
+    const QVariant declared = source.data(Zorvan::PlotsDictionaryModel::SpaceRole);
+    if (declared.isValid())
+        spaces.prepend(Zorvan::Dimension(declared.toInt()));
+    for (Zorvan::Dimension space : spaces) {
+        plot.space = space;
+        QStringList errors;
+        if (Zorvan::FunctionGraph* graph = Plots::create(plot, &errors)) {
+            m_previewModel->addPlot(graph);
+            m_current = plot;
+            break;
+        }
+    }
+    m_add->setEnabled(!m_current.formula.isEmpty());
     showPreview();
 #else
     Q_UNUSED(index)
@@ -151,17 +178,14 @@ void GalleryDock::select(const QModelIndex& index)
 // The preview views are made when first needed, so that start-up pays for neither.
 void GalleryDock::showPreview()
 {
-#if STUDIO_HAS_GALLERY
-    auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
-    Zorvan::PlotsModel* model = dictionary->plotModel();
-    const Zorvan::Dimension space = dictionary->dimension();
-    m_add->setEnabled(space == Zorvan::Space2D || space == Zorvan::Space3D);
-    if (space == Zorvan::Space3D) {
+    if (m_current.formula.isEmpty())
+        return;
+    if (m_current.space == Zorvan::Space3D) {
 #if STUDIO_HAS_3D
         if (!m_preview3d) {
             auto* view = new Zorvan::PlotsView3DES(m_preview);
             view->setObjectName(QStringLiteral("galleryPreview3d"));
-            view->setModel(model);
+            view->setModel(m_previewModel);
             m_preview3d = view;
             m_preview->addWidget(view);
         }
@@ -173,12 +197,11 @@ void GalleryDock::showPreview()
         auto* view = new View2D(m_preview);
         view->setObjectName(QStringLiteral("galleryPreview2d"));
         view->setReadOnly(true);
-        view->setModel(model);
+        view->setModel(m_previewModel);
         m_preview2d = view;
         m_preview->addWidget(view);
     }
     m_preview->setCurrentWidget(m_preview2d);
-#endif
 }
 
 } // namespace Studio

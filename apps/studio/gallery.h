@@ -12,6 +12,10 @@ class QModelIndex;
 class QPushButton;
 class QStackedWidget;
 
+namespace Zorvan {
+class PlotsModel;
+}
+
 namespace Studio {
 
 // The dock with the example plots: names and descriptions, a live preview of the selected one,
@@ -21,6 +25,7 @@ class GalleryDock : public QDockWidget
     Q_OBJECT
 public:
     explicit GalleryDock(QWidget* parent = nullptr);
+    ~GalleryDock() override;
 
     // Reads the installed dictionaries, or those of the source tree when none are installed.
     void load();
@@ -36,10 +41,13 @@ Q_SIGNALS:
     void addRequested(const Studio::PlotState& plot);
 
 private:
+    void selectFirst();
     void select(const QModelIndex& index);
     void showPreview();
 
     QAbstractItemModel* m_dictionary = nullptr;
+    Zorvan::PlotsModel* m_previewModel = nullptr;
+    PlotState m_current;
     QListView* m_list = nullptr;
     QLabel* m_description = nullptr;
     QStackedWidget* m_preview = nullptr;

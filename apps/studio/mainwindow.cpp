@@ -24,6 +24,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -50,6 +54,45 @@ FormulaEdit* formulaEdit(QWidget* w)
 Zorvan::PlotsView3DES* view3D(QWidget* w)
 {
     return static_cast<Zorvan::PlotsView3DES*>(w);
+}
+
+// The 3D view's own writers where it has them; otherwise its frame, as PNG or PDF.
+template<typename View>
+auto save3D(View* view, const QString& path, int) -> decltype(view->save(QUrl()))
+{
+    return view->save(QUrl::fromLocalFile(path));
+}
+
+template<typename View>
+bool save3D(View* view, const QString& path, long)
+{
+    const QImage frame = view->grabFramebuffer();
+    QSaveFile file(path);
+    if (frame.isNull() || !file.open(QIODevice::WriteOnly))
+        return false;
+    if (path.endsWith(QLatin1String(".pdf"))) {
+        QPdfWriter writer(&file);
+        writer.setResolution(96);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(frame.size()) * 0.75, QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        painter.drawImage(QPoint(0, 0), frame);
+    } else if (!path.endsWith(QLatin1String(".png")) || !frame.save(&file, "PNG")) {
+        return false;
+    }
+    return file.commit();
+}
+
+template<typename View>
+auto filters3D(View* view, int) -> decltype(view->filters())
+{
+    return view->filters();
+}
+
+template<typename View>
+QStringList filters3D(View*, long)
+{
+    return {QObject::tr("PNG Image (*.png)"), QObject::tr("PDF Document (*.pdf)")};
 }
 #endif
 
@@ -93,7 +136,7 @@ void MainWindow::createWidgets()
 
     auto* editor = new FormulaEdit(left);
     editor->setObjectName(QStringLiteral("formulaEditor"));
-    editor->setPlaceholderText(tr("Type a formula and press Return, e.g. sin(x) or x^2+y^2"));
+    editor->setPlaceholderText(tr("Type a formula, then Return"));
     connect(editor, &FormulaEdit::returnPressed, this, &MainWindow::submitFormula);
     m_editor = editor;
 
@@ -145,11 +188,12 @@ void MainWindow::createWidgets()
     splitter->addWidget(m_tabs);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({340, 860});
+    splitter->setSizes({320, 880});
     setCentralWidget(splitter);
 
     m_gallery = new GalleryDock(this);
     addDockWidget(Qt::RightDockWidgetArea, m_gallery);
+    resizeDocks({m_gallery}, {330}, Qt::Horizontal);
     connect(m_gallery, &GalleryDock::addRequested, this, &MainWindow::addPlot);
     m_gallery->load();
 
@@ -546,6 +590,7 @@ bool MainWindow::openSession(const QString& path)
     m_path = QFileInfo(path).absoluteFilePath();
     addRecent(m_path);
     updateTitle();
+    statusBar()->showMessage(tr("Opened %1").arg(m_path), 4000);
     if (!problems.isEmpty())
         report(tr("Session Opened with Problems"), problems.join(QLatin1Char('\n')));
     return true;
@@ -641,7 +686,7 @@ QStringList MainWindow::pictureFilters() const
     if (currentTab() == Tab2D)
         return {tr("PNG Image (*.png)"), tr("SVG Image (*.svg)"), tr("PDF Document (*.pdf)")};
 #if STUDIO_HAS_3D
-    return view3D(m_view3d)->filters();
+    return filters3D(view3D(m_view3d), 0);
 #else
     return {};
 #endif
@@ -665,7 +710,7 @@ bool MainWindow::exportPicture(const QString& path)
             QString local = path;
             local.chop(suffix.size());
             local += suffix;
-            written = view3D(m_view3d)->save(QUrl::fromLocalFile(local)) && QFileInfo::exists(local);
+            written = save3D(view3D(m_view3d), local, 0) && QFileInfo::exists(local);
             if (!written)
                 error = tr("Cannot write %1.").arg(path);
         }

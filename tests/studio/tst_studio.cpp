@@ -43,6 +43,21 @@ int countNear(const QImage& image, const QColor& color, int tolerance = 24)
     return n;
 }
 
+// Pixels of the hue of `color`, clearly coloured: how a shaded surface of that colour shows.
+int countHue(const QImage& image, const QColor& color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p(image.pixel(x, y));
+            const int dh = qAbs(p.hsvHue() - color.hsvHue());
+            if (p.hsvSaturation() > 60 && p.value() > 40 && qMin(dh, 360 - dh) <= 8)
+                ++n;
+        }
+    }
+    return n;
+}
+
 QColor colorOf(const QAbstractItemModel* model, int row)
 {
     return model->index(row, 0).data(Zorvan::PlotsModel::PlotItemRole).value<Zorvan::PlotItem*>()->color();
@@ -95,6 +110,8 @@ private Q_SLOTS:
     void refusedFileKeepsSession_data();
     void refusedFileKeepsSession();
     void badFormulaInGoodSessionIsReported();
+    void galleryAddsExamples_data();
+    void galleryAddsExamples();
     void settingsPersist();
     void exportPicture_data();
     void exportPicture();
@@ -184,6 +201,7 @@ void TestStudio::formulaLandsInItsSpace()
     QFETCH(int, space);
 
     m_window->setCurrentTab(MainWindow::Tab(startTab));
+    const QImage empty2d = picture2d();
     type(formula);
 
     Zorvan::PlotsModel* model = m_window->plotsModel();
@@ -196,12 +214,17 @@ void TestStudio::formulaLandsInItsSpace()
     QVERIFY(m_window->isModified());
 
     const QColor color = colorOf(model, 0);
+    QCOMPARE(countNear(empty2d, color), 0);
     if (space == Zorvan::Space2D) {
         QTRY_VERIFY(countNear(picture2d(), color) > 100);
     } else {
         QVERIFY(countNear(picture2d(), color) == 0);
 #if STUDIO_HAS_3D
-        QTRY_VERIFY(countNear(picture3d(), color, 90) > 100);
+        // Surfaces are shaded: their pixels keep the colour's hue, and go with the plot.
+        int shown = 0;
+        QTRY_VERIFY((shown = countHue(picture3d(), color)) > 500);
+        list()->model()->setData(list()->model()->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole);
+        QTRY_VERIFY(countHue(picture3d(), color) < shown / 20);
 #endif
     }
 }
@@ -501,6 +524,67 @@ void TestStudio::badFormulaInGoodSessionIsReported()
     m_window->findChild<QMessageBox*>(QStringLiteral("problemBox"))->close();
 }
 
+void TestStudio::galleryAddsExamples_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("space");
+    QTest::newRow("plane curve by Add") << "sine" << false << int(Zorvan::Space2D);
+    QTest::newRow("surface by double click") << "saddle" << true << int(Zorvan::Space3D);
+}
+
+void TestStudio::galleryAddsExamples()
+{
+    QFETCH(QString, example);
+    QFETCH(bool, doubleClick);
+    QFETCH(int, space);
+
+    GalleryDock* gallery = m_window->gallery();
+    QVERIFY(gallery->isVisible());
+    QVERIFY(gallery->count() > 20);
+    QListView* l = gallery->list();
+    QModelIndexList found;
+    for (int row = 0; row < l->model()->rowCount(); ++row) {
+        const QModelIndex index = l->model()->index(row, 0);
+        if (index.data().toString().startsWith(example + QStringLiteral(" \u2014 ")))
+            found.append(index);
+    }
+    QCOMPARE(found.size(), 1);
+    l->scrollTo(found.first());
+    const QPoint at = l->visualRect(found.first()).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(l->currentIndex(), found.first());
+
+    // The preview shows the example in blue.
+    const char* previewName = space == Zorvan::Space2D ? "galleryPreview2d" : "galleryPreview3d";
+    auto* preview = gallery->findChild<QWidget*>(QLatin1String(previewName));
+    QVERIFY(preview && preview->isVisible());
+    if (space == Zorvan::Space2D)
+        QTRY_VERIFY(countNear(preview->grab().toImage(), Qt::blue, 10) > 50);
+
+    if (doubleClick)
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(gallery->findChild<QPushButton*>(QStringLiteral("galleryAdd")), Qt::LeftButton);
+    Zorvan::PlotsModel* model = m_window->plotsModel();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 0).data().toString(), example);
+    QCOMPARE(model->index(0, 0).data(Zorvan::PlotsModel::SpaceDimensionRole).toInt(), space);
+    QVERIFY(!model->index(0, 1).data().toString().contains(QLatin1String(":=")));
+    QCOMPARE(int(m_window->currentTab()), space == Zorvan::Space2D ? 0 : 1);
+    if (space == Zorvan::Space2D)
+        QTRY_VERIFY(countNear(picture2d(), colorOf(model, 0)) > 100);
+    else
+        QTRY_VERIFY(countHue(picture3d(), colorOf(model, 0)) > 500);
+
+    // A second time gets a name of its own; undo takes it back.
+    gallery->addSelected();
+    QCOMPARE(model->rowCount(), 2);
+    QVERIFY(model->index(1, 0).data().toString() != example);
+    m_window->undoStack()->undo();
+    QCOMPARE(model->rowCount(), 1);
+}
+
 void TestStudio::settingsPersist()
 {
     type(QStringLiteral("sin(x)"));
@@ -521,18 +605,25 @@ void TestStudio::settingsPersist()
 
 void TestStudio::exportPicture_data()
 {
+    QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("png") << "plot.png" << QByteArray("\x89PNG");
-    QTest::newRow("svg") << "plot.svg" << QByteArray("<?xml");
-    QTest::newRow("pdf") << "plot.pdf" << QByteArray("%PDF");
+    QTest::newRow("2d png") << 0 << "plot.png" << QByteArray("\x89PNG");
+    QTest::newRow("2d svg") << 0 << "plot.svg" << QByteArray("<?xml");
+    QTest::newRow("2d pdf") << 0 << "plot.pdf" << QByteArray("%PDF");
+    QTest::newRow("3d png") << 1 << "surface.png" << QByteArray("\x89PNG");
+    QTest::newRow("3d pdf") << 1 << "surface.pdf" << QByteArray("%PDF");
 }
 
 void TestStudio::exportPicture()
 {
+    QFETCH(int, tab);
     QFETCH(QString, file);
     QFETCH(QByteArray, start);
-    type(QStringLiteral("sin(x)"));
+    m_window->setCurrentTab(MainWindow::Tab(tab));
+    type(tab == 0 ? QStringLiteral("sin(x)") : QStringLiteral("x*y/4"));
+    QCOMPARE(int(m_window->currentTab()), tab);
+    QVERIFY(m_window->pictureFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.") + QFileInfo(file).suffix()));
     const QString path = m_dir.filePath(file);
     QVERIFY(m_window->exportPicture(path));
     QFile written(path);
@@ -540,8 +631,13 @@ void TestStudio::exportPicture()
     QVERIFY(written.read(start.size()) == start);
     if (file.endsWith(QLatin1String(".png"))) {
         const QImage image(path);
-        QCOMPARE(image.size(), view2d()->size());
-        QVERIFY(countNear(image, colorOf(m_window->plotsModel(), 0)) > 100);
+        const QColor color = colorOf(m_window->plotsModel(), 0);
+        if (tab == 0) {
+            QCOMPARE(image.size(), view2d()->QWidget::size());
+            QVERIFY(countNear(image, color) > 100);
+        } else {
+            QVERIFY(countHue(image, color) > 500);
+        }
     }
 
     QSignalSpy problems(m_window, &MainWindow::problem);
