@@ -123,6 +123,8 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The undo stack announces its clearing when it goes, to a window that is half gone by then.
+    m_undo->disconnect(this);
     // The views go before the model they show.
     delete m_tabs;
     delete m_gallery;
