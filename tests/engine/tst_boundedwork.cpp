@@ -160,6 +160,7 @@ private slots:
     void nestingLimitOnSmallStack_data();
     void nestingLimitOnSmallStack();
     void deepMathMLRefused();
+    void entityExpansionRefused();
     void stuckCounter_data();
     void stuckCounter();
     void linearPasses_data();
@@ -283,6 +284,21 @@ void tst_BoundedWork::deepMathMLRefused()
     const Expression e(text, true);
     QVERIFY(!e.isCorrect());
     QVERIFY2(e.error().value(0).contains(QLatin1String("too deeply nested")), qPrintable(e.error().value(0)));
+}
+
+// Entities that expand to a billion names are refused while reading, at the cost of the text.
+void tst_BoundedWork::entityExpansionRefused()
+{
+    QString declarations = QStringLiteral("<!ENTITY e0 \"<ci>x</ci>\">");
+    for (int i = 1; i <= 9; ++i)
+        declarations += QStringLiteral("<!ENTITY e%1 \"%2\">").arg(i).arg(QStringLiteral("&e%1;").arg(i - 1).repeated(10));
+    const QString text = QStringLiteral("<!DOCTYPE math [") + declarations
+        + QStringLiteral("]><math><apply><max/>&e9;</apply></math>");
+    const qint64 before = allocatedBytes.load();
+    const Expression e(text, true);
+    QVERIFY(!e.isCorrect());
+    QVERIFY(!e.error().isEmpty());
+    QVERIFY(allocatedBytes.load() - before < 16 << 20);
 }
 
 // A sum or product whose counter cannot advance by 1 is an error before its first step.
