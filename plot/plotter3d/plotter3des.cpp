@@ -369,8 +369,9 @@ PlotItem* Plotter3DES::itemAt(int row) const
 
 // Re-reads rows `start` to `end`: drops each space plot's buffer and computes its geometry when
 // visible, then requests a repaint. Rows that hold no space plot (plane plots) are skipped; the
-// first row outside the model ends the range without a repaint.
-void Plotter3DES::updatePlots(const QModelIndex& parent, int start, int end)
+// first row outside the model ends the range without a repaint. The rows are top-level ones
+// whatever the parent given.
+void Plotter3DES::updatePlots(const QModelIndex&, int start, int end)
 {
     QAbstractItemModel* model = m_binding->model();
     if (!model)
