@@ -190,6 +190,8 @@ bool PlotsView2D::toImage(const QString& path, Format format)
     options.devicePixelRatio = screenPixelRatio();
     PictureWriter writer(options);
     const bool written = writer.write(*this, path, pictureFormat);
+    if (format == SVG)
+        forceRepaint();
     if (!written)
         qWarning() << "couldn't write" << path << writer.errorString();
     return written;
