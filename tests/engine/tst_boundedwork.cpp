@@ -24,23 +24,46 @@ namespace {
 std::atomic<qint64> allocatedBytes{0};
 }
 
-void* operator new(std::size_t size)
+// Every form of new and delete without alignment is replaced together, so that allocations and
+// releases always match.
+namespace {
+void* counted(std::size_t size)
 {
     allocatedBytes.fetch_add(qint64(size), std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = counted(size))
         return p;
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
+void* operator new[](std::size_t size)
 {
-    std::free(p);
+    if (void* p = counted(size))
+        return p;
+    throw std::bad_alloc();
 }
 
-void operator delete(void* p, std::size_t) noexcept
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    std::free(p);
+    return counted(size);
 }
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted(size);
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
