@@ -6,14 +6,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPaintEvent>
 #include <QSaveFile>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +43,7 @@ const char Usage[] =
     "  --screenshot FILE  show the window, write its picture to FILE (PNG) and exit;\n"
     "                     a refused file or formula is reported and the status is 1\n"
     "  --tab 2d|3d        the tab to show\n"
-    "  --timing           print the time from start to the first painted frame\n";
+    "  --timing           print the time from start to the first painted frame and exit\n";
 
 // 0 to go on, otherwise the exit status (2 for a usage error).
 int parse(const QStringList& args, Options* options)
@@ -97,6 +101,25 @@ private:
     QElapsedTimer* m_clock;
 };
 
+// Milliseconds the process ran before `clock` was started (loading Qt and the libraries), from
+// the kernel's record of its start; 0 where there is none. Good to the kernel's 10 ms ticks.
+qint64 timeBeforeMain()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in brackets and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (fields.size() < 20 || ticks <= 0)
+        return 0;
+    const double started = fields.at(19).toDouble() / ticks;
+    const double now = uptime.readAll().split(' ').value(0).toDouble();
+    return qMax<qint64>(0, qRound64((now - started) * 1000));
+}
+
 void waitFor(int milliseconds)
 {
     QEventLoop loop;
@@ -127,6 +150,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 beforeMain = timeBeforeMain();
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvan"));
@@ -156,13 +180,16 @@ int main(int argc, char** argv)
 
     FirstPaint firstPaint(&clock);
     if (options.timing)
-        window.findChild<QWidget*>(QStringLiteral("view2d"))->installEventFilter(&firstPaint);
+        window.findChild<QTabWidget*>(QStringLiteral("viewTabs"))->currentWidget()->installEventFilter(&firstPaint);
     window.show();
     if (options.timing) {
         while (firstPaint.elapsed < 0 && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        print(stdout, QStringLiteral("first frame after %1 ms (gallery: %2 examples)")
-                          .arg(firstPaint.elapsed).arg(window.gallery()->count()));
+        print(stdout, QStringLiteral("first frame %1 ms after the process started (%2 ms before main; "
+                                     "gallery: %3 examples)")
+                          .arg(beforeMain + firstPaint.elapsed).arg(beforeMain).arg(window.gallery()->count()));
+        if (!batch)
+            return firstPaint.elapsed < 0 ? 1 : 0;
     }
     if (batch) {
         const bool written = writeScreenshot(&window, options.screenshot);

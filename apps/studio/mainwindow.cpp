@@ -7,6 +7,7 @@
 #include "view2d.h"
 
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotsmodel.h>
 
 #include <QAction>
@@ -24,10 +25,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -38,6 +35,12 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+// The resources live in a static library, whose unreferenced parts the linker would drop.
+static void initResources()
+{
+    Q_INIT_RESOURCE(studio);
+}
 
 namespace Studio {
 
@@ -66,21 +69,10 @@ auto save3D(View* view, const QString& path, int) -> decltype(view->save(QUrl())
 template<typename View>
 bool save3D(View* view, const QString& path, long)
 {
-    const QImage frame = view->grabFramebuffer();
-    QSaveFile file(path);
-    if (frame.isNull() || !file.open(QIODevice::WriteOnly))
+    const Zorvan::PictureWriter::Format format = Zorvan::PictureWriter::formatForPath(path);
+    if (format != Zorvan::PictureWriter::PngFormat && format != Zorvan::PictureWriter::PdfFormat)
         return false;
-    if (path.endsWith(QLatin1String(".pdf"))) {
-        QPdfWriter writer(&file);
-        writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(frame.size()) * 0.75, QPageSize::Point),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        painter.drawImage(QPoint(0, 0), frame);
-    } else if (!path.endsWith(QLatin1String(".png")) || !frame.save(&file, "PNG")) {
-        return false;
-    }
-    return file.commit();
+    return Zorvan::PictureWriter().write(view->grabFramebuffer(), path, format);
 }
 
 template<typename View>
@@ -111,6 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_undo(new QUndoStack(this))
 {
     setObjectName(QStringLiteral("studioWindow"));
+    initResources();
     createWidgets();
     createActions();
     createMenus();
@@ -329,7 +322,8 @@ void MainWindow::createMenus()
     view->addAction(showGallery);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("&Formula Language"), this, &MainWindow::showLanguage, QKeySequence::HelpContents);
+    help->addAction(tr("&Formula Language"), this, &MainWindow::showLanguage, QKeySequence::HelpContents)
+        ->setObjectName(QStringLiteral("actionLanguage"));
     help->addAction(tr("&About Zorvan Studio"), this, &MainWindow::showAbout);
     updateRecentMenu();
 }
@@ -768,6 +762,7 @@ void MainWindow::showLanguage()
     dialog->setWindowTitle(tr("The Formula Language"));
     auto* layout = new QVBoxLayout(dialog);
     auto* text = new QTextBrowser(dialog);
+    text->setObjectName(QStringLiteral("languageText"));
     text->setOpenExternalLinks(true);
     text->setMarkdown(QString::fromUtf8(file.readAll()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);

@@ -1,14 +1,10 @@
 #include "view2d.h"
 
-#include <QBuffer>
+#include <ZorvanPlot/picturewriter.h>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 
 namespace Studio {
 
@@ -44,37 +40,14 @@ QImage View2D::picture()
 
 bool View2D::writePicture(const QString& path, QString* error)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QSaveFile file(path);
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")
-        && suffix != QLatin1String("pdf")) {
-        *error = tr("A 2D picture is written as PNG, SVG or PDF, not as \"%1\".").arg(suffix);
+    const Zorvan::PictureWriter::Format format = Zorvan::PictureWriter::formatForPath(path);
+    if (format == Zorvan::PictureWriter::UnknownFormat) {
+        *error = tr("A 2D picture is written as PNG, SVG or PDF, not as \"%1\".").arg(QFileInfo(path).suffix());
         return false;
     }
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = tr("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    bool drawn = true;
-    if (suffix == QLatin1String("png")) {
-        drawn = picture().save(&file, "PNG");
-    } else if (suffix == QLatin1String("svg")) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setSize(size());
-        generator.setViewBox(QRect(QPoint(0, 0), size()));
-        drawFunctions(&generator);
-    } else {
-        QPdfWriter writer(&file);
-        writer.setResolution(96);
-        const QSizeF points = QSizeF(size()) * 72.0 / 96.0;
-        writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
-        drawFunctions(&writer);
-    }
-    forceRepaint();
-    if (!drawn || !file.commit()) {
-        *error = tr("Cannot write %1: %2").arg(path, file.errorString());
+    Zorvan::PictureWriter writer;
+    if (!writer.write(*this, path, format)) {
+        *error = tr("Cannot write %1: %2").arg(path, writer.errorString());
         return false;
     }
     return true;

@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void badFormulaInGoodSessionIsReported();
     void galleryAddsExamples_data();
     void galleryAddsExamples();
+    void helpShowsTheLanguage();
     void settingsPersist();
     void exportPicture_data();
     void exportPicture();
@@ -282,6 +285,13 @@ void TestStudio::hideRecolourRemoveAndUndo()
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->checkBoxRect(model->index(0, 0)).center());
     QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(countNear(picture2d(), orange), 0);
+
+    // Delete in the editor edits the formula, not the list.
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("x+1"));
+    QTest::keyClick(editor(), Qt::Key_Home);
+    QTest::keyClick(editor(), Qt::Key_Delete);
+    QCOMPARE(model->rowCount(), 1);
 
     // Remove with Delete.
     l->setFocus();
@@ -585,6 +595,21 @@ void TestStudio::galleryAddsExamples()
     QCOMPARE(model->rowCount(), 1);
 }
 
+void TestStudio::helpShowsTheLanguage()
+{
+    action("actionLanguage")->trigger();
+    auto* text = m_window->findChild<QTextBrowser*>(QStringLiteral("languageText"));
+    QVERIFY(text && text->isVisible());
+    QVERIFY(text->toPlainText().contains(QLatin1String("sin")));
+    // Formatted: the headings are headings, not lines that start with '#'.
+    int headings = 0;
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
+        QVERIFY2(!b.text().startsWith(QLatin1Char('#')), qPrintable(b.text()));
+        headings += b.blockFormat().headingLevel() > 0;
+    }
+    QVERIFY(headings >= 3);
+}
+
 void TestStudio::settingsPersist()
 {
     type(QStringLiteral("sin(x)"));
@@ -658,6 +683,9 @@ void TestStudio::screenshotOption_data()
                                      << QColor(0x1f, 0x77, 0xb4);
     QTest::newRow("formulas") << QStringList{QStringLiteral("-x^2/4"), QStringLiteral("sin(x)")} << 0
                               << QColor(0x1f, 0x77, 0xb4);
+    QTest::newRow("example session, 3D tab")
+        << QStringList{QStringLiteral(ZORVAN_STUDIO_EXAMPLE), QStringLiteral("--tab"), QStringLiteral("3d")} << 0
+        << QColor(0x94, 0x67, 0xbd);
     QTest::newRow("refused session") << QStringList{bad} << 1 << QColor();
     QTest::newRow("bad formula") << QStringList{QStringLiteral("sin(x)"), QStringLiteral("sin(")} << 1
                                  << QColor(0x1f, 0x77, 0xb4);
@@ -683,7 +711,10 @@ void TestStudio::screenshotOption()
     if (shown.isValid()) {
         const QImage image(shot);
         QVERIFY(image.width() >= 800 && image.height() >= 500);
-        QVERIFY(countNear(image, shown, 10) > 200);
+        if (arguments.contains(QLatin1String("3d")))
+            QVERIFY(countHue(image, shown) > 2000);
+        else
+            QVERIFY(countNear(image, shown, 10) > 200);
     }
 }
 
