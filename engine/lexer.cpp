@@ -24,6 +24,29 @@ bool isNamePart(QChar c)
     return c.isLetter() || isDigit(c) || c == QLatin1Char('_');
 }
 
+// The code point at `i` and the number of UTF-16 units it takes: letters beyond the Basic
+// Multilingual Plane are two units.
+uint codePointAt(const QString& text, int i, int* units)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    }
+    *units = 1;
+    return c.unicode();
+}
+
+bool isNameStart(uint c)
+{
+    return QChar::isLetter(c) || c == '_';
+}
+
+bool isNamePart(uint c)
+{
+    return QChar::isLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
 // The operators of the language table and the punctuation, each with what it spells; the
 // lexer reads the longest that matches.
 struct Symbol
@@ -88,6 +111,7 @@ public:
 
 private:
     QChar at(int i) const { return i < m_text.size() ? m_text.at(i) : QChar(); }
+    int column(int position);
     bool skipSpaceAndComments();
     Token number();
     Token name();
@@ -97,7 +121,20 @@ private:
     const QString& m_text;
     int m_pos = 0;
     LexResult m_result;
+    // Columns count code points: the surrogate pairs before m_scanned.
+    int m_scanned = 0;
+    int m_pairs = 0;
 };
+
+// The 1-based column of `position`, in code points; positions are asked for in order.
+int Lexer::column(int position)
+{
+    for (; m_scanned < position && m_scanned < m_text.size(); ++m_scanned) {
+        if (m_text.at(m_scanned).isLowSurrogate() && m_scanned > 0 && m_text.at(m_scanned - 1).isHighSurrogate())
+            ++m_pairs;
+    }
+    return position - m_pairs + 1;
+}
 
 LexResult Lexer::run()
 {
@@ -107,17 +144,21 @@ LexResult Lexer::run()
         if (m_pos >= m_text.size()) {
             Token end;
             end.position = m_pos;
+            end.column = column(m_pos);
             m_result.tokens.append(end);
             break;
         }
         const QChar c = m_text.at(m_pos);
+        int units = 1;
+        const int start = m_pos;
         Token t;
         if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(m_pos + 1))))
             t = number();
-        else if (isNameStart(c))
+        else if (isNameStart(codePointAt(m_text, m_pos, &units)))
             t = name();
         else
             t = symbol();
+        t.column = column(start);
         m_result.tokens.append(t);
         if (t.kind == TokenKind::Error)
             break;
@@ -137,7 +178,7 @@ bool Lexer::skipSpaceAndComments()
             const int close = m_text.indexOf(QLatin1String("//"), m_pos + 2);
             if (close < 0) {
                 m_result.tokens.append(error(QCoreApplication::translate("QCoreApplication",
-                    "Unterminated comment at column %1").arg(m_pos + 1)));
+                    "Unterminated comment at column %1").arg(column(m_pos))));
                 return false;
             }
             m_result.comments.append(m_text.mid(m_pos + 2, close - m_pos - 2).trimmed());
@@ -191,8 +232,9 @@ Token Lexer::name()
     t.kind = TokenKind::Name;
     t.position = m_pos;
     int i = m_pos;
-    while (i < m_text.size() && isNamePart(m_text.at(i)))
-        ++i;
+    int units = 1;
+    while (i < m_text.size() && isNamePart(codePointAt(m_text, i, &units)))
+        i += units;
     t.length = i - m_pos;
     t.text = m_text.mid(m_pos, t.length);
     m_pos = i;
@@ -220,8 +262,10 @@ Token Lexer::symbol()
             return t;
         }
     }
+    int units = 1;
+    codePointAt(m_text, m_pos, &units);
     return error(QCoreApplication::translate("QCoreApplication",
-        "Unexpected character '%1' at column %2").arg(m_text.at(m_pos)).arg(m_pos + 1));
+        "Unexpected character '%1' at column %2").arg(m_text.mid(m_pos, units)).arg(column(m_pos)));
 }
 
 Token Lexer::error(const QString& message) const

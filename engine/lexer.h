@@ -20,7 +20,8 @@ enum class TokenKind : unsigned char {
 struct Token
 {
     TokenKind kind = TokenKind::End;
-    int position = 0;   // 0-based index of the first character
+    int position = 0;   // 0-based index of the first UTF-16 unit
+    int column = 0;     // 1-based column in code points, as messages give it
     int length = 0;
     double value = 0.;  // numbers
     bool integer = false; // numbers written with digits only

@@ -27,7 +27,7 @@ std::shared_ptr<Node> makeNode(Kind kind, Op op, const Token& at)
     auto n = std::make_shared<Node>();
     n->kind = kind;
     n->op = op;
-    n->column = at.position + 1;
+    n->column = at.column;
     return n;
 }
 
@@ -94,7 +94,7 @@ NodePtr Parser::unexpected(const Token& t)
         return fail(t.text);
     if (t.kind == TokenKind::End)
         return fail(tr("Unexpected end of the formula"));
-    return fail(tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.position + 1));
+    return fail(tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.column));
 }
 
 bool Parser::expect(TokenKind kind, const char* text, Op op)
@@ -110,7 +110,7 @@ bool Parser::expect(TokenKind kind, const char* text, Op op)
         fail(tr("Missing '%1' at the end of the formula").arg(QLatin1String(text)));
     else
         fail(tr("Unexpected '%1' at column %2, expected '%3'")
-                 .arg(tokenText(t)).arg(t.position + 1).arg(QLatin1String(text)));
+                 .arg(tokenText(t)).arg(t.column).arg(QLatin1String(text)));
     return false;
 }
 
@@ -211,7 +211,7 @@ NodePtr Parser::expression(int level)
             const Language::Operator* next = Ast::operatorEntry(infixOp(peek()));
             if (next && next->precedence == info->precedence)
                 return fail(tr("Comparisons cannot be chained: '%1' at column %2")
-                                .arg(tokenText(peek())).arg(peek().position + 1));
+                                .arg(tokenText(peek())).arg(peek().column));
         }
     }
     return left;
@@ -235,7 +235,7 @@ NodePtr Parser::prefix()
     if (op == Op::Negate && literal && operand->kind == Kind::Number) {
         auto n = std::make_shared<Node>(*operand);
         n->value = -n->value;
-        n->column = t.position + 1;
+        n->column = t.column;
         return n;
     }
     auto n = makeNode(Kind::Apply, op, t);
@@ -273,7 +273,7 @@ NodePtr Parser::word(const Token& t)
     const Op constant = Ast::constantByName(t.text);
     if (constant != Op::None) {
         auto n = std::const_pointer_cast<Node>(Ast::constant(constant));
-        n->column = t.position + 1;
+        n->column = t.column;
         return n;
     }
     Kind keyword;
@@ -313,7 +313,7 @@ bool Parser::arguments(QVector<NodePtr>* args)
 NodePtr Parser::function(const Token& t, const Language::Function* builtin)
 {
     if (peek().kind != TokenKind::LParen)
-        return fail(tr("Expected '(' after '%1' at column %2").arg(t.text).arg(t.position + t.length + 1));
+        return fail(tr("Expected '(' after '%1' at column %2").arg(t.text).arg(t.column + t.text.toUcs4().size()));
     advance();
     auto n = makeNode(builtin ? Kind::Apply : Kind::Call, builtin ? Ast::opOf(builtin) : Op::None, t);
     if (!arguments(&n->children))
@@ -352,7 +352,7 @@ bool Parser::parameterName(const Token& t, QString* name)
         return false;
     }
     if (Language::isReservedWord(t.text)) {
-        fail(tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.position + 1));
+        fail(tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.column));
         return false;
     }
     *name = t.text;
@@ -434,7 +434,7 @@ NodePtr Parser::piecewise(const Token& t)
             break;
         if (piece->kind == Kind::Otherwise)
             return fail(tr("The branch '? value' must be the last one of a piecewise (column %1)")
-                            .arg(start.position + 1));
+                            .arg(start.column));
         advance();
     }
     if (!expect(TokenKind::RBrace, "}"))

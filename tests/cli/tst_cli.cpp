@@ -68,6 +68,8 @@ void tst_Cli::output_data()
     QTest::newRow("assignments") << QStringList{"eval", "x^2+y", "x=3", "y=1"} << "10";
     QTest::newRow("assignment is a formula") << QStringList{"eval", "a*2", "a=1+2^2"} << "10";
     QTest::newRow("negative assignment") << QStringList{"eval", "x+1", "x=-3"} << "-2";
+    QTest::newRow("letters beyond the Basic Multilingual Plane")
+        << QStringList{"eval", QString::fromUtf8("\U0001D465^2"), QString::fromUtf8("\U0001D465=3")} << "9";
     QTest::newRow("statements") << QStringList{"eval", "f:=x->x^2; f(3)"} << "9";
     QTest::newRow("a lambda prints as a lambda") << QStringList{"eval", "x->x+1"} << "x->x+1";
     QTest::newRow("simplify") << QStringList{"simplify", "x+x+0*y"} << "2*x";

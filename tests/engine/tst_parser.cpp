@@ -229,6 +229,13 @@ void TestParser::errors_data()
                                         << "The branch '? value' must be the last one of a piecewise (column 13)";
     QTest::newRow("sum without range") << "sum(k : k=1)" << "Unexpected ')' at column 12, expected '..'";
     QTest::newRow("semicolon") << "x; y" << "Unexpected ';' at column 2";
+    // Columns count code points; a letter beyond the Basic Multilingual Plane is one column
+    // and appears in a message as itself.
+    QTest::newRow("column after a wide letter") << QString::fromUtf8("\U0001D465 + )") << "Unexpected ')' at column 5";
+    QTest::newRow("wide character in a message") << QString::fromUtf8("1 + \U0001D11E") << QString::fromUtf8("Unexpected character '\U0001D11E' at column 5");
+    QTest::newRow("comment after wide letters") << QString::fromUtf8("\U0001D465\U0001D466 // c") << "Unterminated comment at column 4";
+    QTest::newRow("call of a wide name without parentheses")
+        << QString::fromUtf8("\U0001D465 + sin \U0001D466") << "Expected '(' after 'sin' at column 8";
 }
 
 void TestParser::errors()
