@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QWheelEvent>
 
 namespace Zorvan {
@@ -20,8 +21,10 @@ PlotsView3DES::PlotsView3DES(QWidget* parent)
 // The plotter part goes first, with the context current so that its GL objects go with it.
 PlotsView3DES::~PlotsView3DES()
 {
-    if (context())
+    if (QOpenGLContext* gl = context()) {
+        disconnect(gl, nullptr, this, nullptr);
         makeCurrent();
+    }
 }
 
 int PlotsView3DES::currentPlot() const
@@ -51,8 +54,14 @@ void PlotsView3DES::setSelectionModel(QItemSelectionModel* model)
     m_selection = model;
 }
 
+// A view moved into another window gets a new context: the old one's objects go with it.
 void PlotsView3DES::initializeGL()
 {
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this]() {
+        makeCurrent();
+        releaseGL();
+        doneCurrent();
+    });
     initGL();
 }
 

@@ -140,6 +140,8 @@ Plotter3DES::Plotter3DES(QAbstractItemModel* model)
     , m_hintedAxis(AxisNone)
     , m_simpleRotation(false)
     , m_referencePlaneColor(Qt::darkGray)
+    , m_program(new QOpenGLShaderProgram)
+    , m_pickProgram(new QOpenGLShaderProgram)
     , m_glReady(false)
     , m_uploadCount(0)
 {
@@ -157,23 +159,30 @@ Plotter3DES::~Plotter3DES()
 }
 
 // Resolves the GL functions and builds the programs; then computes the model's plots. Called
-// again for a new context, it drops the buffers of the old one.
+// again for a new context, it makes every GL object anew.
 void Plotter3DES::initGL()
 {
     initializeOpenGLFunctions();
-    releaseBuffers();
-    m_pickBuffer.reset();
-    m_program.removeAllShaders();
-    m_program.addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
-    m_program.addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShaderText);
-    m_program.link();
-    m_pickProgram.removeAllShaders();
-    m_pickProgram.addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
-    m_pickProgram.addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
-    m_pickProgram.link();
+    if (m_glReady)
+        releaseGL();
+    m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
+    m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShaderText);
+    m_program->link();
+    m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
+    m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
+    m_pickProgram->link();
     m_glReady = true;
     if (m_binding->rowCount() > 0)
         updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
+}
+
+void Plotter3DES::releaseGL()
+{
+    releaseBuffers();
+    m_pickBuffer.reset();
+    m_program.reset(new QOpenGLShaderProgram);
+    m_pickProgram.reset(new QOpenGLShaderProgram);
+    m_glReady = false;
 }
 
 // Renders one frame into the bound framebuffer: black, then without a model nothing more;
@@ -187,17 +196,17 @@ void Plotter3DES::drawPlots()
     if (!m_binding->model())
         return;
 
-    m_program.bind();
-    m_program.setUniformValue("matrix", m_projection * m_modelView);
+    m_program->bind();
+    m_program->setUniformValue("matrix", m_projection * m_modelView);
     drawAxes();
     drawRefPlane();
     drawItems(false);
-    m_program.release();
+    m_program->release();
 }
 
 void Plotter3DES::drawItems(bool pick)
 {
-    QOpenGLShaderProgram& program = pick ? m_pickProgram : m_program;
+    QOpenGLShaderProgram& program = pick ? *m_pickProgram : *m_program;
     const int vertex = program.attributeLocation("vertex");
     const int normal = program.attributeLocation("normal");
     GLenum primitive = GL_TRIANGLES;
@@ -310,17 +319,17 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
 void Plotter3DES::drawAxes()
 {
     glLineWidth(1.5f);
-    const int vertex = m_program.attributeLocation("vertex");
-    m_program.enableAttributeArray(vertex);
+    const int vertex = m_program->attributeLocation("vertex");
+    m_program->enableAttributeArray(vertex);
     for (int a = 0; a < 3; ++a) {
         const Axis& axis = Axes[a];
         const GLfloat line[6] = {0, 0, 0, axis.end.x(), axis.end.y(), axis.end.z()};
-        setColor(m_program, axis.color);
-        m_program.setAttributeArray(vertex, GL_FLOAT, line, 3);
+        setColor(*m_program, axis.color);
+        m_program->setAttributeArray(vertex, GL_FLOAT, line, 3);
         glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, AxisLineIndexes);
         drawArrowHead(a, false);
     }
-    m_program.disableAttributeArray(vertex);
+    m_program->disableAttributeArray(vertex);
 }
 
 // The arrow head of axis `a`: shaded in the axis colour (the hinted one brighter and twice as
@@ -329,7 +338,7 @@ void Plotter3DES::drawArrowHead(int a, bool pick)
 {
     static const unsigned char* const pickColors[3] = {XAxisArrowColor, YAxisArrowColor,
                                                        ZAxisArrowColor};
-    QOpenGLShaderProgram& program = pick ? m_pickProgram : m_program;
+    QOpenGLShaderProgram& program = pick ? *m_pickProgram : *m_program;
     const bool hinted = m_hintedAxis == CartesianAxis(AxisX + a);
     GLfloat head[18];
     arrowHead(Axes[a], hinted ? 2.f : 1.f, head);
@@ -352,12 +361,12 @@ void Plotter3DES::drawRefPlane()
     for (float y = -10.f; y <= 10.f; y += 1.f)
         points << QVector3D(-10.f, y, m_depth) << QVector3D(10.f, y, m_depth);
 
-    const int vertex = m_program.attributeLocation("vertex");
-    m_program.enableAttributeArray(vertex);
-    setColor(m_program, m_referencePlaneColor);
-    m_program.setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
+    const int vertex = m_program->attributeLocation("vertex");
+    m_program->enableAttributeArray(vertex);
+    setColor(*m_program, m_referencePlaneColor);
+    m_program->setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
     glDrawArrays(GL_LINES, 0, points.size());
-    m_program.disableAttributeArray(vertex);
+    m_program->disableAttributeArray(vertex);
 }
 
 // The space plot at `row` (data role 258), or null for a missing row, a row without an item
@@ -566,15 +575,15 @@ CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m_pickProgram.bind();
-    m_pickProgram.setUniformValue("matrix", m_projection * m_modelView);
+    m_pickProgram->bind();
+    m_pickProgram->setUniformValue("matrix", m_projection * m_modelView);
     drawItems(true);
-    const int vertex = m_pickProgram.attributeLocation("vertex");
-    m_pickProgram.enableAttributeArray(vertex);
+    const int vertex = m_pickProgram->attributeLocation("vertex");
+    m_pickProgram->enableAttributeArray(vertex);
     for (int a = 0; a < 3; ++a)
         drawArrowHead(a, true);
-    m_pickProgram.disableAttributeArray(vertex);
-    m_pickProgram.release();
+    m_pickProgram->disableAttributeArray(vertex);
+    m_pickProgram->release();
 
     unsigned char pixel[4] = {0, 0, 0, 0};
     glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

@@ -95,6 +95,9 @@ public:
 
 protected:
     void addPlots(PlotItem* item);
+    // Frees the GL objects (buffers, programs, the pick framebuffer) while the context that made
+    // them is current, before it goes; the next initGL() makes them again.
+    void releaseGL();
 
 private:
     void drawAxes();
@@ -124,12 +127,13 @@ private:
     bool m_simpleRotation;
     QVector3D m_rotationAngles;
     QColor m_referencePlaneColor;
-    QOpenGLShaderProgram m_program;
+    // Made anew by each initGL(): a program belongs to the context it was linked in.
+    std::unique_ptr<QOpenGLShaderProgram> m_program;
     QMatrix4x4 m_projection;
 
     // The pick pass: the arrow heads in their exact colours over the scene's depth, drawn into a
     // framebuffer of its own so that the displayed frame keeps its shading.
-    QOpenGLShaderProgram m_pickProgram;
+    std::unique_ptr<QOpenGLShaderProgram> m_pickProgram;
     std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
     bool m_glReady;
     int m_uploadCount;

@@ -149,6 +149,7 @@ private Q_SLOTS:
     void zoom_data();
     void zoom();
     void grabHasWidgetSize();
+    void movedToAnotherWindow();
 };
 
 void TestPlotsView3DES::emptyModel()
@@ -476,6 +477,32 @@ void TestPlotsView3DES::grabHasWidgetSize()
     v.view.resize(321, 123);
     QTRY_COMPARE(v.view.size(), QSize(321, 123));
     QCOMPARE(v.view.grabImage().size(), v.view.size() * v.view.devicePixelRatioF());
+}
+
+// A view moved into another window gets a new context: it draws as before.
+void TestPlotsView3DES::movedToAnotherWindow()
+{
+    PlotsModel model;
+    model.addPlot(flatSurface(-8, -2, -8, -2, 2, Yellow));
+    View v;
+    v.view.setModel(&model);
+    QVERIFY(v.shadedNear(v.view.grabImage(), {-5, -5, 2}, Yellow));
+    press(&v.view, v.project(insideArrow(AxisY)));
+    QCOMPARE(v.view.rotationAxis(), QVector3D(0, 1, 0));
+    press(&v.view, v.project(insideArrow(AxisY)));
+
+    QWidget window;
+    window.resize(400, 400);
+    v.view.setParent(&window);
+    window.show();
+    v.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = v.view.grabImage();
+    QVERIFY(v.shadedNear(image, {-5, -5, 2}, Yellow));
+    QVERIFY(v.shadedNear(image, {5, 0, 0}, Qt::red));
+    press(&v.view, v.project(insideArrow(AxisX)));
+    QCOMPARE(v.view.rotationAxis(), QVector3D(1, 0, 0));
+    v.view.setParent(nullptr);
 }
 
 // With ZORVAN_TEST_GLES set, every check runs on an OpenGL ES 2 context instead of desktop GL.
