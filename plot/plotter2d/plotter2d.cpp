@@ -40,6 +40,10 @@ const double GridIndexLimit = 1 << 26;
 // Pixel coordinates handed to the painter stay inside this margin around the device: the
 // raster engine works in fixed point and misbehaves on coordinates near its limits.
 const double PixelMargin = 10000.0;
+// Curves are clipped this many pixels beyond the pen's width around the device.
+const double CurveMargin = 4.0;
+// How many times over a curve's strokes may cover the device before it is thinned.
+const double DenseCoverage = 64.0;
 
 double boundPixel(double value, double extent)
 {
@@ -899,7 +903,10 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
                           const QSizeF& deviceSize) const
 {
     const int n = points.size();
-    const QRectF clip = safeRect(deviceSize.expandedTo(paintedSize));
+    // Just wider than the pen: what lies beyond it is never seen, yet costs the stroker.
+    const double margin = painter->pen().widthF() + CurveMargin;
+    const QSizeF area = deviceSize.expandedTo(paintedSize);
+    const QRectF clip(-margin, -margin, area.width() + 2 * margin, area.height() + 2 * margin);
     QPolygonF run;
     // Short pieces: the raster engine strokes a long polyline as one outline whose edges it
     // walks on every scanline it spans, which costs far more than the pieces together.
@@ -937,6 +944,22 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
             flush();
     };
 
+    // A curve whose visible segments would cover the device many times over (a sampling far
+    // coarser than the picture, or far finer) shows no more than a fair share of them, spread
+    // evenly: every stride-th segment. The stroker's work stays bounded by the device area.
+    const double budget = DenseCoverage * area.width() * area.height()
+        / std::max(1.0, painter->pen().widthF());
+    double visibleLength = 0;
+    for (int j = 1; j < n; ++j) {
+        QLineF line(toWidget(points[j - 1]), toWidget(points[j]));
+        if (clipLine(line, clip))
+            visibleLength += line.length();
+    }
+    const qint64 stride = visibleLength > budget ? qint64(std::ceil(visibleLength / budget)) : 1;
+    if (stride > 1)
+        qDebug() << "dense curve: one segment in" << stride << "drawn";
+    qint64 segmentIndex = 0;
+
     int jumpIndex = 0;
     auto takeJump = [&]() -> qint64 { return jumpIndex < jumps.size() ? jumps[jumpIndex++] : -1; };
     auto jumpsLeft = [&]() { return jumpIndex < jumps.size(); };
@@ -964,6 +987,8 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
                 if (!jumpsLeft() || jumps[jumpIndex] != next + 1)
                     break;
             }
+        } else if (usable && stride > 1 && segmentIndex++ % stride != 0) {
+            flush();
         } else if (usable) {
             const QPointF from(clampInfinite(last.x(), deviceSize.width()),
                                clampInfinite(last.y(), deviceSize.height()));
