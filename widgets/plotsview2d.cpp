@@ -359,9 +359,9 @@ void PlotsView2D::mouseReleaseEvent(QMouseEvent* event)
 // Zooms about the pointer, 3% per notch; a burst of notches is held to a positive factor.
 void PlotsView2D::wheelEvent(QWheelEvent* event)
 {
+    // Under one notch (a fine-grained wheel or a touchpad) the factor is 1: the viewport stays,
+    // and the view announces it as for any zoom.
     const int steps = event->angleDelta().y() / 120;
-    if (steps == 0)
-        return;
     const double factor = qBound(MinWheelFactor, 1.0 - 0.03 * steps, MaxWheelFactor);
     scaleViewport(factor, event->position().toPoint(), true);
 }

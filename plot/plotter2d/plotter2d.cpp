@@ -34,9 +34,6 @@ const QColor Plotter2D::m_axeColor = QColor(100, 100, 255);
 
 namespace {
 
-// Indexes of grid lines stay far below the int range, even once multiplied by the subdivisions.
-const double GridIndexLimit = 1 << 26;
-
 // Pixel coordinates handed to the painter stay inside this margin around the device: the
 // raster engine works in fixed point and misbehaves on coordinates near its limits.
 const double PixelMargin = 10000.0;
@@ -106,6 +103,16 @@ bool isAcceptableViewport(const QRectF& vp)
     // The scales are pixels divided by the extent: they must stay finite.
     return std::isfinite(1e6 / vp.width()) && std::isfinite(1e6 / vp.height())
         && vp.width() != 0.0 && vp.height() != 0.0;
+}
+
+// Significant digits that tell apart numbers `spacing` apart near `magnitude`: at least the usual
+// 6, at most the 17 that every double needs.
+int distinguishingDigits(double magnitude, double spacing)
+{
+    if (!(magnitude > 0) || !(spacing > 0) || !std::isfinite(magnitude) || !std::isfinite(spacing))
+        return 6;
+    const double digits = std::floor(std::log10(magnitude)) - std::floor(std::log10(spacing)) + 1;
+    return int(qBound(6.0, digits, 17.0));
 }
 
 } // namespace
@@ -440,6 +447,13 @@ void Plotter2D::setYAxisLabel(const QString& label)
     forceRepaint();
 }
 
+// The painter that drawFunctions has open on a document device while it calls drawGrid; null
+// otherwise, when an override of drawGrid opens its own.
+QPainter* Plotter2D::activePainter() const
+{
+    return d->sharedPainter;
+}
+
 // Grid, axes and labels. Inside drawFunctions the painter already open on `device` is reused.
 void Plotter2D::drawGrid(QPaintDevice* device)
 {
@@ -472,8 +486,8 @@ void Plotter2D::drawAxes(QPainter* painter, GridStyle style) const
 }
 
 // The grid layout for the current viewport: a decimal step of a tenth of the order of magnitude
-// of the larger extent, or π in the π scale. When the viewport lies so far out that line indexes
-// would leave the int range, the layout is empty and no grid line is drawn.
+// of the larger extent, or π in the π scale. Each axis on its own: one whose line indexes (times
+// the subdivisions) would leave the int range has an empty layout and no grid line, tick or label.
 Plotter2D::GridInfo Plotter2D::getGridInfo() const
 {
     GridInfo info;
@@ -488,24 +502,19 @@ Plotter2D::GridInfo Plotter2D::getGridInfo() const
         info.labelEvery = 1;
     }
     info.subdivisions = 4;
+    if (!std::isfinite(info.step) || info.step <= 0.0)
+        info.step = 1.0;
 
-    const double first[4] = { std::floor(viewport.left() / info.step),
-                              std::floor(viewport.bottom() / info.step),
-                              std::ceil(viewport.right() / info.step),
-                              std::ceil(viewport.top() / info.step) };
-    const bool usable = std::all_of(std::begin(first), std::end(first), [](double v) {
-        return std::isfinite(v) && std::abs(v) < GridIndexLimit;
-    });
-    if (!usable || !std::isfinite(info.step) || info.step <= 0.0) {
-        if (!std::isfinite(info.step) || info.step <= 0.0)
-            info.step = 1.0;
-        info.xFirst = info.yFirst = info.xLast = info.yLast = 0;
-    } else {
-        info.xFirst = int(first[0]);
-        info.yFirst = int(first[1]);
-        info.xLast = int(first[2]);
-        info.yLast = int(first[3]);
-    }
+    const auto indexes = [&](double low, double high, int& first, int& last) {
+        const double a = std::floor(low / info.step), b = std::ceil(high / info.step);
+        const double limit = double(std::numeric_limits<int>::max() / info.subdivisions - 1);
+        const bool usable = std::isfinite(a) && std::isfinite(b) && std::abs(a) <= limit
+            && std::abs(b) <= limit;
+        first = usable ? int(a) : 0;
+        last = usable ? int(b) : 0;
+    };
+    indexes(viewport.left(), viewport.right(), info.xFirst, info.xLast);
+    indexes(viewport.bottom(), viewport.top(), info.yFirst, info.yLast);
     info.xMin = info.xFirst * info.step;
     info.yMin = info.yFirst * info.step;
     info.xMax = info.xLast * info.step;
@@ -637,6 +646,8 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
                 if (rect.width() < 1e7 && rect.height() < 1e7 && rect.left() > -1e7
                     && rect.top() > -1e7 && rect.right() < 1e7 && rect.bottom() < 1e7)
                     painter->drawEllipse(rect);
+                else
+                    drawLargeCircle(painter, rect);
             }
         }
 
@@ -683,6 +694,43 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
     }
 }
 
+// The part of the ellipse in `rect` (pixels) that crosses the device, as a polyline fine enough
+// to pass for the curve: ellipses this large are beyond the raster engine's fixed point.
+void Plotter2D::drawLargeCircle(QPainter* painter, const QRectF& rect) const
+{
+    const QPointF centre = rect.center();
+    const double rx = rect.width() / 2, ry = rect.height() / 2;
+    if (!(rx > 0) || !(ry > 0) || !std::isfinite(rx) || !std::isfinite(ry))
+        return;
+    const QRectF device = safeRect(paintedSize);
+    const QRectF view(QPointF(0, 0), paintedSize);
+    // The centre lies outside the device (the ellipse is far larger than it): the arc that
+    // crosses it lies between the angles of the device's corners.
+    double low = 0, high = 0;
+    bool first = true;
+    const double reference = std::atan2(-(view.center().y() - centre.y()) / ry,
+                                        (view.center().x() - centre.x()) / rx);
+    for (const QPointF& corner : {view.topLeft(), view.topRight(), view.bottomLeft(),
+                                  view.bottomRight()}) {
+        const double a = std::atan2(-(corner.y() - centre.y()) / ry, (corner.x() - centre.x()) / rx);
+        const double relative = std::remainder(a - reference, 2 * M_PI);
+        low = first ? relative : std::min(low, relative);
+        high = first ? relative : std::max(high, relative);
+        first = false;
+    }
+    // Chords shorter than a few pixels, at most a few thousand of them.
+    const double span = (high - low) * std::max(rx, ry);
+    const int pieces = int(qBound(16.0, std::ceil(span / 4), 4096.0));
+    QPointF last;
+    for (int k = 0; k <= pieces; ++k) {
+        const double a = reference + low + (high - low) * k / pieces;
+        const QPointF point(centre.x() + rx * std::cos(a), centre.y() - ry * std::sin(a));
+        if (k > 0)
+            drawClippedLine(painter, QLineF(last, point), device);
+        last = point;
+    }
+}
+
 // The two main axes through the world origin with their arrowheads and names, and the values
 // of the viewport's edges.
 void Plotter2D::drawMainAxes(QPainter* painter) const
@@ -712,14 +760,33 @@ void Plotter2D::drawMainAxes(QPainter* painter) const
                       m_xAxisLabel);
     painter->drawText(QPointF(int(o.x() + 5), int(fm.height() + 15)), m_yAxisLabel);
 
-    const QString topText = QString::number(viewport.top(), 'g', 6);
-    const QString bottomText = QString::number(viewport.bottom(), 'g', 6);
-    const QString leftText = QString::number(viewport.left(), 'g', 6);
-    const QString rightText = QString::number(viewport.right(), 'g', 6);
-    painter->drawText(QPointF(w * 0.5 + 3, 13), topText);
-    painter->drawText(QPointF(w * 0.5 + 3, h - 5), bottomText);
-    painter->drawText(QPointF(8, h * 0.5 - 5), leftText);
-    painter->drawText(QPointF(w - fm.horizontalAdvance(rightText), h * 0.5 - 5), rightText);
+    for (const QPair<QPointF, QString>& corner : cornerValues(fm))
+        painter->drawText(corner.first, corner.second);
+}
+
+// The values of the viewport's edges (top, bottom, left, right) with the points they are drawn
+// at, with as many digits as tell the two edges of each axis apart.
+QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm) const
+{
+    const int w = width();
+    const int h = height();
+    // A digit more than the extent needs, so that the edges of a far view read in full.
+    const int vertical = distinguishingDigits(std::max(std::abs(viewport.top()),
+                                                       std::abs(viewport.bottom())),
+                                              std::abs(viewport.height()) / 10);
+    const int horizontal = distinguishingDigits(std::max(std::abs(viewport.left()),
+                                                         std::abs(viewport.right())),
+                                                std::abs(viewport.width()) / 10);
+    const QString topText = QString::number(viewport.top(), 'g', vertical);
+    const QString bottomText = QString::number(viewport.bottom(), 'g', vertical);
+    const QString leftText = QString::number(viewport.left(), 'g', horizontal);
+    const QString rightText = QString::number(viewport.right(), 'g', horizontal);
+    return {
+        qMakePair(QPointF(w * 0.5 + 3, 13), topText),
+        qMakePair(QPointF(w * 0.5 + 3, h - 5), bottomText),
+        qMakePair(QPointF(8, h * 0.5 - 5), leftText),
+        qMakePair(QPointF(w - fm.horizontalAdvance(rightText), h * 0.5 - 5), rightText),
+    };
 }
 
 void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const
@@ -737,13 +804,22 @@ void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, Grid
 void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
                                         CartesianAxis axis) const
 {
-    const int fh = painter->fontMetrics().height();
+    const QFontMetrics cornerMetrics = painter->fontMetrics();
+    const int fh = cornerMetrics.height();
+    // A label that would run into the previous one or into an edge value is left out.
+    QVector<QRect> taken;
+    for (const QPair<QPointF, QString>& corner : cornerValues(cornerMetrics))
+        taken << cornerMetrics.boundingRect(corner.second).translated(corner.first.toPoint());
+    QRect previous;
     painter->save();
     painter->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
     painter->setPen(textPen());
     const QFontMetrics fm = painter->fontMetrics();
     const int first = axis == AxisX ? info.xFirst : info.yFirst;
     const int last = axis == AxisX ? info.xLast : info.yLast;
+    const int digits = distinguishingDigits(
+        std::max(std::abs(double(first)), std::abs(double(last))) * info.step,
+        info.labelEvery * info.step);
     // Far-out viewports have steps of more multiples of pi than an unsigned holds.
     const double piMultiples = std::floor(info.step / M_PI);
     const unsigned int piStep = piMultiples >= double(std::numeric_limits<unsigned int>::max())
@@ -758,15 +834,21 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
                                      paintedSize);
         QString text;
         if (m_scaleMode == NumericScale)
-            text = QString::number(value, 'g', 6);
+            text = QString::number(value, 'g', digits);
         else
             text = (index < 0 ? QStringLiteral("-") : QString())
                 + computeAngleLabelByStep(unsigned(std::abs(index)), piStep);
-        const int w = fm.boundingRect(text).width();
-        if (axis == AxisX)
-            painter->drawText(QPointF(int(p.x() - w / 2), int(p.y() + fh)), text);
-        else
-            painter->drawText(QPointF(int(p.x() - w - fh * 0.5), int(fh * 0.5 + p.y())), text);
+        const QRect bounds = fm.boundingRect(text);
+        const int w = bounds.width();
+        const QPoint at = axis == AxisX ? QPoint(int(p.x() - w / 2), int(p.y() + fh))
+                                        : QPoint(int(p.x() - w - fh * 0.5), int(fh * 0.5 + p.y()));
+        const QRect rect = bounds.translated(at);
+        if (rect.intersects(previous)
+            || std::any_of(taken.begin(), taken.end(),
+                           [&](const QRect& t) { return rect.intersects(t); }))
+            continue;
+        painter->drawText(QPointF(at), text);
+        previous = rect;
     }
     painter->restore();
 }
@@ -862,15 +944,25 @@ QColor Plotter2D::computeSubGridColor() const
     return result;
 }
 
-// Grid, then every visible plane curve in its colour, the current one a pixel thicker.
+// Grid, then every visible plane curve in its colour, the current one a pixel thicker. On a
+// document device (SVG, PDF), which starts a new document with every painter, the grid is drawn
+// with the curves' painter, which an override of drawGrid finds as activePainter(); on the
+// raster devices each step opens its own painter, so an override may open one too.
 void Plotter2D::drawFunctions(QPaintDevice* device)
 {
+    const int type = device->devType();
+    const bool raster = type == QInternal::Image || type == QInternal::Pixmap
+        || type == QInternal::Widget;
+    if (raster)
+        drawGrid(device);
     QPainter painter;
     if (!painter.begin(device))
         return;
-    d->sharedPainter = &painter;
-    drawGrid(device);
-    d->sharedPainter = nullptr;
+    if (!raster) {
+        d->sharedPainter = &painter;
+        drawGrid(device);
+        d->sharedPainter = nullptr;
+    }
 
     QPen pen(QBrush(QColor(0, 150, 0)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);

@@ -13,7 +13,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+#include <QVector>
 
+class QFontMetrics;
 class QAbstractItemModel;
 class QModelIndex;
 class QPaintDevice;
@@ -88,6 +90,7 @@ public:
 protected:
     virtual void drawGrid(QPaintDevice* device);
     virtual void drawFunctions(QPaintDevice* device);
+    QPainter* activePainter() const;
 
     QRectF lastUserViewport() const { return userViewport; }
     void updateScale(bool repaint);
@@ -137,6 +140,8 @@ private:
     void drawSquares(QPainter* painter, const GridInfo& info, GridStyle style) const;
     void drawCircles(QPainter* painter, const GridInfo& info) const;
     void drawMainAxes(QPainter* painter) const;
+    void drawLargeCircle(QPainter* painter, const QRectF& rect) const;
+    QVector<QPair<QPointF, QString>> cornerValues(const QFontMetrics& fm) const;
     void drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const;
     void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis) const;
     void drawPolarTickLabels(QPainter* painter, const GridInfo& info) const;

@@ -171,7 +171,10 @@ void TestPlotsView2D::wheel()
     v.view.setReadOnly(true);
     const QPoint at(100, 300);
     const QPointF before = QPointF(-5, -5);
+    QSignalSpy changes(&v.view, SIGNAL(viewportChanged(QRectF)));
     ::wheel(&v.view, at, delta);
+    // Every wheel event zooms, by a factor of 1 below one notch, and says so.
+    QVERIFY(!changes.isEmpty());
     const QRectF vp = v.view.currentViewport();
     QVERIFY2(qAbs(vp.width() - width) < 1e-9, qPrintable(QString::number(vp.width())));
     QVERIFY(vp.height() < 0);
