@@ -45,6 +45,7 @@ struct View
         QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
 
+    // Where `p` appears, in widget pixels.
     QPoint project(const QVector3D& p) const
     {
         const QVector4D clip = view.projectionMatrix() * view.modelViewMatrix() * QVector4D(p, 1.f);
@@ -52,10 +53,19 @@ struct View
         return QPoint(int((ndc.x() + 1) / 2 * view.width()), int((1 - ndc.y()) / 2 * view.height()));
     }
 
+    // Where `p` appears in a grabbed frame, whose pixels may be smaller than the widget's.
+    QPoint pixelOf(const QVector3D& p) const
+    {
+        const QVector4D clip = view.projectionMatrix() * view.modelViewMatrix() * QVector4D(p, 1.f);
+        const QVector3D ndc = clip.toVector3DAffine();
+        const double ratio = view.devicePixelRatioF();
+        return QPoint(int((ndc.x() + 1) / 2 * view.width() * ratio), int((1 - ndc.y()) / 2 * view.height() * ratio));
+    }
+
     // Any pixel within `radius` of the projection of `p` shaded in `color`.
     bool shadedNear(const QImage& image, const QVector3D& p, const QColor& color, int radius = 1) const
     {
-        const QPoint at = project(p);
+        const QPoint at = pixelOf(p);
         for (int y = at.y() - radius; y <= at.y() + radius; ++y)
             for (int x = at.x() - radius; x <= at.x() + radius; ++x)
                 if (image.rect().contains(x, y) && isShaded(image.pixel(x, y), color))
@@ -174,7 +184,7 @@ void TestPlotsView3DES::emptyModel()
     for (float s = -9.5f; s <= 9.5f; s += 1.9f) {
         for (const QVector3D& p : {QVector3D(-10, s, depth), QVector3D(10, s, depth), QVector3D(s, -10, depth),
                                    QVector3D(s, 10, depth), QVector3D(-6, s, depth), QVector3D(s, -3, depth)}) {
-            if (!image.rect().adjusted(2, 2, -2, -2).contains(v.project(p)))
+            if (!image.rect().adjusted(2, 2, -2, -2).contains(v.pixelOf(p)))
                 continue;
             ++checked;
             QVERIFY2(v.shadedNear(image, p, Qt::darkGray), qPrintable(QStringLiteral("%1 %2").arg(p.x()).arg(p.y())));
@@ -192,6 +202,7 @@ void TestPlotsView3DES::noModelIsBlack()
     View v;
     const QImage image = v.view.grabImage().convertToFormat(QImage::Format_RGB32);
     QImage black(image.size(), QImage::Format_RGB32);
+    black.setDevicePixelRatio(image.devicePixelRatio());
     black.fill(Qt::black);
     QCOMPARE(image, black);
 }
@@ -231,7 +242,7 @@ void TestPlotsView3DES::plotStyles()
     v.view.setReferencePlaneColor(Qt::cyan);
     v.view.setModel(&model);
     v.view.setPlotStyle(PlotStyle(style));
-    const Census c = census(v.view.grabImage(), v.project(centre), Yellow);
+    const Census c = census(v.view.grabImage(), v.pixelOf(centre), Yellow);
     const double area = 31 * 31;
     QVERIFY2(c.shaded >= minShaded * area && c.shaded <= maxShaded * area, qPrintable(QString::number(c.shaded)));
     if (vertexPoints)
@@ -382,7 +393,7 @@ void TestPlotsView3DES::pickIgnoresBackgroundAndHiddenArrows()
     // A surface between the camera and the x arrow hides it from the pick as from the eye.
     model.addPlot(flatSurface(8, 12, 3, 7, 7, Yellow));
     const QPoint arrow = v.project(insideArrow(AxisX));
-    const QRgb covered = v.view.grabImage().pixel(arrow);
+    const QRgb covered = v.view.grabImage().pixel(v.pixelOf(insideArrow(AxisX)));
     QVERIFY(qRed(covered) > 200 && qGreen(covered) > 200 && qBlue(covered) < qRed(covered) - 40);
     press(&v.view, arrow);
     QVERIFY(!v.view.isRotationFixed());
@@ -398,12 +409,13 @@ void TestPlotsView3DES::hintedArrowIsHighlighted()
     v.view.setModel(&model);
     // Just beyond the base of the plain arrow, inside the larger hinted one.
     const QVector3D p(9.7f, 0.f, 0.f);
-    const QPoint at = v.project(p);
+    const QPoint at = v.pixelOf(p);
     const QImage plain = v.view.grabImage();
     v.view.showAxisArrowHint(AxisX);
     const QImage hinted = v.view.grabImage();
     QVERIFY(hinted.pixel(at) != plain.pixel(at));
-    QVERIFY(qGreen(hinted.pixel(v.project(insideArrow(AxisX)))) > qGreen(plain.pixel(v.project(insideArrow(AxisX)))));
+    const QPoint inside = v.pixelOf(insideArrow(AxisX));
+    QVERIFY(qGreen(hinted.pixel(inside)) > qGreen(plain.pixel(inside)));
     v.view.showAxisArrowHint(AxisNone);
     QCOMPARE(v.view.hintedAxis(), AxisX);
     v.view.hideAxisHint();
