@@ -5,14 +5,26 @@ namespace FormulaScanner {
 
 namespace {
 
-bool isNameStart(QChar c)
+// The code point at `i` (a surrogate pair counts as one) and how many UTF-16 units it takes.
+uint codePointAt(const QString& text, int i, int end, int* units)
 {
-    return c.isLetter() || c == QLatin1Char('_');
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    }
+    *units = 1;
+    return c.unicode();
 }
 
-bool isNamePart(QChar c)
+bool isNameStart(uint c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    return QChar::isLetter(c) || c == '_';
+}
+
+bool isNamePart(uint c)
+{
+    return QChar::isLetterOrNumber(c) || c == '_';
 }
 
 class Scanner
@@ -31,7 +43,7 @@ public:
                 comment();
             else if (c.isDigit() || (c == QLatin1Char('.') && digitAt(m_pos + 1)))
                 number();
-            else if (isNameStart(c))
+            else if (nameStartsAt(m_pos))
                 name();
             else
                 punctuation(c);
@@ -40,6 +52,17 @@ public:
 
 private:
     QChar at(int i) const { return i < m_end ? m_text.at(i) : QChar(); }
+    bool nameStartsAt(int i) const
+    {
+        int units;
+        return i < m_end && isNameStart(codePointAt(m_text, i, m_end, &units));
+    }
+    // The UTF-16 units of the name character at `i`, 0 when none is there.
+    int namePartAt(int i) const
+    {
+        int units = 0;
+        return i < m_end && isNamePart(codePointAt(m_text, i, m_end, &units)) ? units : 0;
+    }
     bool digitAt(int i) const { return i < m_end && m_text.at(i).isDigit(); }
     bool startsComment(int i) const { return at(i) == QLatin1Char('/') && at(i + 1) == QLatin1Char('/'); }
 
@@ -86,15 +109,15 @@ private:
     void name()
     {
         const int start = m_pos;
-        while (m_pos < m_end && isNamePart(m_text.at(m_pos)))
-            ++m_pos;
+        while (const int units = namePartAt(m_pos))
+            m_pos += units;
         add(Lexeme::Name, start);
     }
 
     bool endsOperator(int i) const
     {
         const QChar c = at(i);
-        if (c.isNull() || c.isSpace() || isNamePart(c) || startsComment(i))
+        if (c.isNull() || c.isSpace() || namePartAt(i) || startsComment(i))
             return true;
         if (c == QLatin1Char('.') && digitAt(i + 1))
             return true;

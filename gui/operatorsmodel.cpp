@@ -13,9 +13,16 @@ namespace Zorvan {
 
 namespace {
 
-bool isNamePart(QChar c)
+// The UTF-16 units of the name character that ends just before `pos` (a letter beyond the
+// Basic Multilingual Plane takes two), 0 when none ends there.
+int namePartBefore(const QString& text, int pos)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    if (pos <= 0)
+        return 0;
+    const QChar c = text.at(pos - 1);
+    if (c.isLowSurrogate() && pos >= 2 && text.at(pos - 2).isHighSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(text.at(pos - 2), c)) ? 2 : 0;
+    return c.isLetterOrNumber() || c == QLatin1Char('_') ? 1 : 0;
 }
 
 QString marked(const QString& text, bool mark)
@@ -242,8 +249,8 @@ QString OperatorsModel::lastWord(int pos, const QString& text)
 {
     pos = qBound(0, pos, text.size());
     int start = pos;
-    while (start > 0 && isNamePart(text.at(start - 1)))
-        --start;
+    while (const int units = namePartBefore(text, start))
+        start -= units;
     while (start < pos && text.at(start).isDigit())
         ++start;
     return text.mid(start, pos - start);

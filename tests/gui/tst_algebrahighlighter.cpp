@@ -94,6 +94,7 @@ void TestAlgebraHighlighter::tokenClasses_data()
     QTest::newRow("MathML function") << "<math><apply><sin/><ci>x</ci></apply></math>" << false
                                      << "<sin/>" << 0 << int(H::TagClass);
     QTest::newRow("MathML name") << "<math><ci>x</ci></math>" << false << "x" << 0 << int(H::UnknownClass);
+    QTest::newRow("letter beyond the BMP") << "2*𝑥+1" << false << "𝑥" << 0 << int(H::UnknownClass);
     QTest::newRow("second line") << "1+\nsqrt(2)" << false << "sqrt" << 0 << int(H::FunctionClass);
 }
 

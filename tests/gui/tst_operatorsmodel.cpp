@@ -173,6 +173,7 @@ void TestOperatorsModel::lastWord_data()
     QTest::newRow("number before a name") << "2x" << 2 << "x";
     QTest::newRow("only digits") << "12" << 2 << "";
     QTest::newRow("greek letter") << "2*θ" << 3 << "θ";
+    QTest::newRow("letter beyond the BMP") << "1+a𝑥" << 5 << "a𝑥";
     QTest::newRow("beyond the end") << "abc" << 10 << "abc";
     QTest::newRow("negative position") << "abc" << -1 << "";
 }
