@@ -63,6 +63,7 @@ int triangles(PlotsModel& model)
     return count;
 }
 
+// state.range(0): the plot style (1 points, 2 lines, 3 triangles with their vertex points).
 void frames(benchmark::State& state, const QStringList& formulas)
 {
     PlotsModel model;
@@ -75,6 +76,7 @@ void frames(benchmark::State& state, const QStringList& formulas)
     plotter.glViewport(0, 0, FrameSize.width(), FrameSize.height());
     plotter.setViewport(QRectF(QPointF(0, 0), QSizeF(FrameSize)));
     plotter.setUseSimpleRotation(true);
+    plotter.setPlotStyle(PlotStyle(state.range(0)));
     plotter.drawPlots();
     plotter.glFinish();
     const int uploadsAfterFirst = plotter.bufferUploadCount();
@@ -104,8 +106,26 @@ void tenSurfaces(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(gyroid)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
-BENCHMARK(tenSurfaces)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+// A press on the view: the pick pass over the gyroid and the read of one pixel.
+void pickGyroid(benchmark::State& state)
+{
+    PlotsModel model;
+    model.addFunction(QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), Space3D, {});
+    FramePlotter plotter;
+    plotter.setModel(&model);
+    gl->target->bind();
+    plotter.initGL();
+    plotter.glViewport(0, 0, FrameSize.width(), FrameSize.height());
+    plotter.setViewport(QRectF(QPointF(0, 0), QSizeF(FrameSize)));
+    plotter.drawPlots();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plotter.selectAxisArrow(500, 400));
+}
+
+BENCHMARK(gyroid)->Arg(TrianglesPlotStyle)->Arg(LinesPlotStyle)->Arg(PointsPlotStyle)
+    ->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(tenSurfaces)->Arg(TrianglesPlotStyle)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(pickGyroid)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {

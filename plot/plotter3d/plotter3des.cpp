@@ -239,8 +239,12 @@ void Plotter3DES::drawItems(bool pick)
             buffer.bind();
             program.setAttributeBuffer(vertex, GL_FLOAT, 0, 3);
             program.setAttributeBuffer(normal, GL_FLOAT, 12 * vertexCount, 3);
-            glDrawElements(pick ? GL_TRIANGLES : primitive, indexes.size(), GL_UNSIGNED_INT,
-                           indexes.constData());
+            // Points of every indexed vertex are the points of every vertex when each vertex is
+            // indexed; the pick pass hides the arrows behind what is drawn, as the eye sees it.
+            if (primitive == GL_POINTS && pointsByVertex)
+                glDrawArrays(GL_POINTS, 0, vertexCount);
+            else
+                glDrawElements(primitive, indexes.size(), GL_UNSIGNED_INT, indexes.constData());
             if (!pick && primitive == GL_TRIANGLES) {
                 // The vertex points lie exactly on the faces: let equal depths pass.
                 setColor(program, Qt::black);

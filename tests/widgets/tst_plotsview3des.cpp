@@ -219,6 +219,7 @@ void TestPlotsView3DES::plotStyles_data()
     QTest::newRow("triangles") << int(TrianglesPlotStyle) << false << 0.8 << 1.0 << true;
     // Vertices shared by several triangles: their points are drawn once per vertex.
     QTest::newRow("triangles of an implicit surface") << int(TrianglesPlotStyle) << true << 0.5 << 1.0 << true;
+    QTest::newRow("points of an implicit surface") << int(PointsPlotStyle) << true << 0.05 << 0.6 << false;
 }
 
 void TestPlotsView3DES::plotStyles()
