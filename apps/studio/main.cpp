@@ -137,7 +137,8 @@ bool writeScreenshot(Studio::MainWindow* window, const QString& path)
     waitFor(250);
     const QImage image = window->grab().toImage();
     QSaveFile file(path);
-    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush()
+        || !file.commit()) {
         print(stderr, QStringLiteral("zorvan-studio: cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }

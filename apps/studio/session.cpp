@@ -297,7 +297,8 @@ bool save(const QString& path, const Session& session, QString* error)
         return false;
     }
     const QByteArray json = toJson(session);
-    if (file.write(json) != json.size() || !file.commit()) {
+    // Flushed before commit(), which would put the file in place even when the last write fails.
+    if (file.write(json) != json.size() || !file.flush() || !file.commit()) {
         *error = tr("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "plotter2d.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -99,6 +100,12 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         m_error = tr("cannot write '%1': %2").arg(path, file.errorString());
         return false;
     }
+    // The picture is drawn into memory and written in one write whose result is checked: the
+    // SVG and PDF writers take a short write for a whole one, and a small file's only write
+    // happens in commit(), which puts the file in place even when that write fails.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
 
     bool drawn = true;
     switch (format) {
@@ -112,12 +119,12 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         image.setDevicePixelRatio(ratio);
         image.fill(background);
         paint(&image);
-        drawn = image.save(&file, "PNG");
+        drawn = image.save(&buffer, "PNG");
         break;
     }
     case SvgFormat: {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         if (!m_options.title.isEmpty())
@@ -126,7 +133,7 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         break;
     }
     case PdfFormat: {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(PixelsPerInch);
         writer.setPageSize(pdfPage(size));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -140,9 +147,13 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
     }
 
     // Every format leaves something; nothing written means the painter never began.
-    if (!drawn || file.error() != QFileDevice::NoError || file.pos() == 0) {
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString() : tr("the picture could not be drawn");
+    if (!drawn || bytes.isEmpty()) {
+        file.cancelWriting();
+        m_error = tr("cannot write '%1': %2").arg(path, tr("the picture could not be drawn"));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : tr("not every byte could be written");
         file.cancelWriting();
         m_error = tr("cannot write '%1': %2").arg(path, reason);
         return false;

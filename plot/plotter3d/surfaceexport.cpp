@@ -207,7 +207,9 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
         out.literal("endsolid myplot\n");
     else
         out.literal("</Scene>\n</X3D>\n");
-    if (!out.flush() || !file.commit()) {
+    // What the file still buffers is written before commit(), which would put the file in
+    // place even when that last write fails.
+    if (!out.flush() || !file.flush() || !file.commit()) {
         qWarning() << "couldn't write" << path << file.errorString();
         file.cancelWriting();
         return false;
@@ -245,7 +247,7 @@ bool Plotter3DES::save(const QUrl& url)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
+    if (!writer.write(image) || !file.flush()) {
         file.cancelWriting();
         return false;
     }
