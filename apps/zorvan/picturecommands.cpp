@@ -94,7 +94,8 @@ int runPlot(const QStringList& arguments)
     if (arguments.contains(QStringLiteral("--3d")))
         return runPlot3D(arguments);
     CommandLine line(QStringLiteral("plot"),
-                     tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix)."));
+                     tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix). "
+                        "For 3D pictures and surfaces see 'zorvan plot --3d --help'."));
     line.addOption({ QStringLiteral("size"), tr("Picture size in pixels (default 800x600)."),
                      QStringLiteral("WxH") });
     line.addOption({ QStringLiteral("viewport"),
@@ -200,6 +201,6 @@ int runPlot(const QStringList& arguments)
 QVector<Command> pictureCommands()
 {
     return { { QStringLiteral("plot"), QCoreApplication::translate("QCoreApplication",
-                                                                   "draw 2D plots into a PNG, SVG or PDF file"),
+                                                                   "draw plots into a picture (PNG, SVG, PDF) or a mesh (STL, X3D)"),
                &runPlot } };
 }
