@@ -1,12 +1,13 @@
 #include "gallery.h"
 
-#include "parts.h"
 #include "plotcommands.h"
 #include "view2d.h"
 
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotsdictionarymodel.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanWidgets/plotsview3des.h>
 
 #include <QDir>
 #include <QIdentityProxyModel>
@@ -71,7 +72,6 @@ GalleryDock::GalleryDock(QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &GalleryDock::addSelected);
     connect(m_list, &QListView::doubleClicked, this, &GalleryDock::addSelected);
 
-#if STUDIO_HAS_GALLERY
     auto* dictionary = new Zorvan::PlotsDictionaryModel(this);
     m_dictionary = dictionary;
     auto* listModel = new GalleryListModel(this);
@@ -79,9 +79,6 @@ GalleryDock::GalleryDock(QWidget* parent)
     m_list->setModel(listModel);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { select(current); });
-#else
-    m_description->setText(tr("This build has no gallery."));
-#endif
 }
 
 GalleryDock::~GalleryDock()
@@ -92,7 +89,6 @@ GalleryDock::~GalleryDock()
 
 void GalleryDock::load()
 {
-#if STUDIO_HAS_GALLERY
     auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
     dictionary->createAllDictionaries();
     if (dictionary->rowCount() > 0) {
@@ -104,7 +100,6 @@ void GalleryDock::load()
     for (const QString& file : folder.entryList({QStringLiteral("*.plots")}, QDir::Files, QDir::Name))
         dictionary->createDictionary(folder.filePath(file));
     selectFirst();
-#endif
 }
 
 void GalleryDock::selectFirst()
@@ -138,7 +133,6 @@ void GalleryDock::addSelected()
 // there, otherwise space; the preview shows it as it will be added.
 void GalleryDock::select(const QModelIndex& index)
 {
-#if STUDIO_HAS_GALLERY
     auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
     const QModelIndex source = dictionary->index(index.row(), 0);
     dictionary->setCurrentRow(source.isValid() ? index.row() : -1);
@@ -170,9 +164,6 @@ void GalleryDock::select(const QModelIndex& index)
     }
     m_add->setEnabled(!m_current.formula.isEmpty());
     showPreview();
-#else
-    Q_UNUSED(index)
-#endif
 }
 
 // The preview views are made when first needed, so that start-up pays for neither.
@@ -181,7 +172,6 @@ void GalleryDock::showPreview()
     if (m_current.formula.isEmpty())
         return;
     if (m_current.space == Zorvan::Space3D) {
-#if STUDIO_HAS_3D
         if (!m_preview3d) {
             auto* view = new Zorvan::PlotsView3DES(m_preview);
             view->setObjectName(QStringLiteral("galleryPreview3d"));
@@ -190,7 +180,6 @@ void GalleryDock::showPreview()
             m_preview->addWidget(view);
         }
         m_preview->setCurrentWidget(m_preview3d);
-#endif
         return;
     }
     if (!m_preview2d) {

@@ -1,14 +1,14 @@
 #include "mainwindow.h"
 
 #include "gallery.h"
-#include "parts.h"
 #include "plotcommands.h"
 #include "plotlist.h"
 #include "view2d.h"
 
 #include <ZorvanPlot/functiongraph.h>
-#include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanWidgets/expressionedit.h>
+#include <ZorvanWidgets/plotsview3des.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -47,46 +47,6 @@ namespace Studio {
 namespace {
 
 constexpr int MaxRecentFiles = 8;
-
-FormulaEdit* formulaEdit(QWidget* w)
-{
-    return static_cast<FormulaEdit*>(w);
-}
-
-#if STUDIO_HAS_3D
-Zorvan::PlotsView3DES* view3D(QWidget* w)
-{
-    return static_cast<Zorvan::PlotsView3DES*>(w);
-}
-
-// The 3D view's own writers where it has them; otherwise its frame, as PNG or PDF.
-template<typename View>
-auto save3D(View* view, const QString& path, int) -> decltype(view->save(QUrl()))
-{
-    return view->save(QUrl::fromLocalFile(path));
-}
-
-template<typename View>
-bool save3D(View* view, const QString& path, long)
-{
-    const Zorvan::PictureWriter::Format format = Zorvan::PictureWriter::formatForPath(path);
-    if (format != Zorvan::PictureWriter::PngFormat && format != Zorvan::PictureWriter::PdfFormat)
-        return false;
-    return Zorvan::PictureWriter().write(view->grabFramebuffer(), path, format);
-}
-
-template<typename View>
-auto filters3D(View* view, int) -> decltype(view->filters())
-{
-    return view->filters();
-}
-
-template<typename View>
-QStringList filters3D(View*, long)
-{
-    return {QObject::tr("PNG Image (*.png)"), QObject::tr("PDF Document (*.pdf)")};
-}
-#endif
 
 Zorvan::Dimension otherSpace(Zorvan::Dimension d)
 {
@@ -129,11 +89,10 @@ void MainWindow::createWidgets()
     auto* layout = new QVBoxLayout(left);
     layout->setContentsMargins(6, 6, 0, 6);
 
-    auto* editor = new FormulaEdit(left);
-    editor->setObjectName(QStringLiteral("formulaEditor"));
-    editor->setPlaceholderText(tr("Type a formula, then Return"));
-    connect(editor, &FormulaEdit::returnPressed, this, &MainWindow::submitFormula);
-    m_editor = editor;
+    m_editor = new Zorvan::ExpressionEdit(left);
+    m_editor->setObjectName(QStringLiteral("formulaEditor"));
+    m_editor->setPlaceholderText(tr("Type a formula, then Return"));
+    connect(m_editor, &Zorvan::ExpressionEdit::returnPressed, this, &MainWindow::submitFormula);
 
     m_message = new QLabel(left);
     m_message->setObjectName(QStringLiteral("formulaMessage"));
@@ -151,7 +110,7 @@ void MainWindow::createWidgets()
     m_list->header()->resizeSection(0, 110);
     connect(m_list, &PlotListView::colorRequested, this, &MainWindow::chooseColor);
 
-    layout->addWidget(editor);
+    layout->addWidget(m_editor);
     layout->addWidget(m_message);
     layout->addWidget(m_list, 1);
 
@@ -164,16 +123,9 @@ void MainWindow::createWidgets()
     connect(m_view2d, &Zorvan::PlotsView2D::status, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     m_tabs->addTab(m_view2d, tr("2D"));
-#if STUDIO_HAS_3D
-    auto* view3d = new Zorvan::PlotsView3DES;
-    view3d->setModel(m_plots);
-    view3d->setSelectionModel(m_list->selectionModel());
-    m_view3d = view3d;
-#else
-    auto* note = new QLabel(tr("This build has no 3D view."));
-    note->setAlignment(Qt::AlignCenter);
-    m_view3d = note;
-#endif
+    m_view3d = new Zorvan::PlotsView3DES;
+    m_view3d->setModel(m_plots);
+    m_view3d->setSelectionModel(m_list->selectionModel());
     m_view3d->setObjectName(QStringLiteral("view3d"));
     m_tabs->addTab(m_view3d, tr("3D"));
 
@@ -221,7 +173,8 @@ void MainWindow::createMenus()
     file->addAction(tr("&Export Picture…"), this, &MainWindow::fileExport,
                     QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addAction(tr("&Copy Picture"), this, &MainWindow::copyPicture,
-                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))
+        ->setObjectName(QStringLiteral("actionCopyPicture"));
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
 
@@ -311,10 +264,8 @@ void MainWindow::createMenus()
     view->addAction(tr("&Reset View"), this, [this] {
         if (currentTab() == Tab2D)
             m_view2d->resetViewport();
-#if STUDIO_HAS_3D
         else
-            view3D(m_view3d)->resetViewport();
-#endif
+            m_view3d->resetViewport();
     }, QKeySequence(Qt::CTRL | Qt::Key_0));
     QAction* showGallery = m_gallery->toggleViewAction();
     showGallery->setText(tr("Show &Gallery"));
@@ -387,9 +338,7 @@ void MainWindow::applyView(const ViewSettings& view)
     m_view2d->setScaleMode(view.piTicks ? Zorvan::PiScale : Zorvan::NumericScale);
     m_view2d->setAngleMode(view.angles);
     m_view2d->forceRepaint();
-#if STUDIO_HAS_3D
-    view3D(m_view3d)->setPlotStyle(view.plotStyle);
-#endif
+    m_view3d->setPlotStyle(view.plotStyle);
 }
 
 void MainWindow::changeView(const ViewSettings& view)
@@ -469,9 +418,8 @@ void MainWindow::addPlot(const PlotState& state)
 
 void MainWindow::submitFormula()
 {
-    FormulaEdit* editor = formulaEdit(m_editor);
-    if (addFormula(editor->text()))
-        editor->clear();
+    if (addFormula(m_editor->text()))
+        m_editor->clear();
 }
 
 void MainWindow::selectRow(int row)
@@ -566,7 +514,7 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
     setCurrentTab(session.tab == Zorvan::Space3D ? Tab3D : Tab2D);
     m_viewModified = false;
     m_undo->setClean();
-    formulaEdit(m_editor)->clear();
+    m_editor->clear();
     m_message->hide();
     selectRow(0);
     updateTitle();
@@ -615,7 +563,7 @@ void MainWindow::newSession()
     m_path.clear();
     m_colorCount = 0;
     m_view2d->resetViewport();
-    formulaEdit(m_editor)->clear();
+    m_editor->clear();
     m_message->hide();
     m_viewModified = false;
     updateTitle();
@@ -681,11 +629,7 @@ QStringList MainWindow::pictureFilters() const
 {
     if (currentTab() == Tab2D)
         return {tr("PNG Image (*.png)"), tr("SVG Image (*.svg)"), tr("PDF Document (*.pdf)")};
-#if STUDIO_HAS_3D
-    return filters3D(view3D(m_view3d), 0);
-#else
-    return {};
-#endif
+    return m_view3d->filters();
 }
 
 bool MainWindow::exportPicture(const QString& path)
@@ -695,24 +639,20 @@ bool MainWindow::exportPicture(const QString& path)
     if (currentTab() == Tab2D) {
         written = m_view2d->writePicture(path, &error);
     } else {
-#if STUDIO_HAS_3D
         const QString suffix = QFileInfo(path).suffix().toLower();
         const QStringList known{QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("stl"),
                                 QStringLiteral("x3d")};
         if (!known.contains(suffix)) {
             error = tr("A 3D picture is written as PNG, PDF, STL or X3D, not as \"%1\".").arg(suffix);
         } else {
-            QFile::remove(path);
+            // The view picks the format by a lower-case suffix.
             QString local = path;
             local.chop(suffix.size());
             local += suffix;
-            written = save3D(view3D(m_view3d), local, 0) && QFileInfo::exists(local);
+            written = m_view3d->save(QUrl::fromLocalFile(local));
             if (!written)
                 error = tr("Cannot write %1.").arg(path);
         }
-#else
-        error = tr("This build has no 3D view.");
-#endif
     }
     if (!written)
         report(tr("Cannot Export Picture"), error);
@@ -744,10 +684,8 @@ void MainWindow::copyPicture()
     QImage image;
     if (currentTab() == Tab2D)
         image = m_view2d->picture();
-#if STUDIO_HAS_3D
     else
-        image = view3D(m_view3d)->grabFramebuffer();
-#endif
+        image = m_view3d->grabFramebuffer();
     if (!image.isNull())
         QGuiApplication::clipboard()->setImage(image);
 }

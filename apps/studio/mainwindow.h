@@ -14,7 +14,9 @@ class QTabWidget;
 class QUndoStack;
 
 namespace Zorvan {
+class ExpressionEdit;
 class PlotsModel;
+class PlotsView3DES;
 }
 
 namespace Studio {
@@ -110,11 +112,11 @@ private:
     QUndoStack* m_undo;
     PlotListModel* m_listModel = nullptr;
     PlotListView* m_list = nullptr;
-    QWidget* m_editor = nullptr;
+    Zorvan::ExpressionEdit* m_editor = nullptr;
     QLabel* m_message = nullptr;
     QTabWidget* m_tabs = nullptr;
     View2D* m_view2d = nullptr;
-    QWidget* m_view3d = nullptr;
+    Zorvan::PlotsView3DES* m_view3d = nullptr;
     GalleryDock* m_gallery = nullptr;
 
     QAction* m_saveAction = nullptr;

@@ -1,19 +1,21 @@
 #include "gallery.h"
 #include "mainwindow.h"
-#include "parts.h"
 #include "plotlist.h"
 #include "session.h"
 #include "view2d.h"
 
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanWidgets/plotsview3des.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -176,11 +178,7 @@ void TestStudio::type(const QString& formula)
 
 QImage TestStudio::picture3d() const
 {
-#if STUDIO_HAS_3D
     return m_window->findChild<Zorvan::PlotsView3DES*>(QStringLiteral("view3d"))->grabFramebuffer();
-#else
-    return QImage();
-#endif
 }
 
 void TestStudio::formulaLandsInItsSpace_data()
@@ -222,13 +220,11 @@ void TestStudio::formulaLandsInItsSpace()
         QTRY_VERIFY(countNear(picture2d(), color) > 100);
     } else {
         QVERIFY(countNear(picture2d(), color) == 0);
-#if STUDIO_HAS_3D
         // Surfaces are shaded: their pixels keep the colour's hue, and go with the plot.
         int shown = 0;
         QTRY_VERIFY((shown = countHue(picture3d(), color)) > 500);
         list()->model()->setData(list()->model()->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole);
         QTRY_VERIFY(countHue(picture3d(), color) < shown / 20);
-#endif
     }
 }
 
@@ -417,7 +413,13 @@ void TestStudio::sessionRoundTrip()
     action("actionPiTicks")->trigger();
     action("actionGrid_square")->trigger();
 
-    QVERIFY(m_window->openSession(path));
+    // Opened again from File > Open Recent, dropping the changed view settings.
+    auto* recent = m_window->findChild<QMenu*>(QStringLiteral("recentMenu"));
+    QVERIFY(recent);
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().first()->toolTip(), QFileInfo(path).absoluteFilePath());
+    answerModal(QMessageBox::Discard, [&] { recent->actions().first()->trigger(); });
+    QCOMPARE(m_window->sessionPath(), QFileInfo(path).absoluteFilePath());
     const Session after = m_window->session();
     QCOMPARE(after.plots.size(), before.plots.size());
     for (int i = 0; i < before.plots.size(); ++i)
@@ -638,6 +640,8 @@ void TestStudio::exportPicture_data()
     QTest::newRow("2d pdf") << 0 << "plot.pdf" << QByteArray("%PDF");
     QTest::newRow("3d png") << 1 << "surface.png" << QByteArray("\x89PNG");
     QTest::newRow("3d pdf") << 1 << "surface.pdf" << QByteArray("%PDF");
+    QTest::newRow("3d stl") << 1 << "surface.stl" << QByteArray("solid");
+    QTest::newRow("3d x3d") << 1 << "surface.x3d" << QByteArray("<?xml");
 }
 
 void TestStudio::exportPicture()
@@ -664,6 +668,14 @@ void TestStudio::exportPicture()
             QVERIFY(countHue(image, color) > 500);
         }
     }
+
+    QGuiApplication::clipboard()->clear();
+    action("actionCopyPicture")->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    if (tab == 0)
+        QVERIFY(countNear(copied, colorOf(m_window->plotsModel(), 0)) > 100);
+    else
+        QVERIFY(countHue(copied, colorOf(m_window->plotsModel(), 0)) > 500);
 
     QSignalSpy problems(m_window, &MainWindow::problem);
     QVERIFY(!m_window->exportPicture(m_dir.filePath(QStringLiteral("plot.gif"))));
