@@ -7,8 +7,10 @@
 #include "simplifier.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <limits>
+#include <vector>
 
 namespace Zorvan {
 namespace Eval {
@@ -542,52 +544,84 @@ bool Interpreter::diff(const Node* node, Value& out)
 }
 
 // Replaces the names that the current scope binds by their values, so that a function made
-// inside another one keeps what it saw.
+// inside another one keeps what it saw. One walk with its own stack: a long chain in the body
+// costs no depth.
 Ast::NodePtr Interpreter::close(const Ast::NodePtr& lambda)
 {
     if (m_scope.size() == m_scopeStart)
         return lambda;
-    QStringList shadowed;
-    int depth = 0;
-    return substitute(lambda, shadowed, depth);
+    return substitute(lambda);
 }
 
-Ast::NodePtr Interpreter::substitute(const Ast::NodePtr& node, QStringList& shadowed, int& depth)
+Ast::NodePtr Interpreter::substitute(const Ast::NodePtr& root)
 {
-    if (node->kind == Kind::Name && !shadowed.contains(node->name)) {
-        for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
-            if (m_scope.at(i).name == node->name)
-                return toTree(m_scope.at(i).value);
+    QHash<QString, int> shadowed;
+    // A lambda binds its parameters and a derivative its variable in all their children; a sum
+    // or product its variable in its body only, not in its bounds.
+    auto binds = [](const Node* n, int child) {
+        return n->kind == Kind::Lambda || n->kind == Kind::Diff
+            || ((n->kind == Kind::Sum || n->kind == Kind::Product) && child == 0);
+    };
+    auto shadow = [&](const Node* n, int child, int by) {
+        if (!binds(n, child))
+            return;
+        for (const QString& name : n->kind == Kind::Lambda ? n->bvars : QStringList(n->name)) {
+            if ((shadowed[name] += by) == 0)
+                shadowed.remove(name);
         }
-        return node;
-    }
-    if (node->children.isEmpty() || depth > MaxDepth)
-        return node;
-    ++depth;
-    int added = 0;
-    if (node->kind == Kind::Lambda) {
-        shadowed += node->bvars;
-        added = node->bvars.size();
-    } else if (node->kind == Kind::Sum || node->kind == Kind::Product || node->kind == Kind::Diff) {
-        shadowed.append(node->name);
-        added = 1;
-    }
-    auto copy = std::make_shared<Node>(*node);
-    for (int i = 0; i < copy->children.size(); ++i) {
-        // The bounds of a sum are outside its bound variable.
-        const bool bound = !(node->kind == Kind::Sum || node->kind == Kind::Product) || i == 0;
-        if (!bound && added) {
-            const QString name = shadowed.takeLast();
-            copy->children[i] = substitute(node->children.at(i), shadowed, depth);
-            shadowed.append(name);
-        } else {
-            copy->children[i] = substitute(node->children.at(i), shadowed, depth);
+    };
+    // A name or a childless node is done at once.
+    auto leaf = [&](const Ast::NodePtr& n, Ast::NodePtr* out) {
+        if (n->kind == Kind::Name && !shadowed.contains(n->name)) {
+            for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
+                if (m_scope.at(i).name == n->name) {
+                    *out = toTree(m_scope.at(i).value);
+                    return true;
+                }
+            }
         }
+        *out = n;
+        return n->children.isEmpty();
+    };
+    struct Frame
+    {
+        Ast::NodePtr node;
+        int next;
+        QVector<Ast::NodePtr> done;
+    };
+    Ast::NodePtr result;
+    if (leaf(root, &result))
+        return result;
+    std::vector<Frame> stack{{root, 0, {}}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next < frame.node->children.size()) {
+            const int i = frame.next++;
+            const Ast::NodePtr child = frame.node->children.at(i);
+            shadow(frame.node.get(), i, 1);
+            Ast::NodePtr done;
+            if (leaf(child, &done)) {
+                shadow(frame.node.get(), i, -1);
+                frame.done.append(done);
+            } else {
+                stack.push_back({child, 0, {}});
+            }
+            continue;
+        }
+        Ast::NodePtr built = frame.node;
+        if (frame.done != frame.node->children) {
+            auto copy = std::make_shared<Node>(*frame.node);
+            copy->children = frame.done;
+            built = copy;
+        }
+        stack.pop_back();
+        if (stack.empty())
+            return built;
+        Frame& parent = stack.back();
+        shadow(parent.node.get(), parent.next - 1, -1);
+        parent.done.append(built);
     }
-    for (int i = 0; i < added; ++i)
-        shadowed.removeLast();
-    --depth;
-    return copy;
+    return root;
 }
 
 bool Interpreter::eval(const Node* node, Value& out)

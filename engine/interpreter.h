@@ -126,7 +126,7 @@ private:
     bool sumOrProduct(const Ast::Node* node, Value& out);
     bool diff(const Ast::Node* node, Value& out);
     Ast::NodePtr close(const Ast::NodePtr& lambda);
-    Ast::NodePtr substitute(const Ast::NodePtr& node, QStringList& shadowed, int& depth);
+    Ast::NodePtr substitute(const Ast::NodePtr& root);
 
     const Variables* m_variables;
     QVector<Binding> m_scope;

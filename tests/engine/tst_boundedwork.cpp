@@ -9,6 +9,7 @@
 #include <interpreter.h>
 #include <parser.h>
 #include <simplifier.h>
+#include <variables.h>
 
 #include <QtTest>
 
@@ -183,6 +184,7 @@ private slots:
     void nestingLimitOnSmallStack_data();
     void nestingLimitOnSmallStack();
     void deepMathMLRefused();
+    void closureOverLongChain();
     void entityExpansionRefused();
     void stuckCounter_data();
     void stuckCounter();
@@ -307,6 +309,27 @@ void tst_BoundedWork::deepMathMLRefused()
     const Expression e(text, true);
     QVERIFY(!e.isCorrect());
     QVERIFY2(e.error().value(0).contains(QLatin1String("too deeply nested")), qPrintable(e.error().value(0)));
+}
+
+// A function made inside another keeps the values it saw all along a long chain, on a small
+// stack (the names beyond a fixed depth used to stay unreplaced).
+void tst_BoundedWork::closureOverLongChain()
+{
+    onSmallStack([] {
+        auto variables = QSharedPointer<Variables>::create();
+        const QString chain = QStringLiteral("x-y+").repeated(3000) + QLatin1Char('x');
+        const QStringList statements{QStringLiteral("f := x -> (y -> %1)").arg(chain), QStringLiteral("g := f(2)"),
+                                     QStringLiteral("g(1)")};
+        Expression value;
+        for (const QString& statement : statements) {
+            Analyzer analyzer(variables);
+            analyzer.setExpression(Expression(statement));
+            QVERIFY2(analyzer.isCorrect(), qPrintable(analyzer.errors().value(0)));
+            value = analyzer.calculate();
+            QVERIFY2(analyzer.isCorrect(), qPrintable(analyzer.errors().value(0)));
+        }
+        QCOMPARE(value.toReal().value(), 3000. * (2 - 1) + 2);
+    });
 }
 
 // Entities that expand to a billion names are refused while reading, at the cost of the text.
