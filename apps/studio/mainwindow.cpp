@@ -109,6 +109,9 @@ void MainWindow::createWidgets()
     m_list->setModel(m_listModel);
     m_list->header()->resizeSection(0, 110);
     connect(m_list, &PlotListView::colorRequested, this, &MainWindow::chooseColor);
+    connect(m_listModel, &PlotListModel::formulaRefused, this, [this](const QString& formula) {
+        statusBar()->showMessage(tr("\"%1\" cannot be drawn in the plot's space; the formula stays as it was.").arg(formula), 8000);
+    });
 
     layout->addWidget(m_editor);
     layout->addWidget(m_message);
@@ -491,8 +494,8 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
     QStringList names;
     for (int i = 0; i < session.plots.size(); ++i) {
         PlotState plot = session.plots.at(i);
-        if (plot.name.isEmpty() || names.contains(plot.name))
-            plot.name = QStringLiteral("f%1").arg(i);
+        for (int n = i; plot.name.isEmpty() || names.contains(plot.name); ++n)
+            plot.name = QStringLiteral("f%1").arg(n);
         if (!plot.color.isValid())
             plot.color = nextColor();
         QStringList errors;

@@ -37,8 +37,11 @@ bool PlotListModel::setData(const QModelIndex& index, const QVariant& value, int
         after = value.toString().trimmed();
     if (after == before)
         return true;
-    if (!m_plots->setData(source, after, role))
+    if (!m_plots->setData(source, after, role)) {
+        if (role == Qt::EditRole && column == 1)
+            emit formulaRefused(after.toString());
         return false;
+    }
     const QVariant now = EditPlotCommand::valueAt(m_plots, row, column, role);
     if (now != before)
         m_undoStack->push(new EditPlotCommand(m_plots, row, column, role, before, now, true));

@@ -14,7 +14,7 @@ class PlotsModel;
 namespace Studio {
 
 // The plots model as the list shows it: every edit made through the list becomes an undoable
-// command, and a plot that does not fit its space is marked.
+// command; a formula the plot's space cannot draw is refused and told.
 class PlotListModel : public QIdentityProxyModel
 {
     Q_OBJECT
@@ -25,6 +25,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    void formulaRefused(const QString& formula);
 
 private:
     Zorvan::PlotsModel* m_plots;

@@ -358,6 +358,8 @@ void TestStudio::listEditsAreUndoable()
     QCOMPARE(model->index(0, column).data().toString(), after);
     QCOMPARE(model->index(1, column).data().toString(), column == 0 ? QStringLiteral("f1") : QStringLiteral("x^2"));
     const bool changed = after != before;
+    if (!changed && column == 1)
+        QVERIFY(m_window->statusBar()->currentMessage().contains(typed));
     QCOMPARE(m_window->undoStack()->count(), commands + (changed ? 1 : 0));
     if (!changed)
         return;
