@@ -109,6 +109,11 @@ void MainWindow::createWidgets()
     m_list->setModel(m_listModel);
     m_list->header()->resizeSection(0, 110);
     connect(m_list, &PlotListView::colorRequested, this, &MainWindow::chooseColor);
+    // A plot picked in the list is shown in its own tab.
+    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (const Zorvan::PlotItem* item = Plots::itemAt(m_plots, index.row()))
+            setCurrentTab(item->spaceDimension() == Zorvan::Space3D ? Tab3D : Tab2D);
+    });
     connect(m_listModel, &PlotListModel::formulaRefused, this, [this](const QString& formula) {
         statusBar()->showMessage(tr("\"%1\" cannot be drawn in the plot's space; the formula stays as it was.").arg(formula), 8000);
     });

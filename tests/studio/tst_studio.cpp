@@ -386,6 +386,13 @@ void TestStudio::addSample()
     type(QStringLiteral("x^2+y^2=9"));
     m_window->setCurrentTab(MainWindow::Tab3D);
     type(QStringLiteral("x*y/4"));
+
+    // Clicking a plot in the list shows its tab.
+    PlotListView* l = list();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 1)).center());
+    QCOMPARE(m_window->currentTab(), MainWindow::Tab2D);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(2, 1)).center());
+    QCOMPARE(m_window->currentTab(), MainWindow::Tab3D);
     m_window->setCurrentTab(MainWindow::Tab2D);
 }
 
