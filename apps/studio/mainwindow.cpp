@@ -354,7 +354,7 @@ void MainWindow::changeView(const ViewSettings& view)
     if (view == m_view)
         return;
     applyView(view);
-    m_viewModified = true;
+    m_otherChanges = true;
     updateTitle();
 }
 
@@ -477,7 +477,7 @@ MainWindow::Tab MainWindow::currentTab() const
 
 bool MainWindow::isModified() const
 {
-    return !m_undo->isClean() || m_viewModified;
+    return !m_undo->isClean() || m_otherChanges;
 }
 
 Session MainWindow::session() const
@@ -520,7 +520,7 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
     applyView(session.view);
     m_view2d->setViewport(session.viewport, true);
     setCurrentTab(session.tab == Zorvan::Space3D ? Tab3D : Tab2D);
-    m_viewModified = false;
+    m_otherChanges = false;
     m_undo->setClean();
     m_editor->clear();
     m_message->hide();
@@ -543,8 +543,14 @@ bool MainWindow::openSession(const QString& path)
     addRecent(m_path);
     updateTitle();
     statusBar()->showMessage(tr("Opened %1").arg(m_path), 4000);
-    if (!problems.isEmpty())
-        report(tr("Session Opened with Problems"), problems.join(QLatin1Char('\n')));
+    if (!problems.isEmpty()) {
+        // What is shown is not what the file holds: closing asks, so the file is not lost unasked.
+        m_otherChanges = true;
+        updateTitle();
+        report(tr("Session Opened with Problems"),
+               tr("%1\nSaving the session leaves these plots out of the file.")
+                   .arg(problems.join(QLatin1Char('\n'))));
+    }
     return true;
 }
 
@@ -557,7 +563,7 @@ bool MainWindow::saveSession(const QString& path)
     }
     m_path = QFileInfo(path).absoluteFilePath();
     m_undo->setClean();
-    m_viewModified = false;
+    m_otherChanges = false;
     addRecent(m_path);
     updateTitle();
     statusBar()->showMessage(tr("Saved %1").arg(m_path), 4000);
@@ -573,7 +579,7 @@ void MainWindow::newSession()
     m_view2d->resetViewport();
     m_editor->clear();
     m_message->hide();
-    m_viewModified = false;
+    m_otherChanges = false;
     updateTitle();
 }
 

@@ -131,7 +131,8 @@ private:
     QString m_path;
     QStringList m_recent;
     ViewSettings m_view;
-    bool m_viewModified = false;
+    // Changes the undo stack does not hold: view settings, plots left out of an opened file.
+    bool m_otherChanges = false;
     bool m_batch = false;
     int m_colorCount = 0;
 };

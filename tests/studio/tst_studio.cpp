@@ -542,6 +542,7 @@ void TestStudio::badFormulaInGoodSessionIsReported()
     QCOMPARE(loaded.plots.size(), 2);
     QCOMPARE(loaded.plots.at(0).name, QStringLiteral("a"));
     QCOMPARE(loaded.plots.at(1).name, QStringLiteral("d"));
+    QVERIFY(m_window->isModified());
     m_window->findChild<QMessageBox*>(QStringLiteral("problemBox"))->close();
 }
 
