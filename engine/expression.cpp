@@ -297,12 +297,11 @@ Object::ObjectType Expression::whatType(const QString& word)
 bool Expression::isCompleteExpression(const QString& text, bool justEmpty)
 {
     TextEnd state;
-    QString rest = text;
-    for (;;) {
-        const int end = statementEnd(rest, &state);
+    for (int from = 0;;) {
+        const int end = statementEnd(text, &state, false, from);
         if (end < 0)
             break;
-        rest = rest.mid(end + 1);
+        from = end + 1;
     }
     if (state.commentOpen || state.depth > 0)
         return false;

@@ -7,11 +7,14 @@ namespace Zorvan {
 
 namespace {
 
-// Reads lines into `pending` until it holds one whole statement or the stream ends.
+// Reads lines into `pending` until it holds one whole statement or the stream ends; each line
+// is scanned once, however long the statement.
 void fill(QTextStream* stream, QString* pending)
 {
     TextEnd state;
-    while (stream && !stream->atEnd() && statementEnd(*pending, &state) < 0) {
+    bool resume = false;
+    while (stream && !stream->atEnd() && statementEnd(*pending, &state, resume) < 0) {
+        resume = true;
         pending->append(stream->readLine());
         pending->append(QLatin1Char('\n'));
     }

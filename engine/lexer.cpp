@@ -312,11 +312,24 @@ LexResult lex(const QString& text)
 
 // A character scan that knows just enough of the language to find statement ends: brackets,
 // comments, and whether the last token is one that needs a right-hand side.
-int statementEnd(const QString& text, TextEnd* state)
+namespace {
+thread_local qint64 scannedCharacters = 0;
+}
+
+qint64 charactersScanned()
 {
-    TextEnd s;
-    QString word;
-    for (int i = 0; i < text.size(); ++i) {
+    return scannedCharacters;
+}
+
+int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
+{
+    TextEnd s = resume ? *state : TextEnd();
+    QString word = s.word;
+    const int start = resume ? s.scanned : from;
+    struct Count { int start; const int* at; ~Count() { scannedCharacters += *at - start; } };
+    int i = start;
+    const Count count{start, &i};
+    for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (s.commentOpen) {
             if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/')) {
@@ -359,6 +372,8 @@ int statementEnd(const QString& text, TextEnd* state)
         s.trailingOperator = endsOperator(c)
             || (c == QLatin1Char('.') && i > 0 && text.at(i - 1) == QLatin1Char('.'));
     }
+    s.scanned = text.size();
+    s.word = word;
     *state = s;
     return -1;
 }

@@ -3,6 +3,8 @@
 
 #include "ast.h"
 
+#include "zorvanexport.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -46,11 +48,21 @@ struct TextEnd
     bool commentOpen = false;
     bool trailingOperator = false;
     bool hasContent = false; // any token outside comments
+    // Where a scan that reached the end of the text stopped, and the word it was in, so that
+    // text appended later is scanned from there.
+    int scanned = 0;
+    QString word;
 };
 
-// Where the first statement of `text` ends: the index of the ';' or line end that closes it, or
-// -1 when the text ends first. `state` receives the state at that point (or at the end).
-int statementEnd(const QString& text, TextEnd* state);
+// Where the first statement of `text` from index `from` ends: the index of the ';' or line end
+// that closes it, or -1 when the text ends first. `state` receives the state at that point (or
+// at the end). With `resume`, the scan goes on from the state of a scan of the same text that
+// reached its end before more was appended, so that a long statement is scanned once.
+int statementEnd(const QString& text, TextEnd* state, bool resume = false, int from = 0);
+
+// The characters that statementEnd() has scanned on the calling thread so far: the work counter
+// by which tests bound the cost of reading streams.
+ZORVAN_EXPORT qint64 charactersScanned();
 
 } // namespace Zorvan
 

@@ -1,4 +1,5 @@
 #include <Zorvan/expressionstream.h>
+#include <lexer.h>
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@ private slots:
     void statements();
     void interrupted();
     void unclosedCommentAtEnd();
+    void longStatementScannedOnce();
     void complete_data();
     void complete();
 };
@@ -91,6 +93,24 @@ void TestExpressionStream::unclosedCommentAtEnd()
     QVERIFY2(open.error().value(0).contains(QLatin1String("Unterminated comment")), qPrintable(open.error().value(0)));
     QVERIFY(s.isInterrupted());
     QVERIFY(s.atEnd());
+}
+
+// A statement of many lines is scanned once, not once more for each line it gains.
+void TestExpressionStream::longStatementScannedOnce()
+{
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QString::number(i);
+    QString input = QStringLiteral("vector {") + lines.join(QStringLiteral(",\n")) + QStringLiteral("}\nx");
+    const qint64 before = charactersScanned();
+    QTextStream stream(&input);
+    ExpressionStream s(&stream);
+    QStringList texts;
+    while (!s.atEnd())
+        texts << s.next().toString().left(10);
+    QCOMPARE(texts, (QStringList{QStringLiteral("vector {0,"), QStringLiteral("x")}));
+    const qint64 scanned = charactersScanned() - before;
+    QVERIFY2(scanned < 10 * input.size(), qPrintable(QStringLiteral("%1 characters scanned for %2").arg(scanned).arg(input.size())));
 }
 
 void TestExpressionStream::complete_data()
