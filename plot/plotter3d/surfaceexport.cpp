@@ -2,6 +2,7 @@
 // or a one-page PDF.
 #include "plotter3des.h"
 
+#include "coordinateformat.h"
 #include "plotmodelbinding.h"
 
 #include <ZorvanPlot/picturewriter.h>
@@ -43,12 +44,7 @@ public:
     void literal(const char (&s)[N]) { text(s, N - 1); }
 
     // Like printf's %.6g in the C locale, whatever the locale: the float widened to double.
-    void number(float value)
-    {
-        const auto result = std::to_chars(m_end, m_end + Reserve, double(value),
-                                          std::chars_format::general, 6);
-        advance(size_t(result.ptr - m_end));
-    }
+    void number(float value) { advance(size_t(formatCoordinate(double(value), m_end) - m_end)); }
     void number(int value)
     {
         const auto result = std::to_chars(m_end, m_end + Reserve, value);

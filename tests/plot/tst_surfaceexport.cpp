@@ -1,6 +1,7 @@
 // Saving from the 3D plotter: the STL and X3D texts of the visible surfaces, the frame as an
 // image or a PDF page, and failures that leave an existing file as it was.
 #include "abstractsurface.h"
+#include "coordinateformat.h"
 
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -17,6 +18,9 @@
 #include "../readonlyfile.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <memory>
 
 using namespace Zorvan;
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void oneTriangle();
     void numberFormat_data();
     void numberFormat();
+    void numberFormatEqualsPrintf();
     void onlyVisibleSurfacesInRowOrder();
     void normalsPerVertex();
     void failuresKeepTheOldFile_data();
@@ -199,6 +204,39 @@ void TestSurfaceExport::numberFormat()
     QVERIFY(written);
     QVERIFY2(contents(stl).contains("       vertex " + text + " 0 0\n"), contents(stl).constData());
     QVERIFY(contents(x3d).contains("point='" + text + " 0 0 0 " + text + " 0 0 0 1'"));
+}
+
+// The writers' number formatting against the C library's "%.6g", over floats of every magnitude,
+// the decimal rounding ties of each decade and the magnitudes at the ends of the fast range.
+void TestSurfaceExport::numberFormatEqualsPrintf()
+{
+    std::mt19937 random(12);
+    int mismatches = 0;
+    QString first;
+    auto check = [&](float f) {
+        if (!std::isfinite(f))
+            return;
+        char ours[32], theirs[32];
+        *formatCoordinate(double(f), ours) = '\0';
+        std::snprintf(theirs, sizeof theirs, "%.6g", double(f));
+        if (std::strcmp(ours, theirs) != 0 && mismatches++ == 0)
+            first = QStringLiteral("%1: %2, printf %3").arg(double(f), 0, 'a').arg(QLatin1String(ours), QLatin1String(theirs));
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        const quint32 bits = random();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        check(f);
+    }
+    std::uniform_real_distribution<double> exponent(-7, 11);
+    for (int i = 0; i < 500000; ++i)
+        check(float(std::pow(10.0, exponent(random))) * (i % 2 ? 1.f : -1.f));
+    for (int m = 100000; m < 1000000; m += 7)
+        for (int k = -6; k <= 4; ++k)
+            check(float((m + 0.5) * std::pow(10.0, k)));
+    for (float edge : {1e-6f, 9.99999e-7f, 1e-5f, 1e-4f, 9.99995e-5f, 0.1f, 1.f, 999999.5f, 1e6f, 1e10f, 9.99999e9f, 0.f, -0.f})
+        check(edge);
+    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 mismatches, first %2").arg(mismatches).arg(first)));
 }
 
 // Hidden surfaces and rows of other kinds are left out; a surface shown again is back in its place.
