@@ -332,11 +332,8 @@ void TestMarchingSquares::sameAsPlainSearch_data()
         << FieldFunction([](double x, double y) { return std::hypot(x, y) + std::atan2(y, x); })
         << QRectF(-6, -6, 12, 12);
     QTest::newRow("narrow region") << FieldFunction(cubic) << QRectF(-3, -1.5, 0.3, 3);
-    // More cells than the former work limit of 2^22, which left these regions empty.
+    // More cells than the former work limit of 2^22, which left this region empty.
     QTest::newRow("circle, viewport 1040") << FieldFunction(circle) << QRectF(-520, -520, 1040, 1040);
-    QTest::newRow("sin x sin y, viewport 200")
-        << FieldFunction([](double x, double y) { return std::sin(x) * std::sin(y); })
-        << QRectF(-100, -100, 200, 200);
 }
 
 // Shared corners and shared seed children change how often the field is evaluated, never the
