@@ -269,12 +269,13 @@ void MainWindow::createMenus()
         changeView(v);
     });
     view->addSeparator();
-    view->addAction(tr("&Reset View"), this, [this] {
+    QAction* reset = view->addAction(tr("&Reset View"), this, [this] {
         if (currentTab() == Tab2D)
             m_view2d->resetViewport();
         else
             m_view3d->resetViewport();
     }, QKeySequence(Qt::CTRL | Qt::Key_0));
+    reset->setObjectName(QStringLiteral("actionResetView"));
     QAction* showGallery = m_gallery->toggleViewAction();
     showGallery->setText(tr("Show &Gallery"));
     showGallery->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));

@@ -438,6 +438,8 @@ void TestStudio::sessionRoundTrip()
     QVERIFY(action("actionGrid_cross")->isChecked());
     QCOMPARE(view2d()->scaleMode(), Zorvan::PiScale);
     QCOMPARE(view2d()->angleMode(), Zorvan::DegreeAngles);
+    QCOMPARE(m_window->findChild<Zorvan::PlotsView3DES*>(QStringLiteral("view3d"))->plotStyle(),
+             Zorvan::LinesPlotStyle);
     QCOMPARE(after.viewport.left(), before.viewport.left());
     QCOMPARE(after.viewport.top(), before.viewport.top());
     QCOMPARE(after.viewport.width(), before.viewport.width());
@@ -446,6 +448,10 @@ void TestStudio::sessionRoundTrip()
     QCOMPARE(m_window->undoStack()->count(), 0);
     QCOMPARE(countNear(picture2d(), before.plots.at(1).color), 0);
     QVERIFY(countNear(picture2d(), before.plots.at(0).color) > 100);
+
+    // View > Reset View goes back to the default viewport.
+    action("actionResetView")->trigger();
+    QCOMPARE(m_window->session().viewport, Session::defaultViewport());
 }
 
 void TestStudio::newAsksBeforeDropping()
