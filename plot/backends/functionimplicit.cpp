@@ -63,6 +63,8 @@ void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QStringLi
         points.append(s.end);
         jumps.append(points.size());
     }
+    // The points hold the segments now; a dense curve need not be kept twice.
+    search->segments = QVector<MarchingSquares::Segment>();
 }
 
 FunctionImplicit::FunctionImplicit(const Expression& e, const QSharedPointer<Variables>& v)
