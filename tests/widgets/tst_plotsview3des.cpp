@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace Zorvan;
@@ -490,6 +492,19 @@ void TestPlotsView3DES::grabHasWidgetSize()
     v.view.resize(321, 123);
     QTRY_COMPARE(v.view.size(), QSize(321, 123));
     QCOMPARE(v.view.grabImage().size(), v.view.size() * v.view.devicePixelRatioF());
+
+    // What save() writes is that frame.
+    PlotsModel model;
+    v.view.setModel(&model);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frame.png"));
+    QVERIFY(v.view.save(QUrl::fromLocalFile(path)));
+    QImage saved(path);
+    QCOMPARE(saved.size(), v.view.size() * v.view.devicePixelRatioF());
+    saved.setDevicePixelRatio(v.view.devicePixelRatioF());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+             v.view.grabImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(v.shadedNear(saved, {0, 0, 5}, Qt::blue));
 }
 
 // A view moved into another window gets a new context: it draws as before.
