@@ -1,8 +1,11 @@
 // zorvan plot: 2D pictures of formulas as PNG, SVG or PDF, drawn by the plotter the view uses.
 #include "commands.h"
 
+#include <Zorvan/expression.h>
+
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotter2d.h>
@@ -157,7 +160,13 @@ int runPlot(const QStringList& arguments)
     QVector<FunctionGraph*> graphs;
     for (const QString& formula : formulas) {
         const int rows = model.rowCount();
-        const QStringList errors = model.addFunction(formula, Space2D, {});
+        QStringList errors = model.addFunction(formula, Space2D, {});
+        if (errors.isEmpty() && model.rowCount() == rows) {
+            // Why nothing was added: the reader's own words, else the factory's.
+            const Expression expression(formula, Expression::isMathML(formula));
+            errors = !expression.isCorrect() && !expression.error().isEmpty()
+                ? expression.error() : PlotsFactory::self()->requestPlot(expression, Space2D, {}).errors();
+        }
         if (!errors.isEmpty() || model.rowCount() == rows) {
             printError(tr("zorvan plot: cannot plot '%1' in the plane%2").arg(formula,
                        errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));

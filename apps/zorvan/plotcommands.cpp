@@ -177,7 +177,10 @@ int runGeometry(const QStringList& arguments)
     if (model.rowCount() == 0) {
         if (!errors.isEmpty())
             return rejected(errors);
+        // A formula that does not read is refused with the reader's own words.
         const Expression expression(formula, Expression::isMathML(formula));
+        if (!expression.isCorrect() && !expression.error().isEmpty())
+            return rejected(expression.error());
         return rejected(PlotsFactory::self()->requestPlot(expression, dimension, variables).errors());
     }
 

@@ -51,6 +51,8 @@ private slots:
     void output();
     void rejected_data();
     void rejected();
+    void readerMessages_data();
+    void readerMessages();
     void type();
     void help();
     void diffAgreesWithFiniteDifference_data();
@@ -130,6 +132,24 @@ void tst_Cli::rejected()
     QCOMPARE(run.status, status);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
+}
+
+// A formula that does not read is refused with the reader's words, by every command.
+void tst_Cli::readerMessages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString bad = QStringLiteral("x+)");
+    QTest::newRow("eval") << QStringList{"eval", bad};
+    QTest::newRow("geometry") << QStringList{"geometry", bad};
+    QTest::newRow("plot") << QStringList{"plot", "-o", "missing-folder/a.png", bad};
+}
+
+void tst_Cli::readerMessages()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runTool(arguments);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QLatin1String("Unexpected ')' at column 3")), qPrintable(run.err));
 }
 
 void tst_Cli::type()
