@@ -15,14 +15,19 @@
 #include <QSharedPointer>
 #include <QVector3D>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 using namespace Zorvan;
 
 namespace {
 
-// Above this the points and their text would take gigabytes (ten million took 4.6 GB).
-const int MaximumResolution = 1000000;
+// The points are held once (16 bytes each in the plane) and their text is streamed; above this
+// the curve alone would take gigabytes.
+const int MaximumResolution = 20000000;
 
 QString dimensionText(int dimension)
 {
@@ -49,79 +54,184 @@ int runTypes(const QStringList& arguments)
     return ExitOk;
 }
 
-// JSON numbers with 17 significant digits; the non-finite ones as strings.
-QString number(double value)
+// The geometry as JSON, streamed to standard output through one reused buffer: numbers with 17
+// significant digits, the non-finite ones as the strings "nan", "inf" and "-inf". False when
+// standard output could not take it all.
+class JsonStream
 {
-    if (std::isnan(value))
-        return QStringLiteral("\"nan\"");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("\"inf\"") : QStringLiteral("\"-inf\"");
-    return QString::number(value, 'g', 17);
-}
+public:
+    JsonStream() = default;
+    ~JsonStream() { flush(); }
 
-QString jsonString(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            escaped += QLatin1Char('\\') + c;
-        else if (c.unicode() < 0x20)
-            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            escaped += c;
+    void text(const char* literal) { append(literal, std::strlen(literal)); }
+    void string(const QString& value);
+    void number(double value);
+    void integer(qint64 value);
+    void points(const QVector<QPointF>& points);
+    void points(const QVector<QVector3D>& points);
+    template<class Integer>
+    void integers(const QVector<Integer>& values);
+    bool flush();
+
+private:
+    // Room for any number written: 17 digits, sign, point and a four-character exponent.
+    static const size_t MaxNumber = 32;
+    static char* writeNumber(char* out, double value);
+    void append(const char* data, size_t size);
+    char* reserve(size_t size)
+    {
+        if (m_used + size > sizeof(m_buffer))
+            flush();
+        return m_buffer + m_used;
     }
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+
+    char m_buffer[1 << 16];
+    size_t m_used = 0;
+    bool m_failed = false;
+};
+
+void JsonStream::append(const char* data, size_t size)
+{
+    while (size > 0) {
+        if (m_used == sizeof(m_buffer))
+            flush();
+        const size_t part = std::min(size, sizeof(m_buffer) - m_used);
+        std::memcpy(m_buffer + m_used, data, part);
+        m_used += part;
+        data += part;
+        size -= part;
+    }
 }
 
-QString pointList(const QVector<QPointF>& points)
+bool JsonStream::flush()
 {
-    QStringList items;
-    items.reserve(points.size());
-    for (const QPointF& p : points)
-        items << QLatin1Char('[') + number(p.x()) + QLatin1Char(',') + number(p.y()) + QLatin1Char(']');
-    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    if (m_used > 0 && std::fwrite(m_buffer, 1, m_used, stdout) != m_used)
+        m_failed = true;
+    m_used = 0;
+    return !m_failed && std::fflush(stdout) == 0;
 }
 
-QString pointList(const QVector<QVector3D>& points)
+void JsonStream::string(const QString& value)
 {
-    QStringList items;
-    items.reserve(points.size());
-    for (const QVector3D& p : points)
-        items << QLatin1Char('[') + number(p.x()) + QLatin1Char(',') + number(p.y()) + QLatin1Char(',')
-                + number(p.z()) + QLatin1Char(']');
-    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    QByteArray escaped("\"");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            escaped += '\\' + QString(c).toUtf8();
+        else if (c.unicode() < 0x20)
+            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUtf8();
+        else
+            escaped += QString(c).toUtf8();
+    }
+    escaped += '"';
+    append(escaped.constData(), size_t(escaped.size()));
+}
+
+void JsonStream::number(double value)
+{
+    char* out = reserve(MaxNumber);
+    m_used += size_t(writeNumber(out, value) - out);
+}
+
+// The shortest form of 17 significant digits, as printf's %.17g writes it.
+char* JsonStream::writeNumber(char* out, double value)
+{
+    if (std::isfinite(value))
+        return std::to_chars(out, out + MaxNumber, value, std::chars_format::general, 17).ptr;
+    const char* text = std::isnan(value) ? "\"nan\"" : value > 0 ? "\"inf\"" : "\"-inf\"";
+    const size_t size = std::strlen(text);
+    std::memcpy(out, text, size);
+    return out + size;
+}
+
+void JsonStream::integer(qint64 value)
+{
+    char* out = reserve(MaxNumber);
+    m_used += size_t(std::to_chars(out, out + MaxNumber, value).ptr - out);
+}
+
+void JsonStream::points(const QVector<QPointF>& points)
+{
+    text("[");
+    for (int n = 0; n < points.size(); ++n) {
+        char* start = reserve(2 * MaxNumber + 4);
+        char* out = start;
+        if (n)
+            *out++ = ',';
+        *out++ = '[';
+        out = writeNumber(out, points[n].x());
+        *out++ = ',';
+        out = writeNumber(out, points[n].y());
+        *out++ = ']';
+        m_used += size_t(out - start);
+    }
+    text("]");
+}
+
+void JsonStream::points(const QVector<QVector3D>& points)
+{
+    text("[");
+    for (int n = 0; n < points.size(); ++n) {
+        char* start = reserve(3 * MaxNumber + 5);
+        char* out = start;
+        if (n)
+            *out++ = ',';
+        *out++ = '[';
+        out = writeNumber(out, points[n].x());
+        *out++ = ',';
+        out = writeNumber(out, points[n].y());
+        *out++ = ',';
+        out = writeNumber(out, points[n].z());
+        *out++ = ']';
+        m_used += size_t(out - start);
+    }
+    text("]");
 }
 
 template<class Integer>
-QString indexList(const QVector<Integer>& indexes)
+void JsonStream::integers(const QVector<Integer>& values)
 {
-    QStringList items;
-    items.reserve(indexes.size());
-    for (Integer i : indexes)
-        items << QString::number(i);
-    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    text("[");
+    for (int n = 0; n < values.size(); ++n) {
+        char* start = reserve(MaxNumber + 1);
+        char* out = start;
+        if (n)
+            *out++ = ',';
+        m_used += size_t(std::to_chars(out, out + MaxNumber, qint64(values[n])).ptr - start);
+    }
+    text("]");
 }
 
-QString geometryJson(PlotItem* item, const QRectF& viewport)
+bool writeGeometry(PlotItem* item, const QRectF& viewport)
 {
-    QStringList fields{QStringLiteral("\"type\":") + jsonString(item->typeName()),
-                       QStringLiteral("\"dimension\":") + dimensionText(item->spaceDimension())};
+    JsonStream json;
+    json.text("{\"type\":");
+    json.string(item->typeName());
+    json.text(",\"dimension\":");
+    json.integer(item->spaceDimension());
     const QVector3D origin;
     if (auto* curve = dynamic_cast<PlaneCurve*>(item)) {
         curve->update(viewport);
-        fields << QStringLiteral("\"points\":") + pointList(curve->points())
-               << QStringLiteral("\"jumps\":") + indexList(curve->jumps());
+        json.text(",\"points\":");
+        json.points(curve->points());
+        json.text(",\"jumps\":");
+        json.integers(curve->jumps());
     } else if (auto* spaceCurve = dynamic_cast<SpaceCurve*>(item)) {
         spaceCurve->update(origin, origin);
-        fields << QStringLiteral("\"points\":") + pointList(spaceCurve->points())
-               << QStringLiteral("\"jumps\":") + indexList(spaceCurve->jumps());
+        json.text(",\"points\":");
+        json.points(spaceCurve->points());
+        json.text(",\"jumps\":");
+        json.integers(spaceCurve->jumps());
     } else if (auto* surface = dynamic_cast<Surface*>(item)) {
         surface->update(origin, origin);
-        fields << QStringLiteral("\"vertices\":") + pointList(surface->vertices())
-               << QStringLiteral("\"normals\":") + pointList(surface->normals())
-               << QStringLiteral("\"indexes\":") + indexList(surface->indexes());
+        json.text(",\"vertices\":");
+        json.points(surface->vertices());
+        json.text(",\"normals\":");
+        json.points(surface->normals());
+        json.text(",\"indexes\":");
+        json.integers(surface->indexes());
     }
-    return QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}');
+    json.text("}\n");
+    return json.flush();
 }
 
 int runGeometry(const QStringList& arguments)
@@ -192,7 +302,10 @@ int runGeometry(const QStringList& arguments)
     if (!intervalError.isEmpty())
         return rejected({intervalError});
 
-    printLine(geometryJson(graph, viewport));
+    if (!writeGeometry(graph, viewport)) {
+        printError(tr("the geometry could not be written to standard output"));
+        return ExitRejected;
+    }
     return ExitOk;
 }
 

@@ -40,6 +40,8 @@ private slots:
     void types();
     void planeCurve();
     void nonFiniteNumbers();
+    void seventeenDigits();
+    void fullOutput();
     void defaultResolutionIsTheModels();
     void interval();
     void swappedCurve();
@@ -93,6 +95,37 @@ void TestGeometryCommand::nonFiniteNumbers()
                                           QStringLiteral("ln(x*x)")})
                                     .value(QLatin1String("points")).toArray();
     QCOMPARE(negative.last().toArray().at(1).toString(), QStringLiteral("-inf"));
+}
+
+// Every number is written as printf's %.17g writes it, which reads back to the same double.
+void TestGeometryCommand::seventeenDigits()
+{
+    const Run run = zorvan({QStringLiteral("geometry"), QStringLiteral("--resolution"), QStringLiteral("200"),
+                            QStringLiteral("--viewport"), QStringLiteral("-3.1,1e4,-2,2"), QStringLiteral("sin(x)/7")});
+    QCOMPARE(run.status, 0);
+    const QList<QByteArray> numbers = run.out.mid(run.out.indexOf("\"points\":"))
+                                          .replace('[', ',').replace(']', ',').split(',');
+    int checked = 0;
+    for (const QByteArray& text : numbers) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || text.isEmpty())
+            continue;
+        QCOMPARE(text, QString::asprintf("%.17g", value).toLatin1());
+        ++checked;
+    }
+    QVERIFY(checked > 50);
+}
+
+// Output that cannot be written is a failure, not a success with a truncated document.
+void TestGeometryCommand::fullOutput()
+{
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(ZORVAN_TOOL), {QStringLiteral("geometry"), QStringLiteral("sin(x)")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().contains("could not be written"));
 }
 
 void TestGeometryCommand::defaultResolutionIsTheModels()
