@@ -543,7 +543,7 @@ bool MainWindow::openSession(const QString& path)
     m_path = QFileInfo(path).absoluteFilePath();
     addRecent(m_path);
     updateTitle();
-    statusBar()->showMessage(tr("Opened %1").arg(m_path), 4000);
+    statusBar()->showMessage(tr("Opened %1").arg(QFileInfo(m_path).fileName()), 4000);
     if (!problems.isEmpty()) {
         // What is shown is not what the file holds: closing asks, so the file is not lost unasked.
         m_otherChanges = true;
