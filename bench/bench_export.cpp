@@ -4,11 +4,18 @@
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/surface.h>
 
+#include "coordinateformat.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <vector>
 
 using namespace Zorvan;
 
@@ -46,8 +53,53 @@ void exportGyroid(benchmark::State& state, const char* name)
     state.SetBytesProcessed(bytes);
 }
 
+// The number formatting alone, side by side: the writers' own, the standard conversion and the
+// C library's, on a million coordinates of a mesh's size.
+std::vector<float> coordinates()
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> value(-4.f, 4.f);
+    std::vector<float> values(1000000);
+    for (float& v : values)
+        v = value(random);
+    return values;
+}
+
+void formatOwn(benchmark::State& state)
+{
+    const std::vector<float> values = coordinates();
+    char text[32];
+    for (auto _ : state)
+        for (float v : values)
+            benchmark::DoNotOptimize(formatCoordinate(double(v), text));
+    state.SetItemsProcessed(state.iterations() * int64_t(values.size()));
+}
+
+void formatToChars(benchmark::State& state)
+{
+    const std::vector<float> values = coordinates();
+    char text[32];
+    for (auto _ : state)
+        for (float v : values)
+            benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, double(v), std::chars_format::general, 6));
+    state.SetItemsProcessed(state.iterations() * int64_t(values.size()));
+}
+
+void formatPrintf(benchmark::State& state)
+{
+    const std::vector<float> values = coordinates();
+    char text[32];
+    for (auto _ : state)
+        for (float v : values)
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.6g", double(v)));
+    state.SetItemsProcessed(state.iterations() * int64_t(values.size()));
+}
+
 } // namespace
 
+BENCHMARK(formatOwn)->Unit(benchmark::kMillisecond);
+BENCHMARK(formatToChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(formatPrintf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d")->Unit(benchmark::kMillisecond);
 
