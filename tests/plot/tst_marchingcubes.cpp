@@ -2,6 +2,7 @@
 #include "marchingcubestables.h"
 #include "requirement.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,6 +23,7 @@ class Field : public MarchingCubes
 public:
     explicit Field(std::function<double(double, double, double)> f) : m_f(std::move(f)) {}
     double valueAt(double x, double y, double z) override { return m_f(x, y, z); }
+    void setField(std::function<double(double, double, double)> f) { m_f = std::move(f); }
 
 private:
     std::function<double(double, double, double)> m_f;
@@ -180,6 +182,9 @@ private Q_SLOTS:
     void tooSmallGridIsEmpty();
     void countsMatchScikitImage_data();
     void countsMatchScikitImage();
+    void outputUnchanged_data();
+    void outputUnchanged();
+    void reusedExtractorGivesTheSameMesh();
 };
 
 // Our transcription against the copy of the published tables in scikit-image; the only
@@ -591,6 +596,112 @@ print(len(verts), len(faces))
     mc.buildTriangles();
     QCOMPARE(mc.vertexCount(), counts[0].toInt());
     QCOMPARE(mc.triangleCount(), counts[1].toInt());
+}
+
+namespace {
+
+// The vertices (positions and normals) and triangles of a mesh, bit for bit and in order.
+QByteArray meshDigest(const MarchingCubes& mc)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(reinterpret_cast<const char*>(mc.vertices()),
+                 int(mc.vertexCount() * sizeof(MeshVertex)));
+    hash.addData(reinterpret_cast<const char*>(mc.triangles()),
+                 int(mc.triangleCount() * sizeof(MeshTriangle)));
+    return hash.result().toHex().left(16);
+}
+
+double sines(double x, double y, double z) { return std::sin(10 * x) * std::sin(10 * y) * std::sin(10 * z); }
+
+double halfNan(double x, double y, double z)
+{
+    return x > 0.5 ? std::nan("") : x * x + y * y + z * z - 16;
+}
+
+const std::function<double(double, double, double)> DigestFields[] = {
+    sphere, [](double x, double y, double z) { return torus(x, y, z); }, gyroid, doubleTorus,
+    sines, halfNan,
+};
+
+// The mesh of a field over ±6 (shape < 6), or of seeded random samples in −1..1 (shape 6; on
+// grids below 8³, of 3000 such grids one after another, to reach every sub-case).
+QByteArray digestOf(Field* reuse, int shape, int samples, quint32 seed)
+{
+    if (shape < 6) {
+        Field field(DigestFields[shape]);
+        Field* mc = reuse ? reuse : &field;
+        mc->setField(DigestFields[shape]);
+        mc->setRegion(-6, 6, -6, 6, -6, 6, samples);
+        mc->buildTriangles();
+        return meshDigest(*mc);
+    }
+    QRandomGenerator random(seed);
+    QByteArray digests;
+    for (int round = 0; round < (samples < 8 ? 3000 : 1); ++round) {
+        QVector<double> values(samples * samples * samples);
+        for (double& v : values)
+            v = random.generateDouble() * 2 - 1;
+        Samples mc(values, samples);
+        mc.buildTriangles();
+        digests += meshDigest(mc);
+    }
+    return samples < 8 ? QCryptographicHash::hash(digests, QCryptographicHash::Sha1).toHex().left(16)
+                       : digests;
+}
+
+} // namespace
+
+void TestMarchingCubes::outputUnchanged_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<QByteArray>("digest");
+
+    // Digests of the meshes as the extractor gave them before it kept its buffers, cached two
+    // slices of edge vertices and ran in parallel: every change must keep them.
+    const char* const names[] = { "sphere", "torus", "gyroid", "genus 2", "sin 10", "half NaN",
+                                  "random" };
+    const struct { int shape, samples; const char* digest; } rows[] = {
+        { 0, 64, "17a05e27bda8d9d8" },
+        { 1, 64, "ebf4f5e1dfd0f127" },
+        { 2, 64, "a9e87a807a2b56a7" },
+        { 3, 64, "dbe136d1cc806730" },
+        { 4, 64, "05cd6a56ff927ec5" },
+        { 5, 16, "3896fd35d623380b" },
+        { 5, 64, "4422943abb19eba2" },
+        { 6, 5, "0e76025c8636b2f3" },
+        { 6, 24, "174b9eee2a211f20" },
+        { 2, 2, "da39a3ee5e6b4b0d" },
+        { 2, 3, "52206a03321505dd" },
+        { 0, 100, "08522dca907473fb" },
+        { 2, 130, "5baba8486f822eb2" },
+        { 4, 97, "2d42210827bb54c1" },
+        { 5, 80, "bff87c54039ebc46" },
+        { 6, 70, "8947d20a18b45ae8" },
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s %d", names[row.shape], row.samples)
+            << row.shape << row.samples << QByteArray(row.digest);
+}
+
+void TestMarchingCubes::outputUnchanged()
+{
+    QFETCH(int, shape);
+    QFETCH(int, samples);
+    QFETCH(QByteArray, digest);
+    QCOMPARE(digestOf(nullptr, shape, samples, quint32(samples)), digest);
+}
+
+// One extractor taken through several grid sizes and fields gives each time the mesh a fresh
+// one gives.
+void TestMarchingCubes::reusedExtractorGivesTheSameMesh()
+{
+    Field reused(sphere);
+    const int steps[][2] = { { 0, 64 }, { 2, 64 }, { 0, 32 }, { 2, 80 }, { 5, 64 }, { 1, 64 } };
+    for (const auto& step : steps) {
+        const QByteArray fresh = digestOf(nullptr, step[0], step[1], 0);
+        QCOMPARE(digestOf(&reused, step[0], step[1], 0), fresh);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMarchingCubes)
