@@ -1,10 +1,22 @@
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
 
+#include <QMutex>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <atomic>
+#include <functional>
+#include <unordered_map>
 
 using namespace McTables;
 
@@ -13,7 +25,15 @@ namespace {
 // Grid values closer to zero than this count as this, so no corner lies on the surface.
 const double NearZero = 1.1920928955078125e-7;
 const int InitialCapacity = 65536;
-const int CapacityStep = 1024;
+// Grids above this many points per axis are sampled and extracted in parallel slabs.
+const int SerialSamples = 64;
+// Each slab holds at least this many layers of cubes.
+const int SlabLayers = 8;
+// Marks on vertex indexes inside a slab: a vertex of the layer above the slab (placed again by
+// the next slab), and a vertex inside a cube (placed after all edge vertices).
+const int NextFlag = 1 << 29;
+const int CentreFlag = 1 << 30;
+const int IndexMask = NextFlag - 1;
 
 enum SignBits { Positive = 1, Negative = 2 };
 
@@ -22,10 +42,107 @@ inline double nearZeroRule(double v)
     return std::fabs(v) < NearZero ? NearZero : v;
 }
 
+// Positive for values above −NearZero (nearZeroRule lifts the small ones to NearZero),
+// negative at or below it, neither for NaN; without branches, so that rows vectorise.
 inline quint8 signOf(double v)
 {
-    v = nearZeroRule(v);
-    return v > 0 ? Positive : (v < 0 ? Negative : 0);
+    return quint8(int(v > -NearZero) | int(v <= -NearZero) << 1);
+}
+
+// The signs of count samples; returns the OR and, in *all, the AND of all of them.
+quint8 rowSigns(const double* values, int count, quint8* signs, quint8* all)
+{
+    int i = 0;
+    quint8 any = 0, every = 0xff;
+#ifdef __SSE2__
+    const __m128d limit = _mm_set1_pd(-NearZero);
+    __m128i anyV = _mm_setzero_si128(), allV = _mm_set1_epi8(char(0xff));
+    for (; i + 16 <= count; i += 16) {
+        __m128i pos[4], neg[4];
+        for (int m = 0; m < 4; ++m) {
+            const __m128d a = _mm_loadu_pd(values + i + 4 * m);
+            const __m128d b = _mm_loadu_pd(values + i + 4 * m + 2);
+            pos[m] = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(_mm_cmpgt_pd(a, limit)),
+                                                     _mm_castpd_ps(_mm_cmpgt_pd(b, limit)),
+                                                     _MM_SHUFFLE(2, 0, 2, 0)));
+            neg[m] = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(_mm_cmple_pd(a, limit)),
+                                                     _mm_castpd_ps(_mm_cmple_pd(b, limit)),
+                                                     _MM_SHUFFLE(2, 0, 2, 0)));
+        }
+        const __m128i p = _mm_packs_epi16(_mm_packs_epi32(pos[0], pos[1]),
+                                          _mm_packs_epi32(pos[2], pos[3]));
+        const __m128i n = _mm_packs_epi16(_mm_packs_epi32(neg[0], neg[1]),
+                                          _mm_packs_epi32(neg[2], neg[3]));
+        const __m128i sign = _mm_or_si128(_mm_and_si128(p, _mm_set1_epi8(Positive)),
+                                          _mm_and_si128(n, _mm_set1_epi8(Negative)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(signs + i), sign);
+        anyV = _mm_or_si128(anyV, sign);
+        allV = _mm_and_si128(allV, sign);
+    }
+    alignas(16) quint8 a[16], b[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a), anyV);
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), allV);
+    for (int m = 0; m < 16; ++m) {
+        any |= a[m];
+        every &= b[m];
+    }
+#endif
+    for (; i < count; ++i) {
+        signs[i] = signOf(values[i]);
+        any |= signs[i];
+        every &= signs[i];
+    }
+    *all = every;
+    return any;
+}
+
+// bits[i] |= bit where the sign of other[i] is the one that makes an edge from s[i] crossed:
+// positive from a negative point, negative from a positive or NaN one.
+void markCrossings(const quint8* s, const quint8* other, int count, quint8 bit, quint8* bits)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i negative = _mm_set1_epi8(Negative), positive = _mm_set1_epi8(Positive);
+    const __m128i mark = _mm_set1_epi8(char(bit));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other + i));
+        const __m128i isNegative = _mm_cmpeq_epi8(here, negative);
+        const __m128i wanted = _mm_or_si128(_mm_and_si128(isNegative, positive),
+                                            _mm_andnot_si128(isNegative, negative));
+        const __m128i crossed = _mm_and_si128(_mm_cmpeq_epi8(there, wanted), mark);
+        __m128i* out = reinterpret_cast<__m128i*>(bits + i);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), crossed));
+    }
+#endif
+    for (; i < count; ++i)
+        bits[i] |= quint8(other[i] == (s[i] == Negative ? Positive : Negative)) * bit;
+}
+
+// The lookup entries of count cubes of a row from the signs of their four corner rows.
+void cubeEntries(const quint8* s0, const quint8* s3, const quint8* s4, const quint8* s7, int count,
+                 quint8* entries)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i one = _mm_set1_epi8(1);
+    const auto bit = [&](const quint8* row, int shift) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), one);
+        return _mm_slli_epi16(v, shift);
+    };
+    for (; i + 16 <= count; i += 16) {
+        __m128i e = _mm_or_si128(bit(s0 + i, 0), bit(s0 + i + 1, 1));
+        e = _mm_or_si128(e, _mm_or_si128(bit(s3 + i + 1, 2), bit(s3 + i, 3)));
+        e = _mm_or_si128(e, _mm_or_si128(bit(s4 + i, 4), bit(s4 + i + 1, 5)));
+        e = _mm_or_si128(e, _mm_or_si128(bit(s7 + i + 1, 6), bit(s7 + i, 7)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + i), e);
+    }
+#endif
+    for (; i < count; ++i)
+        entries[i] = quint8((s0[i] & Positive) | (s0[i + 1] & Positive) << 1
+                            | (s3[i + 1] & Positive) << 2 | (s3[i] & Positive) << 3
+                            | (s4[i] & Positive) << 4 | (s4[i + 1] & Positive) << 5
+                            | (s7[i + 1] & Positive) << 6 | (s7[i] & Positive) << 7);
 }
 
 // Corners (A, B, C, D) of the faces 1 to 6.
@@ -138,6 +255,29 @@ const int EdgeCells[12][4] = {
     { 0, 0, 0, 2 }, { 1, 0, 0, 2 }, { 1, 1, 0, 2 }, { 0, 1, 0, 2 },
 };
 
+// Edge code -> (lower corner, upper corner) of the cube.
+const int EdgeCorners[12][2] = {
+    { 0, 1 }, { 1, 2 }, { 3, 2 }, { 0, 3 }, { 4, 5 }, { 5, 6 },
+    { 7, 6 }, { 4, 7 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 },
+};
+
+// Lookup entry -> the edge codes (bit per code) whose corners differ in sign.
+struct CrossedEdgeTable
+{
+    int masks[256];
+    CrossedEdgeTable()
+    {
+        for (int entry = 0; entry < 256; ++entry) {
+            masks[entry] = 0;
+            for (int code = 0; code < 12; ++code)
+                if ((entry >> EdgeCorners[code][0] & 1) != (entry >> EdgeCorners[code][1] & 1))
+                    masks[entry] |= 1 << code;
+        }
+    }
+    int operator[](int entry) const { return masks[entry]; }
+};
+const CrossedEdgeTable CrossedEdges;
+
 const int VariantCounts[MarchingCubes::SubCaseCount] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 1 to 6.2
     1, 3, 3, 1, 1, 1, 1, 1, 1,    // 7.1 to 10.1.1_
@@ -145,18 +285,6 @@ const int VariantCounts[MarchingCubes::SubCaseCount] = {
     1, 1, 6, 6, 12, 12, 4, 4, 4,  // 13.1 to 13.5.2
     1,                            // 14
 };
-
-template<typename T>
-T* growBuffer(T* buffer, int& capacity, int needed)
-{
-    int newCapacity = capacity;
-    while (newCapacity < needed)
-        newCapacity += CapacityStep;
-    T* grown = static_cast<T*>(std::realloc(buffer, size_t(newCapacity) * sizeof(T)));
-    if (grown)
-        capacity = newCapacity;
-    return grown;
-}
 
 void normalise(double n[3])
 {
@@ -168,103 +296,227 @@ void normalise(double n[3])
     }
 }
 
+
+// A growable array that keeps its memory across updates; growth is geometric.
+template<typename T>
+struct Buffer
+{
+    T* data = nullptr;
+    size_t capacity = 0;
+
+    ~Buffer() { std::free(data); }
+    bool reserve(size_t needed)
+    {
+        if (needed <= capacity)
+            return true;
+        size_t grown = qMax(capacity * 2, size_t(InitialCapacity));
+        while (grown < needed)
+            grown *= 2;
+        T* memory = static_cast<T*>(std::realloc(data, grown * sizeof(T)));
+        if (!memory)
+            return false;
+        data = memory;
+        capacity = grown;
+        return true;
+    }
+};
+
+// Runs work(0) .. work(count - 1) on the global thread pool and the calling thread, and
+// returns when all have run. The calling thread takes part, so the work gets done even when
+// the pool is busy; tasks that start after everything is taken touch nothing but the counter.
+void runParallel(int count, const std::function<void(int)>& work)
+{
+    if (count <= 1) {
+        if (count == 1)
+            work(0);
+        return;
+    }
+    struct Shared
+    {
+        std::atomic<int> next { 0 };
+        int count = 0;
+        int done = 0;
+        QMutex mutex;
+        QWaitCondition finished;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->count = count;
+    const std::function<void(int)>* job = &work;
+    const auto loop = [shared, job] {
+        int done = 0;
+        for (int n = shared->next++; n < shared->count; n = shared->next++) {
+            (*job)(n);
+            ++done;
+        }
+        if (done) {
+            QMutexLocker lock(&shared->mutex);
+            shared->done += done;
+            if (shared->done == shared->count)
+                shared->finished.wakeAll();
+        }
+    };
+    for (int n = 1; n < count; ++n)
+        QThreadPool::globalInstance()->start(QRunnable::create(loop));
+    loop();
+    QMutexLocker lock(&shared->mutex);
+    while (shared->done < shared->count)
+        shared->finished.wait(&shared->mutex);
+}
+
 } // namespace
 
+// The cubes of the layers k0 .. k1 - 1 with the vertices on their edges. Edge vertices are
+// numbered in grid order (layer, row, column, axis) from 0 at layer k0; those of layer k1,
+// which the next slab places and numbers, carry NextFlag, and the vertices inside cubes
+// CentreFlag, in the order the cubes make them. Two layers of edge indexes are kept at a time.
+class MarchingCubes::Slab
+{
+public:
+    explicit Slab(const MarchingCubes* owner) : mc(owner) {}
+    ~Slab()
+    {
+        std::free(m_edgeIndexes);
+        std::free(m_rowBits);
+    }
+
+    void extract(int k0, int k1, bool last);
+
+    const MarchingCubes* mc;
+    Buffer<MeshVertex> vertices, next, centres;
+    Buffer<MeshTriangle> triangles;
+    int vertexCount = 0, nextCount = 0, centreCount = 0, triangleCount = 0;
+    int firstLayer = 0;
+    int cancelled = 0;
+    bool complete = true;
+    size_t edgeBytes() const { return m_edgeCapacity * sizeof(int); }
+    int subCaseCounts[SubCaseCount][12];
+    // Triangles laid flat in a cube face: those of the current cube, and those of earlier cubes
+    // by face, waiting for the cube on the other side (after the slab, those waiting for a cube
+    // of another slab).
+    struct FaceCover
+    {
+        int triangles[2];
+        int count;
+    };
+    std::unordered_map<qint64, FaceCover> faceTriangles;
+
+private:
+    struct FaceTriangle
+    {
+        qint64 face;
+        int triangle;
+    };
+
+    void placeLayer(int k, int* edges, Buffer<MeshVertex>& target, int& count, int flag);
+    void processLayer(int k, const int* lower, const int* upper);
+    void classifyCube();
+    double faceDecider(int face, double* margin = nullptr) const;
+    bool testFace(int face) const;
+    int subConfiguration13();
+    bool testInterior(int sign) const;
+    void addTriangles(const qint32* codes, int count, SubCase subCase, int variant = 0);
+    int vertexFor(int code)
+    {
+        return code == 12 ? centreVertex() : m_edgeMask >> code & 1 ? m_rowEdges[code][m_i] : -1;
+    }
+    const MeshVertex& vertexAt(int v) const
+    {
+        return v & NextFlag ? next.data[v & IndexMask] : vertices.data[v];
+    }
+    int centreVertex();
+    int newTriangle();
+    void noteFaceTriangle(int faces, int triangle);
+    void matchFaceTriangles();
+
+    // Edge indexes of two layers, each three planes (x, y and z edges) of sizeX × sizeY.
+    int* m_edgeIndexes = nullptr;
+    size_t m_edgeCapacity = 0;
+    // The edge index planes of the current row, by edge code.
+    const int* m_rowEdges[12];
+    // Scratch for one grid row; the edges of the current cube that have a vertex, by code.
+    quint8* m_rowBits = nullptr;
+    int m_edgeMask = 0;
+    int m_i = 0, m_j = 0, m_k = 0;
+    double m_cube[8];
+    quint8 m_lutEntry = 0, m_case = 0, m_config = 0, m_subconfig = 0;
+    int m_centre = -1;
+    bool m_failed = false;
+    FaceTriangle m_cubeFaceTriangles[16];
+    int m_cubeFaceTriangleCount = 0;
+};
+
+MarchingCubes::Sampler::~Sampler() = default;
+
 MarchingCubes::MarchingCubes()
-    : m_sizeX(0), m_sizeY(0), m_sizeZ(0), m_grid(nullptr)
-    , m_xmin(0), m_ymin(0), m_zmin(0), m_dx(0), m_dy(0), m_dz(0)
-    , m_xEdges(nullptr), m_yEdges(nullptr), m_zEdges(nullptr)
-    , m_vertexCount(0), m_triangleCount(0), m_vertexCapacity(0), m_triangleCapacity(0)
-    , m_vertices(nullptr), m_triangles(nullptr), m_i(0), m_j(0), m_k(0), m_cube()
-    , m_lutEntry(0), m_case(0), m_config(0), m_subconfig(0), m_signs(nullptr)
-    , m_rowSigns(nullptr), m_centre(-1), m_cubeFaceTriangles(), m_cubeFaceTriangleCount(0)
-    , m_cancelled(0)
+    : m_sizeX(0), m_sizeY(0), m_sizeZ(0)
+    , m_xmin(0), m_xmax(0), m_ymin(0), m_ymax(0), m_zmin(0), m_zmax(0), m_dx(0), m_dy(0), m_dz(0)
+    , m_grid(nullptr), m_signs(nullptr), m_rowSigns(nullptr), m_pointCapacity(0)
+    , m_maximumThreads(0), m_mergedVertices(nullptr), m_mergedTriangles(nullptr)
+    , m_mergedVertexCapacity(0), m_mergedTriangleCapacity(0), m_vertexCount(0), m_triangleCount(0)
+    , m_vertices(nullptr), m_triangles(nullptr)
 {
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
 }
 
 MarchingCubes::~MarchingCubes()
 {
-    release();
-}
-
-void MarchingCubes::release()
-{
     std::free(m_grid);
-    std::free(m_xEdges);
-    std::free(m_yEdges);
-    std::free(m_zEdges);
     std::free(m_signs);
     std::free(m_rowSigns);
-    std::free(m_vertices);
-    std::free(m_triangles);
-    m_grid = nullptr;
-    m_xEdges = m_yEdges = m_zEdges = nullptr;
-    m_signs = m_rowSigns = nullptr;
-    m_vertices = nullptr;
-    m_triangles = nullptr;
-    m_vertexCount = m_triangleCount = 0;
-    m_vertexCapacity = m_triangleCapacity = 0;
+    std::free(m_mergedVertices);
+    std::free(m_mergedTriangles);
 }
 
-bool MarchingCubes::allocate()
+std::unique_ptr<MarchingCubes::Sampler> MarchingCubes::newSampler()
 {
-    const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
-    m_grid = static_cast<double*>(std::malloc(points * sizeof(double)));
-    m_xEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
-    m_yEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
-    m_zEdges = static_cast<int*>(std::malloc(points * sizeof(int)));
-    m_signs = static_cast<quint8*>(std::malloc(points));
-    m_rowSigns = static_cast<quint8*>(std::malloc(size_t(m_sizeY) * m_sizeZ));
-    if (m_grid && m_xEdges && m_yEdges && m_zEdges && m_signs && m_rowSigns)
-        return true;
-    std::free(m_grid);
-    std::free(m_xEdges);
-    std::free(m_yEdges);
-    std::free(m_zEdges);
-    std::free(m_signs);
-    std::free(m_rowSigns);
-    m_grid = nullptr;
-    m_xEdges = m_yEdges = m_zEdges = nullptr;
-    m_signs = m_rowSigns = nullptr;
-    return false;
+    return nullptr;
 }
 
-// Releases the previous buffers and prepares a grid of samples³ points over the box; the step
-// is a samples-th of each extent, so the upper bounds themselves are never sampled. When memory
-// runs short the grid is halved (keeping the step) until it fits; below 2 points per axis the
-// grid stays empty.
+// Prepares a grid of samples³ points over the box; the step is a samples-th of each extent, so
+// the upper bounds themselves are never sampled. When memory runs short the grid is halved
+// (keeping the step) until it fits; below 2 points per axis the grid stays empty.
 void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax, double zmin,
                               double zmax, int samples)
 {
-    release();
+    m_vertexCount = m_triangleCount = 0;
     samples = qMax(samples, 0);
     m_sizeX = m_sizeY = m_sizeZ = samples;
     m_xmin = xmin;
+    m_xmax = xmax;
     m_ymin = ymin;
+    m_ymax = ymax;
     m_zmin = zmin;
+    m_zmax = zmax;
     m_dx = (xmax - xmin) / samples;
     m_dy = (ymax - ymin) / samples;
     m_dz = (zmax - zmin) / samples;
 
-    while (m_sizeX >= 2 && !allocate()) {
+    while (m_sizeX >= 2) {
+        const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
+        if (points <= m_pointCapacity)
+            break;
+        std::free(m_grid);
+        std::free(m_signs);
+        std::free(m_rowSigns);
+        m_grid = static_cast<double*>(std::malloc(points * sizeof(double)));
+        m_signs = static_cast<quint8*>(std::malloc(points));
+        m_rowSigns = static_cast<quint8*>(std::malloc(size_t(m_sizeY) * m_sizeZ));
+        if (m_grid && m_signs && m_rowSigns) {
+            m_pointCapacity = points;
+            break;
+        }
+        std::free(m_grid);
+        std::free(m_signs);
+        std::free(m_rowSigns);
+        m_grid = nullptr;
+        m_signs = m_rowSigns = nullptr;
+        m_pointCapacity = 0;
         m_sizeX /= 2;
         m_sizeY /= 2;
         m_sizeZ /= 2;
     }
-    if (m_sizeX < 2) {
+    if (m_sizeX < 2)
         m_sizeX = m_sizeY = m_sizeZ = 0;
-        return;
-    }
-    const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
-    std::memset(m_xEdges, 0xff, points * sizeof(int));
-    std::memset(m_yEdges, 0xff, points * sizeof(int));
-    std::memset(m_zEdges, 0xff, points * sizeof(int));
-
-    m_vertices = static_cast<MeshVertex*>(std::malloc(InitialCapacity * sizeof(MeshVertex)));
-    m_triangles = static_cast<MeshTriangle*>(std::malloc(InitialCapacity * sizeof(MeshTriangle)));
-    m_vertexCapacity = m_vertices ? InitialCapacity : 0;
-    m_triangleCapacity = m_triangles ? InitialCapacity : 0;
 }
 
 void MarchingCubes::buildTriangles()
@@ -273,51 +525,61 @@ void MarchingCubes::buildTriangles()
     extractSurface();
 }
 
-void MarchingCubes::sampleGrid()
+// How many slabs of the given number of layers run in parallel.
+int MarchingCubes::threadsFor(int layers) const
 {
-    int n = 0;
-    for (int k = 0; k < m_sizeZ; ++k) {
-        const double z = m_zmin + k * m_dz;
-        for (int j = 0; j < m_sizeY; ++j) {
-            const double y = m_ymin + j * m_dy;
-            for (int i = 0; i < m_sizeX; ++i, ++n)
-                m_grid[n] = valueAt(m_xmin + i * m_dx, y, z);
-        }
-    }
+    if (m_sizeX <= SerialSamples)
+        return 1;
+    const int threads = m_maximumThreads > 0 ? m_maximumThreads : QThread::idealThreadCount();
+    return qBound(1, qMin(threads, layers / SlabLayers), 256);
 }
 
-// Places the edge vertices and tiles every cube of the sampled grid. Can be run again on the
-// same samples: it starts from an empty mesh.
-void MarchingCubes::extractSurface()
+void MarchingCubes::sampleGrid()
 {
-    m_vertexCount = m_triangleCount = 0;
-    std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
-    if (m_sizeX < 2 || !m_vertices || !m_triangles)
+    if (m_sizeX < 2)
         return;
-    const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
-    std::memset(m_xEdges, 0xff, points * sizeof(int));
-    std::memset(m_yEdges, 0xff, points * sizeof(int));
-    std::memset(m_zEdges, 0xff, points * sizeof(int));
-    const int rows = m_sizeY * m_sizeZ;
-    for (int row = 0; row < rows; ++row) {
+    int slabs = threadsFor(m_sizeZ);
+    std::vector<std::unique_ptr<Sampler>> samplers;
+    for (int n = 1; n < slabs; ++n) {
+        samplers.push_back(newSampler());
+        if (!samplers.back()) {
+            slabs = 1;
+            break;
+        }
+    }
+    runParallel(slabs, [&](int slab) {
+        std::vector<double> x(static_cast<size_t>(m_sizeX));
+        for (int i = 0; i < m_sizeX; ++i)
+            x[size_t(i)] = m_xmin + i * m_dx;
+        const int k0 = int(qint64(m_sizeZ) * slab / slabs);
+        const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
+        for (int k = k0; k < k1; ++k) {
+            const double z = m_zmin + k * m_dz;
+            for (int j = 0; j < m_sizeY; ++j) {
+                double* out = m_grid + (size_t(k) * m_sizeY + j) * m_sizeX;
+                const double y = m_ymin + j * m_dy;
+                if (slab == 0) {
+                    for (int i = 0; i < m_sizeX; ++i)
+                        out[i] = valueAt(x[size_t(i)], y, z);
+                } else {
+                    samplers[size_t(slab - 1)]->sampleRow(x.data(), m_sizeX, y, z, out);
+                }
+            }
+        }
+    });
+}
+
+// The sign of every sample of the layers k0 .. k1 - 1, and the common sign of their rows.
+void MarchingCubes::classifyRows(int k0, int k1)
+{
+    for (int row = k0 * m_sizeY; row < k1 * m_sizeY; ++row) {
         const double* values = m_grid + size_t(row) * m_sizeX;
         quint8* signs = m_signs + size_t(row) * m_sizeX;
-        quint8 any = 0, all = 0xff;
-        for (int i = 0; i < m_sizeX; ++i) {
-            signs[i] = signOf(values[i]);
-            any |= signs[i];
-            all &= signs[i];
-        }
+        quint8 all;
+        const quint8 any = rowSigns(values, m_sizeX, signs, &all);
         // A row of NaN samples is never skipped: they make vertices towards negative ones.
         m_rowSigns[row] = any == all && any != 0 ? any : 0xff;
     }
-
-    m_faceTriangles.clear();
-    m_cubeFaceTriangleCount = 0;
-    m_cancelled = 0;
-    placeEdgeVertices();
-    processCubes();
-    dropCancelledTriangles();
 }
 
 // True when the rows (j, k) and (j + dj, k + dk) have one and the same sign throughout (or the
@@ -332,175 +594,394 @@ bool MarchingCubes::rowsAlike(int j, int k, int dj, int dk) const
     return m_rowSigns[j + dj + (k + dk) * m_sizeY] == sign;
 }
 
-// A vertex goes on every grid edge whose ends have opposite signs. A NaN sample counts as
-// positive towards its upper neighbours, so that it makes no vertex towards a positive one.
-void MarchingCubes::placeEdgeVertices()
+// Places the edge vertices and tiles every cube of the sampled grid. Can be run again on the
+// same samples: it starts from an empty mesh.
+void MarchingCubes::extractSurface()
 {
-    const int layer = m_sizeX * m_sizeY;
-    // Count first, so the vertex buffer grows once instead of step by step.
-    int crossings = 0;
-    for (int k = 0; k < m_sizeZ; ++k)
-        for (int j = 0; j < m_sizeY; ++j) {
-            if (rowsAlike(j, k, 0, 0) && rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1))
-                continue;
-            const quint8* s = m_signs + index(0, j, k);
-            const bool up = j + 1 < m_sizeY, above = k + 1 < m_sizeZ;
-            for (int i = 0; i < m_sizeX; ++i) {
-                const quint8 wanted = s[i] == Negative ? Positive : Negative;
-                crossings += (i + 1 < m_sizeX && s[i + 1] == wanted)
-                    + (up && s[i + m_sizeX] == wanted) + (above && s[i + layer] == wanted);
-            }
-        }
-    if (crossings > m_vertexCapacity) {
-        MeshVertex* grown = growBuffer(m_vertices, m_vertexCapacity, crossings);
-        if (!grown)
+    m_vertexCount = m_triangleCount = 0;
+    std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
+    if (m_sizeX < 2)
+        return;
+    const int layers = m_sizeZ - 1;
+    const int slabs = threadsFor(layers);
+    while (int(m_slabs.size()) < slabs)
+        m_slabs.emplace_back(new Slab(this));
+
+    runParallel(slabs, [&](int slab) {
+        const int k0 = int(qint64(m_sizeZ) * slab / slabs);
+        const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
+        classifyRows(k0, k1);
+    });
+    runParallel(slabs, [&](int slab) {
+        const int k0 = layers * slab / slabs;
+        const int k1 = layers * (slab + 1) / slabs;
+        m_slabs[size_t(slab)]->extract(k0, k1, slab + 1 == slabs);
+    });
+    mergeSlabs(slabs);
+}
+
+namespace {
+
+void sortedVertices(const MeshTriangle* triangles, const int* list, int count, int out[6])
+{
+    int n = 0;
+    for (int t = 0; t < count; ++t) {
+        const MeshTriangle& triangle = triangles[list[t]];
+        out[n++] = triangle.v1;
+        out[n++] = triangle.v2;
+        out[n++] = triangle.v3;
+    }
+    std::sort(out, out + n);
+    std::fill(out + n, out + 6, -1);
+}
+
+// Whether two covers of one face are the same polygon: one triangle each, or the same four
+// corners split either way.
+bool sameCover(const MeshTriangle* theirTriangles, const int* theirs,
+               const MeshTriangle* myTriangles, const int* mine, int count)
+{
+    int a[6], b[6];
+    sortedVertices(theirTriangles, theirs, count, a);
+    sortedVertices(myTriangles, mine, count, b);
+    std::unique(a, a + 6);
+    std::unique(b, b + 6);
+    return std::equal(a, a + 4, b);
+}
+
+} // namespace
+
+// The mesh of all slabs: the edge vertices of every slab in grid order, then the vertices
+// inside cubes in cube order, and the triangles in cube order with their final indexes. Flat
+// covers on the faces between two slabs are settled here, and cancelled triangles dropped.
+void MarchingCubes::mergeSlabs(int count)
+{
+    for (int n = 0; n < count; ++n)
+        if (!m_slabs[size_t(n)]->complete)
             return;
-        m_vertices = grown;
-    }
-    const int estimate = 2 * crossings + 2 * CapacityStep;
-    if (estimate > m_triangleCapacity) {
-        if (MeshTriangle* grown = growBuffer(m_triangles, m_triangleCapacity, estimate))
-            m_triangles = grown;
+    for (int n = 0; n < count; ++n) {
+        const Slab& slab = *m_slabs[size_t(n)];
+        for (int s = 0; s < SubCaseCount; ++s)
+            for (int v = 0; v < 12; ++v)
+                m_subCaseCounts[s][v] += slab.subCaseCounts[s][v];
     }
 
-    for (int k = 0; k < m_sizeZ; ++k)
-        for (int j = 0; j < m_sizeY; ++j) {
-            if (rowsAlike(j, k, 0, 0) && rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1))
+    if (count == 1) {
+        // Everything stays in the slab's buffers: the inside vertices follow the edge ones.
+        Slab& slab = *m_slabs[0];
+        const int edges = slab.vertexCount;
+        if (!slab.vertices.reserve(size_t(edges) + size_t(slab.centreCount)))
+            return;
+        if (slab.centreCount)
+            std::memcpy(slab.vertices.data + edges, slab.centres.data,
+                        size_t(slab.centreCount) * sizeof(MeshVertex));
+        MeshTriangle* t = slab.triangles.data;
+        int kept = 0;
+        for (int n = 0; n < slab.triangleCount; ++n) {
+            MeshTriangle triangle = t[n];
+            if (triangle.v1 < 0)
                 continue;
-            const int row = index(0, j, k);
-            const quint8* s = m_signs + row;
-            const double* g = m_grid + row;
-            const bool up = j + 1 < m_sizeY, above = k + 1 < m_sizeZ;
-            for (int i = 0; i < m_sizeX; ++i) {
-                const quint8 wanted = s[i] == Negative ? Positive : Negative;
-                const bool x = i + 1 < m_sizeX && s[i + 1] == wanted;
-                const bool y = up && s[i + m_sizeX] == wanted;
-                const bool z = above && s[i + layer] == wanted;
-                if (!(x || y || z))
-                    continue;
-                const double c0 = nearZeroRule(g[i]);
-                if (x)
-                    m_xEdges[row + i] = addEdgeVertex(i, j, k, 0, c0, nearZeroRule(g[i + 1]));
-                if (y)
-                    m_yEdges[row + i] = addEdgeVertex(i, j, k, 1, c0, nearZeroRule(g[i + m_sizeX]));
-                if (z)
-                    m_zEdges[row + i] = addEdgeVertex(i, j, k, 2, c0, nearZeroRule(g[i + layer]));
+            for (int* v : { &triangle.v1, &triangle.v2, &triangle.v3 })
+                if (*v & CentreFlag)
+                    *v = edges + (*v & IndexMask);
+            t[kept++] = triangle;
+        }
+        m_vertexCount = edges + slab.centreCount;
+        m_triangleCount = kept;
+        m_vertices = slab.vertices.data;
+        m_triangles = slab.triangles.data;
+        return;
+    }
+
+    std::vector<int> edgeStart(size_t(count) + 1), centreStart(size_t(count) + 1),
+        triangleStart(size_t(count) + 1);
+    for (int n = 0; n < count; ++n) {
+        const Slab& slab = *m_slabs[size_t(n)];
+        edgeStart[size_t(n) + 1] = edgeStart[size_t(n)] + slab.vertexCount;
+        centreStart[size_t(n) + 1] = centreStart[size_t(n)] + slab.centreCount;
+        triangleStart[size_t(n) + 1] = triangleStart[size_t(n)] + slab.triangleCount;
+    }
+    const size_t vertices = size_t(edgeStart[size_t(count)]) + size_t(centreStart[size_t(count)]);
+    const size_t triangles = size_t(triangleStart[size_t(count)]);
+    if (vertices > size_t(IndexMask))
+        return;
+    const auto grow = [](auto*& buffer, size_t& capacity, size_t needed) {
+        if (needed <= capacity)
+            return true;
+        auto* memory = static_cast<std::remove_reference_t<decltype(buffer)>>(
+            std::realloc(buffer, needed * sizeof(*buffer)));
+        if (!memory)
+            return false;
+        buffer = memory;
+        capacity = needed;
+        return true;
+    };
+    if (!grow(m_mergedVertices, m_mergedVertexCapacity, qMax(vertices, size_t(1)))
+        || !grow(m_mergedTriangles, m_mergedTriangleCapacity, qMax(triangles, size_t(1))))
+        return;
+
+    const int centreBase = edgeStart[size_t(count)];
+    runParallel(count, [&](int n) {
+        const Slab& slab = *m_slabs[size_t(n)];
+        std::memcpy(m_mergedVertices + edgeStart[size_t(n)], slab.vertices.data,
+                    size_t(slab.vertexCount) * sizeof(MeshVertex));
+        std::memcpy(m_mergedVertices + centreBase + centreStart[size_t(n)], slab.centres.data,
+                    size_t(slab.centreCount) * sizeof(MeshVertex));
+        const int own = edgeStart[size_t(n)];
+        const int above = edgeStart[size_t(n) + 1];
+        const int centres = centreBase + centreStart[size_t(n)];
+        MeshTriangle* out = m_mergedTriangles + triangleStart[size_t(n)];
+        for (int t = 0; t < slab.triangleCount; ++t) {
+            MeshTriangle triangle = slab.triangles.data[t];
+            if (triangle.v1 >= 0)
+                for (int* v : { &triangle.v1, &triangle.v2, &triangle.v3 })
+                    *v = (*v & CentreFlag ? centres : *v & NextFlag ? above : own)
+                        + (*v & IndexMask);
+            out[t] = triangle;
+        }
+    });
+
+    // A face between two slabs: the earlier slab's cube noted its cover first.
+    for (int n = 1; n < count; ++n) {
+        const Slab& earlier = *m_slabs[size_t(n) - 1];
+        const Slab& later = *m_slabs[size_t(n)];
+        for (const auto& entry : later.faceTriangles) {
+            const auto it = earlier.faceTriangles.find(entry.first);
+            if (it == earlier.faceTriangles.end() || it->second.count != entry.second.count)
+                continue;
+            int theirs[2], mine[2];
+            for (int t = 0; t < entry.second.count; ++t) {
+                theirs[t] = triangleStart[size_t(n) - 1] + it->second.triangles[t];
+                mine[t] = triangleStart[size_t(n)] + entry.second.triangles[t];
+            }
+            if (!sameCover(m_mergedTriangles, theirs, m_mergedTriangles, mine, entry.second.count))
+                continue;
+            for (int t = 0; t < entry.second.count; ++t) {
+                m_mergedTriangles[mine[t]].v1 = -1;
+                m_mergedTriangles[theirs[t]].v1 = -1;
             }
         }
-}
-
-// Central differences in index units, one-sided at the first and last index; raw samples.
-void MarchingCubes::gradient(int i, int j, int k, double g[3]) const
-{
-    const int n = index(i, j, k);
-    const int layer = m_sizeX * m_sizeY;
-    if (i == 0)
-        g[0] = m_grid[n + 1] - m_grid[n];
-    else if (i == m_sizeX - 1)
-        g[0] = m_grid[n] - m_grid[n - 1];
-    else
-        g[0] = (m_grid[n + 1] - m_grid[n - 1]) / 2;
-    if (j == 0)
-        g[1] = m_grid[n + m_sizeX] - m_grid[n];
-    else if (j == m_sizeY - 1)
-        g[1] = m_grid[n] - m_grid[n - m_sizeX];
-    else
-        g[1] = (m_grid[n + m_sizeX] - m_grid[n - m_sizeX]) / 2;
-    if (k == 0)
-        g[2] = m_grid[n + layer] - m_grid[n];
-    else if (k == m_sizeZ - 1)
-        g[2] = m_grid[n] - m_grid[n - layer];
-    else
-        g[2] = (m_grid[n + layer] - m_grid[n - layer]) / 2;
-}
-
-int MarchingCubes::addEdgeVertex(int i, int j, int k, int axis, double c0, double c1)
-{
-    const int v = newVertex();
-    if (v < 0)
-        return -1;
-    const double u = c0 / (c0 - c1);
-    MeshVertex& vertex = m_vertices[v];
-    vertex.x = (i + (axis == 0 ? u : 0.0)) * m_dx + m_xmin;
-    vertex.y = (j + (axis == 1 ? u : 0.0)) * m_dy + m_ymin;
-    vertex.z = (k + (axis == 2 ? u : 0.0)) * m_dz + m_zmin;
-
-    double g0[3], g1[3];
-    gradient(i, j, k, g0);
-    gradient(i + (axis == 0), j + (axis == 1), k + (axis == 2), g1);
-    double n[3] = { u * g1[0] + (1 - u) * g0[0], u * g1[1] + (1 - u) * g0[1],
-                    u * g1[2] + (1 - u) * g0[2] };
-    normalise(n);
-    vertex.nx = n[0];
-    vertex.ny = n[1];
-    vertex.nz = n[2];
-    return v;
-}
-
-int MarchingCubes::newVertex()
-{
-    if (m_vertexCount == m_vertexCapacity) {
-        MeshVertex* grown = growBuffer(m_vertices, m_vertexCapacity, m_vertexCount + 1);
-        if (!grown)
-            return -1;
-        m_vertices = grown;
     }
-    return m_vertexCount++;
+    int kept = 0;
+    for (size_t t = 0; t < triangles; ++t)
+        if (m_mergedTriangles[t].v1 >= 0)
+            m_mergedTriangles[kept++] = m_mergedTriangles[t];
+    m_vertexCount = int(vertices);
+    m_triangleCount = kept;
+    m_vertices = m_mergedVertices;
+    m_triangles = m_mergedTriangles;
 }
 
-int MarchingCubes::newTriangle()
+size_t MarchingCubes::bytesHeld() const
 {
-    if (m_triangleCount == m_triangleCapacity) {
-        MeshTriangle* grown = growBuffer(m_triangles, m_triangleCapacity, m_triangleCount + 1);
-        if (!grown)
-            return -1;
-        m_triangles = grown;
+    size_t bytes = m_pointCapacity * (sizeof(double) + 1) + size_t(m_sizeY) * m_sizeZ;
+    for (const auto& slab : m_slabs)
+        bytes += slab->edgeBytes();
+    return bytes;
+}
+
+void MarchingCubes::Slab::extract(int k0, int k1, bool last)
+{
+    vertexCount = nextCount = centreCount = triangleCount = 0;
+    cancelled = 0;
+    complete = false;
+    m_failed = false;
+    firstLayer = k0;
+    std::memset(subCaseCounts, 0, sizeof(subCaseCounts));
+    faceTriangles.clear();
+    m_cubeFaceTriangleCount = 0;
+
+    const size_t plane = size_t(mc->m_sizeX) * size_t(mc->m_sizeY);
+    if (m_edgeCapacity < 6 * plane) {
+        std::free(m_edgeIndexes);
+        std::free(m_rowBits);
+        m_edgeIndexes = static_cast<int*>(std::malloc(6 * plane * sizeof(int)));
+        m_rowBits = static_cast<quint8*>(std::malloc(size_t(mc->m_sizeX)));
+        m_edgeCapacity = m_edgeIndexes && m_rowBits ? 6 * plane : 0;
+        if (!m_edgeCapacity)
+            return;
     }
-    return m_triangleCount++;
+    if (!vertices.reserve(InitialCapacity) || !triangles.reserve(InitialCapacity)
+        || !centres.reserve(1024) || !next.reserve(1024))
+        return;
+
+    int* lower = m_edgeIndexes;
+    int* upper = m_edgeIndexes + 3 * plane;
+    placeLayer(k0, lower, vertices, vertexCount, 0);
+    for (int k = k0; k < k1; ++k) {
+        if (k + 1 == k1 && !last)
+            placeLayer(k + 1, upper, next, nextCount, NextFlag);
+        else
+            placeLayer(k + 1, upper, vertices, vertexCount, 0);
+        processLayer(k, lower, upper);
+        std::swap(lower, upper);
+    }
+    complete = !m_failed;
 }
 
-void MarchingCubes::processCubes()
+// A vertex goes on every grid edge of layer k whose ends have opposite signs; edges holds the
+// three planes of the layer's edge indexes, written only where there is a vertex (the cubes
+// know from their corner signs which edges have one). A NaN sample counts as
+// positive towards its upper neighbours, so that it makes no vertex towards a positive one.
+void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& target, int& count,
+                                     int flag)
 {
-    const int layer = m_sizeX * m_sizeY;
-    for (int k = 0; k + 1 < m_sizeZ; ++k)
-        for (int j = 0; j + 1 < m_sizeY; ++j) {
-            if (rowsAlike(j, k, 0, 0) && rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1)
-                && rowsAlike(j, k, 1, 1))
-                continue;
-            const quint8* s0 = m_signs + index(0, j, k);
-            const quint8* s3 = s0 + m_sizeX;
-            const quint8* s4 = s0 + layer;
-            const quint8* s7 = s4 + m_sizeX;
-            for (int i = 0; i + 1 < m_sizeX; ++i) {
-                const int entry = (s0[i] & Positive) | (s0[i + 1] & Positive) << 1
-                    | (s3[i + 1] & Positive) << 2 | (s3[i] & Positive) << 3
-                    | (s4[i] & Positive) << 4 | (s4[i + 1] & Positive) << 5
-                    | (s7[i + 1] & Positive) << 6 | (s7[i] & Positive) << 7;
-                if (entry == 0 || entry == 255)
-                    continue;
-                m_i = i;
-                m_j = j;
-                m_k = k;
-                m_lutEntry = quint8(entry);
-                const int n = index(i, j, k);
-                m_cube[0] = nearZeroRule(m_grid[n]);
-                m_cube[1] = nearZeroRule(m_grid[n + 1]);
-                m_cube[2] = nearZeroRule(m_grid[n + m_sizeX + 1]);
-                m_cube[3] = nearZeroRule(m_grid[n + m_sizeX]);
-                m_cube[4] = nearZeroRule(m_grid[n + layer]);
-                m_cube[5] = nearZeroRule(m_grid[n + layer + 1]);
-                m_cube[6] = nearZeroRule(m_grid[n + layer + m_sizeX + 1]);
-                m_cube[7] = nearZeroRule(m_grid[n + layer + m_sizeX]);
-                classifyCube();
-                if (m_cubeFaceTriangleCount)
-                    matchFaceTriangles();
+    const int sx = mc->m_sizeX, sy = mc->m_sizeY, sz = mc->m_sizeZ;
+    const size_t plane = size_t(sx) * size_t(sy);
+    const int layer = sx * sy;
+    const bool above = k + 1 < sz;
+    const double dx = mc->m_dx, dy = mc->m_dy, dz = mc->m_dz;
+    const double xmin = mc->m_xmin, ymin = mc->m_ymin, zmin = mc->m_zmin;
+    // Central differences in index units, one-sided at the first and last index; raw samples.
+    const auto gradient = [&](const double* p, int i, int j, int kk, double g[3]) {
+        if (i == 0)
+            g[0] = p[1] - p[0];
+        else if (i == sx - 1)
+            g[0] = p[0] - p[-1];
+        else
+            g[0] = (p[1] - p[-1]) / 2;
+        if (j == 0)
+            g[1] = p[sx] - p[0];
+        else if (j == sy - 1)
+            g[1] = p[0] - p[-sx];
+        else
+            g[1] = (p[sx] - p[-sx]) / 2;
+        if (kk == 0)
+            g[2] = p[layer] - p[0];
+        else if (kk == sz - 1)
+            g[2] = p[0] - p[-layer];
+        else
+            g[2] = (p[layer] - p[-layer]) / 2;
+    };
+    quint8* bits = m_rowBits;
+    for (int j = 0; j < sy; ++j) {
+        int* xEdges = edges + size_t(j) * sx;
+        int* yEdges = xEdges + plane;
+        int* zEdges = yEdges + plane;
+        if (mc->rowsAlike(j, k, 0, 0) && mc->rowsAlike(j, k, 1, 0) && mc->rowsAlike(j, k, 0, 1))
+            continue;
+        const size_t row = size_t(mc->index(0, j, k));
+        const quint8* s = mc->m_signs + row;
+        const double* g = mc->m_grid + row;
+        const bool up = j + 1 < sy;
+        const double y = j * dy + ymin, z = k * dz + zmin;
+        // Which edges from each point are crossed: bit 0 along x, 1 along y, 2 along z.
+        std::memset(bits, 0, size_t(sx));
+        markCrossings(s, s + 1, sx - 1, 1, bits);
+        if (up)
+            markCrossings(s, s + sx, sx, 2, bits);
+        if (above)
+            markCrossings(s, s + layer, sx, 4, bits);
+        for (int i = 0; i < sx; ++i) {
+            if (!bits[i]) {
+                // Skip eight points at a time where none is crossed.
+                quint64 word;
+                while (i + 8 <= sx && (std::memcpy(&word, bits + i, 8), word == 0))
+                    i += 8;
+                while (i < sx && !bits[i])
+                    ++i;
+                if (i == sx)
+                    break;
             }
+            const bool alongX = bits[i] & 1, alongY = bits[i] & 2, alongZ = bits[i] & 4;
+            const int needed = count + alongX + alongY + alongZ;
+            if (!target.reserve(size_t(needed)) || needed > IndexMask) {
+                m_failed = true;
+                return;
+            }
+            const double c0 = nearZeroRule(g[i]);
+            double g0[3];
+            gradient(g + i, i, j, k, g0);
+            const auto add = [&](int axis, double c1, const double* p, int ni, int nj, int nk) {
+                const double u = c0 / (c0 - c1);
+                MeshVertex& vertex = target.data[count];
+                vertex.x = (i + (axis == 0 ? u : 0.0)) * dx + xmin;
+                vertex.y = axis == 1 ? (j + u) * dy + ymin : y;
+                vertex.z = axis == 2 ? (k + u) * dz + zmin : z;
+                double g1[3];
+                gradient(p, ni, nj, nk, g1);
+                double n[3] = { u * g1[0] + (1 - u) * g0[0], u * g1[1] + (1 - u) * g0[1],
+                                u * g1[2] + (1 - u) * g0[2] };
+                normalise(n);
+                vertex.nx = n[0];
+                vertex.ny = n[1];
+                vertex.nz = n[2];
+                return count++ | flag;
+            };
+            if (alongX)
+                xEdges[i] = add(0, nearZeroRule(g[i + 1]), g + i + 1, i + 1, j, k);
+            if (alongY)
+                yEdges[i] = add(1, nearZeroRule(g[i + sx]), g + i + sx, i, j + 1, k);
+            if (alongZ)
+                zEdges[i] = add(2, nearZeroRule(g[i + layer]), g + i + layer, i, j, k + 1);
         }
+    }
+}
+
+void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper)
+{
+    const int sx = mc->m_sizeX, sy = mc->m_sizeY;
+    const size_t plane = size_t(sx) * size_t(sy);
+    const int layer = sx * sy;
+    for (int j = 0; j + 1 < sy; ++j) {
+        if (mc->rowsAlike(j, k, 0, 0) && mc->rowsAlike(j, k, 1, 0) && mc->rowsAlike(j, k, 0, 1)
+            && mc->rowsAlike(j, k, 1, 1))
+            continue;
+        for (int code = 0; code < 12; ++code) {
+            const int* cell = EdgeCells[code];
+            m_rowEdges[code] = (cell[2] ? upper : lower) + size_t(cell[3]) * plane
+                + size_t(j + cell[1]) * sx + cell[0];
+        }
+        const size_t row = size_t(mc->index(0, j, k));
+        const quint8* s0 = mc->m_signs + row;
+        const quint8* s3 = s0 + sx;
+        const quint8* s4 = s0 + layer;
+        const quint8* s7 = s4 + sx;
+        const double* g = mc->m_grid + row;
+        m_j = j;
+        m_k = k;
+        quint8* entries = m_rowBits;
+        cubeEntries(s0, s3, s4, s7, sx - 1, entries);
+        for (int i = 0; i + 1 < sx; ++i) {
+            const int entry = entries[i];
+            if (entry == 0 || entry == 255)
+                continue;
+            if (!(s0[i] && s0[i + 1] && s3[i + 1] && s3[i] && s4[i] && s4[i + 1] && s7[i + 1]
+                  && s7[i])) {
+                // A NaN corner: an edge has a vertex when its upper end is negative and its
+                // lower end is not, or its upper end positive and its lower end negative.
+                const quint8 corner[8] = { s0[i], s0[i + 1], s3[i + 1], s3[i],
+                                           s4[i], s4[i + 1], s7[i + 1], s7[i] };
+                m_edgeMask = 0;
+                for (int code = 0; code < 12; ++code) {
+                    const quint8 lower = corner[EdgeCorners[code][0]];
+                    const quint8 upper = corner[EdgeCorners[code][1]];
+                    if (upper == Negative ? lower != Negative : upper == Positive && lower == Negative)
+                        m_edgeMask |= 1 << code;
+                }
+            } else {
+                m_edgeMask = CrossedEdges[entry];
+            }
+            m_i = i;
+            m_lutEntry = quint8(entry);
+            const double* n = g + i;
+            m_cube[0] = nearZeroRule(n[0]);
+            m_cube[1] = nearZeroRule(n[1]);
+            m_cube[2] = nearZeroRule(n[sx + 1]);
+            m_cube[3] = nearZeroRule(n[sx]);
+            m_cube[4] = nearZeroRule(n[layer]);
+            m_cube[5] = nearZeroRule(n[layer + 1]);
+            m_cube[6] = nearZeroRule(n[layer + sx + 1]);
+            m_cube[7] = nearZeroRule(n[layer + sx]);
+            classifyCube();
+            if (m_cubeFaceTriangleCount)
+                matchFaceTriangles();
+        }
+    }
 }
 
 // The case procedure of Marching Cubes 33: ambiguous faces and interiors are resolved by the
 // tests the tables name, and the resulting sub-case gives the tiling row.
-void MarchingCubes::classifyCube()
+void MarchingCubes::Slab::classifyCube()
 {
     m_case = quint8(cases[m_lutEntry][0]);
     m_config = quint8(cases[m_lutEntry][1]);
@@ -643,7 +1124,7 @@ void MarchingCubes::classifyCube()
 }
 
 // The face's decider A·C − B·D, and how far it lies from a tie relative to its terms.
-double MarchingCubes::faceDecider(int face, double* margin) const
+double MarchingCubes::Slab::faceDecider(int face, double* margin) const
 {
     const int* corners = FaceCorners[std::abs(face) - 1];
     const double A = m_cube[corners[0]], B = m_cube[corners[1]];
@@ -656,7 +1137,7 @@ double MarchingCubes::faceDecider(int face, double* margin) const
 
 // True when the face's contour joins the corners of the positive side as the face's sign says:
 // the asymptotic decider of the face, inverted for a negative face number.
-bool MarchingCubes::testFace(int face) const
+bool MarchingCubes::Slab::testFace(int face) const
 {
     const int* corners = FaceCorners[std::abs(face) - 1];
     return face * m_cube[corners[0]] * faceDecider(face) >= 0;
@@ -667,7 +1148,7 @@ bool MarchingCubes::testFace(int face) const
 // arise on faces whose decider is all but zero (a field such as sin x·sin y·sin z has a zero
 // decider on every face). Such a combination takes the nearest valid one: the least decided
 // face read the other way. -1 when no single face makes it valid.
-int MarchingCubes::subConfiguration13()
+int MarchingCubes::Slab::subConfiguration13()
 {
     if (subconfig13[m_subconfig] >= 0)
         return subconfig13[m_subconfig];
@@ -694,7 +1175,7 @@ int MarchingCubes::subConfiguration13()
 // through the saddle of the trilinear field (cases 4 and 10), on the slices parallel to the
 // ambiguous faces (cases 6, 7 and 12) or at the critical points of the field (case 13); the
 // answer is expressed relative to the sign the table gives.
-bool MarchingCubes::testInterior(int sign) const
+bool MarchingCubes::Slab::testInterior(int sign) const
 {
     const double* v = m_cube;
     if (m_case == 6 || m_case == 7 || m_case == 12) {
@@ -749,7 +1230,7 @@ bool MarchingCubes::testInterior(int sign) const
 }
 
 // The centre vertex: the mean of the cube's edge vertices, with their summed normals.
-int MarchingCubes::centreVertex()
+int MarchingCubes::Slab::centreVertex()
 {
     if (m_centre >= 0)
         return m_centre;
@@ -757,10 +1238,10 @@ int MarchingCubes::centreVertex()
     double n[3] = { 0, 0, 0 };
     int count = 0;
     for (int code = 0; code < 12; ++code) {
-        const int v = vertexFor(code);
-        if (v < 0)
+        if (!(m_edgeMask >> code & 1))
             continue;
-        const MeshVertex& e = m_vertices[v];
+        const int v = m_rowEdges[code][m_i];
+        const MeshVertex& e = vertexAt(v);
         x += e.x;
         y += e.y;
         z += e.z;
@@ -769,39 +1250,37 @@ int MarchingCubes::centreVertex()
         n[2] += e.nz;
         ++count;
     }
-    const int c = newVertex();
-    if (c < 0)
+    if (!centres.reserve(size_t(centreCount) + 1) || centreCount >= IndexMask) {
+        m_failed = true;
         return -1;
+    }
     normalise(n);
-    MeshVertex& centre = m_vertices[c];
-    centre.x = count ? x / count : (m_i + 0.5) * m_dx + m_xmin;
-    centre.y = count ? y / count : (m_j + 0.5) * m_dy + m_ymin;
-    centre.z = count ? z / count : (m_k + 0.5) * m_dz + m_zmin;
+    MeshVertex& centre = centres.data[centreCount];
+    centre.x = count ? x / count : (m_i + 0.5) * mc->m_dx + mc->m_xmin;
+    centre.y = count ? y / count : (m_j + 0.5) * mc->m_dy + mc->m_ymin;
+    centre.z = count ? z / count : (m_k + 0.5) * mc->m_dz + mc->m_zmin;
     centre.nx = n[0];
     centre.ny = n[1];
     centre.nz = n[2];
-    m_centre = c;
-    return c;
+    m_centre = centreCount++ | CentreFlag;
+    return m_centre;
 }
 
-int MarchingCubes::vertexFor(int code)
+int MarchingCubes::Slab::newTriangle()
 {
-    if (code == 12)
-        return centreVertex();
-    const int* cell = EdgeCells[code];
-    const int n = index(m_i + cell[0], m_j + cell[1], m_k + cell[2]);
-    switch (cell[3]) {
-    case 0: return m_xEdges[n];
-    case 1: return m_yEdges[n];
-    default: return m_zEdges[n];
+    if (!triangles.reserve(size_t(triangleCount) + 1)) {
+        m_failed = true;
+        return -1;
     }
+    return triangleCount++;
 }
 
 // Appends count triangles given as edge codes; a triangle that names an edge without a vertex
 // (a NaN sample makes the two sign tests disagree) is dropped.
-void MarchingCubes::addTriangles(const qint32* codes, int count, SubCase subCase, int variant)
+void MarchingCubes::Slab::addTriangles(const qint32* codes, int count, SubCase subCase,
+                                       int variant)
 {
-    ++m_subCaseCounts[subCase][variant];
+    ++subCaseCounts[subCase][variant];
     for (int t = 0; t < count; ++t, codes += 3) {
         const int a = vertexFor(codes[0]);
         const int b = vertexFor(codes[1]);
@@ -811,7 +1290,7 @@ void MarchingCubes::addTriangles(const qint32* codes, int count, SubCase subCase
         const int n = newTriangle();
         if (n < 0)
             return;
-        m_triangles[n] = { a, b, c };
+        triangles.data[n] = { a, b, c };
         if (const int faces = EdgeFaces[codes[0]] & EdgeFaces[codes[1]] & EdgeFaces[codes[2]])
             noteFaceTriangle(faces, n);
     }
@@ -822,7 +1301,7 @@ void MarchingCubes::addTriangles(const qint32* codes, int count, SubCase subCase
 // of its edges non-manifold; both are dropped instead, which joins the two surfaces across the
 // face. noteFaceTriangle records a flat triangle of the current cube (faces: the bits of the
 // faces holding it); matchFaceTriangles settles the current cube's covers.
-void MarchingCubes::noteFaceTriangle(int faces, int triangle)
+void MarchingCubes::Slab::noteFaceTriangle(int faces, int triangle)
 {
     if (m_cubeFaceTriangleCount == 16)
         return;
@@ -833,29 +1312,12 @@ void MarchingCubes::noteFaceTriangle(int faces, int triangle)
     static const int Axis[6] = { 1, 0, 1, 0, 2, 2 };
     static const int Upper[6] = { 0, 1, 1, 0, 0, 1 };
     const int axis = Axis[f];
-    const int corner = index(m_i + (axis == 0 && Upper[f]), m_j + (axis == 1 && Upper[f]),
-                             m_k + (axis == 2 && Upper[f]));
+    const int corner = mc->index(m_i + (axis == 0 && Upper[f]), m_j + (axis == 1 && Upper[f]),
+                                 m_k + (axis == 2 && Upper[f]));
     m_cubeFaceTriangles[m_cubeFaceTriangleCount++] = { qint64(corner) * 3 + axis, triangle };
 }
 
-namespace {
-
-void sortedVertices(const MeshTriangle* triangles, const int* list, int count, int out[6])
-{
-    int n = 0;
-    for (int t = 0; t < count; ++t) {
-        const MeshTriangle& triangle = triangles[list[t]];
-        out[n++] = triangle.v1;
-        out[n++] = triangle.v2;
-        out[n++] = triangle.v3;
-    }
-    std::sort(out, out + n);
-    std::fill(out + n, out + 6, -1);
-}
-
-} // namespace
-
-void MarchingCubes::matchFaceTriangles()
+void MarchingCubes::Slab::matchFaceTriangles()
 {
     for (int n = 0; n < m_cubeFaceTriangleCount; ++n) {
         const qint64 face = m_cubeFaceTriangles[n].face;
@@ -871,42 +1333,24 @@ void MarchingCubes::matchFaceTriangles()
             }
         if (mine.count > 2)
             continue;
-        const auto it = m_faceTriangles.find(face);
-        if (it == m_faceTriangles.end()) {
-            m_faceTriangles.emplace(face, mine);
+        const auto it = faceTriangles.find(face);
+        if (it == faceTriangles.end()) {
+            faceTriangles.emplace(face, mine);
             continue;
         }
         const FaceCover theirs = it->second;
-        m_faceTriangles.erase(it);
+        faceTriangles.erase(it);
         if (theirs.count != mine.count)
             continue;
-        int a[6], b[6];
-        sortedVertices(m_triangles, theirs.triangles, theirs.count, a);
-        sortedVertices(m_triangles, mine.triangles, mine.count, b);
-        // The same polygon: one triangle each, or the same four corners split either way.
-        std::unique(a, a + 6);
-        std::unique(b, b + 6);
-        if (!std::equal(a, a + 4, b))
+        if (!sameCover(triangles.data, theirs.triangles, triangles.data, mine.triangles,
+                       mine.count))
             continue;
         for (int t = 0; t < mine.count; ++t) {
-            m_triangles[mine.triangles[t]].v1 = -1;
-            m_triangles[theirs.triangles[t]].v1 = -1;
-            m_cancelled += 2;
+            triangles.data[mine.triangles[t]].v1 = -1;
+            triangles.data[theirs.triangles[t]].v1 = -1;
         }
     }
     m_cubeFaceTriangleCount = 0;
-}
-
-void MarchingCubes::dropCancelledTriangles()
-{
-    if (m_cancelled == 0)
-        return;
-    int kept = 0;
-    for (int t = 0; t < m_triangleCount; ++t)
-        if (m_triangles[t].v1 >= 0)
-            m_triangles[kept++] = m_triangles[t];
-    m_triangleCount = kept;
-    m_cancelled = 0;
 }
 
 int MarchingCubes::subCaseCount(SubCase subCase, int variant) const

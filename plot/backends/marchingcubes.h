@@ -3,7 +3,8 @@
 
 #include <QtGlobal>
 
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 struct MeshVertex
 {
@@ -34,16 +35,34 @@ public:
         Case13_5_1, Case13_5_2, Case14, SubCaseCount
     };
 
+    // Evaluates the field for one worker thread; every worker of a parallel sampling gets its own.
+    class Sampler
+    {
+    public:
+        virtual ~Sampler();
+        // The field at the points (x[n], y, z) of one grid row.
+        virtual void sampleRow(const double* x, int count, double y, double z, double* out) = 0;
+    };
+
     MarchingCubes();
     virtual ~MarchingCubes();
 
     virtual double valueAt(double x, double y, double z) = 0;
+    // A sampler for one more worker thread; null (the default) samples on the calling thread
+    // through valueAt. Called on the calling thread before the workers start.
+    virtual std::unique_ptr<Sampler> newSampler();
 
+    // Prepares a grid of samples³ points over the box. The buffers of the previous grid are kept
+    // and reused when they are large enough.
     void setRegion(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
                    int samples = 64);
     void buildTriangles();
     void sampleGrid();
     void extractSurface();
+
+    // The most threads that sampling and extraction use on grids above 64³; 0 (the default)
+    // takes the processor count. The result does not depend on it.
+    void setMaximumThreads(int threads) { m_maximumThreads = threads; }
 
     int vertexCount() const { return m_vertexCount; }
     int triangleCount() const { return m_triangleCount; }
@@ -55,69 +74,42 @@ public:
     int subCaseCount(SubCase subCase, int variant = 0) const;
     static int variantCount(SubCase subCase);
 
+    // Bytes held per grid point by the samples and their signs, and in all by the extractor
+    // apart from the mesh itself.
+    size_t bytesHeld() const;
+
 private:
     Q_DISABLE_COPY(MarchingCubes)
 
+    class Slab;
+    friend class Slab;
+
     int index(int i, int j, int k) const { return i + (j + k * m_sizeY) * m_sizeX; }
-    bool allocate();
     bool rowsAlike(int j, int k, int dj, int dk) const;
-    void release();
-    void placeEdgeVertices();
-    void processCubes();
-    int addEdgeVertex(int i, int j, int k, int axis, double c0, double c1);
-    void gradient(int i, int j, int k, double g[3]) const;
-    int centreVertex();
-    void classifyCube();
-    double faceDecider(int face, double* margin = nullptr) const;
-    bool testFace(int face) const;
-    int subConfiguration13();
-    bool testInterior(int sign) const;
-    void addTriangles(const qint32* codes, int count, SubCase subCase, int variant = 0);
-    int vertexFor(int code);
-    int newVertex();
-    int newTriangle();
-    void noteFaceTriangle(int faces, int triangle);
-    void matchFaceTriangles();
-    void dropCancelledTriangles();
+    int threadsFor(int layers) const;
+    void classifyRows(int k0, int k1);
+    void mergeSlabs(int count);
 
     int m_sizeX, m_sizeY, m_sizeZ;
-    double* m_grid;
-    double m_xmin, m_ymin, m_zmin;
+    double m_xmin, m_xmax, m_ymin, m_ymax, m_zmin, m_zmax;
     double m_dx, m_dy, m_dz;
-    int* m_xEdges;
-    int* m_yEdges;
-    int* m_zEdges;
-    int m_vertexCount, m_triangleCount;
-    int m_vertexCapacity, m_triangleCapacity;
-    MeshVertex* m_vertices;
-    MeshTriangle* m_triangles;
-    int m_i, m_j, m_k;
-    double m_cube[8];
-    quint8 m_lutEntry, m_case, m_config, m_subconfig;
-
-    // Sign of every grid value after the near-zero rule; the common sign of each grid row
-    // (0xff when its signs differ), to skip rows that no surface crosses; the centre vertex of
-    // the current cube (-1 until a sub-case asks for it).
+    // The samples in grid order; the sign of every sample after the near-zero rule; the common
+    // sign of each grid row (0xff when its signs differ), to skip rows that no surface crosses.
+    double* m_grid;
     quint8* m_signs;
     quint8* m_rowSigns;
-    int m_centre;
+    size_t m_pointCapacity;
+    int m_maximumThreads;
+    // One slab of cube layers per worker; the mesh of the first when it is the only one, else
+    // the merged mesh of all.
+    std::vector<std::unique_ptr<Slab>> m_slabs;
+    MeshVertex* m_mergedVertices;
+    MeshTriangle* m_mergedTriangles;
+    size_t m_mergedVertexCapacity, m_mergedTriangleCapacity;
+    int m_vertexCount, m_triangleCount;
+    const MeshVertex* m_vertices;
+    const MeshTriangle* m_triangles;
     int m_subCaseCounts[SubCaseCount][12];
-    // Triangles laid flat in a cube face: those of the current cube, and those of earlier cubes
-    // by face, waiting for the cube on the other side.
-    struct FaceCover
-    {
-        int triangles[2];
-        int count;
-    };
-    struct FaceTriangle
-    {
-        qint64 face;
-        int triangle;
-    };
-    FaceTriangle m_cubeFaceTriangles[16];
-    int m_cubeFaceTriangleCount;
-    std::unordered_map<qint64, FaceCover> m_faceTriangles;
-    int m_cancelled;
 };
 
 #endif
