@@ -1,6 +1,8 @@
 // One implicit-surface update on the 64³ grid, and its two halves apart: sampling the formula
-// (262,144 evaluations through the engine) and extracting the mesh from precomputed samples.
-// Counters: vertices and triangles of the mesh.
+// (262,144 evaluations through the engine) and extracting the mesh from precomputed samples,
+// on one thread at 64³ and 128³ (bench/compare_extraction.py runs these beside other
+// extractors). Counters: vertices and triangles of the mesh, bytes the extractor holds per grid
+// point.
 
 #include "marchingcubes.h"
 #include <ZorvanPlot/plotsfactory.h>
@@ -29,6 +31,12 @@ const double Step = 12.0 / Samples;
 
 double sphere(double x, double y, double z) { return x * x + y * y + z * z - 16; }
 
+double torus(double x, double y, double z)
+{
+    const double d = std::sqrt(x * x + y * y) - 3;
+    return d * d + z * z - 1;
+}
+
 double gyroid(double x, double y, double z)
 {
     return std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x);
@@ -38,23 +46,25 @@ double gyroid(double x, double y, double z)
 class Precomputed : public MarchingCubes
 {
 public:
-    explicit Precomputed(double (*f)(double, double, double))
+    Precomputed(double (*f)(double, double, double), int n) : m_n(n), m_step(-2 * Low / n)
     {
-        for (int k = 0; k < Samples; ++k)
-            for (int j = 0; j < Samples; ++j)
-                for (int i = 0; i < Samples; ++i)
-                    m_values.append(f(Low + i * Step, Low + j * Step, Low + k * Step));
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i)
+                    m_values.append(f(Low + i * m_step, Low + j * m_step, Low + k * m_step));
     }
     double valueAt(double x, double y, double z) override
     {
-        const int i = int(std::lround((x - Low) / Step));
-        const int j = int(std::lround((y - Low) / Step));
-        const int k = int(std::lround((z - Low) / Step));
-        return m_values[i + (j + k * Samples) * Samples];
+        const int i = int(std::lround((x - Low) / m_step));
+        const int j = int(std::lround((y - Low) / m_step));
+        const int k = int(std::lround((z - Low) / m_step));
+        return m_values[i + (j + k * m_n) * m_n];
     }
 
 private:
     QVector<double> m_values;
+    int m_n;
+    double m_step;
 };
 
 void update(benchmark::State& state, const char* formula)
@@ -100,13 +110,16 @@ void sample(benchmark::State& state, const char* formula)
 
 void extract(benchmark::State& state, double (*f)(double, double, double))
 {
-    Precomputed mc(f);
-    mc.setRegion(Low, -Low, Low, -Low, Low, -Low);
+    const int n = int(state.range(0));
+    Precomputed mc(f, n);
+    mc.setMaximumThreads(1);
+    mc.setRegion(Low, -Low, Low, -Low, Low, -Low, n);
     mc.sampleGrid();
     for (auto _ : state)
         mc.extractSurface();
     state.counters["vertices"] = mc.vertexCount();
     state.counters["triangles"] = mc.triangleCount();
+    state.counters["bytesPerPoint"] = double(mc.bytesHeld()) / (double(n) * n * n);
 }
 
 } // namespace
@@ -115,7 +128,8 @@ BENCHMARK_CAPTURE(update, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(update, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(extract, sphere, sphere)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(extract, gyroid, gyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(extract, torus, torus)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(extract, gyroid, gyroid)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

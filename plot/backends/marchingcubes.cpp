@@ -363,6 +363,42 @@ void runParallel(int count, const std::function<void(int)>& work)
         shared->finished.wait(&shared->mutex);
 }
 
+// normalise() for the normals of count vertices, two at a time where SSE2 is at hand. A length
+// turns into a float above zero exactly when it exceeds 2^-150.
+void normaliseNormals(MeshVertex* vertices, int count)
+{
+    int n = 0;
+#ifdef __SSE2__
+    const __m128d tiny = _mm_set1_pd(0x1p-150);
+    for (; n + 2 <= count; n += 2) {
+        MeshVertex& a = vertices[n];
+        MeshVertex& b = vertices[n + 1];
+        const __m128d x = _mm_set_pd(b.nx, a.nx), y = _mm_set_pd(b.ny, a.ny);
+        const __m128d z = _mm_set_pd(b.nz, a.nz);
+        const __m128d length = _mm_sqrt_pd(
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+        const __m128d scale = _mm_cmpgt_pd(length, tiny);
+        const auto scaled = [&](__m128d v) {
+            return _mm_or_pd(_mm_and_pd(scale, _mm_div_pd(v, length)), _mm_andnot_pd(scale, v));
+        };
+        const __m128d sx = scaled(x), sy = scaled(y), sz = scaled(z);
+        _mm_storel_pd(&a.nx, sx);
+        _mm_storeh_pd(&b.nx, sx);
+        _mm_storel_pd(&a.ny, sy);
+        _mm_storeh_pd(&b.ny, sy);
+        _mm_storel_pd(&a.nz, sz);
+        _mm_storeh_pd(&b.nz, sz);
+    }
+#endif
+    for (; n < count; ++n) {
+        double v[3] = { vertices[n].nx, vertices[n].ny, vertices[n].nz };
+        normalise(v);
+        vertices[n].nx = v[0];
+        vertices[n].ny = v[1];
+        vertices[n].nz = v[2];
+    }
+}
+
 } // namespace
 
 // The cubes of the layers k0 .. k1 - 1 with the vertices on their edges. Edge vertices are
@@ -424,7 +460,6 @@ private:
         return v & NextFlag ? next.data[v & IndexMask] : vertices.data[v];
     }
     int centreVertex();
-    int newTriangle();
     void noteFaceTriangle(int faces, int triangle);
     void matchFaceTriangles();
 
@@ -675,8 +710,8 @@ void MarchingCubes::mergeSlabs(int count)
             std::memcpy(slab.vertices.data + edges, slab.centres.data,
                         size_t(slab.centreCount) * sizeof(MeshVertex));
         MeshTriangle* t = slab.triangles.data;
-        int kept = 0;
-        for (int n = 0; n < slab.triangleCount; ++n) {
+        int kept = slab.centreCount || slab.cancelled ? 0 : slab.triangleCount;
+        for (int n = kept; n < slab.triangleCount; ++n) {
             MeshTriangle triangle = t[n];
             if (triangle.v1 < 0)
                 continue;
@@ -853,6 +888,7 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
             g[2] = (p[layer] - p[-layer]) / 2;
     };
     quint8* bits = m_rowBits;
+    const int first = count;
     for (int j = 0; j < sy; ++j) {
         int* xEdges = edges + size_t(j) * sx;
         int* yEdges = xEdges + plane;
@@ -899,12 +935,10 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
                 vertex.z = axis == 2 ? (k + u) * dz + zmin : z;
                 double g1[3];
                 gradient(p, ni, nj, nk, g1);
-                double n[3] = { u * g1[0] + (1 - u) * g0[0], u * g1[1] + (1 - u) * g0[1],
-                                u * g1[2] + (1 - u) * g0[2] };
-                normalise(n);
-                vertex.nx = n[0];
-                vertex.ny = n[1];
-                vertex.nz = n[2];
+                // Normalised for the whole layer at its end.
+                vertex.nx = u * g1[0] + (1 - u) * g0[0];
+                vertex.ny = u * g1[1] + (1 - u) * g0[1];
+                vertex.nz = u * g1[2] + (1 - u) * g0[2];
                 return count++ | flag;
             };
             if (alongX)
@@ -915,6 +949,7 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
                 zEdges[i] = add(2, nearZeroRule(g[i + layer]), g + i + layer, i, j, k + 1);
         }
     }
+    normaliseNormals(target.data + first, count - first);
 }
 
 void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper)
@@ -1266,30 +1301,23 @@ int MarchingCubes::Slab::centreVertex()
     return m_centre;
 }
 
-int MarchingCubes::Slab::newTriangle()
-{
-    if (!triangles.reserve(size_t(triangleCount) + 1)) {
-        m_failed = true;
-        return -1;
-    }
-    return triangleCount++;
-}
-
 // Appends count triangles given as edge codes; a triangle that names an edge without a vertex
 // (a NaN sample makes the two sign tests disagree) is dropped.
 void MarchingCubes::Slab::addTriangles(const qint32* codes, int count, SubCase subCase,
                                        int variant)
 {
     ++subCaseCounts[subCase][variant];
+    if (!triangles.reserve(size_t(triangleCount) + size_t(count))) {
+        m_failed = true;
+        return;
+    }
     for (int t = 0; t < count; ++t, codes += 3) {
         const int a = vertexFor(codes[0]);
         const int b = vertexFor(codes[1]);
         const int c = vertexFor(codes[2]);
         if (a < 0 || b < 0 || c < 0)
             continue;
-        const int n = newTriangle();
-        if (n < 0)
-            return;
+        const int n = triangleCount++;
         triangles.data[n] = { a, b, c };
         if (const int faces = EdgeFaces[codes[0]] & EdgeFaces[codes[1]] & EdgeFaces[codes[2]])
             noteFaceTriangle(faces, n);
@@ -1348,6 +1376,7 @@ void MarchingCubes::Slab::matchFaceTriangles()
         for (int t = 0; t < mine.count; ++t) {
             triangles.data[mine.triangles[t]].v1 = -1;
             triangles.data[theirs.triangles[t]].v1 = -1;
+            cancelled += 2;
         }
     }
     m_cubeFaceTriangleCount = 0;
