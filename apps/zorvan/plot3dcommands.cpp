@@ -7,6 +7,7 @@
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
+#include <ZorvanPlot/surface.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +26,8 @@ using namespace Zorvan;
 namespace {
 
 const int MaxSide = 10000;
+// The finest grid an implicit surface is sampled on.
+const int MaximumGridResolution = 512;
 
 // The plotter without a window: it draws into the framebuffer bound by the caller, and its
 // frame is the image last read from there.
@@ -158,6 +161,10 @@ int runPlot3D(const QStringList& arguments)
                      QStringLiteral("WxH") });
     line.addOption({ QStringLiteral("interval"), tr("Range of a plot argument, repeatable."),
                      QStringLiteral("NAME=LO..HI") });
+    line.addOption({ QStringLiteral("resolution"),
+                     tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
+                         .arg(MaximumGridResolution),
+                     QStringLiteral("N") });
     line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, tr("File to write."),
                      QStringLiteral("FILE") });
     line.addPositionalArgument(QStringLiteral("FORMULA"), tr("Formulas to plot in space."),
@@ -169,6 +176,14 @@ int runPlot3D(const QStringList& arguments)
     QSize size(800, 600);
     if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), &size))
         return line.usageError(tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
+    int resolution = 0;
+    if (line.isSet(QStringLiteral("resolution"))) {
+        bool ok = false;
+        resolution = line.value(QStringLiteral("resolution")).toInt(&ok);
+        if (!ok || resolution < 2 || resolution > MaximumGridResolution)
+            return line.usageError(tr("--resolution takes a whole number from 2 to %1")
+                                       .arg(MaximumGridResolution));
+    }
     QVector<IntervalArgument> intervals;
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
@@ -196,8 +211,11 @@ int runPlot3D(const QStringList& arguments)
                        errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));
             return ExitRejected;
         }
-        if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>())
+        if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()) {
             item->setColor(plotColor(rows));
+            if (auto* surface = dynamic_cast<Surface*>(item))
+                surface->setGridResolution(resolution);
+        }
     }
     for (const IntervalArgument& argument : qAsConst(intervals)) {
         const Expression low(argument.lower), high(argument.upper);

@@ -244,7 +244,7 @@ int runGeometry(const QStringList& arguments)
                                             tr("the plane's visible area (default -10,10,-10,10)"),
                                             QStringLiteral("XMIN,XMAX,YMIN,YMAX"));
     const QCommandLineOption resolutionOption(QStringLiteral("resolution"),
-                                              tr("the sampling resolution (default 500)"),
+                                              tr("the sampling resolution (default 500; for implicit surfaces the grid's points per axis, 2 to 512, default 64)"),
                                               QStringLiteral("N"));
     const QCommandLineOption intervalOption(QStringLiteral("interval"),
                                             tr("fix the range of an argument; may be repeated"),
@@ -266,9 +266,10 @@ int runGeometry(const QStringList& arguments)
                                   "with XMIN < XMAX and YMIN < YMAX, neither extent too small to draw"));
 
     PlotsModel model;
+    int resolution = -1;
     if (line.isSet(QStringLiteral("resolution"))) {
         bool ok = false;
-        const int resolution = line.value(QStringLiteral("resolution")).toInt(&ok);
+        resolution = line.value(QStringLiteral("resolution")).toInt(&ok);
         if (!ok || resolution < 0 || resolution > MaximumResolution)
             return line.usageError(tr("the resolution must be a whole number from 0 to %1")
                                        .arg(MaximumResolution));
@@ -301,6 +302,15 @@ int runGeometry(const QStringList& arguments)
     const QString intervalError = applyIntervals(intervals, {graph});
     if (!intervalError.isEmpty())
         return rejected({intervalError});
+    // Surfaces sampled on a grid (implicit surfaces) take the resolution as its points per axis.
+    auto* surface = dynamic_cast<Surface*>(graph);
+    if (surface && resolution >= 0 && surface->maximumGridResolution() > 0) {
+        if (resolution < 2 || resolution > surface->maximumGridResolution())
+            return line.usageError(tr("the resolution of an implicit surface must be a whole "
+                                      "number from 2 to %1")
+                                       .arg(surface->maximumGridResolution()));
+        surface->setGridResolution(resolution);
+    }
 
     if (!writeGeometry(graph, viewport)) {
         printError(tr("the geometry could not be written to standard output"));

@@ -53,8 +53,10 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
     normals.resize(0);
     indexes.resize(0);
 
+    const int samples = gridResolution() > 0 ? qBound(2, gridResolution(), int(MaximumSamples))
+                                             : int(DefaultSamples);
     setRegion(box[0].first, box[0].second, box[1].first, box[1].second, box[2].first,
-              box[2].second);
+              box[2].second, samples);
     buildTriangles();
 
     // A vertex on an edge towards a sample that is not finite (NaN, or a field that overflowed)

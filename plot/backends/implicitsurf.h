@@ -5,19 +5,23 @@
 #include "abstractsurface.h"
 #include "marchingcubes.h"
 
-// The surface F(x, y, z) = 0, sampled on a 64³ grid over the box (−6..6 on each axis unless the
-// axis has an interval) and extracted as an indexed mesh with per-vertex gradient normals.
+// The surface F(x, y, z) = 0, sampled on a 64³ grid (or the grid resolution, when set) over the
+// box (−6..6 on each axis unless the axis has an interval) and extracted as an indexed mesh with
+// per-vertex gradient normals.
 class ImplicitSurf
     : public Zorvan::DescribedBackend<ImplicitSurf, Zorvan::AbstractSurface>,
       public MarchingCubes
 {
 public:
     static const Zorvan::BackendInfo Info;
+    static const int DefaultSamples = 64;
+    static const int MaximumSamples = 512;
 
     ImplicitSurf(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
     ~ImplicitSurf() override;
 
     bool update(const QVector3D& corner1, const QVector3D& corner2) override;
+    int maximumGridResolution() const override { return MaximumSamples; }
 
     double valueAt(double x, double y, double z) override;
 

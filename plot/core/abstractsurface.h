@@ -20,10 +20,20 @@ public:
     virtual bool update(const QVector3D& corner1, const QVector3D& corner2) = 0;
     virtual QVector3D surfacePoint(double u, double v);
 
+    // Surfaces extracted from a sampled grid take its points per axis from here, apart from
+    // the resolution that the model hands to every item: 0 (the default) keeps the backend's
+    // own grid. maximumGridResolution() is 0 for backends without a grid.
+    int gridResolution() const { return m_gridResolution; }
+    void setGridResolution(int samples) { m_gridResolution = qMax(samples, 0); }
+    virtual int maximumGridResolution() const { return 0; }
+
     // Written only by update().
     QVector<QVector3D> vertices;
     QVector<QVector3D> normals;
     QVector<unsigned int> indexes;
+
+private:
+    int m_gridResolution = 0;
 };
 
 } // namespace Zorvan

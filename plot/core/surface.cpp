@@ -34,6 +34,22 @@ QVector<unsigned int> Surface::indexes() const
     return backend() ? surfaceBackend(backend())->indexes : QVector<unsigned int>();
 }
 
+int Surface::gridResolution() const
+{
+    return backend() ? surfaceBackend(backend())->gridResolution() : 0;
+}
+
+void Surface::setGridResolution(int samples)
+{
+    if (backend())
+        surfaceBackend(backend())->setGridResolution(samples);
+}
+
+int Surface::maximumGridResolution() const
+{
+    return backend() ? surfaceBackend(backend())->maximumGridResolution() : 0;
+}
+
 void Surface::update(const QVector3D& corner1, const QVector3D& corner2)
 {
     if (backend())

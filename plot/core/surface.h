@@ -20,6 +20,12 @@ public:
     QVector<unsigned int> indexes() const;
 
     void update(const QVector3D& corner1, const QVector3D& corner2);
+
+    // The points per axis of the grid that implicit surfaces are sampled on (0: the default,
+    // 64), from 2 to maximumGridResolution(), which is 0 for surfaces without a grid.
+    int gridResolution() const;
+    void setGridResolution(int samples);
+    int maximumGridResolution() const;
 };
 
 } // namespace Zorvan

@@ -114,6 +114,12 @@ void tst_Cli::rejected_data()
     QTest::newRow("value for a constant") << QStringList{"eval", "pi", "pi=3"} << 2;
     QTest::newRow("value for a function name") << QStringList{"eval", "sin(1)", "sin=3"} << 2;
     QTest::newRow("viewport too small to draw") << QStringList{"geometry", "x", "--viewport", "0,1e-310,0,1"} << 2;
+    QTest::newRow("implicit surface grid above 512")
+        << QStringList{"geometry", "--3d", "--resolution", "513", "x^2+y^2+z^2-1"} << 2;
+    QTest::newRow("implicit surface grid below 2")
+        << QStringList{"geometry", "--3d", "--resolution", "1", "x^2+y^2+z^2-1"} << 2;
+    QTest::newRow("plot --3d grid above 512")
+        << QStringList{"plot", "--3d", "--resolution", "600", "-o", "never.stl", "x^2+y^2+z^2-1"} << 2;
     QTest::newRow("no command") << QStringList{} << 2;
     QTest::newRow("unknown command") << QStringList{"evaluate", "1"} << 2;
     QTest::newRow("no formula") << QStringList{"eval"} << 2;

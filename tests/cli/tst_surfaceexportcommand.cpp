@@ -67,10 +67,11 @@ struct Mesh
     int indexes = -1;
 };
 
-Mesh geometryOf(const QString& formula)
+Mesh geometryOf(const QString& formula, const QStringList& options = {})
 {
     Mesh mesh;
-    const Run r = tool({QStringLiteral("geometry"), QStringLiteral("--3d"), formula});
+    const Run r = tool(QStringList{QStringLiteral("geometry"), QStringLiteral("--3d")} + options
+                       + QStringList{formula});
     const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
     if (r.status != 0 || !json.contains(QStringLiteral("indexes")))
         return mesh;
@@ -102,6 +103,7 @@ private slots:
     void stlIsReadByNumpyStl_data();
     void stlIsReadByNumpyStl();
     void implicitSphereIsClosed();
+    void resolutionRefinesImplicitSurfaces();
     void x3dIsWellFormedWithMatchingCounts_data();
     void x3dIsWellFormedWithMatchingCounts();
     void failuresKeepTheOldFile_data();
@@ -153,6 +155,27 @@ void tst_SurfaceExportCommand::implicitSphereIsClosed()
                              "Facets with 3 disconnected edges\\s*:\\s*0\\s", "Edges fixed\\s*:\\s*0\\s",
                              "Number of parts\\s*:\\s*1\\s"})
         QVERIFY2(checked.out.contains(QRegularExpression(QLatin1String(line))), qPrintable(checked.out));
+}
+
+// --resolution N samples an implicit surface on N³ points, in `geometry` and in the STL file.
+void tst_SurfaceExportCommand::resolutionRefinesImplicitSurfaces()
+{
+    const QString sphere = QStringLiteral("x^2+y^2+z^2-16");
+    const QStringList fine{QStringLiteral("--resolution"), QStringLiteral("128")};
+    const Mesh coarse = geometryOf(sphere);
+    const Mesh mesh = geometryOf(sphere, fine);
+    QCOMPARE(coarse.vertices, 8598);
+    QCOMPARE(mesh.vertices, 34326);
+    const QString path = m_dir.filePath(QStringLiteral("fine.stl"));
+    QCOMPARE(tool(QStringList{QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path}
+                  + fine + QStringList{sphere}).status, 0);
+    const Run read = run(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys; from stl import mesh; "
+                                         "m = mesh.Mesh.from_file(sys.argv[1]); print(len(m.vectors))"),
+                          path});
+    QVERIFY2(read.status == 0, qPrintable(read.err));
+    QCOMPARE(read.out.trimmed().toInt(), mesh.indexes / 3);
 }
 
 void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts_data()

@@ -3,6 +3,7 @@
 
 #include <Zorvan/expression.h>
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QtTest>
 
@@ -77,6 +78,10 @@ private Q_SLOTS:
     void implicitSurfaceGeometry_data();
     void implicitSurfaceGeometry();
     void intervalOnOneAxisKeepsTheOthers();
+    void gridResolutionChoosesTheGrid_data();
+    void gridResolutionChoosesTheGrid();
+    void fineGridMeshUnchanged_data();
+    void fineGridMeshUnchanged();
 };
 
 void TestSurfaces::recognised_data()
@@ -330,6 +335,65 @@ void TestSurfaces::intervalOnOneAxisKeepsTheOthers()
     QVERIFY(lowest[0] >= 0);
     QVERIFY(lowest[1] < -3.9f);
     QVERIFY(lowest[2] < -3.9f);
+}
+
+void TestSurfaces::gridResolutionChoosesTheGrid_data()
+{
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("unset: 64") << 0 << 64;
+    QTest::newRow("2") << 2 << 2;
+    QTest::newRow("37") << 37 << 37;
+    QTest::newRow("100, in parallel slabs") << 100 << 100;
+}
+
+// The plane z = 0 on grid points: one vertex per column of the grid, two triangles per cell.
+void TestSurfaces::gridResolutionChoosesTheGrid()
+{
+    QFETCH(int, resolution);
+    QFETCH(int, samples);
+    PlotsModel model;
+    Surface* surface = addSurface(model, QStringLiteral("(x,y,z)->z"), false);
+    QVERIFY(surface);
+    QCOMPARE(surface->maximumGridResolution(), 512);
+    surface->setGridResolution(resolution);
+    surface->update(QVector3D(), QVector3D());
+    QCOMPARE(surface->vertices().size(), samples * samples);
+    QCOMPARE(surface->indexes().size(), 6 * (samples - 1) * (samples - 1));
+}
+
+void TestSurfaces::fineGridMeshUnchanged_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QByteArray>("digest");
+    // Digests of the meshes as one thread sampled and extracted them.
+    QTest::newRow("gyroid 96") << "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)" << 96 << QByteArray("7026f56b2f4403bc");
+    QTest::newRow("sphere 80") << "x^2+y^2+z^2-16" << 80 << QByteArray("1602baed9686d627");
+    QTest::newRow("piecewise with a NaN half 72")
+        << "piecewise { x<1 ? sqrt(x^2+y^2+z^2)-3, ? (0/0) }" << 72 << QByteArray("0b39ab5a270b8a1b");
+}
+
+// Sampling and extraction in parallel slabs, each worker with its own analyzer, give the mesh
+// of one thread bit for bit.
+void TestSurfaces::fineGridMeshUnchanged()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, resolution);
+    QFETCH(QByteArray, digest);
+    PlotsModel model;
+    Surface* surface = addSurface(model, formula, false);
+    QVERIFY(surface);
+    surface->setGridResolution(resolution);
+    surface->update(QVector3D(), QVector3D());
+    QVERIFY(!surface->indexes().isEmpty());
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QVector<QVector3D> vertices = surface->vertices(), normals = surface->normals();
+    const QVector<unsigned int> indexes = surface->indexes();
+    hash.addData(reinterpret_cast<const char*>(vertices.constData()), vertices.size() * int(sizeof(QVector3D)));
+    hash.addData(reinterpret_cast<const char*>(normals.constData()), normals.size() * int(sizeof(QVector3D)));
+    hash.addData(reinterpret_cast<const char*>(indexes.constData()), indexes.size() * int(sizeof(unsigned)));
+    QCOMPARE(hash.result().toHex().left(16), digest);
 }
 
 QTEST_GUILESS_MAIN(TestSurfaces)
