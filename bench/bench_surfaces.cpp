@@ -77,6 +77,7 @@ void update(benchmark::State& state, const char* formula)
         return;
     }
     auto* surface = static_cast<Surface*>(item.data());
+    surface->setGridResolution(int(state.range(0)));
     for (auto _ : state)
         surface->update(QVector3D(), QVector3D());
     state.counters["vertices"] = surface->vertices().size();
@@ -124,8 +125,9 @@ void extract(benchmark::State& state, double (*f)(double, double, double))
 
 } // namespace
 
-BENCHMARK_CAPTURE(update, sphere, Sphere)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(update, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
+// 64: the default grid, on one core; 256: a fine grid, sampled and extracted on all cores.
+BENCHMARK_CAPTURE(update, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(update, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);

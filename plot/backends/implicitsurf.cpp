@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
 
 using namespace Zorvan;
 
@@ -86,6 +89,75 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
         indexes << unsigned(a) << unsigned(b) << unsigned(c);
     }
     return !indexes.isEmpty();
+}
+
+namespace {
+
+// A worker's own copy of the formula: its variable store, analyzer and value objects, built
+// as the backend builds its own, so that its samples are the backend's bit for bit.
+class FormulaSampler : public MarchingCubes::Sampler
+{
+public:
+    FormulaSampler(const Expression& expression, const Variables& variables)
+        : m_variables(variables), m_analyzer(&m_variables)
+    {
+        m_analyzer.setExpression(expression);
+        m_analyzer.simplify();
+        const QStringList names = m_analyzer.expression().bvarList();
+        QVector<Object*> stack;
+        for (const QString& name : names) {
+            m_values.emplace_back(new Cn(0.0));
+            stack.append(m_values.back().get());
+            const int axis = name == QLatin1String("x") ? 0 : name == QLatin1String("y") ? 1
+                : name == QLatin1String("z") ? 2 : -1;
+            // A repeated name binds its first value object, as in the backend.
+            if (axis >= 0 && !m_arguments[axis])
+                m_arguments[axis] = m_values.back().get();
+        }
+        m_analyzer.setStack(stack);
+    }
+
+    bool isCorrect() const { return m_analyzer.isCorrect(); }
+
+    void sampleRow(const double* x, int count, double y, double z, double* out) override
+    {
+        if (m_arguments[1])
+            m_arguments[1]->setValue(y);
+        if (m_arguments[2])
+            m_arguments[2]->setValue(z);
+        for (int i = 0; i < count; ++i) {
+            if (m_arguments[0])
+                m_arguments[0]->setValue(x[i]);
+            // As AbstractFunctionGraph::sampleValue: a failed evaluation is NaN and leaves no
+            // error behind.
+            const bool correct = m_analyzer.isCorrect();
+            const Expression& result = m_analyzer.calculateLambda();
+            const bool error = !m_analyzer.isCorrect();
+            if (error && correct)
+                m_analyzer.flushErrors();
+            out[i] = error ? std::numeric_limits<double>::quiet_NaN() : result.toReal().value();
+        }
+    }
+
+private:
+    Variables m_variables;
+    Analyzer m_analyzer;
+    std::vector<std::unique_ptr<Cn>> m_values;
+    Cn* m_arguments[3] = { nullptr, nullptr, nullptr };
+};
+
+} // namespace
+
+// A sampler for another thread, when the backend's own analyzer is in a sound state (one that
+// keeps an error would make every sample NaN, which a fresh copy would not repeat).
+std::unique_ptr<MarchingCubes::Sampler> ImplicitSurf::newSampler()
+{
+    if (!analyzer->isCorrect())
+        return nullptr;
+    std::unique_ptr<FormulaSampler> sampler(new FormulaSampler(expression(), *variables()));
+    if (!sampler->isCorrect())
+        return nullptr;
+    return sampler;
 }
 
 // The formula at (x, y, z), as the engine's real value of the result.

@@ -24,6 +24,7 @@ public:
     int maximumGridResolution() const override { return MaximumSamples; }
 
     double valueAt(double x, double y, double z) override;
+    std::unique_ptr<Sampler> newSampler() override;
 
 private:
     // The value objects of x, y and z (null for a name the formula does not bind), looked up
