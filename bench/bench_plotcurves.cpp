@@ -1,9 +1,14 @@
-// One update of a Cartesian plane curve over the default viewport, as the 2D plotter asks for it.
+// One update of a Cartesian plane curve over the default viewport, as the 2D plotter asks for it,
+// beside the engine's own share: the same number of evaluations of the formula alone.
 // The counter "allocations" is the number of operator new calls per update: sampling reuses its
 // value objects and reserved lists, so it must not grow with the resolution.
 
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
+
+#include <Zorvan/analyzer.h>
+#include <Zorvan/cn.h>
+#include <Zorvan/expression.h>
 
 #include <benchmark/benchmark.h>
 
@@ -69,13 +74,37 @@ void updateCurve(benchmark::State& state, const char* formula)
     state.counters["jumps"] = double(curve->jumps().size());
 }
 
+// The evaluations of one update at the same x values, without the curve around them.
+void evaluations(benchmark::State& state, const char* formula)
+{
+    Analyzer analyzer;
+    analyzer.setExpression(Expression(QStringLiteral("x->") + QString::fromLatin1(formula)));
+    analyzer.simplify();
+    Cn x(0.0);
+    analyzer.setStack({ &x });
+    const int samples = int(state.range(0));
+    const double step = Viewport.width() / samples;
+    double sum = 0;
+    for (auto _ : state) {
+        int count = 0;
+        for (double t = Viewport.left(); t < Viewport.right() - step && count <= samples; t += step, ++count) {
+            x.setValue(t);
+            sum += analyzer.calculateLambda().toReal().value();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sine(benchmark::State& state) { updateCurve(state, "sin(x)"); }
+void sineEvaluations(benchmark::State& state) { evaluations(state, "sin(x)"); }
 void reciprocal(benchmark::State& state) { updateCurve(state, "1/x"); }
 void steps(benchmark::State& state) { updateCurve(state, "floor(x)"); }
 
 } // namespace
 
 BENCHMARK(sine)->Arg(500)->Arg(5000);
+BENCHMARK(sineEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(reciprocal)->Arg(500)->Arg(5000);
 BENCHMARK(steps)->Arg(500)->Arg(5000);
 

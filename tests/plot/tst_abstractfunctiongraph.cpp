@@ -1,6 +1,7 @@
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -52,6 +53,7 @@ private slots:
     void spaceDimensionFromRegistry();
     void appendPoint_data();
     void appendPoint();
+    void foldingKeepsTheAngleCriterion();
 };
 
 void TestAbstractFunctionGraph::construction_data()
@@ -243,6 +245,57 @@ void TestAbstractFunctionGraph::appendPoint()
         const double y = curve.points.at(i).y();
         QVERIFY(y == kept.at(i).y() || (std::isnan(y) && std::isnan(kept.at(i).y())));
     }
+}
+
+// Folding decides as |atan2(u) − atan2(w)| < 1e-7 on the last two segments u and w, for turns
+// close to the threshold on either side, at every scale, across the ±π cut, on zero-length
+// segments and with infinite or NaN coordinates.
+void TestAbstractFunctionGraph::foldingKeepsTheAngleCriterion()
+{
+    const auto folds = [](const QPointF& a, const QPointF& b, const QPointF& c) {
+        return std::fabs(std::atan2(b.y() - a.y(), b.x() - a.x())
+                         - std::atan2(c.y() - b.y(), c.x() - b.x())) < 1e-7;
+    };
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double specials[] = { 0.0, -0.0, NaN, Inf, -Inf, 1e-310, 1e300 };
+    QRandomGenerator random(4711);
+    int folded = 0, kept = 0;
+    for (int trial = 0; trial < 200000; ++trial) {
+        const double scale = std::pow(10.0, random.bounded(-300, 300));
+        const double direction = (random.generateDouble() * 2 - 1) * M_PI;
+        double turn;
+        switch (trial % 5) {
+        case 0: turn = 1e-7 * (1 + (random.generateDouble() * 2 - 1) * std::pow(10.0, -random.bounded(4, 17))); break;
+        case 1: turn = random.generateDouble() * 2e-7; break;
+        case 2: turn = random.generateDouble() * M_PI; break;
+        case 3: turn = 0; break;
+        default: turn = std::pow(10.0, -random.bounded(0, 20)); break;
+        }
+        if (random.bounded(2))
+            turn = -turn;
+        const double u = scale * (0.1 + random.generateDouble());
+        const double w = scale * (0.1 + random.generateDouble());
+        const QPointF a(random.generateDouble() * scale, random.generateDouble() * scale);
+        QPointF b(a.x() + u * std::cos(direction), a.y() + u * std::sin(direction));
+        QPointF c(b.x() + w * std::cos(direction + turn), b.y() + w * std::sin(direction + turn));
+        if (trial % 97 == 0)
+            b = random.bounded(2) ? a : QPointF(specials[random.bounded(7)], b.y());
+        if (trial % 89 == 0)
+            c = random.bounded(2) ? b : QPointF(c.x(), specials[random.bounded(7)]);
+        ProbeCurve curve(QStringLiteral("x->x"));
+        curve.appendPoint(a);
+        curve.appendPoint(b);
+        const bool expected = folds(a, b, c);
+        const bool appended = curve.appendPoint(c);
+        if (appended == expected || curve.points.size() != (expected ? 2 : 3))
+            QFAIL(qPrintable(QStringLiteral("(%1, %2) (%3, %4) (%5, %6): folded %7, expected %8")
+                                 .arg(a.x(), 0, 'g', 17).arg(a.y(), 0, 'g', 17)
+                                 .arg(b.x(), 0, 'g', 17).arg(b.y(), 0, 'g', 17)
+                                 .arg(c.x(), 0, 'g', 17).arg(c.y(), 0, 'g', 17)
+                                 .arg(!appended).arg(expected)));
+        (expected ? folded : kept) += 1;
+    }
+    QVERIFY(folded > 20000 && kept > 20000);
 }
 
 QTEST_GUILESS_MAIN(TestAbstractFunctionGraph)
