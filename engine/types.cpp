@@ -19,6 +19,7 @@ using Ast::Op;
 namespace {
 
 const int MaxDepth = 4000;
+thread_local qint64 steps = 0;
 
 QString tr(const char* text)
 {
@@ -52,6 +53,7 @@ private:
     }
     const ExpressionType* bound(const QString& name) const
     {
+        ++steps;
         const auto positions = m_positions.constFind(name);
         if (positions == m_positions.constEnd() || positions->isEmpty())
             return nullptr;
@@ -318,6 +320,7 @@ ExpressionType Inference::callType(const Node* node)
 
 ExpressionType Inference::type(const Node* node)
 {
+    ++steps;
     if (!node)
         return fail(tr("Nothing to evaluate"));
     if (m_depth >= MaxDepth)
@@ -395,6 +398,11 @@ ExpressionType Inference::type(const Node* node)
 }
 
 } // namespace
+
+qint64 stepsTaken()
+{
+    return steps;
+}
 
 ExpressionType infer(const Ast::Node* node, const Variables* variables, QStringList* errors)
 {

@@ -16,6 +16,10 @@ namespace Types {
 // parameters are real. Problems are appended to `errors` in plain words and give Error.
 ExpressionType infer(const Ast::Node* node, const Variables* variables, QStringList* errors);
 
+// The steps the type pass has taken on the calling thread so far (a node typed, a scope entry
+// looked at): the work counter by which tests bound its cost.
+ZORVAN_EXPORT qint64 stepsTaken();
+
 } // namespace Types
 } // namespace Zorvan
 

@@ -9,6 +9,7 @@
 #include <interpreter.h>
 #include <parser.h>
 #include <simplifier.h>
+#include <types.h>
 #include <variables.h>
 
 #include <QtTest>
@@ -190,6 +191,7 @@ private slots:
     void stuckCounter();
     void linearPasses_data();
     void linearPasses();
+    void manyVariablesTypedInLinearTime();
 };
 
 // The derivative is built once per node, so its cost follows the formula's size; one that
@@ -399,6 +401,24 @@ void tst_BoundedWork::linearPasses()
     const qint64 bytes = allocatedBytes.load() - before;
     QVERIFY(outcome.ok);
     QVERIFY2(bytes <= maxBytesPerCharacter * text.size(), qPrintable(QStringLiteral("%1 bytes for %2 characters").arg(bytes).arg(text.size())));
+}
+
+// A formula of many variables becomes a lambda of as many parameters, each looked up once when
+// the body is typed.
+void tst_BoundedWork::manyVariablesTypedInLinearTime()
+{
+    const int n = 130600;
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << QStringLiteral("v%1").arg(i, 0, 36);
+    const Expression e(names.join(QLatin1Char('+')));
+    QVERIFY(e.isCorrect());
+    const qint64 before = Types::stepsTaken();
+    const Outcome outcome = typed(e);
+    QVERIFY(outcome.ok);
+    QVERIFY(outcome.text.endsWith(QLatin1String("-> real")));
+    const qint64 steps = Types::stepsTaken() - before;
+    QVERIFY2(steps <= 10 * n, qPrintable(QString::number(steps)));
 }
 
 QTEST_GUILESS_MAIN(tst_BoundedWork)
