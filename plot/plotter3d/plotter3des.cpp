@@ -2,6 +2,7 @@
 
 #include "plotmodelbinding.h"
 
+#include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/spacecurve.h>
 #include <ZorvanPlot/surface.h>
@@ -113,15 +114,22 @@ Plotter3DES::Plotter3DES(QAbstractItemModel* model)
           /* rowsChanged */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
           /* rowsAboutToBeRemoved */
           [this](int first, int last) {
-              for (int row = first; row <= last; ++row)
-                  destroyBuffer(itemAt(row));
+              for (int row = first; row <= last; ++row) {
+                  PlotItem* item = itemAt(row);
+                  destroyBuffer(item);
+                  m_sampledIntervals.remove(item);
+              }
           },
           /* rowsRemoved */
           [this](int first, int last) {
               updatePlots(QModelIndex(), first, last);
               renderGL();
           },
-          /* aboutToBeReset */ [this]() { releaseBuffers(); },
+          /* aboutToBeReset */
+          [this]() {
+              releaseBuffers();
+              m_sampledIntervals.clear();
+          },
           /* reset */
           [this]() {
               updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
@@ -130,6 +138,7 @@ Plotter3DES::Plotter3DES(QAbstractItemModel* model)
           /* modelDestroyed */
           [this]() {
               releaseBuffers();
+              m_sampledIntervals.clear();
               renderGL();
           },
       }))
@@ -402,15 +411,26 @@ void Plotter3DES::updatePlots(const QModelIndex&, int start, int end)
     renderGL();
 }
 
-// Computes the geometry of a space curve or surface that has none yet.
+// Computes the geometry of a space curve or surface that has none yet, or whose argument
+// intervals changed since the plotter last computed it (an interval set on a shown plot).
 void Plotter3DES::addPlots(PlotItem* item)
 {
+    auto* graph = dynamic_cast<FunctionGraph*>(item);
+    if (!graph)
+        return;
+    QVector<QPair<double, double>> intervals;
+    for (const QString& name : graph->parameters())
+        intervals << graph->interval(name);
+    const auto sampled = m_sampledIntervals.constFind(item);
+    const bool moved = sampled != m_sampledIntervals.constEnd() && *sampled != intervals;
+    m_sampledIntervals.insert(item, intervals);
+
     const QVector3D origin(0, 0, 0);
     if (auto* curve = dynamic_cast<SpaceCurve*>(item)) {
-        if (curve->points().isEmpty())
+        if (curve->points().isEmpty() || moved)
             curve->update(origin, origin);
     } else if (auto* surface = dynamic_cast<Surface*>(item)) {
-        if (surface->indexes().isEmpty())
+        if (surface->indexes().isEmpty() || moved)
             surface->update(origin, origin);
     }
 }
@@ -440,8 +460,10 @@ void Plotter3DES::releaseBuffers()
 // without a model.
 void Plotter3DES::setModel(QAbstractItemModel* model)
 {
-    if (m_binding->setModel(model))
+    if (m_binding->setModel(model)) {
         releaseBuffers();
+        m_sampledIntervals.clear();
+    }
     if (model)
         updatePlots(QModelIndex(), 0, model->rowCount() - 1);
     modelChanged();

@@ -5,6 +5,7 @@
 #include <ZorvanPlot/zorvanplotexport.h>
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QMatrix4x4>
@@ -12,10 +13,12 @@
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QPair>
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
 #include <QVector3D>
+#include <QVector>
 
 #include <memory>
 
@@ -116,6 +119,8 @@ private:
     // Cached surfaces whose vertices all appear in their index lists, fewer times than the
     // indexes: their vertex points are drawn once per vertex rather than once per index.
     QSet<PlotItem*> m_pointsByVertex;
+    // The argument intervals each plot's geometry was last computed over.
+    QHash<PlotItem*, QVector<QPair<double, double>>> m_sampledIntervals;
     PlotStyle m_plotStyle;
     PlottingFocusPolicy m_plottingFocusPolicy;
     QRectF m_viewport;

@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Zorvan;
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void hints();
     void updatePlotsReadsRows();
     void setModel();
+    void intervalChangeRecomputes();
 };
 
 void TestPlotter3DES::initialState()
@@ -292,6 +294,32 @@ void TestPlotter3DES::setModel()
     QCOMPARE(plotter.repaints, 1);
     plotter.updatePlots(QModelIndex(), 0, 0);
     QCOMPARE(plotter.repaints, 1);
+}
+
+// A shown surface whose interval is set is computed anew over it.
+void TestPlotter3DES::intervalChangeRecomputes()
+{
+    PlotsModel model;
+    QVERIFY(model.addFunction(QStringLiteral("x*y"), Space3D, {}).isEmpty());
+    Plotter plotter(&model);
+    plotter.updatePlots(QModelIndex(), 0, 0);
+    auto* surface = dynamic_cast<Surface*>(itemOf(model, 0));
+    QVERIFY(surface && !surface->vertices().isEmpty());
+    auto largestX = [&] {
+        float largest = -1e30f;
+        for (const QVector3D& v : surface->vertices())
+            largest = std::max(largest, v.x());
+        return largest;
+    };
+    QCOMPARE(largestX(), 4.f);
+    QVERIFY(surface->setInterval(QStringLiteral("x"), 0, 1));
+    QCOMPARE(largestX(), 1.f);
+    // While hidden it keeps its geometry; shown again, it follows the interval set meanwhile.
+    surface->setVisible(false);
+    QVERIFY(surface->setInterval(QStringLiteral("x"), 0, 2));
+    QCOMPARE(largestX(), 1.f);
+    surface->setVisible(true);
+    QCOMPARE(largestX(), 2.f);
 }
 
 QTEST_MAIN(TestPlotter3DES)
