@@ -38,7 +38,7 @@ class AnalyzerPrivate
 public:
     QSharedPointer<Variables> variables;
     Expression expression;
-    QStringList errors;
+    Diagnostics errors;
     bool valid = false; // parsed and typed; evaluation errors do not clear it
     ExpressionType type;
     quint64 typeRevision = 0;
@@ -65,10 +65,14 @@ public:
     Expression vectorResult;
     Expression otherResult;
 
-    void addError(const QString& error)
+    // Each message once.
+    void addError(const Diagnostic& error)
     {
-        if (!errors.contains(error))
-            errors.append(error);
+        for (const Diagnostic& e : errors) {
+            if (e.message == error.message)
+                return;
+        }
+        errors.append(error);
     }
 
     // The lambda's parameters and body; a plain expression is a body without parameters.
@@ -85,7 +89,7 @@ public:
 
     void retype()
     {
-        errors = expression.error();
+        errors = expression.diagnostics();
         valid = expression.isCorrect();
         typeRevision = variables->revision();
         type = ExpressionType(ExpressionType::Error);
@@ -223,7 +227,7 @@ public:
     }
 
     // Evaluates the lambda with the interpreter, parameters bound to the stack's values.
-    bool interpret(const QVector<double>* override, Eval::Value& out, QString* error)
+    bool interpret(const QVector<double>* override, Eval::Value& out, Diagnostic* error)
     {
         QStringList params;
         const Node* b = body(&params);
@@ -238,12 +242,12 @@ public:
                 const Cn* cn = static_cast<const Cn*>(o);
                 interpreter.bind(params.at(i), Eval::Value(cn->value(), cn->format()));
             } else {
-                *error = tr("No value for the parameter '%1'").arg(params.at(i));
+                *error = Diagnostic(tr("No value for the parameter '%1'").arg(params.at(i)));
                 return false;
             }
         }
         if (!interpreter.evaluate(b, out)) {
-            *error = interpreter.error();
+            *error = interpreter.diagnostic();
             return false;
         }
         return true;
@@ -253,9 +257,9 @@ public:
     Q_NEVER_INLINE const Expression& interpretLambda()
     {
         Eval::Value value;
-        QString error;
+        Diagnostic error;
         if (!interpret(nullptr, value, &error)) {
-            if (!error.isEmpty())
+            if (!error.message.isEmpty())
                 addError(error);
             return publishNumber(NaN, Cn::Real);
         }
@@ -331,6 +335,11 @@ bool Analyzer::isCorrect() const
 
 QStringList Analyzer::errors() const
 {
+    return messages(d->errors);
+}
+
+Diagnostics Analyzer::diagnostics() const
+{
     return d->errors;
 }
 
@@ -348,7 +357,7 @@ QSharedPointer<Variables> Analyzer::variables() const
 ExpressionType Analyzer::type() const
 {
     if (d->expression.isCorrect() && d->typeRevision != d->variables->revision()) {
-        QStringList ignored;
+        Diagnostics ignored;
         d->type = Types::infer(d->expression.tree().get(), d->variables.data(), &ignored);
         d->typeRevision = d->variables->revision();
     }
@@ -372,7 +381,7 @@ Expression Analyzer::calculate()
     Eval::Interpreter interpreter(d->variables.data());
     Eval::Value result;
     if (!interpreter.evaluate(value.get(), result)) {
-        d->addError(interpreter.error());
+        d->addError(interpreter.diagnostic());
         return Expression();
     }
     Expression out(Eval::Interpreter::toTree(result));
@@ -659,10 +668,10 @@ Expression Analyzer::derivative(const QString& var)
         return Expression();
     const Ast::NodePtr& tree = d->expression.tree();
     const bool lambda = tree->kind == Kind::Lambda && !tree->children.isEmpty();
-    QString error;
+    Diagnostic error;
     Ast::NodePtr derived = derive(lambda ? tree->children.first() : tree, var, &error);
-    if (!derived || !error.isEmpty()) {
-        d->addError(error.isEmpty() ? tr("Cannot derive the expression by '%1'").arg(var) : error);
+    if (!derived || !error.message.isEmpty()) {
+        d->addError(error.message.isEmpty() ? Diagnostic(tr("Cannot derive the expression by '%1'").arg(var)) : error);
         return Expression();
     }
     derived = Zorvan::simplify(derived);
@@ -685,7 +694,7 @@ double Analyzer::derivative(const QVector<Object*>& values)
     volatile double up = x + h;
     volatile double down = x - h;
     Eval::Value a, b;
-    QString error;
+    Diagnostic error;
     point[0] = up;
     if (!d->interpret(&point, a, &error) || a.kind != Eval::Value::Number)
         return NaN;

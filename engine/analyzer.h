@@ -28,7 +28,10 @@ public:
     const Expression& expression() const;
 
     bool isCorrect() const;
+    // The messages of diagnostics(), in order.
     QStringList errors() const;
+    // The errors with the part of the expression's text each is about (see Diagnostic).
+    Diagnostics diagnostics() const;
     void flushErrors();
 
     QSharedPointer<Variables> variables() const;

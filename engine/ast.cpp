@@ -36,7 +36,8 @@ Node::Node()
 
 Node::Node(const Node& other)
     : kind(other.kind), op(other.op), format(other.format), value(other.value), name(other.name),
-      bvars(other.bvars), children(other.children), column(other.column)
+      bvars(other.bvars), children(other.children), column(other.column),
+      position(other.position), length(other.length)
 {
     ++builtNodes;
 }

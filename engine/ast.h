@@ -5,6 +5,7 @@
 // derivative and the compiler. Nodes are immutable once built and shared through shared_ptr.
 
 #include "cn.h"
+#include "diagnostic.h"
 #include "language.h"
 #include "languagetable.h"
 #include "zorvanexport.h"
@@ -101,8 +102,17 @@ struct ZORVAN_EXPORT Node
     QString name;
     QStringList bvars;
     QVector<NodePtr> children;
-    int column = 0; // 1-based column in the source text, 0 when built by code
+    int column = 0;   // 1-based column in the source text in code points, 0 when built by code
+    int position = 0; // where its token starts there, in UTF-16 units, and its length
+    int length = 0;
 };
+
+// An error about `node`, placed at its token when the node comes from the text.
+inline Diagnostic diagnostic(const QString& message, const Node* node)
+{
+    return node && node->column > 0 ? Diagnostic(message, node->position, node->length, node->column)
+                                     : Diagnostic(message);
+}
 
 // Built-in functions and constants by name (aliases included), or Op::None.
 Op functionByName(const QString& name);

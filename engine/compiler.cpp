@@ -124,7 +124,7 @@ public:
 
     bool compile(const Node* body, const QStringList& params, const QVector<const Cn*>& stack,
                  const void* const* handlers);
-    QString why() const { return m_why; }
+    Diagnostic why() const { return m_why; }
 
 private:
     struct Binding
@@ -133,10 +133,12 @@ private:
         Operand operand;
     };
 
+    // What the program cannot express, at the node of the body being compiled (at the call,
+    // inside an inlined function).
     bool fail(const char* reason)
     {
-        if (m_why.isEmpty())
-            m_why = QString::fromLatin1(reason);
+        if (m_why.message.isEmpty())
+            m_why = Ast::diagnostic(QString::fromLatin1(reason), m_at);
         return false;
     }
     Loc newRegister(double initial = 0.)
@@ -271,7 +273,8 @@ private:
     int m_scopeStart = 0;
     int m_depth = 0;
     QStringList m_inlining;
-    QString m_why;
+    Diagnostic m_why;
+    const Node* m_at = nullptr;
 };
 
 Loc Compiler::pure(Program::Code code, Loc a, Loc b, Loc c, quintptr extra)
@@ -679,11 +682,19 @@ bool Compiler::scalar(const Node* node, Operand& out)
         return fail("a missing node");
     if (m_depth >= MaxCompileDepth || tooBig())
         return fail("too large");
-    struct DepthGuard {
+    struct Guard {
         int& d;
-        explicit DepthGuard(int& depth) : d(depth) { ++d; }
-        ~DepthGuard() { --d; }
-    } guard(m_depth);
+        const Node*& at;
+        const Node* outer;
+        Guard(int& depth, const Node*& current, const Node* node, bool inlining)
+            : d(depth), at(current), outer(current)
+        {
+            ++d;
+            if (!inlining)
+                at = node;
+        }
+        ~Guard() { --d; at = outer; }
+    } guard(m_depth, m_at, node, !m_inlining.isEmpty());
 
     switch (node->kind) {
     case Kind::Number:
@@ -1013,7 +1024,7 @@ bool Compiler::piecewise(const Node* node, Operand& out)
 }
 
 bool Program::compile(const Ast::Node* body, const QStringList& params, const QVector<const Cn*>& stack,
-                      const Variables* variables, const void* const* handlers, QString* why)
+                      const Variables* variables, const void* const* handlers, Diagnostic* why)
 {
     clear();
     if (treeDepth(body) > MaxCompileDepth) {

@@ -96,7 +96,7 @@ public:
     // evaluates it); `why` says what. `handlers` holds the address of each code's handler, for
     // threaded dispatch, or is null.
     bool compile(const Ast::Node* body, const QStringList& params, const QVector<const Cn*>& stack,
-                 const Variables* variables, const void* const* handlers, QString* why = nullptr);
+                 const Variables* variables, const void* const* handlers, Diagnostic* why = nullptr);
     void clear();
     bool isValid() const { return m_valid; }
 

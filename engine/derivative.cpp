@@ -106,13 +106,18 @@ public:
     Deriver(const QString& var) : m_var(var), m_startNodes(Ast::nodesBuilt()) {}
 
     NodePtr derive(const NodePtr& n);
-    QString error() const { return m_error; }
+    Diagnostic error() const { return m_error; }
 
 private:
+    // An error about the node being derived.
     NodePtr fail(const QString& message)
     {
-        if (m_error.isEmpty())
-            m_error = message;
+        return fail(Ast::diagnostic(message, m_at));
+    }
+    NodePtr fail(const Diagnostic& error)
+    {
+        if (m_error.message.isEmpty())
+            m_error = error;
         return nullptr;
     }
     NodePtr tooLarge()
@@ -133,7 +138,8 @@ private:
     NodePtr outerDerivative(Op o, const QVector<NodePtr>& args);
 
     QString m_var;
-    QString m_error;
+    Diagnostic m_error;
+    const Node* m_at = nullptr;
     int m_depth = 0;
     qint64 m_startNodes;
     // Keyed by node; the trees derived are kept alive, so that no key is reused.
@@ -189,7 +195,7 @@ NodePtr Deriver::derive(const NodePtr& n)
     const auto known = m_derived.find(n.get());
     if (known != m_derived.end())
         return known->second;
-    if (!m_error.isEmpty())
+    if (!m_error.message.isEmpty())
         return nullptr;
     if (overBudget())
         return tooLarge();
@@ -208,7 +214,10 @@ NodePtr Deriver::derive(const NodePtr& n)
         }
     }
     ++m_depth;
+    const Node* outer = m_at;
+    m_at = n.get();
     NodePtr result = deriveNode(n);
+    m_at = outer;
     --m_depth;
     if (!result)
         return nullptr;
@@ -450,18 +459,27 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
 // vectors and piecewise values are derived part by part (conditions are kept); floor, ceil, round
 // and sign count as constant, abs' is sign. User functions are not expanded here: a call that
 // depends on `var` is an error, so callers that want it derived substitute the definition first.
-Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error)
+Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, Diagnostic* error)
 {
     Deriver deriver(var);
     NodePtr result = deriver.derive(simplify(body));
-    QString message = result ? QString() : deriver.error();
+    Diagnostic diagnostic = result ? Diagnostic() : deriver.error();
     if (result && writtenSize(result, MaxWrittenSize) > MaxWrittenSize) {
-        message = tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize);
+        diagnostic = Diagnostic(tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize));
         result = nullptr;
     }
     if (error)
-        *error = message;
+        *error = diagnostic;
     return result ? simplify(result) : nullptr;
+}
+
+Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error)
+{
+    Diagnostic diagnostic;
+    NodePtr result = derive(body, var, &diagnostic);
+    if (error)
+        *error = diagnostic.message;
+    return result;
 }
 
 } // namespace Zorvan

@@ -8,6 +8,7 @@
 
 namespace Zorvan {
 
+ZORVAN_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, Diagnostic* error);
 ZORVAN_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error);
 
 } // namespace Zorvan

@@ -71,7 +71,7 @@ bool Expression::setText(const QString& text)
     ParseResult result = parse(text);
     auto p = new ExpressionPrivate;
     p->tree = std::move(result.tree);
-    p->errors = result.errors;
+    p->diagnostics = std::move(result.diagnostics);
     p->comments = result.comments;
     d = p;
     return isCorrect();
@@ -82,7 +82,7 @@ bool Expression::setMathML(const QString& mathml)
     ParseResult result = parseMathML(mathml);
     auto p = new ExpressionPrivate;
     p->tree = std::move(result.tree);
-    p->errors = result.errors;
+    p->diagnostics = std::move(result.diagnostics);
     p->comments = result.comments;
     d = p;
     return isCorrect();
@@ -90,12 +90,17 @@ bool Expression::setMathML(const QString& mathml)
 
 bool Expression::isCorrect() const
 {
-    return d && d->tree && d->errors.isEmpty();
+    return d && d->tree && d->diagnostics.isEmpty();
 }
 
 QStringList Expression::error() const
 {
-    return d ? d->errors : QStringList();
+    return d ? messages(d->diagnostics) : QStringList();
+}
+
+Diagnostics Expression::diagnostics() const
+{
+    return d ? d->diagnostics : Diagnostics();
 }
 
 bool Expression::isEmpty() const
@@ -143,8 +148,13 @@ void Expression::setComments(const QStringList& comments)
 
 void Expression::addError(const QString& error)
 {
+    addError(Diagnostic(error));
+}
+
+void Expression::addError(const Diagnostic& error)
+{
     detach();
-    d->errors.append(error);
+    d->diagnostics.append(error);
 }
 
 bool Expression::isDeclaration() const

@@ -2,6 +2,7 @@
 #define ZORVAN_EXPRESSION_H
 
 #include <Zorvan/cn.h>
+#include <Zorvan/diagnostic.h>
 #include <Zorvan/object.h>
 
 #include <QExplicitlySharedDataPointer>
@@ -52,7 +53,10 @@ public:
     bool setMathML(const QString& mathml);
 
     bool isCorrect() const;
+    // The messages of diagnostics(), in order.
     QStringList error() const;
+    // The errors with the part of the text each is about.
+    Diagnostics diagnostics() const;
     bool isEmpty() const;
 
     QString toString() const;
@@ -94,6 +98,7 @@ public:
     const std::shared_ptr<const Ast::Node>& tree() const;
     void setComments(const QStringList& comments);
     void addError(const QString& error);
+    void addError(const Diagnostic& error);
 
 private:
     friend class AnalyzerPrivate;

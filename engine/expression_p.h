@@ -19,7 +19,7 @@ public:
     ExpressionPrivate() = default;
     // A copy shares the tree: a number the analyzer updates in place must stop being updated.
     ExpressionPrivate(const ExpressionPrivate& other)
-        : Detail::ExpressionHead(other), tree(other.tree), errors(other.errors),
+        : Detail::ExpressionHead(other), tree(other.tree), diagnostics(other.diagnostics),
           comments(other.comments), elements(other.elements)
     {
         if (other.isNumber)
@@ -28,7 +28,7 @@ public:
     ExpressionPrivate& operator=(const ExpressionPrivate&) = delete;
 
     std::shared_ptr<const Ast::Node> tree;
-    QStringList errors;
+    Diagnostics diagnostics;
     QStringList comments;
     // The components of a vector the analyzer updates in place, as number expressions that
     // share the tree's component nodes: elementAt returns them without allocating. Empty for

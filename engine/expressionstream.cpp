@@ -57,6 +57,8 @@ Expression ExpressionStream::next()
     if (end < 0) {
         text = m_pending;
         m_pending.clear();
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1); // the line end fill() adds, so that positions end where the text does
         m_interrupted = state.commentOpen || state.depth > 0 || state.trailingOperator;
     } else {
         text = m_pending.left(end);

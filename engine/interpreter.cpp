@@ -226,7 +226,8 @@ qint64 stepsTaken()
 
 bool Interpreter::evaluate(const Node* node, Value& out)
 {
-    m_error.clear();
+    m_error = Diagnostic();
+    m_site = nullptr;
     m_depth = 0;
     m_calls = 0;
     m_steps = 0;
@@ -241,11 +242,29 @@ bool Interpreter::evaluate(const Node* node, Value& out)
     return ok;
 }
 
-bool Interpreter::fail(const QString& message)
+// An error about `at`; inside a called function or a stored value, about the node of this text
+// that led there.
+bool Interpreter::fail(const QString& message, const Node* at)
 {
-    if (m_error.isEmpty())
-        m_error = message;
+    return fail(Ast::diagnostic(message, m_site ? m_site : at));
+}
+
+bool Interpreter::fail(const Diagnostic& error)
+{
+    if (m_error.message.isEmpty())
+        m_error = error;
     return false;
+}
+
+// Evaluates `node`, a stored value or a function's body, with errors placed at `site`.
+bool Interpreter::evalAway(const Node* node, const Node* site, Value& out)
+{
+    const Node* outer = m_site;
+    if (!m_site)
+        m_site = site;
+    const bool ok = eval(node, out);
+    m_site = outer;
+    return ok;
 }
 
 Ast::NodePtr Interpreter::toTree(const Value& value)
@@ -267,7 +286,7 @@ Ast::NodePtr Interpreter::toTree(const Value& value)
 }
 
 // A name: a bound parameter of the current scope, else the store's value.
-bool Interpreter::lookup(const QString& name, Value& out, int column)
+bool Interpreter::lookup(const QString& name, Value& out, const Node* at)
 {
     for (int i = m_scope.size() - 1; i >= m_scopeStart; --i) {
         if (m_scope.at(i).name == name) {
@@ -276,25 +295,25 @@ bool Interpreter::lookup(const QString& name, Value& out, int column)
         }
     }
     if (!m_variables || !m_variables->contains(name))
-        return fail(tr("The variable '%1' has no value").arg(name));
+        return fail(tr("The variable '%1' has no value").arg(name), at);
     const Expression stored = m_variables->valueExpression(name);
     if (!stored.tree())
-        return fail(tr("The variable '%1' has no value").arg(name));
+        return fail(tr("The variable '%1' has no value").arg(name), at);
     if (m_calls >= MaxCallDepth)
-        return fail(tr("recursion too deep"));
+        return fail(tr("recursion too deep"), at);
     ++m_calls;
     const int start = m_scopeStart;
     m_scopeStart = m_scope.size();
-    const bool ok = eval(stored.tree().get(), out);
+    const bool ok = evalAway(stored.tree().get(), at, out);
     m_scopeStart = start;
     --m_calls;
     return ok;
 }
 
-bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out)
+bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out, const Node* at)
 {
     if (a.kind == Value::Function || b.kind == Value::Function)
-        return fail(tr("A function cannot be used in arithmetic"));
+        return fail(tr("A function cannot be used in arithmetic"), at);
     if (a.kind == Value::Number && b.kind == Value::Number) {
         const Cn::ValueFormat formats[2] = {a.format, b.format};
         out = Value(binary(op, a.number, b.number), resultFormat(op, formats, 2, b.number));
@@ -302,13 +321,13 @@ bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out)
     }
     const bool elementWise = op == Op::Plus || op == Op::Minus;
     if (elementWise && (a.kind != b.kind || a.elements.size() != b.elements.size()))
-        return fail(tr("Cannot add or subtract a number and a vector, or vectors of different sizes"));
+        return fail(tr("Cannot add or subtract a number and a vector, or vectors of different sizes"), at);
     if (op == Op::Times && a.kind == Value::Vector && b.kind == Value::Vector)
-        return fail(tr("Cannot multiply two vectors"));
+        return fail(tr("Cannot multiply two vectors"), at);
     if (op == Op::Divide && b.kind == Value::Vector)
-        return fail(tr("Cannot divide by a vector"));
+        return fail(tr("Cannot divide by a vector"), at);
     if (!elementWise && op != Op::Times && op != Op::Divide)
-        return fail(tr("This operation needs numbers, not vectors"));
+        return fail(tr("This operation needs numbers, not vectors"), at);
     Value result;
     result.kind = Value::Vector;
     const int n = a.kind == Value::Vector ? a.elements.size() : b.elements.size();
@@ -316,7 +335,7 @@ bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out)
     for (int i = 0; i < n; ++i) {
         const Value& x = a.kind == Value::Vector ? a.elements.at(i) : a;
         const Value& y = b.kind == Value::Vector ? b.elements.at(i) : b;
-        if (!arithmetic(op, x, y, result.elements[i]))
+        if (!arithmetic(op, x, y, result.elements[i], at))
             return false;
     }
     out = std::move(result);
@@ -336,7 +355,7 @@ bool Interpreter::applyOp(const Node* node, Value& out)
         return false;
     for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
         if (it != spine.rbegin() && ++m_steps > MaxSteps)
-            return fail(tr("The evaluation takes too long"));
+            return fail(tr("The evaluation takes too long"), *it);
         Value next;
         if (!applyWith(*it, &acc, next))
             return false;
@@ -351,7 +370,7 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
 {
     const int n = node->children.size();
     if (n == 0)
-        return fail(tr("An operation without arguments"));
+        return fail(tr("An operation without arguments"), node);
     QVector<Value> args(n);
     for (int i = 0; i < n; ++i) {
         if (i == 0 && first)
@@ -366,14 +385,14 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
         Value acc = args.first();
         if (n == 1 && op != Op::Plus && op != Op::Times && op != Op::Min && op != Op::Max
             && op != Op::And && op != Op::Or && op != Op::Xor)
-            return fail(tr("Wrong number of arguments"));
+            return fail(tr("Wrong number of arguments"), node);
         for (int i = 1; i < n; ++i) {
             if (op == Op::Power && (acc.kind != Value::Number || args.at(i).kind != Value::Number))
-                return fail(tr("'^' needs numbers"));
+                return fail(tr("'^' needs numbers"), node);
             if (op == Op::Power && i > 1)
-                return fail(tr("Wrong number of arguments"));
+                return fail(tr("Wrong number of arguments"), node);
             Value next;
-            if (!arithmetic(op, acc, args.at(i), next))
+            if (!arithmetic(op, acc, args.at(i), next, node))
                 return false;
             acc = std::move(next);
         }
@@ -388,14 +407,14 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
     }
     case Op::Negate:
         if (args.first().kind == Value::Vector)
-            return arithmetic(Op::Times, Value(-1., Cn::Integer), args.first(), out);
+            return arithmetic(Op::Times, Value(-1., Cn::Integer), args.first(), out, node);
         break;
     default:
         break;
     }
     for (const Value& a : args) {
         if (a.kind != Value::Number)
-            return fail(tr("This operation needs numbers"));
+            return fail(tr("This operation needs numbers"), node);
     }
     Cn::ValueFormat formats[2] = {args.at(0).format, n > 1 ? args.at(1).format : Cn::Integer};
     if (n == 1) {
@@ -407,26 +426,27 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
                     resultFormat(op, formats, 2, args.at(1).number));
         return true;
     }
-    return fail(tr("Wrong number of arguments"));
+    return fail(tr("Wrong number of arguments"), node);
 }
 
-bool Interpreter::callFunction(const QString& name, const Value& function, const QVector<Value>& args, Value& out)
+bool Interpreter::callFunction(const Node* call, const Value& function, const QVector<Value>& args, Value& out)
 {
+    const QString& name = call->name;
     if (function.kind != Value::Function || !function.function || function.function->children.isEmpty())
-        return fail(tr("'%1' is not a function").arg(name));
+        return fail(tr("'%1' is not a function").arg(name), call);
     const Node* lambda = function.function.get();
     if (lambda->bvars.size() != args.size())
         return fail(tr("Wrong number of arguments for '%1': %2 given, %3 expected")
-                        .arg(name).arg(args.size()).arg(lambda->bvars.size()));
+                        .arg(name).arg(args.size()).arg(lambda->bvars.size()), call);
     if (m_calls >= MaxCallDepth)
-        return fail(tr("recursion too deep"));
+        return fail(tr("recursion too deep"), call);
     ++m_calls;
     const int mark = m_scope.size();
     const int start = m_scopeStart;
     m_scopeStart = mark;
     for (int i = 0; i < args.size(); ++i)
         m_scope.append({lambda->bvars.at(i), args.at(i)});
-    const bool ok = eval(lambda->children.first().get(), out);
+    const bool ok = evalAway(lambda->children.first().get(), call, out);
     m_scope.resize(mark);
     m_scopeStart = start;
     --m_calls;
@@ -450,19 +470,19 @@ bool Interpreter::call(const Node* node, Value& out)
     }
     if (!known) {
         if (!m_variables || !m_variables->contains(node->name))
-            return fail(tr("Unknown function '%1'").arg(node->name));
+            return fail(tr("Unknown function '%1'").arg(node->name), node);
         const Expression stored = m_variables->valueExpression(node->name);
         const Ast::NodePtr& tree = stored.tree();
         if (!tree)
-            return fail(tr("'%1' is not a function").arg(node->name));
+            return fail(tr("'%1' is not a function").arg(node->name), node);
         if (tree->kind == Kind::Lambda) {
             function.kind = Value::Function;
             function.function = tree;
-        } else if (!lookup(node->name, function, node->column)) {
+        } else if (!lookup(node->name, function, node)) {
             return false;
         }
     }
-    return callFunction(node->name, function, args, out);
+    return callFunction(node, function, args, out);
 }
 
 // The first branch whose condition holds; NaN when none does and there is no otherwise.
@@ -472,12 +492,12 @@ bool Interpreter::piecewise(const Node* node, Value& out)
         if (branch->kind == Kind::Otherwise && !branch->children.isEmpty())
             return eval(branch->children.first().get(), out);
         if (branch->kind != Kind::Piece || branch->children.size() < 2)
-            return fail(tr("A malformed piecewise"));
+            return fail(tr("A malformed piecewise"), node);
         Value condition;
         if (!eval(branch->children.at(0).get(), condition))
             return false;
         if (condition.kind != Value::Number)
-            return fail(tr("A piecewise condition must be a number or a truth value"));
+            return fail(tr("A piecewise condition must be a number or a truth value"), node);
         if (truth(condition.number))
             return eval(branch->children.at(1).get(), out);
     }
@@ -489,21 +509,21 @@ bool Interpreter::piecewise(const Node* node, Value& out)
 bool Interpreter::sumOrProduct(const Node* node, Value& out)
 {
     if (node->children.size() < 3)
-        return fail(tr("A sum or product needs a body and two bounds"));
+        return fail(tr("A sum or product needs a body and two bounds"), node);
     Value low, high;
     if (!eval(node->children.at(1).get(), low) || !eval(node->children.at(2).get(), high))
         return false;
     if (low.kind != Value::Number || high.kind != Value::Number)
-        return fail(tr("The bounds of a sum or product must be numbers"));
+        return fail(tr("The bounds of a sum or product must be numbers"), node);
     const bool isSum = node->kind == Kind::Sum;
     Value acc(isSum ? 0. : 1., Cn::Integer);
     if (!(low.number <= high.number))
         return out = acc, true;
     if (high.number - low.number >= double(MaxTerms) || std::isinf(low.number))
-        return fail(tr("Too many terms in a sum or product"));
+        return fail(tr("Too many terms in a sum or product"), node);
     // Beyond 2^53 a step of 1 is lost to rounding and the counter would stand still.
     if (std::fabs(low.number) >= MaxExactCounter || std::fabs(high.number) >= MaxExactCounter)
-        return fail(tr("The bounds of a sum or product are too large for its counter to advance by 1"));
+        return fail(tr("The bounds of a sum or product are too large for its counter to advance by 1"), node);
     const Cn::ValueFormat format = isIntegral(low.format) ? Cn::Integer : Cn::Real;
     const int slot = m_scope.size();
     m_scope.append({node->name, Value(low.number, format)});
@@ -515,7 +535,7 @@ bool Interpreter::sumOrProduct(const Node* node, Value& out)
             ok = false;
             break;
         }
-        if (!arithmetic(isSum ? Op::Plus : Op::Times, acc, term, next)) {
+        if (!arithmetic(isSum ? Op::Plus : Op::Times, acc, term, next, node)) {
             ok = false;
             break;
         }
@@ -531,11 +551,14 @@ bool Interpreter::sumOrProduct(const Node* node, Value& out)
 bool Interpreter::diff(const Node* node, Value& out)
 {
     if (node->children.isEmpty())
-        return fail(tr("diff needs a body"));
-    QString error;
+        return fail(tr("diff needs a body"), node);
+    Diagnostic error;
     Ast::NodePtr derived = Zorvan::derive(node->children.first(), node->name, &error);
-    if (!derived || !error.isEmpty())
-        return fail(error.isEmpty() ? tr("Cannot derive this expression") : error);
+    if (!derived || !error.message.isEmpty()) {
+        if (error.message.isEmpty())
+            return fail(tr("Cannot derive this expression"), node);
+        return m_site ? fail(error.message, node) : fail(error);
+    }
     derived = Zorvan::simplify(derived);
     out = Value();
     out.kind = Value::Function;
@@ -627,11 +650,11 @@ Ast::NodePtr Interpreter::substitute(const Ast::NodePtr& root)
 bool Interpreter::eval(const Node* node, Value& out)
 {
     if (!node)
-        return fail(tr("Nothing to evaluate"));
+        return fail(tr("Nothing to evaluate"), node);
     if (m_depth >= MaxDepth)
-        return fail(tr("recursion too deep"));
+        return fail(tr("recursion too deep"), node);
     if (++m_steps > MaxSteps)
-        return fail(tr("The evaluation takes too long"));
+        return fail(tr("The evaluation takes too long"), node);
     ++m_depth;
     bool ok = true;
     switch (node->kind) {
@@ -645,7 +668,7 @@ bool Interpreter::eval(const Node* node, Value& out)
             out = Value(NaN, Cn::Real);
         break;
     case Kind::Name:
-        ok = lookup(node->name, out, node->column);
+        ok = lookup(node->name, out, node);
         break;
     case Kind::Apply:
         ok = applyOp(node, out);
@@ -672,7 +695,7 @@ bool Interpreter::eval(const Node* node, Value& out)
         ok = piecewise(node, out);
         break;
     case Kind::Declaration:
-        ok = node->children.isEmpty() ? fail(tr("A declaration without a value"))
+        ok = node->children.isEmpty() ? fail(tr("A declaration without a value"), node)
                                       : eval(node->children.first().get(), out);
         break;
     case Kind::Sum:
@@ -683,7 +706,7 @@ bool Interpreter::eval(const Node* node, Value& out)
         ok = diff(node, out);
         break;
     default:
-        ok = fail(tr("Unknown kind of expression"));
+        ok = fail(tr("Unknown kind of expression"), node);
         break;
     }
     --m_depth;

@@ -103,7 +103,8 @@ public:
 
     // False on failure, with error() set; `out` is then NaN.
     bool evaluate(const Ast::Node* node, Value& out);
-    QString error() const { return m_error; }
+    QString error() const { return m_error.message; }
+    Diagnostic diagnostic() const { return m_error; }
 
     static Ast::NodePtr toTree(const Value& value);
 
@@ -115,12 +116,14 @@ private:
     };
 
     bool eval(const Ast::Node* node, Value& out);
-    bool fail(const QString& message);
-    bool lookup(const QString& name, Value& out, int column);
+    bool fail(const QString& message, const Ast::Node* at);
+    bool fail(const Diagnostic& error);
+    bool evalAway(const Ast::Node* node, const Ast::Node* site, Value& out);
+    bool lookup(const QString& name, Value& out, const Ast::Node* at);
     bool applyOp(const Ast::Node* node, Value& out);
     bool applyWith(const Ast::Node* node, const Value* first, Value& out);
-    bool arithmetic(Ast::Op op, const Value& a, const Value& b, Value& out);
-    bool callFunction(const QString& name, const Value& function, const QVector<Value>& args, Value& out);
+    bool arithmetic(Ast::Op op, const Value& a, const Value& b, Value& out, const Ast::Node* at);
+    bool callFunction(const Ast::Node* call, const Value& function, const QVector<Value>& args, Value& out);
     bool call(const Ast::Node* node, Value& out);
     bool piecewise(const Ast::Node* node, Value& out);
     bool sumOrProduct(const Ast::Node* node, Value& out);
@@ -134,7 +137,8 @@ private:
     int m_depth = 0;
     int m_calls = 0;
     qint64 m_steps = 0;
-    QString m_error;
+    Diagnostic m_error;
+    const Ast::Node* m_site = nullptr; // see evalAway
 };
 
 } // namespace Eval

@@ -177,8 +177,10 @@ bool Lexer::skipSpaceAndComments()
         } else if (c == QLatin1Char('/') && at(m_pos + 1) == QLatin1Char('/')) {
             const int close = m_text.indexOf(QLatin1String("//"), m_pos + 2);
             if (close < 0) {
-                m_result.tokens.append(error(QCoreApplication::translate("QCoreApplication",
-                    "Unterminated comment at column %1").arg(column(m_pos))));
+                Token t = error(QCoreApplication::translate("QCoreApplication",
+                    "Unterminated comment at column %1").arg(column(m_pos)));
+                t.length = m_text.size() - m_pos;
+                m_result.tokens.append(t);
                 return false;
             }
             m_result.comments.append(m_text.mid(m_pos + 2, close - m_pos - 2).trimmed());
@@ -264,8 +266,10 @@ Token Lexer::symbol()
     }
     int units = 1;
     codePointAt(m_text, m_pos, &units);
-    return error(QCoreApplication::translate("QCoreApplication",
+    Token t = error(QCoreApplication::translate("QCoreApplication",
         "Unexpected character '%1' at column %2").arg(m_text.mid(m_pos, units)).arg(column(m_pos)));
+    t.length = units;
+    return t;
 }
 
 Token Lexer::error(const QString& message) const

@@ -269,6 +269,8 @@ struct XmlElement
     QStringList texts;           // text before the first child, between children, after the last
     std::vector<std::unique_ptr<XmlElement>> children;
     qint64 line = 0;
+    int position = 0; // where its start tag stands in the text, and its length
+    int length = 0;
 };
 
 constexpr int MaxXmlDepth = 3 * MaxNesting; // a piecewise level of text is two levels of XML
@@ -279,15 +281,19 @@ public:
     ParseResult run(const QString& mathml);
 
 private:
-    NodePtr fail(const QString& message)
+    NodePtr fail(const QString& message, int position = -1, int length = 0)
     {
-        if (m_error.isEmpty())
-            m_error = message;
+        if (m_error.message.isEmpty())
+            m_error = Diagnostic(message, position, length);
         return nullptr;
+    }
+    NodePtr fail(const QString& message, const XmlElement& at)
+    {
+        return fail(message, at.position, at.length);
     }
     NodePtr fail(const XmlElement& e, const char* message)
     {
-        return fail(tr(message).arg(e.name).arg(e.line));
+        return fail(tr(message).arg(e.name).arg(e.line), e);
     }
     std::unique_ptr<XmlElement> read(const QString& mathml, QStringList* comments);
     NodePtr node(const XmlElement& e);
@@ -302,7 +308,7 @@ private:
     bool bvarName(const XmlElement& e, QString* name);
     NodePtr single(const XmlElement& e);
 
-    QString m_error;
+    Diagnostic m_error;
 };
 
 std::unique_ptr<XmlElement> Reader::read(const QString& mathml, QStringList* comments)
@@ -312,10 +318,12 @@ std::unique_ptr<XmlElement> Reader::read(const QString& mathml, QStringList* com
     document->texts.append(QString());
     std::vector<XmlElement*> stack{document.get()};
     while (!xml.atEnd()) {
+        const qint64 before = xml.characterOffset();
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (int(stack.size()) > MaxXmlDepth) {
-                fail(tr("The MathML is too deeply nested (more than %1 levels)").arg(MaxXmlDepth));
+                fail(tr("The MathML is too deeply nested (more than %1 levels)").arg(MaxXmlDepth),
+                     int(before), int(xml.characterOffset() - before));
                 return nullptr;
             }
             auto e = std::make_unique<XmlElement>();
@@ -323,6 +331,8 @@ std::unique_ptr<XmlElement> Reader::read(const QString& mathml, QStringList* com
             e->type = xml.attributes().value(QLatin1String("type")).toString();
             e->texts.append(QString());
             e->line = xml.lineNumber();
+            e->position = int(before);
+            e->length = int(xml.characterOffset() - before);
             XmlElement* raw = e.get();
             stack.back()->children.push_back(std::move(e));
             stack.back()->texts.append(QString());
@@ -344,7 +354,8 @@ std::unique_ptr<XmlElement> Reader::read(const QString& mathml, QStringList* com
     }
     if (xml.hasError()) {
         fail(tr("Invalid MathML at line %1, column %2: %3")
-                 .arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString()));
+                 .arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString()),
+             int(xml.characterOffset()));
         return nullptr;
     }
     return document;
@@ -354,13 +365,14 @@ ParseResult Reader::run(const QString& mathml)
 {
     ParseResult result;
     if (mathml.size() > MaxFormulaLength) {
-        result.errors.append(tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength));
+        result.add(Diagnostic(tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength),
+                              MaxFormulaLength, mathml.size() - MaxFormulaLength));
         return result;
     }
     std::unique_ptr<XmlElement> document = read(mathml, &result.comments);
     if (document) {
         if (document->children.size() != 1)
-            fail(tr("The MathML has no root element"));
+            fail(tr("The MathML has no root element"), mathml.size());
         else if (document->children[0]->name == QLatin1String("math"))
             result.tree = single(*document->children[0]);
         else
@@ -369,10 +381,11 @@ ParseResult Reader::run(const QString& mathml)
     // The formula is held to the nesting limit of the text form, which every pass keeps to.
     if (result.tree && Ast::nestingDepth(result.tree.get()) > MaxNesting) {
         result.tree = nullptr;
-        fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting));
+        fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting), 0, mathml.size());
     }
     if (!result.tree)
-        result.errors.append(m_error.isEmpty() ? tr("The MathML holds no formula") : m_error);
+        result.add(m_error.message.isEmpty() ? Diagnostic(tr("The MathML holds no formula"), 0, mathml.size())
+                                             : m_error);
     return result;
 }
 
@@ -430,14 +443,14 @@ NodePtr Reader::number(const XmlElement& e)
             return fail(e, "<%1> at line %2: an e-notation number needs one <sep/>");
         text = e.texts.value(0).trimmed() + QLatin1Char('e') + e.texts.value(1).trimmed();
     } else if (!e.type.isEmpty() && e.type != QLatin1String("real")) {
-        return fail(tr("Unsupported number type '%1' at line %2").arg(e.type).arg(e.line));
+        return fail(tr("Unsupported number type '%1' at line %2").arg(e.type).arg(e.line), e);
     } else if (!e.children.empty()) {
         return fail(e, "<%1> at line %2 must hold a number only");
     }
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || (format == Cn::Integer && std::floor(value) != value))
-        return fail(tr("Invalid number '%1' at line %2").arg(text).arg(e.line));
+        return fail(tr("Invalid number '%1' at line %2").arg(text).arg(e.line), e);
     return Ast::number(value, format);
 }
 
@@ -445,12 +458,12 @@ NodePtr Reader::name(const XmlElement& e)
 {
     const QString text = e.texts.join(QString()).trimmed();
     if (!e.children.empty() || Expression::whatType(text) == Object::None)
-        return fail(tr("Invalid name '%1' at line %2").arg(text).arg(e.line));
+        return fail(tr("Invalid name '%1' at line %2").arg(text).arg(e.line), e);
     const Op constant = Ast::constantByName(text);
     if (constant != Op::None)
         return Ast::constant(constant);
     if (Language::isReservedWord(text))
-        return fail(tr("'%1' cannot be a variable name (line %2)").arg(text).arg(e.line));
+        return fail(tr("'%1' cannot be a variable name (line %2)").arg(text).arg(e.line), e);
     return Ast::variable(text);
 }
 
@@ -463,7 +476,7 @@ bool Reader::bvarName(const XmlElement& e, QString* name)
     }
     *name = ci->texts.join(QString()).trimmed();
     if (Expression::whatType(*name) != Object::Variable) {
-        fail(tr("'%1' cannot be a parameter name (line %2)").arg(*name).arg(e.line));
+        fail(tr("'%1' cannot be a parameter name (line %2)").arg(*name).arg(e.line), e);
         return false;
     }
     return true;
@@ -530,7 +543,7 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
     const int count = args.size();
     auto wrongCount = [&]() {
         return fail(tr("Wrong number of arguments for <%1> at line %2: %3 given")
-                        .arg(h).arg(head.line).arg(count));
+                        .arg(h).arg(head.line).arg(count), head);
     };
     if ((degree && !isElement(h, Op::Root)) || (logbase && !isElement(h, Op::Log)))
         return fail(head, "<%1> at line %2 takes no <degree> or <logbase>");
@@ -539,11 +552,11 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
         if (const Language::Function* builtin = Language::findFunction(name)) {
             const QString error = argumentCountError(name, *builtin, count);
             if (!error.isEmpty())
-                return fail(error);
+                return fail(error, head);
             return Ast::apply(Ast::opOf(builtin), args);
         }
         if (Expression::whatType(name) != Object::Variable || count < 1)
-            return fail(tr("Invalid function '%1' at line %2").arg(name).arg(head.line));
+            return fail(tr("Invalid function '%1' at line %2").arg(name).arg(head.line), head);
         return Ast::call(name, args);
     }
     if (isElement(h, Op::Minus)) {
@@ -605,7 +618,7 @@ NodePtr Reader::lambda(const XmlElement& e)
             if (!bvarName(*child, &name))
                 return nullptr;
             if (bvars.contains(name))
-                return fail(tr("The parameter '%1' appears twice").arg(name));
+                return fail(tr("The parameter '%1' appears twice").arg(name), *child);
             bvars.append(name);
         } else if (body) {
             return fail(e, "<%1> at line %2 must hold exactly one body");
@@ -625,7 +638,7 @@ NodePtr Reader::declare(const XmlElement& e)
         return fail(e, "<%1> at line %2 must hold a <ci> and a value");
     const QString name = e.children[0]->texts.join(QString()).trimmed();
     if (Expression::whatType(name) != Object::Variable)
-        return fail(tr("'%1' cannot be declared (line %2)").arg(name).arg(e.line));
+        return fail(tr("'%1' cannot be declared (line %2)").arg(name).arg(e.line), e);
     NodePtr value = node(*e.children[1]);
     if (!value)
         return nullptr;

@@ -28,6 +28,8 @@ std::shared_ptr<Node> makeNode(Kind kind, Op op, const Token& at)
     n->kind = kind;
     n->op = op;
     n->column = at.column;
+    n->position = at.position;
+    n->length = at.length;
     return n;
 }
 
@@ -37,7 +39,7 @@ public:
     Parser(const QString& text, const QVector<Token>& tokens) : m_text(text), m_tokens(tokens) {}
 
     NodePtr statement();
-    QString error() const { return m_error; }
+    Diagnostic error() const { return m_error; }
 
 private:
     const Token& peek(int ahead = 0) const
@@ -52,7 +54,11 @@ private:
         return t;
     }
 
-    NodePtr fail(const QString& message);
+    NodePtr fail(const QString& message, int position, int length, int column);
+    NodePtr fail(const QString& message, const Token& at)
+    {
+        return fail(message, at.position, at.length, at.column);
+    }
     NodePtr unexpected(const Token& t);
     bool expect(TokenKind kind, const char* text, Op op = Op::None);
     bool deeper();
@@ -77,24 +83,24 @@ private:
     const QVector<Token>& m_tokens;
     int m_pos = 0;
     int m_depth = 0;
-    QString m_error;
+    Diagnostic m_error;
 };
 
 // Keeps the first error only: later ones are usually its consequences.
-NodePtr Parser::fail(const QString& message)
+NodePtr Parser::fail(const QString& message, int position, int length, int column)
 {
-    if (m_error.isEmpty())
-        m_error = message;
+    if (m_error.message.isEmpty())
+        m_error = Diagnostic(message, position, length, column);
     return nullptr;
 }
 
 NodePtr Parser::unexpected(const Token& t)
 {
     if (t.kind == TokenKind::Error)
-        return fail(t.text);
+        return fail(t.text, t);
     if (t.kind == TokenKind::End)
-        return fail(tr("Unexpected end of the formula"));
-    return fail(tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.column));
+        return fail(tr("Unexpected end of the formula"), t);
+    return fail(tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.column), t);
 }
 
 bool Parser::expect(TokenKind kind, const char* text, Op op)
@@ -105,12 +111,12 @@ bool Parser::expect(TokenKind kind, const char* text, Op op)
         return true;
     }
     if (t.kind == TokenKind::Error)
-        fail(t.text);
+        fail(t.text, t);
     else if (t.kind == TokenKind::End)
-        fail(tr("Missing '%1' at the end of the formula").arg(QLatin1String(text)));
+        fail(tr("Missing '%1' at the end of the formula").arg(QLatin1String(text)), t);
     else
         fail(tr("Unexpected '%1' at column %2, expected '%3'")
-                 .arg(tokenText(t)).arg(t.column).arg(QLatin1String(text)));
+                 .arg(tokenText(t)).arg(t.column).arg(QLatin1String(text)), t);
     return false;
 }
 
@@ -118,7 +124,7 @@ bool Parser::deeper()
 {
     if (++m_depth <= MaxNesting)
         return true;
-    fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting));
+    fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting), peek());
     return false;
 }
 
@@ -126,12 +132,12 @@ bool Parser::deeper()
 NodePtr Parser::statement()
 {
     if (peek().kind == TokenKind::End)
-        return fail(tr("The formula is empty"));
+        return fail(tr("The formula is empty"), peek());
     NodePtr result;
     if (peek().kind == TokenKind::Name && peek(1).kind == TokenKind::Assign) {
         const Token& name = advance();
         if (Language::isReservedWord(name.text))
-            return fail(tr("'%1' is a reserved word and cannot be declared").arg(name.text));
+            return fail(tr("'%1' is a reserved word and cannot be declared").arg(name.text), name);
         advance();
         NodePtr value = expression(LambdaLevel);
         if (!value)
@@ -211,7 +217,7 @@ NodePtr Parser::expression(int level)
             const Language::Operator* next = Ast::operatorEntry(infixOp(peek()));
             if (next && next->precedence == info->precedence)
                 return fail(tr("Comparisons cannot be chained: '%1' at column %2")
-                                .arg(tokenText(peek())).arg(peek().column));
+                                .arg(tokenText(peek())).arg(peek().column), peek());
         }
     }
     return left;
@@ -235,7 +241,9 @@ NodePtr Parser::prefix()
     if (op == Op::Negate && literal && operand->kind == Kind::Number) {
         auto n = std::make_shared<Node>(*operand);
         n->value = -n->value;
+        n->length = operand->position + operand->length - t.position;
         n->column = t.column;
+        n->position = t.position;
         return n;
     }
     auto n = makeNode(Kind::Apply, op, t);
@@ -274,6 +282,8 @@ NodePtr Parser::word(const Token& t)
     if (constant != Op::None) {
         auto n = std::const_pointer_cast<Node>(Ast::constant(constant));
         n->column = t.column;
+        n->position = t.position;
+        n->length = t.length;
         return n;
     }
     Kind keyword;
@@ -313,7 +323,11 @@ bool Parser::arguments(QVector<NodePtr>* args)
 NodePtr Parser::function(const Token& t, const Language::Function* builtin)
 {
     if (peek().kind != TokenKind::LParen)
-        return fail(tr("Expected '(' after '%1' at column %2").arg(t.text).arg(t.column + t.text.toUcs4().size()));
+    {
+        const int column = t.column + t.text.toUcs4().size();
+        return fail(tr("Expected '(' after '%1' at column %2").arg(t.text).arg(column),
+                    t.position + t.length, 0, column);
+    }
     advance();
     auto n = makeNode(builtin ? Kind::Apply : Kind::Call, builtin ? Ast::opOf(builtin) : Op::None, t);
     if (!arguments(&n->children))
@@ -323,8 +337,10 @@ NodePtr Parser::function(const Token& t, const Language::Function* builtin)
         return n;
     }
     const QString count = argumentCountError(t.text, *builtin, n->children.size());
-    if (!count.isEmpty())
-        return fail(count);
+    if (!count.isEmpty()) {
+        const Token& close = m_tokens.at(m_pos - 1); // the call's ')'
+        return fail(count, t.position, close.position + close.length - t.position, t.column);
+    }
     return n;
 }
 
@@ -352,7 +368,7 @@ bool Parser::parameterName(const Token& t, QString* name)
         return false;
     }
     if (Language::isReservedWord(t.text)) {
-        fail(tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.column));
+        fail(tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.column), t);
         return false;
     }
     *name = t.text;
@@ -374,7 +390,7 @@ NodePtr Parser::lambda()
         if (!parameterName(t, &name))
             return nullptr;
         if (n->bvars.contains(name))
-            return fail(tr("The parameter '%1' appears twice").arg(name));
+            return fail(tr("The parameter '%1' appears twice").arg(name), t);
         n->bvars.append(name);
     }
     advance();
@@ -434,7 +450,7 @@ NodePtr Parser::piecewise(const Token& t)
             break;
         if (piece->kind == Kind::Otherwise)
             return fail(tr("The branch '? value' must be the last one of a piecewise (column %1)")
-                            .arg(start.column));
+                            .arg(start.column), start);
         advance();
     }
     if (!expect(TokenKind::RBrace, "}"))
@@ -495,7 +511,8 @@ ParseResult parse(const QString& text)
 {
     ParseResult result;
     if (text.size() > MaxFormulaLength) {
-        result.errors.append(tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength));
+        result.add(Diagnostic(tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength),
+                              MaxFormulaLength, text.size() - MaxFormulaLength));
         return result;
     }
     const LexResult lexed = lex(text);
@@ -503,7 +520,7 @@ ParseResult parse(const QString& text)
     Parser parser(text, lexed.tokens);
     result.tree = parser.statement();
     if (!result.tree)
-        result.errors.append(parser.error());
+        result.add(parser.error());
     return result;
 }
 

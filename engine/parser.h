@@ -2,6 +2,7 @@
 #define ZORVAN_PARSER_H
 
 #include "ast.h"
+#include "diagnostic.h"
 #include "zorvanexport.h"
 
 #include <QString>
@@ -12,8 +13,15 @@ namespace Zorvan {
 struct ParseResult
 {
     Ast::NodePtr tree;   // null when there are errors
-    QStringList errors;
+    QStringList errors;  // the messages of `diagnostics`
+    Diagnostics diagnostics;
     QStringList comments;
+
+    void add(const Diagnostic& d)
+    {
+        diagnostics.append(d);
+        errors.append(d.message);
+    }
 };
 
 // Formulas longer than this many characters are refused; deeper nesting than MaxNesting too.

@@ -39,16 +39,22 @@ QString opName(Op op)
 class Inference
 {
 public:
-    Inference(const Variables* variables, QStringList* errors)
+    Inference(const Variables* variables, Diagnostics* errors)
         : m_variables(variables), m_errors(errors) {}
 
     ExpressionType type(const Node* node);
 
 private:
-    ExpressionType fail(const QString& message)
+    // An error about `at`; inside a stored value, about the name in this text that led there.
+    ExpressionType fail(const Node* at, const QString& message)
     {
-        if (m_errors && !m_errors->contains(message))
-            m_errors->append(message);
+        if (m_errors) {
+            for (const Diagnostic& d : *m_errors) {
+                if (d.message == message)
+                    return ExpressionType(ExpressionType::Error);
+            }
+            m_errors->append(Ast::diagnostic(message, m_site ? m_site : at));
+        }
         return ExpressionType(ExpressionType::Error);
     }
     const ExpressionType* bound(const QString& name) const
@@ -77,8 +83,8 @@ private:
             m_scope.removeLast();
         }
     }
-    ExpressionType nameType(const QString& name);
-    ExpressionType storedFunction(const QString& name, const Node* lambda, int arguments);
+    ExpressionType nameType(const QString& name, const Node* at);
+    ExpressionType storedFunction(const Node* call, const Node* lambda);
     ExpressionType lambdaType(const Node* node);
     ExpressionType apply(const Node* node);
     ExpressionType applyWith(const Node* node, const ExpressionType* first);
@@ -88,7 +94,8 @@ private:
     ExpressionType vector(const Node* node);
 
     const Variables* m_variables;
-    QStringList* m_errors;
+    Diagnostics* m_errors;
+    const Node* m_site = nullptr; // while a stored value is typed: the node of this text that uses it
     QVector<QPair<QString, ExpressionType>> m_scope;
     QHash<QString, QVector<int>> m_positions;
     int m_scopeStart = 0;
@@ -103,7 +110,7 @@ bool isNumber(const ExpressionType& t)
 }
 
 // The stored value of a name, typed once with nothing else in scope.
-ExpressionType Inference::nameType(const QString& name)
+ExpressionType Inference::nameType(const QString& name, const Node* at)
 {
     if (const ExpressionType* t = bound(name))
         return *t;
@@ -116,11 +123,15 @@ ExpressionType Inference::nameType(const QString& name)
         return ExpressionType(ExpressionType::Any);
     const Expression value = m_variables->valueExpression(name);
     if (!value.tree())
-        return fail(tr("'%1' has no usable value").arg(name));
+        return fail(at, tr("'%1' has no usable value").arg(name));
     m_inProgress.insert(name);
     const int savedStart = m_scopeStart;
+    const Node* savedSite = m_site;
     m_scopeStart = m_scope.size();
+    if (!m_site)
+        m_site = at;
     ExpressionType result = type(value.tree().get());
+    m_site = savedSite;
     m_scopeStart = savedStart;
     m_inProgress.remove(name);
     m_stored.insert(name, result);
@@ -130,7 +141,7 @@ ExpressionType Inference::nameType(const QString& name)
 ExpressionType Inference::lambdaType(const Node* node)
 {
     if (node->children.isEmpty())
-        return fail(tr("A function without a body"));
+        return fail(node, tr("A function without a body"));
     const int mark = m_scope.size();
     for (const QString& v : node->bvars)
         push(v);
@@ -157,18 +168,18 @@ ExpressionType Inference::boundBody(const Node* body, const QString& var)
 ExpressionType Inference::vector(const Node* node)
 {
     if (node->children.isEmpty())
-        return fail(tr("A vector needs at least one element"));
+        return fail(node, tr("A vector needs at least one element"));
     ExpressionType element;
     for (int i = 0; i < node->children.size(); ++i) {
         ExpressionType t = type(node->children.at(i).get());
         if (t.isError())
             return t;
         if (t.type() == ExpressionType::Lambda)
-            return fail(tr("A vector cannot hold a function"));
+            return fail(node, tr("A vector cannot hold a function"));
         if (i == 0 || element.type() == ExpressionType::Any)
             element = t;
         else if (!t.canReduceTo(element) || !element.canReduceTo(t))
-            return fail(tr("The elements of a vector must all have the same type"));
+            return fail(node, tr("The elements of a vector must all have the same type"));
     }
     return ExpressionType(ExpressionType::Vector, element, node->children.size());
 }
@@ -179,15 +190,15 @@ ExpressionType Inference::piecewise(const Node* node)
     bool first = true;
     for (const Ast::NodePtr& branch : node->children) {
         if (branch->children.isEmpty())
-            return fail(tr("An empty piecewise branch"));
+            return fail(node, tr("An empty piecewise branch"));
         if (branch->kind == Kind::Piece) {
             if (branch->children.size() < 2)
-                return fail(tr("An empty piecewise branch"));
+                return fail(node, tr("An empty piecewise branch"));
             ExpressionType c = type(branch->children.at(0).get());
             if (c.isError())
                 return c;
             if (!isNumber(c))
-                return fail(tr("A piecewise condition must be a number or a truth value, not %1").arg(c.toString()));
+                return fail(branch->children.at(0).get(), tr("A piecewise condition must be a number or a truth value, not %1").arg(c.toString()));
         }
         ExpressionType v = type(branch->children.last().get());
         if (v.isError())
@@ -195,13 +206,13 @@ ExpressionType Inference::piecewise(const Node* node)
         if (first || result.type() == ExpressionType::Any) {
             result = v;
         } else if (v.type() != ExpressionType::Any && (!v.canReduceTo(result) || !result.canReduceTo(v))) {
-            return fail(tr("The branches of a piecewise have different types: %1 and %2")
+            return fail(node, tr("The branches of a piecewise have different types: %1 and %2")
                             .arg(result.toString(), v.toString()));
         }
         first = false;
     }
     if (first)
-        return fail(tr("A piecewise needs at least one branch"));
+        return fail(node, tr("A piecewise needs at least one branch"));
     return result;
 }
 
@@ -230,11 +241,11 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
         if (t.isError())
             return t;
         if (t.type() == ExpressionType::Lambda)
-            return fail(tr("A function cannot be used as an argument of '%1'").arg(opName(node->op)));
+            return fail(node, tr("A function cannot be used as an argument of '%1'").arg(opName(node->op)));
         args.append(t);
     }
     if (args.isEmpty())
-        return fail(tr("'%1' without arguments").arg(opName(node->op)));
+        return fail(node, tr("'%1' without arguments").arg(opName(node->op)));
     const ExpressionType value(ExpressionType::Value);
     auto sameShape = [&](const ExpressionType& a, const ExpressionType& b) {
         return a.type() == ExpressionType::Any || b.type() == ExpressionType::Any
@@ -246,7 +257,7 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
         ExpressionType result = args.first();
         for (int i = 1; i < args.size(); ++i) {
             if (!sameShape(result, args.at(i)))
-                return fail(tr("Cannot add or subtract %1 and %2").arg(result.toString(), args.at(i).toString()));
+                return fail(node, tr("Cannot add or subtract %1 and %2").arg(result.toString(), args.at(i).toString()));
             if (result.type() == ExpressionType::Any)
                 result = args.at(i);
         }
@@ -260,7 +271,7 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
         for (const ExpressionType& t : args) {
             if (t.type() == ExpressionType::Vector) {
                 if (haveVector)
-                    return fail(tr("Cannot multiply two vectors"));
+                    return fail(node, tr("Cannot multiply two vectors"));
                 haveVector = true;
                 result = t;
             }
@@ -269,25 +280,27 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
     }
     case Op::Divide:
         if (args.size() == 2 && args.at(1).type() == ExpressionType::Vector)
-            return fail(tr("Cannot divide by a vector"));
+            return fail(node, tr("Cannot divide by a vector"));
         return args.first().type() == ExpressionType::Vector ? args.first() : value;
     default:
         break;
     }
     for (const ExpressionType& t : args) {
         if (!isNumber(t))
-            return fail(tr("'%1' needs numbers, not %2").arg(opName(node->op), t.toString()));
+            return fail(node, tr("'%1' needs numbers, not %2").arg(opName(node->op), t.toString()));
     }
     return value;
 }
 
 // A call of a stored function: the body typed with real parameters, checked once per name.
-ExpressionType Inference::storedFunction(const QString& name, const Node* lambda, int arguments)
+ExpressionType Inference::storedFunction(const Node* call, const Node* lambda)
 {
+    const QString& name = call->name;
+    const int arguments = call->children.size();
     if (lambda->bvars.size() != arguments)
-        return fail(tr("Wrong number of arguments for '%1': %2 given, %3 expected")
-                        .arg(name).arg(arguments).arg(lambda->bvars.size()));
-    ExpressionType t = nameType(name);
+        return fail(call, tr("Wrong number of arguments for '%1': %2 given, %3 expected")
+                              .arg(name).arg(arguments).arg(lambda->bvars.size()));
+    ExpressionType t = nameType(name, call);
     if (t.isError() || t.type() == ExpressionType::Any)
         return t;
     return t.returnValue();
@@ -300,31 +313,31 @@ ExpressionType Inference::callType(const Node* node)
         if (t.isError())
             return t;
         if (!isNumber(t))
-            return fail(tr("The arguments of '%1' must be numbers, not %2").arg(node->name, t.toString()));
+            return fail(node, tr("The arguments of '%1' must be numbers, not %2").arg(node->name, t.toString()));
     }
     if (const ExpressionType* t = bound(node->name)) {
         if (t->type() == ExpressionType::Any)
             return *t;
-        return fail(tr("'%1' is not a function").arg(node->name));
+        return fail(node, tr("'%1' is not a function").arg(node->name));
     }
     if (m_inProgress.contains(node->name))
         return ExpressionType(ExpressionType::Any);
     if (!m_variables || !m_variables->contains(node->name))
-        return fail(tr("Unknown function '%1'").arg(node->name));
+        return fail(node, tr("Unknown function '%1'").arg(node->name));
     const Expression value = m_variables->valueExpression(node->name);
     const Node* tree = value.tree().get();
     if (!tree || tree->kind != Kind::Lambda)
-        return fail(tr("'%1' is not a function").arg(node->name));
-    return storedFunction(node->name, tree, node->children.size());
+        return fail(node, tr("'%1' is not a function").arg(node->name));
+    return storedFunction(node, tree);
 }
 
 ExpressionType Inference::type(const Node* node)
 {
     ++steps;
     if (!node)
-        return fail(tr("Nothing to evaluate"));
+        return fail(node, tr("Nothing to evaluate"));
     if (m_depth >= MaxDepth)
-        return fail(tr("The expression is too deeply nested"));
+        return fail(node, tr("The expression is too deeply nested"));
     struct DepthGuard {
         int& d;
         explicit DepthGuard(int& depth) : d(depth) { ++d; }
@@ -336,7 +349,7 @@ ExpressionType Inference::type(const Node* node)
     case Kind::Constant:
         return ExpressionType(ExpressionType::Value);
     case Kind::Name:
-        return nameType(node->name);
+        return nameType(node->name, node);
     case Kind::Apply:
         return apply(node);
     case Kind::Call:
@@ -349,11 +362,11 @@ ExpressionType Inference::type(const Node* node)
         return piecewise(node);
     case Kind::Piece:
     case Kind::Otherwise:
-        return fail(tr("A piecewise branch outside a piecewise"));
+        return fail(node, tr("A piecewise branch outside a piecewise"));
     case Kind::Declaration: {
         // The declared name may call itself: its calls type as Any while the value is typed.
         if (node->children.isEmpty())
-            return fail(tr("A declaration without a value"));
+            return fail(node, tr("A declaration without a value"));
         const bool added = !m_inProgress.contains(node->name);
         m_inProgress.insert(node->name);
         m_stored.remove(node->name);
@@ -365,36 +378,36 @@ ExpressionType Inference::type(const Node* node)
     case Kind::Sum:
     case Kind::Product: {
         if (node->children.size() < 3)
-            return fail(tr("A sum or product needs a body and two bounds"));
+            return fail(node, tr("A sum or product needs a body and two bounds"));
         for (int i = 1; i < 3; ++i) {
             ExpressionType bound = type(node->children.at(i).get());
             if (bound.isError())
                 return bound;
             if (!isNumber(bound))
-                return fail(tr("The bounds of a sum or product must be numbers"));
+                return fail(node, tr("The bounds of a sum or product must be numbers"));
         }
         ExpressionType body = boundBody(node->children.first().get(), node->name);
         if (body.type() == ExpressionType::Lambda)
-            return fail(tr("Cannot add or multiply functions"));
+            return fail(node, tr("Cannot add or multiply functions"));
         if (node->kind == Kind::Product && body.type() == ExpressionType::Vector)
-            return fail(tr("Cannot multiply two vectors"));
+            return fail(node, tr("Cannot multiply two vectors"));
         return body;
     }
     case Kind::Diff: {
         if (node->children.isEmpty())
-            return fail(tr("diff needs a body"));
+            return fail(node, tr("diff needs a body"));
         ExpressionType body = boundBody(node->children.first().get(), node->name);
         if (body.isError())
             return body;
         if (!isNumber(body))
-            return fail(tr("Only numbers can be derived, not %1").arg(body.toString()));
+            return fail(node, tr("Only numbers can be derived, not %1").arg(body.toString()));
         ExpressionType result(ExpressionType::Lambda);
         result.addParameter(ExpressionType(ExpressionType::Value));
         result.addParameter(ExpressionType(ExpressionType::Value));
         return result;
     }
     }
-    return fail(tr("Unknown kind of expression"));
+    return fail(node, tr("Unknown kind of expression"));
 }
 
 } // namespace
@@ -404,7 +417,7 @@ qint64 stepsTaken()
     return steps;
 }
 
-ExpressionType infer(const Ast::Node* node, const Variables* variables, QStringList* errors)
+ExpressionType infer(const Ast::Node* node, const Variables* variables, Diagnostics* errors)
 {
     Inference inference(variables, errors);
     return inference.type(node);

@@ -14,7 +14,7 @@ namespace Types {
 
 // The type of `node` with the names of `variables` known. Free names are real values; lambda
 // parameters are real. Problems are appended to `errors` in plain words and give Error.
-ExpressionType infer(const Ast::Node* node, const Variables* variables, QStringList* errors);
+ExpressionType infer(const Ast::Node* node, const Variables* variables, Diagnostics* errors);
 
 // The steps the type pass has taken on the calling thread so far (a node typed, a scope entry
 // looked at): the work counter by which tests bound its cost.

@@ -15,6 +15,18 @@ using namespace Zorvan;
 
 namespace {
 
+// Prints the errors with the column each is about, where the message does not say it already.
+int rejectedAt(const Diagnostics& errors)
+{
+    QStringList lines;
+    for (const Diagnostic& d : errors) {
+        const QString column = tr("column %1").arg(d.column());
+        lines.append(d.hasPosition() && !d.message.contains(column)
+                         ? QStringLiteral("%1 (%2)").arg(d.message, column) : d.message);
+    }
+    return rejected(lines);
+}
+
 // Parses plain text or, when it starts with '<' or `mathml` is set, content MathML.
 Expression readFormula(const QString& text, bool mathml = false)
 {
@@ -26,12 +38,12 @@ bool analyze(Analyzer& analyzer, const QString& text, bool mathml = false)
 {
     const Expression expression = readFormula(text, mathml);
     if (!expression.isCorrect()) {
-        rejected(expression.error());
+        rejectedAt(expression.diagnostics());
         return false;
     }
     analyzer.setExpression(expression);
     if (!analyzer.isCorrect()) {
-        rejected(analyzer.errors());
+        rejectedAt(analyzer.diagnostics());
         return false;
     }
     return true;
@@ -41,7 +53,7 @@ bool analyze(Analyzer& analyzer, const QString& text, bool mathml = false)
 bool evaluate(const QSharedPointer<Variables>& variables, const Expression& statement, Expression* value)
 {
     if (!statement.isCorrect()) {
-        rejected(statement.error());
+        rejectedAt(statement.diagnostics());
         return false;
     }
     Analyzer analyzer(variables);
@@ -49,7 +61,7 @@ bool evaluate(const QSharedPointer<Variables>& variables, const Expression& stat
     if (analyzer.isCorrect())
         *value = analyzer.calculate();
     if (!analyzer.isCorrect()) {
-        rejected(analyzer.errors());
+        rejectedAt(analyzer.diagnostics());
         return false;
     }
     return true;
@@ -139,7 +151,7 @@ int runSimplify(const QStringList& arguments)
         return ExitRejected;
     analyzer.simplify();
     if (!analyzer.isCorrect())
-        return rejected(analyzer.errors());
+        return rejectedAt(analyzer.diagnostics());
     printLine(analyzer.expression().toString());
     return ExitOk;
 }
@@ -174,7 +186,7 @@ int runDiff(const QStringList& arguments)
     }
     const Expression derivative = analyzer.derivative(name);
     if (!analyzer.isCorrect() || !derivative.isCorrect())
-        return rejected(analyzer.errors() + derivative.error());
+        return rejectedAt(analyzer.diagnostics() + derivative.diagnostics());
     printLine(derivative.toString());
     return ExitOk;
 }
@@ -194,7 +206,7 @@ int runType(const QStringList& arguments)
     lambda.setExpression(analyzer.dependenciesToLambda());
     const ExpressionType type = lambda.type();
     if (!lambda.isCorrect() || type.isError())
-        return rejected(lambda.errors());
+        return rejectedAt(lambda.diagnostics());
     printLine(type.toString());
     return ExitOk;
 }
@@ -210,7 +222,7 @@ int runParse(const QStringList& arguments)
         return status;
     const Expression expression = readFormula(line.positionalArguments().first(), line.isSet(QStringLiteral("mathml")));
     if (!expression.isCorrect())
-        return rejected(expression.error());
+        return rejectedAt(expression.diagnostics());
     printLine(expression.toString());
     return ExitOk;
 }
@@ -224,7 +236,7 @@ int runMathml(const QStringList& arguments)
         return status;
     const Expression expression = readFormula(line.positionalArguments().first());
     if (!expression.isCorrect())
-        return rejected(expression.error());
+        return rejectedAt(expression.diagnostics());
     printLine(expression.toMathML());
     return ExitOk;
 }

@@ -54,6 +54,8 @@ private slots:
     void calculate();
     void evaluationErrors_data();
     void evaluationErrors();
+    void errorPositions_data();
+    void errorPositions();
     void lambdaValuePrintsAsLambda();
     void types_data();
     void types();
@@ -164,6 +166,54 @@ void TestAnalyzer::evaluationErrors()
     QVERIFY(!errors.isEmpty());
     QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
     QVERIFY(result.isEmpty() || !result.isCorrect());
+}
+
+// Type, evaluation and derivative errors are placed at the node they are about; an error inside
+// a stored value or function, whose text is another one, is placed at the name that uses it.
+void TestAnalyzer::errorPositions_data()
+{
+    QTest::addColumn<QString>("stored"); // name=value, put in the store unchecked
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("type: vectors of two sizes") << "" << "vector {1, 2} + vector {1, 2, 3}" << "Cannot add" << 14 << 1;
+    QTest::newRow("type: function of a vector") << "" << "1 + sqrt(vector {1})" << "'sqrt' needs numbers" << 4 << 4;
+    QTest::newRow("type: unknown function") << "" << "2 * g(2)" << "Unknown function 'g'" << 4 << 1;
+    QTest::newRow("type: inside a stored function") << "f=x->sqrt(vector {x})" << "1 + f(2)"
+                                                   << "'sqrt' needs numbers" << 4 << 1;
+    QTest::newRow("evaluation: name without value") << "" << "2 + x" << "'x' has no value" << 4 << 1;
+    QTest::newRow("evaluation: wrong argument count") << "f=x->x" << "1 + f(1, 2)" << "Wrong number" << 4 << 1;
+    QTest::newRow("evaluation: inside a stored value") << "a=b+1" << "3 * a" << "'b' has no value" << 4 << 1;
+    QTest::newRow("evaluation: inside a stored function") << "f=x->x+y" << "2*f(1)" << "'y' has no value" << 2 << 1;
+    QTest::newRow("evaluation: too many terms") << "" << "1 + sum(k : k=1..1e12)" << "Too many terms" << 4 << 3;
+    QTest::newRow("derivative: factorial") << "" << "diff(x! : x)" << "factorial" << 6 << 1;
+}
+
+void TestAnalyzer::errorPositions()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, formula);
+    QFETCH(QString, error);
+    QFETCH(int, position);
+    QFETCH(int, length);
+
+    Analyzer a;
+    if (!stored.isEmpty()) {
+        const int equals = stored.indexOf(QLatin1Char('='));
+        a.insertVariable(stored.left(equals), Expression(stored.mid(equals + 1)));
+    }
+    a.setExpression(Expression(formula));
+    if (a.isCorrect())
+        a.calculate();
+    QVERIFY(!a.isCorrect());
+    const Diagnostics d = a.diagnostics();
+    QCOMPARE(d.size(), a.errors().size());
+    QVERIFY2(!d.isEmpty() && d.first().message.contains(error), qPrintable(a.errors().join(QLatin1Char('|'))));
+    QCOMPARE(d.first().message, a.errors().first());
+    QCOMPARE(d.first().position, position);
+    QCOMPARE(d.first().length, length);
 }
 
 void TestAnalyzer::lambdaValuePrintsAsLambda()

@@ -67,6 +67,8 @@ private slots:
     void everyFormulaIsStable();
     void errors_data();
     void errors();
+    void errorPositions_data();
+    void errorPositions();
     void nesting_data();
     void nesting();
     void limits();
@@ -251,6 +253,64 @@ void TestParser::errors()
     QCOMPARE(e.error(), QStringList{error});
 }
 
+// Where each error is: the token it is about, or the end of the text (the position just after
+// its last character, length 0) for what is missing there.
+void TestParser::errorPositions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("extra parenthesis") << "sin(x))" << 6 << 1;
+    QTest::newRow("wrong closing bracket") << "(1+2}" << 4 << 1;
+    QTest::newRow("operator at an operand") << "2 +* 3" << 3 << 1;
+    QTest::newRow("two-character token") << "1 + ->" << 4 << 2;
+    QTest::newRow("word operator") << "x + and" << 4 << 3;
+    QTest::newRow("chained comparison") << "1 < 2 <= 3" << 6 << 2;
+    QTest::newRow("bad character") << "x # 2" << 2 << 1;
+    QTest::newRow("unterminated comment, to the end") << "x // c" << 2 << 4;
+    QTest::newRow("wrong count: the whole call") << "atan(1, 2)" << 0 << 10;
+    QTest::newRow("wrong count inside") << "1 + root(8) * 2" << 4 << 7;
+    QTest::newRow("function without parentheses") << "sin x" << 3 << 0;
+    QTest::newRow("reserved word declared") << "pi := 3" << 0 << 2;
+    QTest::newRow("constant as parameter") << "(x, e) -> e" << 4 << 1;
+    QTest::newRow("duplicate parameter") << "(x, x) -> x" << 4 << 1;
+    QTest::newRow("otherwise not last") << "piecewise { ? 1, x ? 2 }" << 12 << 1;
+    QTest::newRow("semicolon") << "x; y" << 1 << 1;
+    // Positions count UTF-16 units, columns code points.
+    QTest::newRow("after a wide letter") << QString::fromUtf8("\U0001D465 + )") << 5 << 1;
+    QTest::newRow("wide character") << QString::fromUtf8("1 + \U0001D11E") << 4 << 2;
+    // The end of the text.
+    QTest::newRow("end: trailing operator") << "x+" << 2 << 0;
+    QTest::newRow("end: trailing space") << "x +  " << 5 << 0;
+    QTest::newRow("end: missing parenthesis") << "(1+2" << 4 << 0;
+    QTest::newRow("end: missing brace") << "vector {1, 2" << 12 << 0;
+    QTest::newRow("end: missing range") << "sum(k : k=1" << 11 << 0;
+    QTest::newRow("end: empty") << "" << 0 << 0;
+    QTest::newRow("end: blank") << "   " << 3 << 0;
+    QTest::newRow("end: after a comment") << "1 + // c //" << 11 << 0;
+}
+
+void TestParser::errorPositions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, length);
+    const Expression e(text);
+    QVERIFY(!e.isCorrect());
+    const Diagnostics d = e.diagnostics();
+    QCOMPARE(d.size(), 1);
+    QCOMPARE(d.first().message, e.error().first());
+    QCOMPARE(d.first().position, position);
+    QCOMPARE(d.first().length, length);
+    QVERIFY(position + length <= text.size());
+    // A column the message names is the record's.
+    const QRegularExpressionMatch column = QRegularExpression(QStringLiteral("column (\\d+)")).match(d.first().message);
+    if (column.hasMatch())
+        QCOMPARE(column.captured(1).toInt(), d.first().column());
+    QCOMPARE(parse(text).diagnostics, d);
+}
+
 void TestParser::nesting_data()
 {
     QTest::addColumn<QString>("text");
@@ -298,6 +358,11 @@ void TestParser::limits()
     const QString deep = nested(QStringLiteral("("), QStringLiteral("x"), QStringLiteral(")"), MaxNesting + 1);
     QCOMPARE(Expression(deep).error(),
              QStringList{QStringLiteral("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting)});
+    // Both have a place in the text: where the text goes over the limit, and the bracket that
+    // goes too deep.
+    QCOMPARE(tooLong.diagnostics().first().position, MaxFormulaLength);
+    const Diagnostic tooDeep = Expression(deep).diagnostics().first();
+    QVERIFY(tooDeep.position > 0 && tooDeep.position < deep.size());
 }
 
 void TestParser::columnsAndComments()
