@@ -15,11 +15,12 @@
 
 namespace {
 
-// Text that is too long for the parser is the only reason printed text may fail to read back.
+// Printed text must read back. Long results (a derivative may print far longer than its
+// formula) are left out, so that one input stays well within the run's time limit.
 void checkReadsBack(const Zorvan::Expression& e)
 {
     const QString printed = e.toString();
-    if (printed.size() > 1000000)
+    if (printed.size() > 100000)
         return;
     const Zorvan::Expression again(printed);
     if (!again.isCorrect() || again.toString() != printed)
