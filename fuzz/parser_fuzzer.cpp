@@ -41,6 +41,10 @@ void checkSymbolic(const Zorvan::Expression& e)
     if (simplifier.isCorrect())
         checkReadsBack(simplifier.expression());
 
+    // A derivative may be quadratic in its formula (a product's rule): long inputs are left
+    // out, so that one input stays well within the run's time limit under the sanitizers.
+    if (e.toString().size() > 500)
+        return;
     Zorvan::Analyzer deriver(analyzer.variables());
     deriver.setExpression(function);
     const QStringList parameters = function.bvarList();
