@@ -1,5 +1,6 @@
 // Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, and
-// one pan step (every curve resampled for the moved viewport, then repainted).
+// one pan step (every curve resampled for the moved viewport, then repainted); and a repaint of
+// the quartic implicit curve alone, whose contour holds each segment several times.
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
 
@@ -38,11 +39,13 @@ const char* const Formulas[] = { "sin(x)", "tan(x)", "1/x", "x^2", "cos(3*x)*4",
 
 struct Scene
 {
-    Scene()
+    explicit Scene(const QStringList& formulas = {})
     {
-        for (const char* formula : Formulas) {
-            model.addFunction(QString::fromLatin1(formula), Space2D, {});
-        }
+        for (const char* formula : Formulas)
+            if (formulas.isEmpty())
+                model.addFunction(QString::fromLatin1(formula), Space2D, {});
+        for (const QString& formula : formulas)
+            model.addFunction(formula, Space2D, {});
         plotter.setViewport(QRectF(QPointF(-10, 10), QSizeF(20, -20)), false);
         plotter.setModel(&model);
     }
@@ -61,6 +64,16 @@ void BM_Repaint(benchmark::State& state)
     state.counters["curves"] = scene.model.rowCount();
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintQuartic(benchmark::State& state)
+{
+    Scene scene({ QStringLiteral("y^2*(y^2-10)-x^2*(x^2-9)") });
+    for (auto _ : state) {
+        scene.plotter.paint();
+        benchmark::DoNotOptimize(scene.plotter.image.constBits());
+    }
+}
+BENCHMARK(BM_RepaintQuartic)->Unit(benchmark::kMillisecond);
 
 void BM_PanStep(benchmark::State& state)
 {

@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
+#include <unordered_set>
 
 namespace Zorvan {
 
@@ -987,10 +989,41 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
     }
 }
 
+namespace {
+
+// A lone segment by the bits of its two ends, to recognise one drawn before.
+struct SegmentKey
+{
+    quint64 bits[4];
+    explicit SegmentKey(const QLineF& line)
+    {
+        const double ends[4] = { line.x1(), line.y1(), line.x2(), line.y2() };
+        std::memcpy(bits, ends, sizeof(bits));
+    }
+    bool operator==(const SegmentKey& other) const
+    {
+        return std::memcmp(bits, other.bits, sizeof(bits)) == 0;
+    }
+};
+
+struct SegmentKeyHash
+{
+    size_t operator()(const SegmentKey& key) const
+    {
+        quint64 h = 0x9e3779b97f4a7c15ull;
+        for (quint64 b : key.bits)
+            h = (h ^ b) * 0x100000001b3ull;
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+} // namespace
+
 // One curve as polylines broken at its jumps. A segment with a NaN end, or infinite at both
 // ends, is left out; a single infinite end is clamped to the device edge its sign points to.
 // Connected segments go to the painter as one polyline, and segments reaching far outside the
-// device are clipped to a margin around it.
+// device are clipped to a margin around it. A lone segment identical to one drawn before (the
+// contour pieces of implicit curves are found from overlapping cells) is drawn once.
 void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVector<int> jumps,
                           const QSizeF& deviceSize) const
 {
@@ -1005,9 +1038,12 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
     const int piece = 16;
     // Lone segments (contour pieces) are collected and drawn in one call.
     QVector<QLineF> lone;
+    std::unordered_set<SegmentKey, SegmentKeyHash> drawn;
     auto flush = [&]() {
         if (run.size() == 2) {
-            lone << QLineF(run[0], run[1]);
+            const QLineF line(run[0], run[1]);
+            if (drawn.insert(SegmentKey(line)).second)
+                lone << line;
             run.clear();
             return;
         }

@@ -33,8 +33,10 @@ public:
     }
     void drawLines(const QLineF* lines, int count) override
     {
-        for (int i = 0; counting && i < count; ++i)
+        for (int i = 0; counting && i < count; ++i) {
             length += lines[i].length();
+            lines_ << lines[i];
+        }
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
     {
@@ -48,6 +50,7 @@ public:
     QColor colour = Qt::red;
     bool counting = false;
     double length = 0;
+    QVector<QLineF> lines_;
 };
 
 class CountingDevice : public QPaintDevice
@@ -131,6 +134,7 @@ private slots:
     void overridesOfTheGridDraw();
     void denseCurvesDrawBoundedWork_data();
     void denseCurvesDrawBoundedWork();
+    void implicitSegmentsDrawnOnce();
 };
 
 void TestPlotter2DFaults::gridAtAnyZoom_data()
@@ -268,6 +272,43 @@ void TestPlotter2DFaults::denseCurvesDrawBoundedWork()
     plotter.drawFunctions(&device);
     const double cover = device.engine.length * 2 / (size.width() * size.height());
     QVERIFY2(cover > 1 && cover < 70, qPrintable(QString::number(cover)));
+}
+
+// The contour of an implicit curve holds each segment several times over (its cells are
+// searched from overlapping seeds); the plotter strokes each distinct one once. The lemniscate
+// lies inside the viewport, so that no segment is clipped away.
+void TestPlotter2DFaults::implicitSegmentsDrawnOnce()
+{
+    PlotsModel model;
+    const QSize size(800, 600);
+    TestPlotter plotter(size);
+    plotter.setModel(&model);
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(
+        Expression(QStringLiteral("(x^2+y^2)^2-8*(x^2-y^2)")), Space2D, {});
+    auto* curve = dynamic_cast<PlaneCurve*>(builder.create(Qt::red, QStringLiteral("lemniscate")));
+    QVERIFY(curve);
+    model.addPlot(curve);
+    plotter.setViewport(view(-5, 5, 10, 10), true);
+    CountingDevice device(size);
+    plotter.drawFunctions(&device);
+
+    // Segments of the backend: runs of two points between jumps.
+    QSet<QPair<QPair<double, double>, QPair<double, double>>> distinct;
+    int segments = 0;
+    const QVector<QPointF> points = curve->points();
+    QVector<int> starts = curve->jumps();
+    starts.prepend(0);
+    starts.append(points.size());
+    for (int r = 0; r + 1 < starts.size(); ++r)
+        for (int i = starts[r] + 1; i < starts[r + 1]; ++i, ++segments)
+            distinct.insert({ { points[i - 1].x(), points[i - 1].y() }, { points[i].x(), points[i].y() } });
+    QVERIFY(segments > 2 * distinct.size());
+
+    QSet<QPair<QPair<double, double>, QPair<double, double>>> drawn;
+    for (const QLineF& line : device.engine.lines_)
+        drawn.insert({ { line.x1(), line.y1() }, { line.x2(), line.y2() } });
+    QCOMPARE(drawn.size(), device.engine.lines_.size());
+    QCOMPARE(drawn.size(), distinct.size());
 }
 
 QTEST_MAIN(TestPlotter2DFaults)
