@@ -412,30 +412,33 @@ QVector<Object*> Analyzer::runStack() const
 #if defined(__GNUC__) && !defined(ZORVAN_NO_THREADED_DISPATCH)
 #define ZORVAN_THREADED_DISPATCH 1
 #endif
+// A code of the instruction set without its handler, or a handler of no code, is an error.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+#pragma GCC diagnostic error "-Wunused-label"
+#endif
 const Expression& Analyzer::calculateLambda()
 {
     using P = Eval::Program;
 #if defined(ZORVAN_THREADED_DISPATCH)
     // Plain handlers, then those that keep the value in the accumulator only, then those that
     // end the run; codes without a value have their plain handler in all three.
-#define ZORVAN_LABELS(k) \
-        &&Move##k, &&MoveA##k, \
-        &&Add##k, &&AddA##k, &&Sub##k, &&SubA##k, &&SubB##k, &&Mul##k, &&MulA##k, &&Div##k, &&DivA##k, \
-        &&DivB##k, &&Neg##k, &&NegA##k, \
-        &&MulAdd##k, &&MulAddA##k, &&MulAddC##k, &&SubMul##k, &&SubMulA##k, &&SubMulC##k, \
-        &&MulSub##k, &&MulSubA##k, &&MulSubC##k, \
-        &&Square##k, &&SquareA##k, &&Cube##k, &&CubeA##k, &&PowInt##k, &&PowIntA##k, &&Pow##k, \
-        &&Sin##k, &&SinA##k, &&Cos##k, &&CosA##k, &&SinCos##k, &&SinCosA##k, &&CosSin##k, &&CosSinA##k, \
-        &&Call1##k, &&Call1A##k, &&Call2##k, \
-        &&CallMulAdd##k, &&CallAMulAdd##k, &&CallMul##k, &&CallAMul##k, \
-        &&AddCall##k, &&SubCall##k, &&MulCall##k, &&DivCall##k, \
-        &&AddCallMul##k, &&SubCallMul##k, &&MulCallMul##k, &&DivCallMul##k, \
-        &&MulAddCAdd##k, &&MulAddCSub##k, &&SubMulCAdd##k, &&SubMulCSub##k, &&MulSubCAdd##k, &&MulSubCSub##k, \
-        &&SquareMulAdd##k, &&SquareMulSub##k, \
-        &&JumpIfFalse, &&Jump, &&Stop, &&StopA, &&StopVector
-    static const void* const handlers[P::CodeCount * P::HandlerKinds] = {
-        ZORVAN_LABELS(), ZORVAN_LABELS(Pass), ZORVAN_LABELS(Final)};
-#undef ZORVAN_LABELS
+    // One entry per code and handler kind, from the list of the instruction set: a code
+    // without its handler does not compile (its label is not defined), nor does a handler the
+    // list does not name (its label is unused, an error here).
+#define ZORVAN_PLAIN(name) &&name,
+#define ZORVAN_PASS(name) &&name##Pass,
+#define ZORVAN_FINAL(name) &&name##Final,
+    static const void* const handlers[] = {
+        ZORVAN_INSTRUCTIONS(ZORVAN_PLAIN, ZORVAN_PLAIN)
+        ZORVAN_INSTRUCTIONS(ZORVAN_PASS, ZORVAN_PLAIN)
+        ZORVAN_INSTRUCTIONS(ZORVAN_FINAL, ZORVAN_PLAIN)};
+#undef ZORVAN_PLAIN
+#undef ZORVAN_PASS
+#undef ZORVAN_FINAL
+    static_assert(sizeof handlers / sizeof *handlers == size_t(P::CodeCount) * P::HandlerKinds,
+                  "one handler per code and kind");
 #else
     static const void* const* const handlers = nullptr;
 #endif
@@ -562,6 +565,9 @@ const Expression& Analyzer::calculateLambda()
 #undef ZORVAN_NEXT
 #undef ZORVAN_JUMP
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 // Folds constants and applies algebraic identities; a lambda keeps all its parameters.
 void Analyzer::simplify()

@@ -64,6 +64,21 @@ struct Operand
     Deps deps = 0;
 };
 
+// put() picks a variant by its offset from the plain code.
+using P = Program;
+static_assert(P::MoveA == P::Move + 1 && P::NegA == P::Neg + 1 && P::SquareA == P::Square + 1
+                  && P::CubeA == P::Cube + 1 && P::PowIntA == P::PowInt + 1 && P::SinA == P::Sin + 1
+                  && P::CosA == P::Cos + 1 && P::Call1A == P::Call1 + 1,
+              "the accumulator variant follows its plain code");
+static_assert(P::AddA == P::Add + 1 && P::MulA == P::Mul + 1 && P::SubA == P::Sub + 1 && P::SubB == P::Sub + 2
+                  && P::DivA == P::Div + 1 && P::DivB == P::Div + 2,
+              "the A and B variants follow their plain code");
+static_assert(P::MulAddA == P::MulAdd + 1 && P::MulAddC == P::MulAdd + 2 && P::SubMulA == P::SubMul + 1
+                  && P::SubMulC == P::SubMul + 2 && P::MulSubA == P::MulSub + 1 && P::MulSubC == P::MulSub + 2,
+              "the A and C variants follow their plain code");
+static_assert(!P::hasValue(P::JumpIfFalse) && P::hasValue(P::SquareMulSub) && P::ValueCodeCount == P::JumpIfFalse,
+              "the codes with a value come first");
+
 // An instruction before its operands become addresses; `c` is the third operand, the cosine of
 // a SinCos, or a jump target (an instruction index).
 struct Pending
@@ -389,7 +404,7 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
     // accumulator ends the run itself, unless a jump leads to that Stop.
     const int last = int(m_code.size()) - 1;
     bool merge = handlers && last >= 1 && m_code[last].code == P::StopA
-        && m_code[last - 1].code < P::JumpIfFalse;
+        && P::hasValue(m_code[last - 1].code);
     for (int i = 0; merge && i < last; ++i) {
         const P::Code k = m_code[i].code;
         if ((k == P::Jump || k == P::JumpIfFalse) && m_code[i].n == last)
@@ -461,7 +476,7 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         in.kind = P::Plain;
         if (merge && i + 1 == m_code.size()) {
             in.kind = P::Final;
-        } else if (handlers && from.code < P::JumpIfFalse && from.d >= 0 && !read[from.d]
+        } else if (handlers && P::hasValue(from.code) && from.d >= 0 && !read[from.d]
                    && from.code != P::SinCos && from.code != P::SinCosA && from.code != P::CosSin
                    && from.code != P::CosSinA) {
             in.kind = P::Passing;
@@ -1057,86 +1072,6 @@ void Program::clear()
     m_params.clear();
     m_isVector = false;
     m_valid = false;
-}
-
-QString Program::dump() const
-{
-    static const char* const names[CodeCount] = {
-        "move", "movea", "add", "adda", "sub", "suba", "subb", "mul", "mula", "div", "diva", "divb",
-        "neg", "nega", "muladd", "muladda", "muladdc", "submul", "submula", "submulc", "mulsub",
-        "mulsuba", "mulsubc", "square", "squarea", "cube", "cubea", "powint", "powinta", "pow",
-        "sin", "sina", "cos", "cosa", "sincos", "sincosa", "cossin", "cossina", "call1", "call1a",
-        "call2", "callmuladd", "callamuladd", "callmul", "callamul", "addcall", "subcall",
-        "mulcall", "divcall", "addcallmul", "subcallmul", "mulcallmul", "divcallmul",
-        "muladdcadd", "muladdcsub", "submulcadd", "submulcsub", "mulsubcadd", "mulsubcsub",
-        "squaremuladd", "squaremulsub", "jumpiffalse", "jump", "stop", "stopa", "stopvector"};
-    const double* registers = m_registers.data();
-    auto name = [&](const double* at) {
-        const std::ptrdiff_t i = at - registers;
-        if (i >= 0 && i < std::ptrdiff_t(m_registers.size()))
-            return QStringLiteral("r%1").arg(i);
-        for (size_t k = 0; k < m_params.size(); ++k) {
-            if (at == &m_params[k]->m_value)
-                return QStringLiteral("p%1").arg(k);
-        }
-        return QStringLiteral("p?");
-    };
-    QString text;
-    for (size_t i = 0; i < m_count; ++i) {
-        const Instruction& in = m_body[i];
-        text += QStringLiteral("%1 %2%3").arg(i).arg(QLatin1String(names[in.code]),
-                                                   in.kind == Final ? QStringLiteral(" ->result")
-                                                   : in.kind == Passing ? QStringLiteral(" ->acc")
-                                                                        : QString());
-        // Operands read from the accumulator print as "acc".
-        const bool thirdArg = in.code == MulAdd || in.code == SubMul || in.code == MulSub
-            || in.code == MulAddA || in.code == SubMulA || in.code == MulSubA
-            || in.code == MulAddC || in.code == SubMulC || in.code == MulSubC
-            || in.code == CallMulAdd || in.code == CallAMulAdd
-            || (in.code >= AddCallMul && in.code <= SquareMulSub);
-        const bool accA = in.code == MoveA || in.code == AddA || in.code == SubA || in.code == MulA
-            || in.code == DivA || in.code == NegA || in.code == MulAddA || in.code == SubMulA
-            || in.code == MulSubA || in.code == SquareA || in.code == CubeA || in.code == PowIntA
-            || in.code == SinA || in.code == CosA || in.code == SinCosA || in.code == CosSinA
-            || in.code == Call1A || in.code == CallAMulAdd || in.code == CallAMul || in.code == StopA;
-        const bool accB = in.code == SubB || in.code == DivB;
-        const bool accC = in.code == MulAddC || in.code == SubMulC || in.code == MulSubC;
-        const QString acc = QStringLiteral("acc");
-        switch (in.code) {
-        case StopVector:
-            break;
-        case Stop: case StopA:
-            text += QStringLiteral(" %1").arg(accA ? acc : name(in.a));
-            break;
-        case Jump:
-            text += QStringLiteral(" %1").arg(in.target - m_body);
-            break;
-        case JumpIfFalse:
-            text += QStringLiteral(" %1 %2").arg(name(in.a)).arg(in.target - m_body);
-            break;
-        case SinCos: case SinCosA: case CosSin: case CosSinA:
-            text += QStringLiteral(" %1 %2 %3").arg(name(in.d), name(in.d2), accA ? acc : name(in.a));
-            break;
-        case PowInt: case PowIntA:
-            text += QStringLiteral(" %1 %2 %3").arg(name(in.d), accA ? acc : name(in.a)).arg(in.n);
-            break;
-        case Move: case MoveA: case Neg: case NegA: case Square: case SquareA: case Cube: case CubeA:
-        case Sin: case SinA: case Cos: case CosA: case Call1: case Call1A:
-            text += QStringLiteral(" %1 %2").arg(name(in.d), accA ? acc : name(in.a));
-            break;
-        default:
-            text += QStringLiteral(" %1 %2 %3").arg(name(in.d), accA ? acc : name(in.a), accB ? acc : name(in.b));
-            if (thirdArg)
-                text += QStringLiteral(" %1").arg(accC ? acc : name(in.c));
-            break;
-        }
-        text += QLatin1Char('\n');
-    }
-    for (size_t i = 0; i < m_results.size(); ++i)
-        text += QStringLiteral("result %1 format %2\n").arg(name(m_results[i])).arg(int(m_resultFormats[i]));
-    for (const FormatCheck& check : m_formatChecks)
-        text += QStringLiteral("check format %1\n").arg(int(check.format));
-    return text;
 }
 
 } // namespace Eval
