@@ -4,10 +4,10 @@
 
 namespace Zorvan {
 
-ExpressionType::ExpressionType(Type type, int any)
+// The number of an Any type is not kept: every Any stands for any type.
+ExpressionType::ExpressionType(Type type, int /*any*/)
     : m_type(type)
     , m_size(-1)
-    , m_any(any)
 {
 }
 
@@ -15,7 +15,6 @@ ExpressionType::ExpressionType(Type type, int any)
 ExpressionType::ExpressionType(Type type, const ExpressionType& element, int size)
     : m_type(type)
     , m_size(size)
-    , m_any(-1)
 {
     m_parameters.append(element);
 }

@@ -39,7 +39,6 @@ public:
 private:
     Type m_type;
     int m_size;
-    int m_any;
     QList<ExpressionType> m_parameters; // lambda: params + result; vector: one element type
 };
 

@@ -209,12 +209,6 @@ void Interpreter::bind(const QString& name, const Value& value)
     m_scope.append({name, value});
 }
 
-void Interpreter::clearBindings()
-{
-    m_scope.clear();
-    m_scopeStart = 0;
-}
-
 namespace {
 thread_local qint64 totalSteps = 0;
 }

@@ -99,7 +99,6 @@ public:
     explicit Interpreter(const Variables* variables);
 
     void bind(const QString& name, const Value& value);
-    void clearBindings();
 
     // False on failure, with error() set; `out` is then NaN.
     bool evaluate(const Ast::Node* node, Value& out);

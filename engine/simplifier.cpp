@@ -138,7 +138,6 @@ struct Coefficient
     bool real = false;
 
     bool isValid() const { return std::isfinite(num) && std::isfinite(den) && den != 0.; }
-    bool isOne() const { return num == 1. && den == 1.; }
 };
 
 double gcd(double a, double b)
