@@ -7,7 +7,6 @@
 #include <Zorvan/language.h>
 #include <Zorvan/variables.h>
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -62,7 +61,7 @@ public:
     AlgebraHighlighter::TokenClass languageClass(const QString& word);
     bool isPair(const QPair<int, int>& pair) const;
     int lexemeAt(int position) const;
-    void findError(const QStringList& errors);
+    void findError(const Diagnostics& errors);
     EditingCall editingCall(int cursor) const;
     QPair<int, int> bracketPair(int cursor) const;
 
@@ -140,13 +139,13 @@ void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, co
         const Expression e(text, mathml);
         if (!e.isCorrect()) {
             correct = false;
-            findError(e.error());
+            findError(e.diagnostics());
         } else {
             Analyzer checker(store);
             checker.setExpression(e);
             correct = checker.isCorrect();
             if (!correct)
-                findError(checker.errors());
+                findError(checker.diagnostics());
             const Expression value = e.isDeclaration() ? e.declarationValue() : e;
             if (e.isDeclaration())
                 bound.insert(e.name());
@@ -189,35 +188,23 @@ int AlgebraHighlighterPrivate::lexemeAt(int position) const
     return position < it->position + it->length ? int(it - lexemes.begin()) : -1;
 }
 
-// Finds the place of the first error that names one ("column 7", or "line 2, column 3" in
-// MathML). A place at or beyond the end of the text marks its last visible character.
-void AlgebraHighlighterPrivate::findError(const QStringList& errors)
+// Underlines the first error that names a part of the text. A place at the end of the text
+// (what is missing there) marks the last visible character, so that it shows.
+void AlgebraHighlighterPrivate::findError(const Diagnostics& errors)
 {
-    static const QRegularExpression place(QStringLiteral("(?:line (\\d+), )?column (\\d+)"));
-    static const QRegularExpression atEnd(QStringLiteral("at the end|end of the formula"));
-    for (const QString& message : errors) {
-        const QRegularExpressionMatch m = place.match(message);
-        if (!m.hasMatch() && !atEnd.match(message).hasMatch())
+    for (const Diagnostic& error : errors) {
+        if (!error.hasPosition() || text.isEmpty())
             continue;
-        int position = m.hasMatch() ? m.captured(2).toInt() - 1 : text.size();
-        if (m.capturedLength(1) > 0) {
-            int line = m.captured(1).toInt();
-            int start = 0;
-            while (--line > 0 && start >= 0)
-                start = text.indexOf(QLatin1Char('\n'), start) + 1;
-            position += qMax(start, 0);
-        }
-        errorLength = 1;
-        if (position >= text.size()) {
+        int position = qMin(error.position, text.size());
+        int length = qMax(error.length, 1);
+        if (position == text.size()) {
             position = text.size() - 1;
             while (position > 0 && text.at(position).isSpace())
                 --position;
-        } else {
-            const int l = lexemeAt(position);
-            if (l >= 0 && lexemes.at(l).position == position)
-                errorLength = lexemes.at(l).length;
+            length = 1;
         }
-        errorPosition = qMax(position, 0);
+        errorPosition = position;
+        errorLength = qMin(length, text.size() - position);
         return;
     }
 }

@@ -171,27 +171,35 @@ void TestAlgebraHighlighter::errorUnderline_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
+    QTest::addColumn<int>("length");
 
-    QTest::newRow("correct") << "sin(2)" << -1;
-    QTest::newRow("closing bracket too many") << "sin(2))" << 6;
-    QTest::newRow("two names") << "x y" << 2;
-    QTest::newRow("ends with an operator") << "2+" << 1;
-    QTest::newRow("bracket left open") << "(1" << 1;
-    QTest::newRow("blanks after the end") << "2*  " << 1;
-    QTest::newRow("on the second line") << "1+\n2)" << 4;
+    QTest::newRow("correct") << "sin(2)" << -1 << 0;
+    QTest::newRow("closing bracket too many") << "sin(2))" << 6 << 1;
+    QTest::newRow("two names") << "x y" << 2 << 1;
+    QTest::newRow("ends with an operator") << "2+" << 1 << 1;
+    QTest::newRow("bracket left open") << "(1" << 1 << 1;
+    QTest::newRow("blanks after the end") << "2*  " << 1 << 1;
+    QTest::newRow("on the second line") << "1+\n2)" << 4 << 1;
+    QTest::newRow("unknown function") << "1+sine(2)" << 2 << 4;
+    QTest::newRow("type error") << "vector {1, 2}+1" << 13 << 1;
+    QTest::newRow("wrong number of arguments") << "atan(1, 2)" << 0 << 10;
+    QTest::newRow("unfinished MathML") << "<math><apply>" << 12 << 1;
 }
 
 void TestAlgebraHighlighter::errorUnderline()
 {
     QFETCH(QString, text);
     QFETCH(int, position);
-    Fixture f(text, AlgebraHighlighter::ExpressionMode);
+    QFETCH(int, length);
+    Fixture f(text);
     QCOMPARE(f.highlighter.errorPosition(), position);
+    QCOMPARE(f.highlighter.errorLength(), length);
     for (int i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('\n'))
             continue;
         const bool underlined = formatAt(f.doc, i).underlineStyle() == QTextCharFormat::WaveUnderline;
-        QVERIFY2(underlined == (i == position), qPrintable(QStringLiteral("column %1").arg(i + 1)));
+        QVERIFY2(underlined == (i >= position && i < position + length),
+                 qPrintable(QStringLiteral("column %1").arg(i + 1)));
     }
 }
 
