@@ -58,6 +58,8 @@ public:
     }
 
     void analyse(const QString& text, bool mathml, const Analyzer* analyzer);
+    QSet<QString> check(const QSharedPointer<Variables>& store);
+    void classify(const Variables* store, const QSet<QString>& bound);
     AlgebraHighlighter::TokenClass languageClass(const QString& word);
     bool isPair(const QPair<int, int>& pair) const;
     int lexemeAt(int position) const;
@@ -114,6 +116,7 @@ AlgebraHighlighter::TokenClass AlgebraHighlighterPrivate::languageClass(const QS
     return c;
 }
 
+// Cuts, checks and classifies the text, unless nothing it depends on changed since the last time.
 void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, const Analyzer* a)
 {
     const QSharedPointer<Variables> store = a ? a->variables() : QSharedPointer<Variables>();
@@ -130,32 +133,42 @@ void AlgebraHighlighterPrivate::analyse(const QString& source, bool isMathML, co
     editingCursor = -1;
 
     lexemes = mathml ? FormulaScanner::scanMathML(text) : FormulaScanner::scanExpression(text);
+    classify(store.data(), check(store));
+}
+
+// Parses and types the text against the store; returns the names the formula itself binds
+// (the declared name and the parameters of its lambda).
+QSet<QString> AlgebraHighlighterPrivate::check(const QSharedPointer<Variables>& store)
+{
     correct = true;
     errorPosition = -1;
     errorLength = 0;
-
     QSet<QString> bound;
-    if (!text.trimmed().isEmpty()) {
-        const Expression e(text, mathml);
-        if (!e.isCorrect()) {
-            correct = false;
-            findError(e.diagnostics());
-        } else {
-            Analyzer checker(store);
-            checker.setExpression(e);
-            correct = checker.isCorrect();
-            if (!correct)
-                findError(checker.diagnostics());
-            const Expression value = e.isDeclaration() ? e.declarationValue() : e;
-            if (e.isDeclaration())
-                bound.insert(e.name());
-            if (value.isLambda()) {
-                const QStringList params = value.bvarList();
-                bound.unite(QSet<QString>(params.begin(), params.end()));
-            }
-        }
+    if (text.trimmed().isEmpty())
+        return bound;
+    const Expression e(text, mathml);
+    if (!e.isCorrect()) {
+        correct = false;
+        findError(e.diagnostics());
+        return bound;
     }
+    Analyzer checker(store);
+    checker.setExpression(e);
+    correct = checker.isCorrect();
+    if (!correct)
+        findError(checker.diagnostics());
+    if (e.isDeclaration())
+        bound.insert(e.name());
+    const Expression value = e.isDeclaration() ? e.declarationValue() : e;
+    if (value.isLambda()) {
+        const QStringList params = value.bvarList();
+        bound.unite(QSet<QString>(params.begin(), params.end()));
+    }
+    return bound;
+}
 
+void AlgebraHighlighterPrivate::classify(const Variables* store, const QSet<QString>& bound)
+{
     classes.resize(lexemes.size());
     for (int i = 0; i < lexemes.size(); ++i) {
         const Lexeme& l = lexemes.at(i);
