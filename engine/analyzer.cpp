@@ -11,10 +11,12 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Zorvan {
@@ -399,6 +401,31 @@ void Analyzer::setStack(const QVector<Object*>& stack)
 QVector<Object*> Analyzer::runStack() const
 {
     return d->stack;
+}
+
+void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
+                                   double* results, bool* failed)
+{
+    // The number entries that take values, found once.
+    const int entries = qMin(argumentCount, int(d->stack.size()));
+    QVarLengthArray<std::pair<Cn*, const double*>, 8> bound;
+    for (int p = 0; p < entries; ++p) {
+        Object* o = d->stack[p];
+        if (arguments[p] && o && o->type() == Object::Value)
+            bound.append({ static_cast<Cn*>(o), arguments[p] });
+    }
+    for (int n = 0; n < count; ++n) {
+        for (const auto& entry : bound)
+            entry.first->setValue(entry.second[n]);
+        const bool correct = isCorrect();
+        const Expression& result = calculateLambda();
+        const bool error = !isCorrect();
+        if (error && correct)
+            flushErrors();
+        results[n] = error ? std::numeric_limits<double>::quiet_NaN() : result.toReal().value();
+        if (failed)
+            failed[n] = error;
+    }
 }
 
 // The body of the lambda at the run stack's values. The returned expression shares an object

@@ -46,6 +46,15 @@ public:
     // Evaluates the body of the lambda with the parameters read from the run stack. The result
     // stays valid until the next call; a copy of it stays as it is.
     const Expression& calculateLambda();
+    // Evaluates the lambda at count points in one call. Stack entry p that is a number takes
+    // the values arguments[p][0 .. count) in turn (a null array, or fewer arrays than entries,
+    // leaves an entry as it is); results[n] receives the real value of calculateLambda() at
+    // point n, bit for bit, or NaN where that evaluation reported an error. failed[n], when
+    // given, says whether it did; such an error is flushed when the analyzer had none before,
+    // so that it costs that point only (as plotters treat a failing sample). The number
+    // entries keep the last point's values.
+    void calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
+                             double* results, bool* failed = nullptr);
 
     void simplify();
     Expression dependenciesToLambda() const;

@@ -4,7 +4,9 @@
 #include "surface.h"
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -95,6 +97,34 @@ namespace {
 
 // A worker's own copy of the formula: its variable store, analyzer and value objects, built
 // as the backend builds its own, so that its samples are the backend's bit for bit.
+// One row through the analyzer's bulk evaluation: x varies, y and z are the row's.
+void sampleRowWith(Analyzer& analyzer, Cn* const arguments[3], const double* x, int count,
+                   double y, double z, double* out, std::vector<double>& scratch)
+{
+    const QVector<Object*> stack = analyzer.runStack();
+    scratch.resize(2 * size_t(count));
+    std::fill(scratch.begin(), scratch.begin() + count, y);
+    std::fill(scratch.begin() + count, scratch.end(), z);
+    const double* rows[3] = { x, scratch.data(), scratch.data() + count };
+    QVarLengthArray<const double*, 8> values(stack.size());
+    for (int p = 0; p < stack.size(); ++p) {
+        values[p] = nullptr;
+        for (int a = 0; a < 3; ++a)
+            if (arguments[a] && stack[p] == arguments[a])
+                values[p] = rows[a];
+    }
+    analyzer.calculateLambdaBulk(values.constData(), values.size(), count, out);
+}
+
+} // namespace
+
+void ImplicitSurf::sampleRow(const double* x, int count, double y, double z, double* out)
+{
+    sampleRowWith(*analyzer, m_arguments, x, count, y, z, out, m_scratch);
+}
+
+namespace {
+
 class FormulaSampler : public MarchingCubes::Sampler
 {
 public:
@@ -119,24 +149,11 @@ public:
 
     bool isCorrect() const { return m_analyzer.isCorrect(); }
 
+    // As AbstractFunctionGraph::sampleValue: a failed evaluation is NaN and leaves no error
+    // behind.
     void sampleRow(const double* x, int count, double y, double z, double* out) override
     {
-        if (m_arguments[1])
-            m_arguments[1]->setValue(y);
-        if (m_arguments[2])
-            m_arguments[2]->setValue(z);
-        for (int i = 0; i < count; ++i) {
-            if (m_arguments[0])
-                m_arguments[0]->setValue(x[i]);
-            // As AbstractFunctionGraph::sampleValue: a failed evaluation is NaN and leaves no
-            // error behind.
-            const bool correct = m_analyzer.isCorrect();
-            const Expression& result = m_analyzer.calculateLambda();
-            const bool error = !m_analyzer.isCorrect();
-            if (error && correct)
-                m_analyzer.flushErrors();
-            out[i] = error ? std::numeric_limits<double>::quiet_NaN() : result.toReal().value();
-        }
+        sampleRowWith(m_analyzer, m_arguments, x, count, y, z, out, m_scratch);
     }
 
 private:
@@ -144,6 +161,7 @@ private:
     Analyzer m_analyzer;
     std::vector<std::unique_ptr<Cn>> m_values;
     Cn* m_arguments[3] = { nullptr, nullptr, nullptr };
+    std::vector<double> m_scratch;
 };
 
 } // namespace

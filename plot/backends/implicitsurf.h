@@ -5,6 +5,8 @@
 #include "abstractsurface.h"
 #include "marchingcubes.h"
 
+#include <vector>
+
 // The surface F(x, y, z) = 0, sampled on a 64³ grid (or the grid resolution, when set) over the
 // box (−6..6 on each axis unless the axis has an interval) and extracted as an indexed mesh with
 // per-vertex gradient normals.
@@ -25,11 +27,13 @@ public:
 
     double valueAt(double x, double y, double z) override;
     std::unique_ptr<Sampler> newSampler() override;
+    void sampleRow(const double* x, int count, double y, double z, double* out) override;
 
 private:
     // The value objects of x, y and z (null for a name the formula does not bind), looked up
     // once instead of per sample.
     Zorvan::Cn* m_arguments[3];
+    std::vector<double> m_scratch;
 };
 
 #endif

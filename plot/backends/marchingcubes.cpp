@@ -560,6 +560,12 @@ void MarchingCubes::buildTriangles()
     extractSurface();
 }
 
+void MarchingCubes::sampleRow(const double* x, int count, double y, double z, double* out)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = valueAt(x[i], y, z);
+}
+
 // How many slabs of the given number of layers run in parallel.
 int MarchingCubes::threadsFor(int layers) const
 {
@@ -594,8 +600,7 @@ void MarchingCubes::sampleGrid()
                 double* out = m_grid + (size_t(k) * m_sizeY + j) * m_sizeX;
                 const double y = m_ymin + j * m_dy;
                 if (slab == 0) {
-                    for (int i = 0; i < m_sizeX; ++i)
-                        out[i] = valueAt(x[size_t(i)], y, z);
+                    sampleRow(x.data(), m_sizeX, y, z, out);
                 } else {
                     samplers[size_t(slab - 1)]->sampleRow(x.data(), m_sizeX, y, z, out);
                 }

@@ -51,6 +51,9 @@ public:
     // A sampler for one more worker thread; null (the default) samples on the calling thread
     // through valueAt. Called on the calling thread before the workers start.
     virtual std::unique_ptr<Sampler> newSampler();
+    // The field at the points (x[n], y, z) of one grid row on the calling thread's own
+    // evaluator; the default asks valueAt point by point.
+    virtual void sampleRow(const double* x, int count, double y, double z, double* out);
 
     // Prepares a grid of samples³ points over the box. The buffers of the previous grid are kept
     // and reused when they are large enough.

@@ -3,6 +3,7 @@
 #include <Zorvan/expression.h>
 #include <Zorvan/variables.h>
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -63,6 +64,8 @@ private slots:
     void dependencies();
     void compiledMatchesInterpreter_data();
     void compiledMatchesInterpreter();
+    void bulkMatchesOnePoint_data();
+    void bulkMatchesOnePoint();
     void parameterFormats_data();
     void parameterFormats();
     void sineAndCosineBits();
@@ -536,6 +539,84 @@ void TestAnalyzer::compiledMatchesInterpreter()
         QCOMPARE(int(got.format()), int(want.format()));
     }
     QVERIFY(compiled.isCorrect());
+}
+
+void TestAnalyzer::bulkMatchesOnePoint_data()
+{
+    compiledMatchesInterpreter_data();
+    // Errors at some points only: recursion too deep for large x (the interpreter's path).
+    QTest::newRow("recursion too deep for large x") << "(x, y)->r(x)+y";
+}
+
+// The bulk evaluation gives at every point the bits of the one-point path as plotters use it
+// (NaN where the evaluation failed, which flushes the error), in blocks of any length, at
+// random points and at NaN, infinities, both zeros, huge and subnormal values.
+void TestAnalyzer::bulkMatchesOnePoint()
+{
+    QFETCH(QString, lambda);
+
+    Variables vars;
+    vars.modify(QStringLiteral("c"), 0.25);
+    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
+    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+    vars.modify(QStringLiteral("r"), Expression(QStringLiteral("n->piecewise{n<=0 ? 0, ? r(n-1)+1}")));
+
+    const double Inf = std::numeric_limits<double>::infinity();
+    const double specials[] = { NaN, Inf, -Inf, 0., -0., 1e308, -1e-310, 3., -2., 0.5, 1e6 };
+    QRandomGenerator random(20261224);
+    QVector<double> xs, ys;
+    for (double a : specials)
+        for (double b : specials) {
+            xs << a;
+            ys << b;
+        }
+    for (int n = 0; n < 300; ++n) {
+        xs << (random.generateDouble() * 2 - 1) * std::pow(10.0, random.bounded(-3, 4));
+        ys << (random.generateDouble() * 2 - 1) * std::pow(10.0, random.bounded(-3, 4));
+    }
+
+    Analyzer one(&vars), bulk(&vars);
+    Cn x, y, bx, by;
+    for (Analyzer* a : { &one, &bulk }) {
+        a->setExpression(Expression(lambda));
+        a->simplify();
+        QVERIFY2(a->isCorrect(), qPrintable(a->errors().join(QLatin1Char('\n'))));
+    }
+    one.setStack({ &x, &y });
+    bulk.setStack({ &bx, &by });
+
+    QVector<double> want(xs.size());
+    QVector<bool> wantFailed(xs.size());
+    for (int n = 0; n < xs.size(); ++n) {
+        x.setValue(xs[n]);
+        y.setValue(ys[n]);
+        const bool correct = one.isCorrect();
+        const Expression& result = one.calculateLambda();
+        wantFailed[n] = !one.isCorrect();
+        if (wantFailed[n] && correct)
+            one.flushErrors();
+        want[n] = wantFailed[n] ? NaN : result.toReal().value();
+    }
+    if (lambda.contains(QLatin1String("->r(x)")))
+        QVERIFY(wantFailed.contains(true) && wantFailed.contains(false));
+
+    QVector<double> got(xs.size());
+    bool failed[1024];
+    QVERIFY(xs.size() <= 1024);
+    for (int block : { 1, 7, 64, int(xs.size()) }) {
+        for (int start = 0; start < xs.size(); start += block) {
+            const int count = qMin(block, int(xs.size()) - start);
+            const double* arguments[2] = { xs.constData() + start, ys.constData() + start };
+            bulk.calculateLambdaBulk(arguments, 2, count, got.data() + start, failed + start);
+        }
+        for (int n = 0; n < xs.size(); ++n)
+            QVERIFY2(failed[n] == wantFailed[n]
+                         && (sameBits(got[n], want[n]) || (std::isnan(got[n]) && std::isnan(want[n]))),
+                     qPrintable(QStringLiteral("block %1 at (%2, %3): %4 != %5")
+                                    .arg(block).arg(xs[n]).arg(ys[n])
+                                    .arg(got[n], 0, 'g', 17).arg(want[n], 0, 'g', 17)));
+        QVERIFY(bulk.isCorrect());
+    }
 }
 
 // A result the caller keeps is never overwritten by the next evaluation.
