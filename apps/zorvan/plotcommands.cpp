@@ -65,7 +65,6 @@ public:
 
     void text(const char* literal) { append(literal, std::strlen(literal)); }
     void string(const QString& value);
-    void number(double value);
     void integer(qint64 value);
     void points(const QVector<QPointF>& points);
     void points(const QVector<QVector3D>& points);
@@ -124,12 +123,6 @@ void JsonStream::string(const QString& value)
     }
     escaped += '"';
     append(escaped.constData(), size_t(escaped.size()));
-}
-
-void JsonStream::number(double value)
-{
-    char* out = reserve(MaxNumber);
-    m_used += size_t(writeNumber(out, value) - out);
 }
 
 // The shortest form of 17 significant digits, as printf's %.17g writes it.

@@ -401,8 +401,15 @@ void TestMarchingCubes::everySubCaseOfEveryEntryIsClean()
     const int n = 4;
     const int corners[8][3] = { { 1, 1, 1 }, { 2, 1, 1 }, { 2, 2, 1 }, { 1, 2, 1 },
                                 { 1, 1, 2 }, { 2, 1, 2 }, { 2, 2, 2 }, { 1, 2, 2 } };
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer each round costs some fifty times more; fewer rounds still
+    // reach every entry with many neighbourhoods, and the optimised build runs them all.
+    const int rounds = 40;
+#else
+    const int rounds = 300;
+#endif
     for (int entry = 1; entry < 255; ++entry) {
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             QVector<double> values(n * n * n);
             for (double& v : values)
                 v = random.generateDouble() * 2 - 1;
