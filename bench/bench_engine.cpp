@@ -1,5 +1,6 @@
 // Per-point cost of the compiled evaluation, beside the same formulas written in C++ and
-// beside muParser's Eval() with its variables bound by pointer.
+// beside muParser's Eval() with its variables bound by pointer; and of the bulk evaluation over
+// arrays of points, beside the C++ formulas over the same arrays.
 
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
@@ -124,6 +125,58 @@ void muparser(benchmark::State& state, const Formula& f)
     }
 }
 
+// Points per bulk call, and the arrays both bulk kinds read.
+const int BlockPoints = 1024;
+struct Arrays
+{
+    std::vector<double> at[3];
+    Arrays()
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            for (int i = 0; i < BlockPoints; ++i)
+                at[axis].push_back(inputs.at[i % InputCount][axis] + 1e-3 * (i / InputCount));
+    }
+};
+const Arrays arrays;
+
+void bulk(benchmark::State& state, const Formula& f)
+{
+    Variables vars;
+    Analyzer a(&vars);
+    a.setExpression(Expression(QString::fromLatin1(f.text)));
+    a.simplify();
+    std::vector<Cn> values(a.expression().bvarList().size());
+    QVector<Object*> stack;
+    for (Cn& c : values)
+        stack.append(&c);
+    a.setStack(stack);
+    if (!a.isCorrect() || values.empty() || values.size() > 3) {
+        state.SkipWithError("formula not correct, or not of one to three parameters");
+        return;
+    }
+    const double* in[3] = { arrays.at[0].data(), arrays.at[1].data(), arrays.at[2].data() };
+    std::vector<double> out(BlockPoints);
+    for (auto _ : state) {
+        a.calculateLambdaBulk(in, int(values.size()), BlockPoints, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void nativeArrays(benchmark::State& state, const Formula& f)
+{
+    const double* x = arrays.at[0].data();
+    const double* y = arrays.at[1].data();
+    const double* z = arrays.at[2].data();
+    std::vector<double> out(BlockPoints);
+    for (auto _ : state) {
+        for (int i = 0; i < BlockPoints; ++i)
+            out[size_t(i)] = f.native(x[i], y[i], z[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // What every caller pays around an evaluation: copying the returned Expression and reading
 // its number, with no evaluation at all.
 void resultAccess(benchmark::State& state)
@@ -157,8 +210,9 @@ public:
             std::string formula = name.substr(slash + 1);
             formula = formula.substr(0, formula.find('_'));
             double& slot = times[formula][kind];
+            const double perPoint = kind == "bulk" || kind == "arrays" ? 1. / BlockPoints : 1.;
             if (median || slot == 0.)
-                slot = run.GetAdjustedRealTime();
+                slot = run.GetAdjustedRealTime() * perPoint;
         }
     }
     void Finalize() override
@@ -171,6 +225,13 @@ public:
             auto& t = times[f.name];
             std::printf("%-10s %10.2f %10.2f %10.2f %12.2f %12.2f\n", f.name, t["engine"], t["native"],
                         t["muparser"], t["engine"] / t["native"], t["engine"] / t["muparser"]);
+        }
+        std::printf("\nover arrays of %d points, per point\n%-10s %10s %10s %12s\n", BlockPoints,
+                    "formula", "bulk ns", "C++ ns", "bulk/C++");
+        for (const Formula& f : formulas) {
+            auto& t = times[f.name];
+            std::printf("%-10s %10.2f %10.2f %12.2f\n", f.name, t["bulk"], t["arrays"],
+                        t["bulk"] / t["arrays"]);
         }
     }
 
@@ -187,6 +248,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("engine/") + f.name).c_str(), engine, f);
         benchmark::RegisterBenchmark((std::string("native/") + f.name).c_str(), native, f);
         benchmark::RegisterBenchmark((std::string("muparser/") + f.name).c_str(), muparser, f);
+        benchmark::RegisterBenchmark((std::string("bulk/") + f.name).c_str(), bulk, f);
+        benchmark::RegisterBenchmark((std::string("arrays/") + f.name).c_str(), nativeArrays, f);
     }
     benchmark::RegisterBenchmark("result_access", resultAccess);
     benchmark::Initialize(&argc, argv);
