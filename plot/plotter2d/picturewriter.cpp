@@ -1,7 +1,12 @@
 #include "picturewriter.h"
 
 #include "plotter2d.h"
+#include "plotter2d_p.h"
 
+#include "planecurve.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetricsF>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,6 +16,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Zorvan {
 
@@ -24,6 +32,10 @@ QString tr(const char* text)
 {
     return QCoreApplication::translate("QCoreApplication", text);
 }
+
+// Room around the legend and the title, and inside them, in pixels.
+const double Margin = 10;
+const double Padding = 7;
 
 QPageSize pdfPage(const QSize& size)
 {
@@ -58,12 +70,153 @@ QSize PictureWriter::pictureSize(Format format, const QSize& size)
     return QSize(qRound(points.width() / PointsPerPixel), qRound(points.height() / PointsPerPixel));
 }
 
+QVector<QColor> PictureWriter::palette()
+{
+    // Blue, vermilion, bluish green, reddish purple, orange, sky blue, wine, olive, indigo and
+    // yellow: hues that differ in lightness as well, so that they stay apart without red-green
+    // vision; the pale yellow comes last.
+    static const QVector<QColor> colors{
+        QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00), QColor(0x00, 0x9e, 0x73),
+        QColor(0xcc, 0x79, 0xa7), QColor(0xe6, 0x9f, 0x00), QColor(0x56, 0xb4, 0xe9),
+        QColor(0x88, 0x22, 0x55), QColor(0x99, 0x99, 0x33), QColor(0x33, 0x22, 0x88),
+        QColor(0xf0, 0xe4, 0x42)};
+    return colors;
+}
+
+QColor PictureWriter::paletteColor(int index)
+{
+    const QVector<QColor> colors = palette();
+    const int n = colors.size();
+    return colors[((index % n) + n) % n];
+}
+
 bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format)
 {
     const QSize size(int(plotter.paintedSize.width()), int(plotter.paintedSize.height()));
+    const QColor background = m_options.background.isValid() ? m_options.background : plotter.backgroundColor();
+
+    // The plotter draws with the picture's line width and background (its sub-grid colour
+    // follows the background), and calls back for the legend and title; all as it was after.
+    struct Restore
+    {
+        Plotter2D& plotter;
+        double width;
+        QColor background;
+        ~Restore()
+        {
+            plotter.d->curveWidth = width;
+            plotter.m_backgroundColor = background;
+            plotter.d->overlay = nullptr;
+            plotter.d->underlay = nullptr;
+        }
+    } restore{plotter, plotter.d->curveWidth, plotter.m_backgroundColor};
+    if (m_options.lineWidth > 0)
+        plotter.d->curveWidth = m_options.lineWidth;
+    if (background.alpha() == 255)
+        plotter.m_backgroundColor = background;
+    plotter.d->overlay = [this, &plotter](QPainter* painter) { drawDecorations(plotter, painter); };
+    // A document has no background of its own: one asked for is painted under the grid.
+    if (m_options.background.isValid() && m_options.background.alpha() > 0) {
+        plotter.d->underlay = [&plotter, background](QPainter* painter) {
+            painter->fillRect(QRectF(QPointF(0, 0), plotter.paintedSize), background);
+        };
+    }
     return writeFile(path, format, size,
                      [&plotter](QPaintDevice* device) { plotter.drawFunctions(device); },
-                     plotter.backgroundColor());
+                     background);
+}
+
+// The title centred at the top, and the legend in the corner whose box holds the fewest of the
+// curves' points, each on a box of the background that the curves beneath show through a little.
+void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter) const
+{
+    const QSizeF area = plotter.paintedSize;
+    QColor box = m_options.background.isValid() && m_options.background.alpha() > 0
+        ? m_options.background : plotter.backgroundColor();
+    box.setAlpha(225);
+    const QColor ink = box.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+
+    double top = 0;
+    if (!m_options.heading.isEmpty()) {
+        QFont font = painter->font();
+        font.setPixelSize(18);
+        font.setBold(true);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font, painter->device());
+        const QString text = metrics.elidedText(m_options.heading, Qt::ElideRight, area.width() - 2 * (Margin + Padding));
+        QRectF rect(0, Margin / 2, metrics.horizontalAdvance(text) + 2 * Padding, metrics.height() + Padding);
+        rect.moveLeft((area.width() - rect.width()) / 2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(box);
+        painter->drawRoundedRect(rect, 4, 4);
+        painter->setPen(ink);
+        painter->drawText(rect, Qt::AlignCenter, text);
+        top = rect.bottom();
+    }
+
+    QVector<PlaneCurve*> curves;
+    if (QAbstractItemModel* model = plotter.model()) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            auto* curve = dynamic_cast<PlaneCurve*>(plotter.itemAt(row));
+            if (curve && curve->isVisible())
+                curves << curve;
+        }
+    }
+    if (m_options.legend == PictureOptions::NoLegend || curves.isEmpty()
+        || (m_options.legend == PictureOptions::LegendForSeveral && curves.size() < 2))
+        return;
+
+    QFont font = painter->font();
+    font.setPixelSize(13);
+    font.setBold(false);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font, painter->device());
+    const double swatch = 26;
+    const double row = std::max(metrics.height(), 14.0) + 4;
+    const double longest = std::max(80.0, std::min(360.0, area.width() * 0.45));
+    QStringList labels;
+    double textWidth = 0;
+    for (PlaneCurve* curve : qAsConst(curves)) {
+        const QString label = metrics.elidedText(curve->display().isEmpty() ? curve->name() : curve->display(),
+                                                 Qt::ElideRight, longest);
+        labels << label;
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(label));
+    }
+    const QSizeF size(2 * Padding + swatch + Padding + textWidth, 2 * Padding + curves.size() * row - 4);
+
+    // Top right, top left, bottom right, bottom left: the first of the fewest points wins.
+    const double right = area.width() - Margin - size.width();
+    const double bottom = area.height() - Margin - size.height();
+    const QRectF corners[] = {QRectF(QPointF(right, top + Margin), size), QRectF(QPointF(Margin, top + Margin), size),
+                              QRectF(QPointF(right, bottom), size), QRectF(QPointF(Margin, bottom), size)};
+    qint64 covered[4] = {0, 0, 0, 0};
+    for (PlaneCurve* curve : qAsConst(curves)) {
+        const QVector<QPointF>& points = curve->points();
+        const int stride = std::max(1, int(points.size() / 20000));
+        for (int n = 0; n < points.size(); n += stride) {
+            const QPointF p = plotter.toWidget(points[n]);
+            for (int c = 0; c < 4; ++c)
+                covered[c] += corners[c].contains(p) ? 1 : 0;
+        }
+    }
+    const int corner = int(std::min_element(covered, covered + 4) - covered);
+    const QRectF rect = corners[corner];
+
+    painter->setPen(QPen(QColor(0, 0, 0, 80), 1));
+    painter->setBrush(box);
+    painter->drawRoundedRect(rect, 4, 4);
+    const double width = m_options.lineWidth > 0 ? m_options.lineWidth
+                                                 : plotter.d->curveWidth > 0 ? plotter.d->curveWidth : 2;
+    for (int n = 0; n < curves.size(); ++n) {
+        const double y = rect.top() + Padding + n * row + (row - 4) / 2;
+        painter->setPen(QPen(curves[n]->color(), std::min(width, row - 4), Qt::SolidLine, Qt::FlatCap));
+        painter->drawLine(QPointF(rect.left() + Padding, y), QPointF(rect.left() + Padding + swatch, y));
+        painter->setPen(ink);
+        painter->drawText(QRectF(rect.left() + 2 * Padding + swatch, y - row / 2, textWidth + 1, row),
+                          Qt::AlignLeft | Qt::AlignVCenter, labels[n]);
+    }
 }
 
 bool PictureWriter::write(const QImage& image, const QString& path, Format format)
@@ -107,16 +260,26 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
 
+    const QString documentTitle = m_options.title.isEmpty() ? m_options.heading : m_options.title;
     bool drawn = true;
     switch (format) {
     case PngFormat: {
-        const double ratio = m_options.devicePixelRatio > 0 ? m_options.devicePixelRatio : 1.0;
-        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        const bool dense = m_options.dpi > 0 && std::isfinite(m_options.dpi);
+        const double ratio = (m_options.devicePixelRatio > 0 ? m_options.devicePixelRatio : 1.0)
+            * (dense ? m_options.dpi / PixelsPerInch : 1.0);
+        // An opaque picture is drawn and written without an alpha channel: the file is a
+        // quarter smaller and written in about half the time.
+        const bool opaque = background.alpha() == 255;
+        QImage image(size * ratio, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) {
             drawn = false;
             break;
         }
         image.setDevicePixelRatio(ratio);
+        if (dense) {
+            image.setDotsPerMeterX(qRound(m_options.dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(m_options.dpi / 0.0254));
+        }
         image.fill(background);
         paint(&image);
         drawn = image.save(&buffer, "PNG");
@@ -127,8 +290,8 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
-        if (!m_options.title.isEmpty())
-            generator.setTitle(m_options.title);
+        if (!documentTitle.isEmpty())
+            generator.setTitle(documentTitle);
         paint(&generator);
         break;
     }
@@ -137,8 +300,8 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         writer.setResolution(PixelsPerInch);
         writer.setPageSize(pdfPage(size));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (!m_options.title.isEmpty())
-            writer.setTitle(m_options.title);
+        if (!documentTitle.isEmpty())
+            writer.setTitle(documentTitle);
         paint(&writer);
         break;
     }

@@ -3,27 +3,53 @@
 
 #include <ZorvanPlot/zorvanplotexport.h>
 
+#include <QColor>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
-class QColor;
 class QImage;
 class QPaintDevice;
+class QPainter;
 
 namespace Zorvan {
 
 class Plotter2D;
 
-// How a picture is written. Later needs (a legend, a title drawn on the picture, a palette, a
-// background, a resolution) are meant to join here, each with a default that keeps today's output.
+// How a picture is written. Every field has a default that leaves the picture as the plotter
+// draws it.
 struct ZORVANPLOT_EXPORT PictureOptions
 {
-    // The document title stored in SVG and PDF files; none when empty.
+    enum Legend {
+        NoLegend,
+        // A legend whatever the number of plots.
+        ShowLegend,
+        // A legend when two or more plots are visible.
+        LegendForSeveral
+    };
+
+    // The document title stored in SVG and PDF files; none when empty (then `heading` is).
     QString title;
     // Pixels of a PNG per pixel of the plotter, as on a high-density screen.
     double devicePixelRatio = 1.0;
+
+    // A title drawn at the top of the picture; none when empty.
+    QString heading;
+    // A box listing the visible plots, each as a stroke of its colour and its formula (its name
+    // when it has none), in the corner where it covers the fewest curve points.
+    Legend legend = NoLegend;
+    // The curves' stroke width in pixels; 0 keeps the plotter's.
+    double lineWidth = 0;
+    // What the picture is drawn on; an invalid colour keeps the plotter's background, a
+    // transparent one leaves a PNG transparent and an SVG or PDF without a background.
+    QColor background;
+    // Pixels per inch of a PNG. The picture keeps its size in inches (96 plotter pixels to the
+    // inch) and gets dpi / 96 times the pixels in each direction; the file records the density.
+    // 0 leaves a PNG at 96 pixels to the inch. SVG and PDF are drawn as lines and text and do
+    // not need it.
+    double dpi = 0;
 };
 
 // Writes a plotter's picture, or an image already rendered, to a PNG, SVG or PDF file. The file
@@ -55,12 +81,19 @@ public:
     // An image as it stands (a rendered frame); its pixels become the picture's.
     bool write(const QImage& image, const QString& path, Format format);
 
+    // The colours given to plots one after the other: ten that stay apart for the colour-blind
+    // too (red-green blindness included) and against a white background.
+    static QVector<QColor> palette();
+    // palette()[index modulo its size].
+    static QColor paletteColor(int index);
+
     // What went wrong in the last write; empty after a success.
     QString errorString() const { return m_error; }
 
 private:
     bool writeFile(const QString& path, Format format, const QSize& size,
                    const std::function<void(QPaintDevice*)>& paint, const QColor& background);
+    void drawDecorations(Plotter2D& plotter, QPainter* painter) const;
 
     PictureOptions m_options;
     QString m_error;

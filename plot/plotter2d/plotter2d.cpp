@@ -431,6 +431,17 @@ void Plotter2D::setShowPolarAxis(bool show)
     forceRepaint();
 }
 
+double Plotter2D::curveWidth() const
+{
+    return d->curveWidth;
+}
+
+void Plotter2D::setCurveWidth(double width)
+{
+    d->curveWidth = std::isfinite(width) && width > 0 ? width : 0;
+    forceRepaint();
+}
+
 void Plotter2D::setShowPolarAngles(bool show)
 {
     m_showPolarAngles = show;
@@ -961,10 +972,28 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
     if (!painter.begin(device))
         return;
     if (!raster) {
+        if (d->underlay) {
+            painter.save();
+            d->underlay(&painter);
+            painter.restore();
+        }
         d->sharedPainter = &painter;
         drawGrid(device);
         d->sharedPainter = nullptr;
     }
+    struct Overlay
+    {
+        Plotter2DPrivate* d;
+        QPainter* painter;
+        ~Overlay()
+        {
+            if (d->overlay) {
+                painter->save();
+                d->overlay(painter);
+                painter->restore();
+            }
+        }
+    } overlay{d, &painter};
 
     QPen pen(QBrush(QColor(0, 150, 0)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
@@ -974,7 +1003,8 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int current = currentFunction();
-    const int base = 2 * std::max(1, qRound(device->logicalDpiX() / 100.0));
+    const double base = d->curveWidth > 0 ? d->curveWidth
+                                          : 2 * std::max(1, qRound(device->logicalDpiX() / 100.0));
     const double ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
     const QSizeF deviceSize(device->width() / ratio, device->height() / ratio);
     for (int i = 0; i < m->rowCount(); ++i) {

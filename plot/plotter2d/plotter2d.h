@@ -84,6 +84,10 @@ public:
     void setShowAxes(QFlags<Qt::Orientation> orientations);
     void setShowPolarAxis(bool show);
     void setShowPolarAngles(bool show);
+    // The stroke width of the curves in pixels, the current one a pixel wider; 0 (the default)
+    // chooses one by the device's density.
+    double curveWidth() const;
+    void setCurveWidth(double width);
     void setXAxisLabel(const QString& label);
     void setYAxisLabel(const QString& label);
 

@@ -3,6 +3,8 @@
 
 #include "plotmodelbinding.h"
 
+#include <functional>
+
 class QPainter;
 
 namespace Zorvan {
@@ -22,6 +24,14 @@ public:
     // The painter that drawFunctions opened, which drawGrid reuses on the same device: document
     // devices (SVG, PDF) start a new document for every painter.
     QPainter* sharedPainter = nullptr;
+
+    // What a picture writer adds with drawFunctions' own painter: beneath the grid (a
+    // background) and above the curves (a legend, a title). A document device takes no second
+    // painter, so they cannot be drawn afterwards.
+    std::function<void(QPainter*)> underlay;
+    std::function<void(QPainter*)> overlay;
+    // The curves' stroke width in pixels; 0 for the width that suits the device.
+    double curveWidth = 0;
 };
 
 } // namespace Zorvan
