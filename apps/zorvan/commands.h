@@ -35,13 +35,33 @@ int rejected(const QStringList& errors);
 QString tr(const char* text);
 
 class QRectF;
+class QSize;
+namespace Zorvan { class Variables; }
+template<class T> class QSharedPointer;
 
-// "XMIN,XMAX,YMIN,YMAX" of finite numbers with XMIN < XMAX and YMIN < YMAX and extents that the
+// The value of a constant formula ("2", "-pi", "e^2"); false when it is not one or not finite.
+bool constantValue(const QString& text, double* value);
+// `text` split at `separator` outside parentheses and brackets.
+QStringList splitTopLevel(const QString& text, QChar separator);
+// "WxH", each side a constant formula with a whole value from 1 to `maxSide`.
+bool parseSize(const QString& text, int maxSide, QSize* size);
+
+// The lines telling why `formula` was rejected: the engine's messages with their columns, the
+// formula with the places marked under it, and a known name one edit away from a misspelt one.
+// `errors` are the messages of whoever refused it (the factory), shown when the engine finds no
+// fault of its own.
+QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
+                             const QSharedPointer<Zorvan::Variables>& variables);
+// A known name (function, constant, keyword, or one of `extraNames`) one edit away from `name`.
+QString suggestionFor(const QString& name, const QStringList& extraNames = QStringList());
+
+// "XMIN,XMAX,YMIN,YMAX" of finite constant formulas with XMIN < XMAX and YMIN < YMAX and extents that the
 // plotter can draw (finite scales), as the plotters
 // hold a viewport: top is the largest y, the height negative.
 bool parseViewport(const QString& text, QRectF* viewport);
 
-// "NAME=LO..HI", the bounds being formulas.
+// "NAME=LO..HI", the bounds being constant formulas; `lower` and `upper` come back as the
+// bounds' values written with 17 digits.
 struct IntervalArgument
 {
     QString name;

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include <cstdio>
 
 void printLine(const QString& text)
 {
@@ -63,7 +63,7 @@ CommandLine::CommandLine(const QString& command, const QString& description)
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addHelpOption();
     m_optionNames << QStringLiteral("-h") << QStringLiteral("--help") << QStringLiteral("-?")
-                  << QStringLiteral("--");
+                  << QStringLiteral("--help-all") << QStringLiteral("--");
     m_parser.addPositionalArgument(command, QString(), command);
 }
 
@@ -97,7 +97,8 @@ int CommandLine::parse(const QStringList& arguments)
     }
     if (!m_parser.parse(prepared))
         return usageError(m_parser.errorText());
-    if (m_parser.isSet(QStringLiteral("help"))) {
+    // The tool takes none of Qt's own options, so --help-all tells what --help does.
+    if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
         printLine(m_parser.helpText().trimmed());
         return ExitOk;
     }
@@ -156,6 +157,22 @@ int CommandLine::usageError(const QString& message) const
 
 namespace {
 
+// Qt's own notices (a runtime folder it made up, a platform plugin's remarks, debugging output)
+// say nothing about what the user asked for: the tool stays silent on them. Warnings from the
+// tool itself go to standard error through printError.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    const QLatin1String category(context.category ? context.category : "");
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("QStandardPaths:")) || category.startsWith(QLatin1String("qt."))))
+        return;
+    printError(message);
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 // Drawing needs a GUI application; every other command runs without one, and pictures are
 // drawn without a display on the offscreen platform unless the caller chose another.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
@@ -173,6 +190,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietMessages);
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("zorvan"));
@@ -190,7 +208,7 @@ int main(int argc, char** argv)
     }
     const QVector<Command> commands = allCommands();
     if (first == QLatin1String("help") || first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        if (arguments.size() < 2) {
+        if (arguments.size() < 2 || arguments[1] == QLatin1String("help")) {
             printLine(overview());
             return ExitOk;
         }

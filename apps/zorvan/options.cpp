@@ -1,11 +1,15 @@
 #include "commands.h"
 
+#include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotter2d.h>
 
 #include <QCoreApplication>
 #include <QRectF>
+#include <QSharedPointer>
+#include <QSize>
 
 #include <cmath>
 
@@ -23,16 +27,76 @@ int rejected(const QStringList& errors)
     return ExitRejected;
 }
 
+bool constantValue(const QString& text, double* value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    const double plain = trimmed.toDouble(&ok);
+    if (ok) {
+        *value = plain;
+        return std::isfinite(plain);
+    }
+    const Zorvan::Expression expression(trimmed);
+    if (!expression.isCorrect())
+        return false;
+    // An empty store: a name the formula does not define leaves it without a value.
+    Zorvan::Analyzer analyzer(QSharedPointer<Zorvan::Variables>::create());
+    analyzer.setExpression(expression);
+    if (!analyzer.isCorrect())
+        return false;
+    const Zorvan::Expression result = analyzer.calculate();
+    if (!analyzer.isCorrect() || !result.isReal())
+        return false;
+    *value = result.toReal().value();
+    return std::isfinite(*value);
+}
+
+QStringList splitTopLevel(const QString& text, QChar separator)
+{
+    QStringList parts;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('['))
+            ++depth;
+        else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
+            --depth;
+        else if (c == separator && depth == 0) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start);
+    return parts;
+}
+
+bool parseSize(const QString& text, int maxSide, QSize* size)
+{
+    // Either side may be a formula holding an 'x' of its own (max(2, 3)): every 'x' is tried
+    // as the separator, and the one that leaves two whole numbers in range is taken.
+    for (int at = text.indexOf(QLatin1Char('x')); at >= 0; at = text.indexOf(QLatin1Char('x'), at + 1)) {
+        double w = 0, h = 0;
+        if (!constantValue(text.left(at), &w) || !constantValue(text.mid(at + 1), &h))
+            continue;
+        if (w != std::floor(w) || h != std::floor(h) || w < 1 || h < 1 || w > maxSide || h > maxSide)
+            return false;
+        *size = QSize(int(w), int(h));
+        return true;
+    }
+    return false;
+}
+
 bool parseViewport(const QString& text, QRectF* viewport)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
+    const QStringList parts = splitTopLevel(text, QLatin1Char(','));
     if (parts.size() != 4)
         return false;
     double v[4];
     for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts.at(i).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v[i]))
+        if (!constantValue(parts.at(i), &v[i]))
             return false;
     }
     if (!(v[0] < v[1]) || !(v[2] < v[3]) || !std::isfinite(v[1] - v[0]) || !std::isfinite(v[3] - v[2]))
@@ -55,7 +119,13 @@ bool parseInterval(const QString& text, IntervalArgument* interval)
     interval->name = text.left(equals).trimmed();
     interval->lower = text.mid(equals + 1, dots - equals - 1).trimmed();
     interval->upper = text.mid(dots + 2).trimmed();
-    return !interval->name.isEmpty() && !interval->lower.isEmpty() && !interval->upper.isEmpty();
+    // The bounds are constant formulas ("-pi", "2*pi"); they are handed on as their values.
+    double lower = 0, upper = 0;
+    if (interval->name.isEmpty() || !constantValue(interval->lower, &lower) || !constantValue(interval->upper, &upper))
+        return false;
+    interval->lower = QString::number(lower, 'g', 17);
+    interval->upper = QString::number(upper, 'g', 17);
+    return true;
 }
 
 bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals, int* status)
@@ -63,7 +133,7 @@ bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
         if (!parseInterval(text, &interval)) {
-            *status = line.usageError(tr("an interval is written NAME=LO..HI, not '%1'").arg(text));
+            *status = line.usageError(tr("--interval takes NAME=LO..HI with constant bounds, not '%1'").arg(text));
             return false;
         }
         *intervals << interval;

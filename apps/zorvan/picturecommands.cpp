@@ -44,21 +44,6 @@ struct PlotOptions
     AngleMode angles = RadianAngles;
 };
 
-// "WxH" with both sides in 1..MaxSide.
-bool parseSize(const QString& text, QSize* size)
-{
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() != 2)
-        return false;
-    bool okW = false, okH = false;
-    const int w = parts[0].toInt(&okW);
-    const int h = parts[1].toInt(&okH);
-    if (!okW || !okH || w < 1 || h < 1 || w > MaxSide || h > MaxSide)
-        return false;
-    *size = QSize(w, h);
-    return true;
-}
-
 bool parseGrid(const QString& text, GridStyle* style)
 {
     static const QPair<const char*, GridStyle> styles[] = {
@@ -86,10 +71,19 @@ bool parseAngles(const QString& text, AngleMode* mode)
     return true;
 }
 
-// A distinct, fixed colour per plot, so that pictures of the same command are the same.
-QColor plotColor(int index)
+// A colour by name ("teal", as SVG names them) or as #rrggbb; "transparent" only where
+// `transparent` allows it.
+bool parseColor(const QString& text, bool transparent, QColor* color)
 {
-    return QColor::fromHsv((index * 137) % 360, 255, 200);
+    const QString name = text.trimmed();
+    if (name.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0) {
+        *color = Qt::transparent;
+        return transparent;
+    }
+    if (!QColor::isValidColor(name))
+        return false;
+    *color = QColor(name);
+    return true;
 }
 
 int runPlot(const QStringList& arguments)
@@ -111,7 +105,21 @@ int runPlot(const QStringList& arguments)
                      QStringLiteral("UNIT") });
     line.addOption({ QStringLiteral("interval"), tr("Range of a plot argument, repeatable."),
                      QStringLiteral("NAME=LO..HI") });
-    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, tr("Picture file to write."),
+    line.addOption({ QStringLiteral("legend"), tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
+    line.addOption({ QStringLiteral("no-legend"), tr("Draw no legend.") });
+    line.addOption({ QStringLiteral("title"), tr("A title drawn at the top of the picture."), QStringLiteral("TEXT") });
+    line.addOption({ QStringLiteral("colors"),
+                     tr("Colours of the plots in order, comma separated: names (teal) or #rrggbb "
+                        "(default: ten colours that colour-blind readers tell apart too)."),
+                     QStringLiteral("LIST") });
+    line.addOption({ QStringLiteral("line-width"), tr("Stroke width of the curves in pixels."), QStringLiteral("N") });
+    line.addOption({ QStringLiteral("background"),
+                     tr("Background colour, a name or #rrggbb, or transparent (default white)."),
+                     QStringLiteral("COLOR") });
+    line.addOption({ QStringLiteral("dpi"),
+                     tr("Pixels per inch of a PNG, for print: the picture keeps its size at 96 pixels to the inch."),
+                     QStringLiteral("N") });
+    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, tr("Picture file to write (required)."),
                      QStringLiteral("FILE") });
     line.addPositionalArgument(QStringLiteral("FORMULA"), tr("Formulas to plot in the plane."),
                                QStringLiteral("FORMULA ..."));
@@ -120,22 +128,67 @@ int runPlot(const QStringList& arguments)
         return parsed;
 
     PlotOptions options;
-    if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), &options.size))
-        return line.usageError(tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
+    if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), MaxSide, &options.size))
+        return line.usageError(tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
+                                   .arg(MaxSide).arg(line.value(QStringLiteral("size"))));
     if (line.isSet(QStringLiteral("viewport"))) {
         if (!parseViewport(line.value(QStringLiteral("viewport")), &options.viewport))
-            return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX with XMIN < XMAX and YMIN < YMAX, "
-                                      "neither extent too small to draw"));
+            return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and YMIN < YMAX, "
+                                      "neither extent too small to draw, not '%1'").arg(line.value(QStringLiteral("viewport"))));
         options.exactViewport = true;
     }
     if (line.isSet(QStringLiteral("grid"))) {
         if (!parseGrid(line.value(QStringLiteral("grid")), &options.grid))
-            return line.usageError(tr("--grid takes square, circle, cross, horizontal or vertical"));
+            return line.usageError(tr("--grid takes square, circle, cross, horizontal or vertical, not '%1'")
+                                       .arg(line.value(QStringLiteral("grid"))));
         options.autoGrid = false;
     }
     options.pi = line.isSet(QStringLiteral("pi"));
     if (line.isSet(QStringLiteral("angles")) && !parseAngles(line.value(QStringLiteral("angles")), &options.angles))
-        return line.usageError(tr("--angles takes radians, degrees or gradians"));
+        return line.usageError(tr("--angles takes radians, degrees or gradians, not '%1'")
+                                   .arg(line.value(QStringLiteral("angles"))));
+
+    PictureOptions pictureOptions;
+    pictureOptions.title = QStringLiteral("zorvan plot");
+    pictureOptions.legend = PictureOptions::LegendForSeveral;
+    if (line.isSet(QStringLiteral("legend")) && line.isSet(QStringLiteral("no-legend")))
+        return line.usageError(tr("--legend and --no-legend exclude each other"));
+    if (line.isSet(QStringLiteral("legend")))
+        pictureOptions.legend = PictureOptions::ShowLegend;
+    if (line.isSet(QStringLiteral("no-legend")))
+        pictureOptions.legend = PictureOptions::NoLegend;
+    if (line.isSet(QStringLiteral("title"))) {
+        pictureOptions.heading = line.value(QStringLiteral("title"));
+        pictureOptions.title = pictureOptions.heading;
+    }
+    QVector<QColor> colors;
+    if (line.isSet(QStringLiteral("colors"))) {
+        for (const QString& name : line.value(QStringLiteral("colors")).split(QLatin1Char(','))) {
+            QColor color;
+            if (!parseColor(name, false, &color))
+                return line.usageError(tr("--colors takes colour names or #rrggbb separated by commas; "
+                                          "'%1' is not a colour").arg(name));
+            colors << color;
+        }
+    }
+    if (line.isSet(QStringLiteral("line-width"))) {
+        double width = 0;
+        if (!constantValue(line.value(QStringLiteral("line-width")), &width) || width <= 0 || width > 100)
+            return line.usageError(tr("--line-width takes a number of pixels above 0 and up to 100, not '%1'")
+                                       .arg(line.value(QStringLiteral("line-width"))));
+        pictureOptions.lineWidth = width;
+    }
+    if (line.isSet(QStringLiteral("background"))
+        && !parseColor(line.value(QStringLiteral("background")), true, &pictureOptions.background))
+        return line.usageError(tr("--background takes a colour name, #rrggbb or transparent, not '%1'")
+                                   .arg(line.value(QStringLiteral("background"))));
+    if (line.isSet(QStringLiteral("dpi"))) {
+        double dpi = 0;
+        if (!constantValue(line.value(QStringLiteral("dpi")), &dpi) || dpi < 10 || dpi > 1200)
+            return line.usageError(tr("--dpi takes a number from 10 to 1200, not '%1'")
+                                       .arg(line.value(QStringLiteral("dpi"))));
+        pictureOptions.dpi = dpi;
+    }
 
     QVector<IntervalArgument> intervals;
     int usage = ExitOk;
@@ -160,21 +213,20 @@ int runPlot(const QStringList& arguments)
     QVector<FunctionGraph*> graphs;
     for (const QString& formula : formulas) {
         const int rows = model.rowCount();
-        QStringList errors = model.addFunction(formula, Space2D, {});
-        if (errors.isEmpty() && model.rowCount() == rows) {
-            // Why nothing was added: the reader's own words, else the factory's.
-            const Expression expression(formula, Expression::isMathML(formula));
-            errors = !expression.isCorrect() && !expression.error().isEmpty()
-                ? expression.error() : PlotsFactory::self()->requestPlot(expression, Space2D, {}).errors();
-        }
+        const QStringList errors = model.addFunction(formula, Space2D, {});
         if (!errors.isEmpty() || model.rowCount() == rows) {
-            printError(tr("zorvan plot: cannot plot '%1' in the plane%2").arg(formula,
-                       errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));
-            return ExitRejected;
+            // Why nothing was added: the engine's own words where it finds a fault, else the
+            // factory's.
+            const QStringList reasons = errors.isEmpty()
+                ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space2D, {}).errors()
+                : errors;
+            QStringList lines = formulaDiagnosis(formula, reasons, {});
+            lines[0] = tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
+            return rejected(lines);
         }
         auto item = model.data(model.index(rows, 0), PlotsModel::PlotItemRole).value<PlotItem*>();
         if (item)
-            item->setColor(plotColor(rows));
+            item->setColor(!colors.isEmpty() ? colors[rows % colors.size()] : PictureWriter::paletteColor(rows));
         graphs << dynamic_cast<FunctionGraph*>(item);
     }
     const QString intervalError = applyIntervals(intervals, graphs);
@@ -195,8 +247,6 @@ int runPlot(const QStringList& arguments)
     plotter.setViewport(options.viewport, false);
     plotter.setModel(&model);
 
-    Zorvan::PictureOptions pictureOptions;
-    pictureOptions.title = QStringLiteral("zorvan plot");
     PictureWriter writer(pictureOptions);
     if (!writer.write(plotter, path, format)) {
         printError(tr("zorvan plot: %1").arg(writer.errorString()));

@@ -5,6 +5,7 @@
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/surface.h>
@@ -47,16 +48,7 @@ private:
 
 bool parseSize(const QString& text, QSize* size)
 {
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() != 2)
-        return false;
-    bool okW = false, okH = false;
-    const int w = parts[0].toInt(&okW);
-    const int h = parts[1].toInt(&okH);
-    if (!okW || !okH || w < 1 || h < 1 || w > MaxSide || h > MaxSide)
-        return false;
-    *size = QSize(w, h);
-    return true;
+    return ::parseSize(text, MaxSide, size);
 }
 
 // A distinct, fixed colour per plot, none of them an axis colour.
@@ -207,9 +199,12 @@ int runPlot3D(const QStringList& arguments)
         const int rows = model.rowCount();
         const QStringList errors = model.addFunction(formula, Space3D, {});
         if (!errors.isEmpty() || model.rowCount() == rows) {
-            printError(tr("zorvan plot: cannot plot '%1' in space%2").arg(formula,
-                       errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.join(QStringLiteral("; "))));
-            return ExitRejected;
+            const QStringList reasons = errors.isEmpty()
+                ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space3D, {}).errors()
+                : errors;
+            QStringList lines = formulaDiagnosis(formula, reasons, {});
+            lines[0] = tr("zorvan plot: cannot plot '%1' in space: %2").arg(formula, lines[0]);
+            return rejected(lines);
         }
         if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()) {
             item->setColor(plotColor(rows));

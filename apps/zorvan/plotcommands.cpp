@@ -255,17 +255,19 @@ int runGeometry(const QStringList& arguments)
 
     QRectF viewport(-10, 10, 20, -20);
     if (line.isSet(QStringLiteral("viewport")) && !parseViewport(line.value(QStringLiteral("viewport")), &viewport))
-        return line.usageError(tr("the viewport must be four finite numbers XMIN,XMAX,YMIN,YMAX "
-                                  "with XMIN < XMAX and YMIN < YMAX, neither extent too small to draw"));
+        return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and "
+                                  "YMIN < YMAX, neither extent too small to draw, not '%1'")
+                                   .arg(line.value(QStringLiteral("viewport"))));
 
     PlotsModel model;
     int resolution = -1;
     if (line.isSet(QStringLiteral("resolution"))) {
         bool ok = false;
         resolution = line.value(QStringLiteral("resolution")).toInt(&ok);
-        if (!ok || resolution < 0 || resolution > MaximumResolution)
-            return line.usageError(tr("the resolution must be a whole number from 0 to %1")
-                                       .arg(MaximumResolution));
+        // A curve needs two samples at least.
+        if (!ok || resolution < 2 || resolution > MaximumResolution)
+            return line.usageError(tr("--resolution takes a whole number from 2 to %1, not '%2'")
+                                       .arg(MaximumResolution).arg(line.value(QStringLiteral("resolution"))));
         model.setResolution(resolution);
     }
 
@@ -279,13 +281,11 @@ int runGeometry(const QStringList& arguments)
     const QSharedPointer<Variables> variables(new Variables);
     const QStringList errors = model.addFunction(formula, dimension, variables);
     if (model.rowCount() == 0) {
-        if (!errors.isEmpty())
-            return rejected(errors);
-        // A formula that does not read is refused with the reader's own words.
-        const Expression expression(formula, Expression::isMathML(formula));
-        if (!expression.isCorrect() && !expression.error().isEmpty())
-            return rejected(expression.error());
-        return rejected(PlotsFactory::self()->requestPlot(expression, dimension, variables).errors());
+        // The engine's own words where it finds a fault, else the factory's.
+        const QStringList reasons = errors.isEmpty()
+            ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), dimension, variables).errors()
+            : errors;
+        return rejected(formulaDiagnosis(formula, reasons, variables));
     }
 
     auto* graph = dynamic_cast<FunctionGraph*>(

@@ -1,5 +1,7 @@
 #include <Zorvan/expressiontype.h>
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -53,6 +55,14 @@ private slots:
     void rejected();
     void readerMessages_data();
     void readerMessages();
+    void pointedMessages_data();
+    void pointedMessages();
+    void refusedOptions_data();
+    void refusedOptions();
+    void constantOptions_data();
+    void constantOptions();
+    void quietGoodRuns_data();
+    void quietGoodRuns();
     void type();
     void help();
     void diffAgreesWithFiniteDifference_data();
@@ -158,6 +168,127 @@ void tst_Cli::readerMessages()
     QVERIFY2(run.err.contains(QLatin1String("Unexpected ')' at column 3")), qPrintable(run.err));
 }
 
+// The message of a rejected formula shows it with the place marked under it and, for a name
+// one edit from a known one, that name.
+void tst_Cli::pointedMessages_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("suggestion");
+
+    const QStringList plot{"plot", "-o", "missing-folder/a.png"};
+    const QStringList geometry{"geometry"};
+    QTest::newRow("misspelt function") << geometry << "1+sinn(x)" << "    ^~~~" << "sin";
+    QTest::newRow("swapped letters") << plot << "sni(x)" << "  ^~~" << "sin";
+    QTest::newRow("misspelt constant, no place in the message") << plot << "2*pii*x" << "    ^~~" << "pi";
+    QTest::newRow("unexpected operator") << geometry << "x+*2" << "    ^" << "";
+    QTest::newRow("missing bracket at the end") << plot << "sin(x" << "       ^" << "";
+    QTest::newRow("in space") << QStringList{"plot", "--3d", "-o", "never.stl"} << "coss(x*y)" << "  ^~~~" << "cos";
+}
+
+void tst_Cli::pointedMessages()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, formula);
+    QFETCH(QString, marks);
+    QFETCH(QString, suggestion);
+    const Run run = runTool(command + QStringList{formula});
+    QCOMPARE(run.status, 1);
+    const QStringList lines = run.err.split(QLatin1Char('\n'));
+    const int at = lines.indexOf(QStringLiteral("  ") + formula);
+    QVERIFY2(at >= 0, qPrintable(run.err));
+    QCOMPARE(lines.value(at + 1), marks);
+    QCOMPARE(run.err.contains(QStringLiteral("Did you mean '%1'?").arg(suggestion)), !suggestion.isEmpty());
+}
+
+// A value the tool does not understand, or an option the command does not take, is a usage error
+// that names the option.
+void tst_Cli::refusedOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option");
+
+    const QStringList plot{"plot", "-o", "never.png"};
+    QTest::newRow("interval bound not a constant") << QStringList{"geometry", "--interval", "t=a..b", "t->vector{t,t}"} << "--interval";
+    QTest::newRow("interval without bounds") << QStringList{"geometry", "--interval", "t=1", "t->vector{t,t}"} << "--interval";
+    QTest::newRow("resolution 0") << QStringList{"geometry", "--resolution", "0", "x"} << "--resolution";
+    QTest::newRow("empty viewport") << QStringList{"geometry", "--viewport", "0,0,0,1", "x"} << "--viewport";
+    QTest::newRow("infinite viewport") << plot + QStringList{"--viewport", "0,1/0,0,1", "x"} << "--viewport";
+    QTest::newRow("viewport of three") << plot + QStringList{"--viewport", "0,1,2", "x"} << "--viewport";
+    QTest::newRow("unknown grid") << plot + QStringList{"--grid", "hexagon", "x"} << "--grid";
+    QTest::newRow("size of zero") << plot + QStringList{"--size", "0x100", "x"} << "--size";
+    QTest::newRow("size not whole") << plot + QStringList{"--size", "pix100", "x"} << "--size";
+    QTest::newRow("unknown colour") << plot + QStringList{"--colors", "red,nocolour", "x"} << "--colors";
+    QTest::newRow("transparent curve") << plot + QStringList{"--colors", "transparent", "x"} << "--colors";
+    QTest::newRow("line width 0") << plot + QStringList{"--line-width", "0", "x"} << "--line-width";
+    QTest::newRow("unknown background") << plot + QStringList{"--background", "#12", "x"} << "--background";
+    QTest::newRow("dpi 0") << plot + QStringList{"--dpi", "0", "x"} << "--dpi";
+    QTest::newRow("legend and no legend") << plot + QStringList{"--legend", "--no-legend", "x"} << "--legend";
+    QTest::newRow("resolution of a plane picture") << plot + QStringList{"--resolution", "50", "x"} << "resolution";
+    QTest::newRow("grid of a 3D picture") << QStringList{"plot", "--3d", "--grid", "square", "-o", "n.stl", "x*y"} << "grid";
+    QTest::newRow("legend of a 3D picture") << QStringList{"plot", "--3d", "--legend", "-o", "n.stl", "x*y"} << "legend";
+    QTest::newRow("legend of geometry") << QStringList{"geometry", "--legend", "x"} << "legend";
+}
+
+void tst_Cli::refusedOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+    const Run run = runTool(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(option), qPrintable(run.err));
+}
+
+// Numbers in options may be constant formulas.
+void tst_Cli::constantOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("viewport") << QStringList{"--viewport", "-pi,2*pi,-e^2,max(1,2)", "--resolution", "2", "sin(x)"}
+                              << "\"points\":[[-3.1415926535897931,";
+    QTest::newRow("interval") << QStringList{"--resolution", "2", "--interval", "t=-pi..pi/2", "t->vector{t,1}"}
+                              << "\"points\":[[-3.1415926535897931,1],[1.5";
+}
+
+void tst_Cli::constantOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Run run = runTool(QStringList{QStringLiteral("geometry")} + arguments);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(expected), qPrintable(run.out.left(300)));
+}
+
+// A run that does what was asked says nothing on standard error, also when it draws.
+void tst_Cli::quietGoodRuns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString picture = QDir::temp().filePath(QStringLiteral("zorvan-quiet-%1.png").arg(QCoreApplication::applicationPid()));
+    QTest::newRow("plot") << QStringList{"plot", "--size", "2*100x100", "-o", picture, "sin(x)", "tan(x)"};
+    QTest::newRow("geometry") << QStringList{"geometry", "x^2"};
+    QTest::newRow("eval") << QStringList{"eval", "2+2"};
+}
+
+void tst_Cli::quietGoodRuns()
+{
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    if (arguments.first() == QLatin1String("plot")) {
+        const QString file = arguments.at(arguments.indexOf(QStringLiteral("-o")) + 1);
+        QCOMPARE(QImage(file).size(), QSize(200, 100));
+        QFile::remove(file);
+    }
+}
+
 void tst_Cli::type()
 {
     ExpressionType expected(ExpressionType::Lambda);
@@ -187,6 +318,14 @@ void tst_Cli::help()
     const Run diff = runTool({QStringLiteral("help"), QStringLiteral("diff")});
     QCOMPARE(diff.status, 0);
     QVERIFY(diff.out.contains(QLatin1String("--var")));
+    const Run helpHelp = runTool({QStringLiteral("help"), QStringLiteral("help")});
+    QCOMPARE(helpHelp.status, 0);
+    QVERIFY(helpHelp.out.contains(QLatin1String("zorvan help COMMAND")));
+    for (const char* option : {"--help", "--help-all"}) {
+        const Run plot = runTool({QStringLiteral("plot"), QLatin1String(option)});
+        QCOMPARE(plot.status, 0);
+        QVERIFY2(plot.out.contains(QLatin1String("(required)")), option);
+    }
 }
 
 void tst_Cli::diffAgreesWithFiniteDifference_data()

@@ -64,7 +64,8 @@ Run tst_Examples::run(const QStringList& arguments, const QString& gallery) cons
 bool isCurveColour(QRgb pixel)
 {
     const QColor c(pixel);
-    return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+    // The first colour of the palette, #0072b2; the axes are a paler, redder blue.
+    return c.red() < 50 && c.green() > 80 && c.green() < 150 && c.blue() > 140;
 }
 
 int colouredPixels(const QImage& image)

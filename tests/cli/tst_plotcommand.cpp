@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -13,6 +14,47 @@
 #include <cmath>
 
 namespace {
+
+QStringList svgTexts(const QString& path)
+{
+    QFile svg(path);
+    QStringList texts;
+    if (!svg.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader reader(&svg);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text"))
+            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    }
+    return texts;
+}
+
+// The stroke colours of an SVG picture.
+QSet<QString> svgStrokes(const QString& path)
+{
+    QFile svg(path);
+    QSet<QString> strokes;
+    if (!svg.open(QIODevice::ReadOnly))
+        return strokes;
+    QXmlStreamReader reader(&svg);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            const QString stroke = reader.attributes().value(QLatin1String("stroke")).toString();
+            if (stroke.startsWith(QLatin1Char('#')))
+                strokes.insert(stroke.toLower());
+        }
+    }
+    return strokes;
+}
+
+int countColour(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return count;
+}
 
 int runTool(const QStringList& arguments, QString* err = nullptr)
 {
@@ -32,7 +74,8 @@ int runTool(const QStringList& arguments, QString* err = nullptr)
 bool isCurveColour(QRgb pixel)
 {
     const QColor c(pixel);
-    return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+    // The first colour of the palette, #0072b2; the axes are a paler, redder blue.
+    return c.red() < 50 && c.green() > 80 && c.green() < 150 && c.blue() > 140;
 }
 
 // Any curve-coloured pixel within `radius` pixels of (px, py).
@@ -66,6 +109,10 @@ private slots:
     void poleOfReciprocalIsNotBridged();
     void svgHoldsTickLabelsAsText();
     void pdfTextCanBeExtracted();
+    void legendShowsEachPlot();
+    void tenFormulasTenColours();
+    void titleIsText();
+    void backgroundAndDensity();
     void failuresAreReported_data();
     void failuresAreReported();
 
@@ -139,6 +186,103 @@ void tst_PlotCommand::pdfTextCanBeExtracted()
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const char* label : {"1", "2", "3", "4", "-2", "-4"})
         QVERIFY2(text.split(QRegularExpression(QStringLiteral("\\s+"))).contains(QLatin1String(label)), label);
+}
+
+// Curves far outside the picture: whatever shows their colours is the legend's swatches.
+void tst_PlotCommand::legendShowsEachPlot()
+{
+    const QStringList hidden{QStringLiteral("--colors"), QStringLiteral("#ff0000,#00ff00"),
+                             QStringLiteral("x+100"), QStringLiteral("x-100")};
+    const QString png = m_dir.filePath(QStringLiteral("legend.png"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square + QStringList{QStringLiteral("-o"), png} + hidden), 0);
+    const QImage image(png);
+    QVERIFY(countColour(image, qRgb(255, 0, 0)) >= 20);
+    QVERIFY(countColour(image, qRgb(0, 255, 0)) >= 20);
+
+    const QString none = m_dir.filePath(QStringLiteral("nolegend.png"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--no-legend")} + Square
+                         + QStringList{QStringLiteral("-o"), none} + hidden), 0);
+    QCOMPARE(countColour(QImage(none), qRgb(255, 0, 0)) + countColour(QImage(none), qRgb(0, 255, 0)), 0);
+    // One formula has no legend unless asked for.
+    const QString one = m_dir.filePath(QStringLiteral("one.png"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square
+                         + QStringList{QStringLiteral("-o"), one, QStringLiteral("--colors"), QStringLiteral("red"), QStringLiteral("x+100")}), 0);
+    QCOMPARE(countColour(QImage(one), qRgb(255, 0, 0)), 0);
+
+    const QString svg = m_dir.filePath(QStringLiteral("legend.svg"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square
+                         + QStringList{QStringLiteral("-o"), svg, QStringLiteral("sin(x)"), QStringLiteral("y=x^2/4")}), 0);
+    const QStringList texts = svgTexts(svg);
+    QVERIFY2(texts.contains(QLatin1String("sin(x)")), qPrintable(texts.join(QLatin1Char(' '))));
+    QVERIFY2(texts.filter(QStringLiteral("x^2/4")).size() == 1, qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+// Ten formulas, no colours given: ten curve colours, the same ones on every run.
+void tst_PlotCommand::tenFormulasTenColours()
+{
+    QStringList formulas;
+    for (int k = 0; k < 10; ++k)
+        formulas << QStringLiteral("x/3+%1").arg(k - 5);
+    const QString empty = m_dir.filePath(QStringLiteral("empty.svg"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square
+                         + QStringList{QStringLiteral("-o"), empty, QStringLiteral("--colors"), QStringLiteral("black"), QStringLiteral("x+100")}), 0);
+    const QString ten = m_dir.filePath(QStringLiteral("ten.svg"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square + QStringList{QStringLiteral("-o"), ten} + formulas), 0);
+    const QSet<QString> curves = svgStrokes(ten) - svgStrokes(empty);
+    QCOMPARE(curves.size(), 10);
+
+    const QString again = m_dir.filePath(QStringLiteral("again.svg"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square + QStringList{QStringLiteral("-o"), again} + formulas), 0);
+    QFile a(ten), b(again);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), b.readAll());
+}
+
+void tst_PlotCommand::titleIsText()
+{
+    const QString title = QStringLiteral("Damped waves");
+    const QString svg = m_dir.filePath(QStringLiteral("title.svg"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--title"), title}
+                         + Square + QStringList{QStringLiteral("-o"), svg, QStringLiteral("sin(x)")}), 0);
+    QVERIFY(svgTexts(svg).contains(title));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ZORVAN_REQUIRE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
+    const QString pdf = m_dir.filePath(QStringLiteral("title.pdf"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--title"), title}
+                         + Square + QStringList{QStringLiteral("-o"), pdf, QStringLiteral("sin(x)"), QStringLiteral("cos(x)")}), 0);
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& expected : {title, QStringLiteral("sin(x)"), QStringLiteral("cos(x)")})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+}
+
+void tst_PlotCommand::backgroundAndDensity()
+{
+    const QString clear = m_dir.filePath(QStringLiteral("clear.png"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--background"), QStringLiteral("transparent")}
+                         + Square + QStringList{QStringLiteral("-o"), clear, QStringLiteral("x")}), 0);
+    const QImage transparent(clear);
+    QVERIFY(transparent.hasAlphaChannel());
+    QCOMPARE(qAlpha(transparent.pixel(3, 3)), 0);
+
+    const QString dark = m_dir.filePath(QStringLiteral("dark.png"));
+    QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--background"), QStringLiteral("#102030"),
+                                 QStringLiteral("--dpi"), QStringLiteral("2*96"), QStringLiteral("--line-width"), QStringLiteral("5")}
+                         + Square + QStringList{QStringLiteral("-o"), dark, QStringLiteral("x")}), 0);
+    const QImage print(dark);
+    QVERIFY(!print.hasAlphaChannel());
+    QCOMPARE(print.size(), QSize(800, 800));
+    QCOMPARE(qRound(print.dotsPerMeterX() * 0.0254), 192);
+    QCOMPARE(print.pixel(3, 3) & 0xffffff, 0x102030u);
+    // A stroke of 5 plotter pixels is 10 pixels wide at twice the density: 14 across a row for
+    // the diagonal y = x.
+    int wide = 0;
+    for (int x = 0; x < print.width(); ++x)
+        wide += isCurveColour(print.pixel(x, 530)) ? 1 : 0;
+    QVERIFY2(wide >= 10 && wide <= 18, qPrintable(QString::number(wide)));
 }
 
 void tst_PlotCommand::failuresAreReported_data()

@@ -172,7 +172,7 @@ void TestGeometryCommand::failures_data()
     QTest::newRow("no plot type") << QStringList{"x*y*z*w"} << 1;
     QTest::newRow("x alone in space") << QStringList{"--3d", "x*x"} << 1;
     QTest::newRow("reversed interval") << QStringList{"--interval", "x=2..1", "x"} << 1;
-    QTest::newRow("wrong interval bound") << QStringList{"--interval", "x=0..(", "x"} << 1;
+    QTest::newRow("wrong interval bound") << QStringList{"--interval", "x=0..(", "x"} << 2;
 }
 
 void TestGeometryCommand::failures()
