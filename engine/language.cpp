@@ -3,6 +3,7 @@
 #include "ast.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <cmath>
 
@@ -68,31 +69,45 @@ QString Function::signature() const
     return QString::fromUtf8(name) + QLatin1Char('(') + QString::fromUtf8(parameters) + QLatin1Char(')');
 }
 
+namespace {
+
+// Name look-ups run for every name the lexer meets: each table is indexed once, by its names and
+// other names, the first entry of a name winning as in a scan of the table.
+template <typename T, int N>
+QHash<QString, const T*> indexOf(const T (&table)[N], const char* T::*name, const char* T::*alias)
+{
+    QHash<QString, const T*> index;
+    for (const T& entry : table) {
+        for (const char* text : {entry.*name, alias ? entry.*alias : nullptr}) {
+            const QString key = text ? QString::fromUtf8(text) : QString();
+            if (text && !index.contains(key))
+                index.insert(key, &entry);
+        }
+    }
+    return index;
+}
+
+} // namespace
+
 const Function* findFunction(const QString& name)
 {
-    for (const Function& f : functionTable) {
-        if (is(name, f.name) || is(name, f.alias))
-            return &f;
-    }
-    return nullptr;
+    static const QHash<QString, const Function*> index
+        = indexOf(functionTable, &Function::name, &Function::alias);
+    return index.value(name);
 }
 
 const Constant* findConstant(const QString& name)
 {
-    for (const Constant& c : constantTable) {
-        if (is(name, c.name) || is(name, c.alias))
-            return &c;
-    }
-    return nullptr;
+    static const QHash<QString, const Constant*> index
+        = indexOf(constantTable, &Constant::name, &Constant::alias);
+    return index.value(name);
 }
 
 const Keyword* findKeyword(const QString& word)
 {
-    for (const Keyword& k : keywordTable) {
-        if (is(word, k.word))
-            return &k;
-    }
-    return nullptr;
+    static const QHash<QString, const Keyword*> index
+        = indexOf(keywordTable, &Keyword::word, static_cast<const char* Keyword::*>(nullptr));
+    return index.value(word);
 }
 
 const Operator* findOperator(const QString& spelling, Fixity fixity)

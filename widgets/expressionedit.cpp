@@ -78,6 +78,9 @@ ExpressionEdit::ExpressionEdit(QWidget* parent, AlgebraHighlighter::Mode mode)
 
     setMode(mode);
 
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     m_lineHeight = QFontMetrics(currentCharFormat().font()).height();
     setFixedHeight(m_lineHeight + 15);
     setInputMethodHints(Qt::ImhNoAutoUppercase);
