@@ -26,11 +26,6 @@ using Ast::Node;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
@@ -97,7 +92,7 @@ public:
         type = ExpressionType(ExpressionType::Error);
         if (!valid) {
             if (errors.isEmpty() && !expression.isEmpty())
-                errors.append(tr("The expression is not correct"));
+                errors.append(QCoreApplication::tr("The expression is not correct"));
             return;
         }
         const int before = errors.size();
@@ -244,7 +239,7 @@ public:
                 const Cn* cn = static_cast<const Cn*>(o);
                 interpreter.bind(params.at(i), Eval::Value(cn->value(), cn->format()));
             } else {
-                *error = Diagnostic(tr("No value for the parameter '%1'").arg(params.at(i)));
+                *error = Diagnostic(QCoreApplication::tr("No value for the parameter '%1'").arg(params.at(i)));
                 return false;
             }
         }
@@ -704,7 +699,7 @@ Expression Analyzer::derivative(const QString& var)
     Diagnostic error;
     Ast::NodePtr derived = derive(lambda ? tree->children.first() : tree, var, &error);
     if (!derived || !error.message.isEmpty()) {
-        d->addError(error.message.isEmpty() ? Diagnostic(tr("Cannot derive the expression by '%1'").arg(var)) : error);
+        d->addError(error.message.isEmpty() ? Diagnostic(QCoreApplication::tr("Cannot derive the expression by '%1'").arg(var)) : error);
         return Expression();
     }
     derived = Zorvan::simplify(derived);

@@ -23,11 +23,6 @@ const int MaxDepth = 2000;
 const qint64 MaxBuiltNodes = 4000000;
 const qint64 MaxWrittenSize = 2000000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 NodePtr integer(double value)
 {
     return Ast::number(value, Cn::Integer);
@@ -122,7 +117,7 @@ private:
     }
     NodePtr tooLarge()
     {
-        return fail(tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize));
+        return fail(QCoreApplication::tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize));
     }
     bool overBudget(qint64 more = 0) const
     {
@@ -191,7 +186,7 @@ bool Deriver::dependsOn(const NodePtr& root)
 NodePtr Deriver::derive(const NodePtr& n)
 {
     if (!n)
-        return fail(tr("There is no formula to derive"));
+        return fail(QCoreApplication::tr("There is no formula to derive"));
     const auto known = m_derived.find(n.get());
     if (known != m_derived.end())
         return known->second;
@@ -200,7 +195,7 @@ NodePtr Deriver::derive(const NodePtr& n)
     if (overBudget())
         return tooLarge();
     if (m_depth >= MaxDepth)
-        return fail(tr("The formula is too deeply nested to derive"));
+        return fail(QCoreApplication::tr("The formula is too deeply nested to derive"));
     // The links below this one first, each from the one below it: no recursion along a chain.
     if (Ast::isChainLink(n.get()) && Ast::isChainLink(n->children.first().get())
         && !m_derived.count(n->children.first().get())) {
@@ -238,23 +233,23 @@ NodePtr Deriver::deriveNode(const NodePtr& n)
     case Kind::Apply:
         return deriveApply(n);
     case Kind::Call:
-        return fail(tr("Cannot derive the user function '%1': only built-in functions have a derivative")
+        return fail(QCoreApplication::tr("Cannot derive the user function '%1': only built-in functions have a derivative")
                         .arg(n->name));
     case Kind::Declaration:
-        return n->children.isEmpty() ? fail(tr("There is no formula to derive")) : derive(n->children[0]);
+        return n->children.isEmpty() ? fail(QCoreApplication::tr("There is no formula to derive")) : derive(n->children[0]);
     case Kind::Sum: {
         if (n->children.size() != 3)
-            return fail(tr("There is no formula to derive"));
+            return fail(QCoreApplication::tr("There is no formula to derive"));
         if (dependsOn(n->children[1]) || dependsOn(n->children[2]))
-            return fail(tr("Cannot derive a sum whose bounds depend on '%1'").arg(m_var));
+            return fail(QCoreApplication::tr("Cannot derive a sum whose bounds depend on '%1'").arg(m_var));
         NodePtr body = derive(n->children[0]);
         return body ? withChildren(n, {body, n->children[1], n->children[2]}) : nullptr;
     }
     case Kind::Product:
-        return fail(tr("Cannot derive a product over a range"));
+        return fail(QCoreApplication::tr("Cannot derive a product over a range"));
     case Kind::Diff: {
         if (n->children.isEmpty())
-            return fail(tr("There is no formula to derive"));
+            return fail(QCoreApplication::tr("There is no formula to derive"));
         Deriver inner(n->name);
         NodePtr first = inner.derive(simplify(n->children[0]));
         if (!first)
@@ -262,7 +257,7 @@ NodePtr Deriver::deriveNode(const NodePtr& n)
         return derive(simplify(first));
     }
     default:
-        return fail(tr("Cannot derive this formula"));
+        return fail(QCoreApplication::tr("Cannot derive this formula"));
     }
 }
 
@@ -276,7 +271,7 @@ NodePtr Deriver::deriveChildren(const NodePtr& n)
             const bool piece = child->kind == Kind::Piece && child->children.size() == 2;
             const bool otherwise = child->kind == Kind::Otherwise && child->children.size() == 1;
             if (!piece && !otherwise)
-                return fail(tr("Cannot derive this formula"));
+                return fail(QCoreApplication::tr("Cannot derive this formula"));
             NodePtr value = derive(child->children.last());
             if (value)
                 derived = piece ? node(Kind::Piece, {child->children[0], value}) : node(Kind::Otherwise, {value});
@@ -387,14 +382,14 @@ NodePtr Deriver::outerDerivative(Op o, const QVector<NodePtr>& args)
         return integer(0.);
     case Op::Root:
         if (args.size() != 2)
-            return fail(tr("Cannot derive this formula"));
+            return fail(QCoreApplication::tr("Cannot derive this formula"));
         if (dependsOn(args[1]))
-            return fail(tr("Cannot derive root(x, n) when n depends on '%1'").arg(m_var));
+            return fail(QCoreApplication::tr("Cannot derive root(x, n) when n depends on '%1'").arg(m_var));
         return divide(op(Op::Root, args), times(args[1], u));
     case Op::Factorial: case Op::FactorialFn:
-        return fail(tr("The factorial has no derivative"));
+        return fail(QCoreApplication::tr("The factorial has no derivative"));
     default:
-        return fail(tr("Cannot derive a comparison or a logical operation"));
+        return fail(QCoreApplication::tr("Cannot derive a comparison or a logical operation"));
     }
 }
 
@@ -402,7 +397,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
 {
     const QVector<NodePtr>& c = n->children;
     if (c.isEmpty())
-        return fail(tr("Cannot derive this formula"));
+        return fail(QCoreApplication::tr("Cannot derive this formula"));
     switch (n->op) {
     case Op::Plus: {
         QVector<NodePtr> terms;
@@ -419,7 +414,7 @@ NodePtr Deriver::deriveApply(const NodePtr& n)
     case Op::Power:
     case Op::Mod: {
         if (c.size() != 2)
-            return fail(tr("Cannot derive this formula"));
+            return fail(QCoreApplication::tr("Cannot derive this formula"));
         if (n->op == Op::Power)
             return derivePower(n, c[0], c[1]);
         NodePtr da = derive(c[0]);
@@ -465,7 +460,7 @@ Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, Diagnostic* er
     NodePtr result = deriver.derive(simplify(body));
     Diagnostic diagnostic = result ? Diagnostic() : deriver.error();
     if (result && writtenSize(result, MaxWrittenSize) > MaxWrittenSize) {
-        diagnostic = Diagnostic(tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize));
+        diagnostic = Diagnostic(QCoreApplication::tr("The derivative is too large (more than %1 nodes)").arg(MaxWrittenSize));
         result = nullptr;
     }
     if (error)

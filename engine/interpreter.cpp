@@ -23,11 +23,6 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 bool truth(double v)
 {
     return v != 0.;
@@ -289,12 +284,12 @@ bool Interpreter::lookup(const QString& name, Value& out, const Node* at)
         }
     }
     if (!m_variables || !m_variables->contains(name))
-        return fail(tr("The variable '%1' has no value").arg(name), at);
+        return fail(QCoreApplication::tr("The variable '%1' has no value").arg(name), at);
     const Expression stored = m_variables->valueExpression(name);
     if (!stored.tree())
-        return fail(tr("The variable '%1' has no value").arg(name), at);
+        return fail(QCoreApplication::tr("The variable '%1' has no value").arg(name), at);
     if (m_calls >= MaxCallDepth)
-        return fail(tr("recursion too deep"), at);
+        return fail(QCoreApplication::tr("recursion too deep"), at);
     ++m_calls;
     const int start = m_scopeStart;
     m_scopeStart = m_scope.size();
@@ -307,7 +302,7 @@ bool Interpreter::lookup(const QString& name, Value& out, const Node* at)
 bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out, const Node* at)
 {
     if (a.kind == Value::Function || b.kind == Value::Function)
-        return fail(tr("A function cannot be used in arithmetic"), at);
+        return fail(QCoreApplication::tr("A function cannot be used in arithmetic"), at);
     if (a.kind == Value::Number && b.kind == Value::Number) {
         const Cn::ValueFormat formats[2] = {a.format, b.format};
         out = Value(binary(op, a.number, b.number), resultFormat(op, formats, 2, b.number));
@@ -315,13 +310,13 @@ bool Interpreter::arithmetic(Op op, const Value& a, const Value& b, Value& out, 
     }
     const bool elementWise = op == Op::Plus || op == Op::Minus;
     if (elementWise && (a.kind != b.kind || a.elements.size() != b.elements.size()))
-        return fail(tr("Cannot add or subtract a number and a vector, or vectors of different sizes"), at);
+        return fail(QCoreApplication::tr("Cannot add or subtract a number and a vector, or vectors of different sizes"), at);
     if (op == Op::Times && a.kind == Value::Vector && b.kind == Value::Vector)
-        return fail(tr("Cannot multiply two vectors"), at);
+        return fail(QCoreApplication::tr("Cannot multiply two vectors"), at);
     if (op == Op::Divide && b.kind == Value::Vector)
-        return fail(tr("Cannot divide by a vector"), at);
+        return fail(QCoreApplication::tr("Cannot divide by a vector"), at);
     if (!elementWise && op != Op::Times && op != Op::Divide)
-        return fail(tr("This operation needs numbers, not vectors"), at);
+        return fail(QCoreApplication::tr("This operation needs numbers, not vectors"), at);
     Value result;
     result.kind = Value::Vector;
     const int n = a.kind == Value::Vector ? a.elements.size() : b.elements.size();
@@ -349,7 +344,7 @@ bool Interpreter::applyOp(const Node* node, Value& out)
         return false;
     for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
         if (it != spine.rbegin() && ++m_steps > MaxSteps)
-            return fail(tr("The evaluation takes too long"), *it);
+            return fail(QCoreApplication::tr("The evaluation takes too long"), *it);
         Value next;
         if (!applyWith(*it, &acc, next))
             return false;
@@ -364,7 +359,7 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
 {
     const int n = node->children.size();
     if (n == 0)
-        return fail(tr("An operation without arguments"), node);
+        return fail(QCoreApplication::tr("An operation without arguments"), node);
     QVector<Value> args(n);
     for (int i = 0; i < n; ++i) {
         if (i == 0 && first)
@@ -379,12 +374,12 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
         Value acc = args.first();
         if (n == 1 && op != Op::Plus && op != Op::Times && op != Op::Min && op != Op::Max
             && op != Op::And && op != Op::Or && op != Op::Xor)
-            return fail(tr("Wrong number of arguments"), node);
+            return fail(QCoreApplication::tr("Wrong number of arguments"), node);
         for (int i = 1; i < n; ++i) {
             if (op == Op::Power && (acc.kind != Value::Number || args.at(i).kind != Value::Number))
-                return fail(tr("'^' needs numbers"), node);
+                return fail(QCoreApplication::tr("'^' needs numbers"), node);
             if (op == Op::Power && i > 1)
-                return fail(tr("Wrong number of arguments"), node);
+                return fail(QCoreApplication::tr("Wrong number of arguments"), node);
             Value next;
             if (!arithmetic(op, acc, args.at(i), next, node))
                 return false;
@@ -408,7 +403,7 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
     }
     for (const Value& a : args) {
         if (a.kind != Value::Number)
-            return fail(tr("This operation needs numbers"), node);
+            return fail(QCoreApplication::tr("This operation needs numbers"), node);
     }
     Cn::ValueFormat formats[2] = {args.at(0).format, n > 1 ? args.at(1).format : Cn::Integer};
     if (n == 1) {
@@ -420,20 +415,20 @@ bool Interpreter::applyWith(const Node* node, const Value* first, Value& out)
                     resultFormat(op, formats, 2, args.at(1).number));
         return true;
     }
-    return fail(tr("Wrong number of arguments"), node);
+    return fail(QCoreApplication::tr("Wrong number of arguments"), node);
 }
 
 bool Interpreter::callFunction(const Node* call, const Value& function, const QVector<Value>& args, Value& out)
 {
     const QString& name = call->name;
     if (function.kind != Value::Function || !function.function || function.function->children.isEmpty())
-        return fail(tr("'%1' is not a function").arg(name), call);
+        return fail(QCoreApplication::tr("'%1' is not a function").arg(name), call);
     const Node* lambda = function.function.get();
     if (lambda->bvars.size() != args.size())
-        return fail(tr("Wrong number of arguments for '%1': %2 given, %3 expected")
+        return fail(QCoreApplication::tr("Wrong number of arguments for '%1': %2 given, %3 expected")
                         .arg(name).arg(args.size()).arg(lambda->bvars.size()), call);
     if (m_calls >= MaxCallDepth)
-        return fail(tr("recursion too deep"), call);
+        return fail(QCoreApplication::tr("recursion too deep"), call);
     ++m_calls;
     const int mark = m_scope.size();
     const int start = m_scopeStart;
@@ -464,11 +459,11 @@ bool Interpreter::call(const Node* node, Value& out)
     }
     if (!known) {
         if (!m_variables || !m_variables->contains(node->name))
-            return fail(tr("Unknown function '%1'").arg(node->name), node);
+            return fail(QCoreApplication::tr("Unknown function '%1'").arg(node->name), node);
         const Expression stored = m_variables->valueExpression(node->name);
         const Ast::NodePtr& tree = stored.tree();
         if (!tree)
-            return fail(tr("'%1' is not a function").arg(node->name), node);
+            return fail(QCoreApplication::tr("'%1' is not a function").arg(node->name), node);
         if (tree->kind == Kind::Lambda) {
             function.kind = Value::Function;
             function.function = tree;
@@ -486,12 +481,12 @@ bool Interpreter::piecewise(const Node* node, Value& out)
         if (branch->kind == Kind::Otherwise && !branch->children.isEmpty())
             return eval(branch->children.first().get(), out);
         if (branch->kind != Kind::Piece || branch->children.size() < 2)
-            return fail(tr("A malformed piecewise"), node);
+            return fail(QCoreApplication::tr("A malformed piecewise"), node);
         Value condition;
         if (!eval(branch->children.at(0).get(), condition))
             return false;
         if (condition.kind != Value::Number)
-            return fail(tr("A piecewise condition must be a number or a truth value"), node);
+            return fail(QCoreApplication::tr("A piecewise condition must be a number or a truth value"), node);
         if (truth(condition.number))
             return eval(branch->children.at(1).get(), out);
     }
@@ -503,21 +498,21 @@ bool Interpreter::piecewise(const Node* node, Value& out)
 bool Interpreter::sumOrProduct(const Node* node, Value& out)
 {
     if (node->children.size() < 3)
-        return fail(tr("A sum or product needs a body and two bounds"), node);
+        return fail(QCoreApplication::tr("A sum or product needs a body and two bounds"), node);
     Value low, high;
     if (!eval(node->children.at(1).get(), low) || !eval(node->children.at(2).get(), high))
         return false;
     if (low.kind != Value::Number || high.kind != Value::Number)
-        return fail(tr("The bounds of a sum or product must be numbers"), node);
+        return fail(QCoreApplication::tr("The bounds of a sum or product must be numbers"), node);
     const bool isSum = node->kind == Kind::Sum;
     Value acc(isSum ? 0. : 1., Cn::Integer);
     if (!(low.number <= high.number))
         return out = acc, true;
     if (high.number - low.number >= double(MaxTerms) || std::isinf(low.number))
-        return fail(tr("Too many terms in a sum or product"), node);
+        return fail(QCoreApplication::tr("Too many terms in a sum or product"), node);
     // Beyond 2^53 a step of 1 is lost to rounding and the counter would stand still.
     if (std::fabs(low.number) >= MaxExactCounter || std::fabs(high.number) >= MaxExactCounter)
-        return fail(tr("The bounds of a sum or product are too large for its counter to advance by 1"), node);
+        return fail(QCoreApplication::tr("The bounds of a sum or product are too large for its counter to advance by 1"), node);
     const Cn::ValueFormat format = isIntegral(low.format) ? Cn::Integer : Cn::Real;
     const int slot = m_scope.size();
     m_scope.append({node->name, Value(low.number, format)});
@@ -545,12 +540,12 @@ bool Interpreter::sumOrProduct(const Node* node, Value& out)
 bool Interpreter::diff(const Node* node, Value& out)
 {
     if (node->children.isEmpty())
-        return fail(tr("diff needs a body"), node);
+        return fail(QCoreApplication::tr("diff needs a body"), node);
     Diagnostic error;
     Ast::NodePtr derived = Zorvan::derive(node->children.first(), node->name, &error);
     if (!derived || !error.message.isEmpty()) {
         if (error.message.isEmpty())
-            return fail(tr("Cannot derive this expression"), node);
+            return fail(QCoreApplication::tr("Cannot derive this expression"), node);
         return m_site ? fail(error.message, node) : fail(error);
     }
     derived = Zorvan::simplify(derived);
@@ -644,11 +639,11 @@ Ast::NodePtr Interpreter::substitute(const Ast::NodePtr& root)
 bool Interpreter::eval(const Node* node, Value& out)
 {
     if (!node)
-        return fail(tr("Nothing to evaluate"), node);
+        return fail(QCoreApplication::tr("Nothing to evaluate"), node);
     if (m_depth >= MaxDepth)
-        return fail(tr("recursion too deep"), node);
+        return fail(QCoreApplication::tr("recursion too deep"), node);
     if (++m_steps > MaxSteps)
-        return fail(tr("The evaluation takes too long"), node);
+        return fail(QCoreApplication::tr("The evaluation takes too long"), node);
     ++m_depth;
     bool ok = true;
     switch (node->kind) {
@@ -689,7 +684,7 @@ bool Interpreter::eval(const Node* node, Value& out)
         ok = piecewise(node, out);
         break;
     case Kind::Declaration:
-        ok = node->children.isEmpty() ? fail(tr("A declaration without a value"), node)
+        ok = node->children.isEmpty() ? fail(QCoreApplication::tr("A declaration without a value"), node)
                                       : eval(node->children.first().get(), out);
         break;
     case Kind::Sum:
@@ -700,7 +695,7 @@ bool Interpreter::eval(const Node* node, Value& out)
         ok = diff(node, out);
         break;
     default:
-        ok = fail(tr("Unknown kind of expression"), node);
+        ok = fail(QCoreApplication::tr("Unknown kind of expression"), node);
         break;
     }
     --m_depth;

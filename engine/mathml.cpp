@@ -19,11 +19,6 @@ using Ast::Op;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 // The content MathML element of an operator or built-in function, or null when it has none.
 const char* elementName(Op op)
 {
@@ -293,7 +288,7 @@ private:
     }
     NodePtr fail(const XmlElement& e, const char* message)
     {
-        return fail(tr(message).arg(e.name).arg(e.line), e);
+        return fail(QCoreApplication::tr(message).arg(e.name).arg(e.line), e);
     }
     std::unique_ptr<XmlElement> read(const QString& mathml, QStringList* comments);
     NodePtr node(const XmlElement& e);
@@ -322,7 +317,7 @@ std::unique_ptr<XmlElement> Reader::read(const QString& mathml, QStringList* com
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (int(stack.size()) > MaxXmlDepth) {
-                fail(tr("The MathML is too deeply nested (more than %1 levels)").arg(MaxXmlDepth),
+                fail(QCoreApplication::tr("The MathML is too deeply nested (more than %1 levels)").arg(MaxXmlDepth),
                      int(before), int(xml.characterOffset() - before));
                 return nullptr;
             }
@@ -353,7 +348,7 @@ std::unique_ptr<XmlElement> Reader::read(const QString& mathml, QStringList* com
         }
     }
     if (xml.hasError()) {
-        fail(tr("Invalid MathML at line %1, column %2: %3")
+        fail(QCoreApplication::tr("Invalid MathML at line %1, column %2: %3")
                  .arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString()),
              int(xml.characterOffset()));
         return nullptr;
@@ -365,14 +360,14 @@ ParseResult Reader::run(const QString& mathml)
 {
     ParseResult result;
     if (mathml.size() > MaxFormulaLength) {
-        result.add(Diagnostic(tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength),
+        result.add(Diagnostic(QCoreApplication::tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength),
                               MaxFormulaLength, mathml.size() - MaxFormulaLength));
         return result;
     }
     std::unique_ptr<XmlElement> document = read(mathml, &result.comments);
     if (document) {
         if (document->children.size() != 1)
-            fail(tr("The MathML has no root element"), mathml.size());
+            fail(QCoreApplication::tr("The MathML has no root element"), mathml.size());
         else if (document->children[0]->name == QLatin1String("math"))
             result.tree = single(*document->children[0]);
         else
@@ -381,10 +376,10 @@ ParseResult Reader::run(const QString& mathml)
     // The formula is held to the nesting limit of the text form, which every pass keeps to.
     if (result.tree && Ast::nestingDepth(result.tree.get()) > MaxNesting) {
         result.tree = nullptr;
-        fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting), 0, mathml.size());
+        fail(QCoreApplication::tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting), 0, mathml.size());
     }
     if (!result.tree)
-        result.add(m_error.message.isEmpty() ? Diagnostic(tr("The MathML holds no formula"), 0, mathml.size())
+        result.add(m_error.message.isEmpty() ? Diagnostic(QCoreApplication::tr("The MathML holds no formula"), 0, mathml.size())
                                              : m_error);
     return result;
 }
@@ -393,7 +388,7 @@ ParseResult Reader::run(const QString& mathml)
 NodePtr Reader::single(const XmlElement& e)
 {
     if (e.children.size() != 1)
-        return fail(e, "<%1> at line %2 must hold exactly one element");
+        return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 must hold exactly one element"));
     return node(*e.children[0]);
 }
 
@@ -414,7 +409,7 @@ NodePtr Reader::node(const XmlElement& e)
         return piecewise(e);
     if (isElement(n, Kind::Vector)) {
         if (e.children.empty())
-            return fail(e, "<%1> at line %2 needs at least one component");
+            return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 needs at least one component"));
         QVector<NodePtr> components;
         for (const auto& child : e.children) {
             NodePtr c = node(*child);
@@ -428,7 +423,7 @@ NodePtr Reader::node(const XmlElement& e)
         if (n == QLatin1String(c.mathml))
             return Ast::constant(Ast::opOf(&c));
     }
-    return fail(e, "Unsupported MathML element <%1> at line %2");
+    return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "Unsupported MathML element <%1> at line %2"));
 }
 
 // <cn>, <cn type="integer">, <cn type="real">, <cn type="e-notation">m<sep/>e</cn>
@@ -440,17 +435,17 @@ NodePtr Reader::number(const XmlElement& e)
         format = Cn::Integer;
     } else if (e.type == QLatin1String("e-notation")) {
         if (e.children.size() != 1 || e.children[0]->name != QLatin1String("sep"))
-            return fail(e, "<%1> at line %2: an e-notation number needs one <sep/>");
+            return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2: an e-notation number needs one <sep/>"));
         text = e.texts.value(0).trimmed() + QLatin1Char('e') + e.texts.value(1).trimmed();
     } else if (!e.type.isEmpty() && e.type != QLatin1String("real")) {
-        return fail(tr("Unsupported number type '%1' at line %2").arg(e.type).arg(e.line), e);
+        return fail(QCoreApplication::tr("Unsupported number type '%1' at line %2").arg(e.type).arg(e.line), e);
     } else if (!e.children.empty()) {
-        return fail(e, "<%1> at line %2 must hold a number only");
+        return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 must hold a number only"));
     }
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || (format == Cn::Integer && std::floor(value) != value))
-        return fail(tr("Invalid number '%1' at line %2").arg(text).arg(e.line), e);
+        return fail(QCoreApplication::tr("Invalid number '%1' at line %2").arg(text).arg(e.line), e);
     return Ast::number(value, format);
 }
 
@@ -458,12 +453,12 @@ NodePtr Reader::name(const XmlElement& e)
 {
     const QString text = e.texts.join(QString()).trimmed();
     if (!e.children.empty() || Expression::whatType(text) == Object::None)
-        return fail(tr("Invalid name '%1' at line %2").arg(text).arg(e.line), e);
+        return fail(QCoreApplication::tr("Invalid name '%1' at line %2").arg(text).arg(e.line), e);
     const Op constant = Ast::constantByName(text);
     if (constant != Op::None)
         return Ast::constant(constant);
     if (Language::isReservedWord(text))
-        return fail(tr("'%1' cannot be a variable name (line %2)").arg(text).arg(e.line), e);
+        return fail(QCoreApplication::tr("'%1' cannot be a variable name (line %2)").arg(text).arg(e.line), e);
     return Ast::variable(text);
 }
 
@@ -471,12 +466,12 @@ bool Reader::bvarName(const XmlElement& e, QString* name)
 {
     const XmlElement* ci = e.children.size() == 1 ? e.children[0].get() : nullptr;
     if (!ci || ci->name != QLatin1String("ci") || !ci->children.empty()) {
-        fail(e, "<%1> at line %2 must hold one <ci>");
+        fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 must hold one <ci>"));
         return false;
     }
     *name = ci->texts.join(QString()).trimmed();
     if (Expression::whatType(*name) != Object::Variable) {
-        fail(tr("'%1' cannot be a parameter name (line %2)").arg(*name).arg(e.line), e);
+        fail(QCoreApplication::tr("'%1' cannot be a parameter name (line %2)").arg(*name).arg(e.line), e);
         return false;
     }
     return true;
@@ -487,7 +482,7 @@ bool Reader::bvarName(const XmlElement& e, QString* name)
 NodePtr Reader::apply(const XmlElement& e)
 {
     if (e.children.empty())
-        return fail(e, "<%1> at line %2 is empty");
+        return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 is empty"));
     const XmlElement& head = *e.children[0];
     QString bvar;
     NodePtr low, high, degree, logbase;
@@ -497,7 +492,7 @@ NodePtr Reader::apply(const XmlElement& e)
         const QString& n = child.name;
         if (n == QLatin1String("bvar")) {
             if (!bvar.isEmpty() || !bvarName(child, &bvar))
-                return bvar.isEmpty() ? nullptr : fail(child, "Only one <%1> is supported (line %2)");
+                return bvar.isEmpty() ? nullptr : fail(child, QT_TRANSLATE_NOOP("QCoreApplication", "Only one <%1> is supported (line %2)"));
             continue;
         }
         NodePtr* qualifier = n == QLatin1String("lowlimit") ? &low
@@ -515,7 +510,7 @@ NodePtr Reader::apply(const XmlElement& e)
     const QString& h = head.name;
     if (isElement(h, Kind::Sum) || isElement(h, Kind::Product)) {
         if (bvar.isEmpty() || !low || !high || args.size() != 1)
-            return fail(head, "<%1> at line %2 needs <bvar>, <lowlimit>, <uplimit> and one body");
+            return fail(head, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 needs <bvar>, <lowlimit>, <uplimit> and one body"));
         auto n = std::make_shared<Node>();
         n->kind = isElement(h, Kind::Sum) ? Kind::Sum : Kind::Product;
         n->name = bvar;
@@ -524,7 +519,7 @@ NodePtr Reader::apply(const XmlElement& e)
     }
     if (isElement(h, Kind::Diff)) {
         if (bvar.isEmpty() || args.size() != 1)
-            return fail(head, "<%1> at line %2 needs one <bvar> and one body");
+            return fail(head, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 needs one <bvar> and one body"));
         auto n = std::make_shared<Node>();
         n->kind = Kind::Diff;
         n->name = bvar;
@@ -532,7 +527,7 @@ NodePtr Reader::apply(const XmlElement& e)
         return n;
     }
     if (!bvar.isEmpty() || low || high)
-        return fail(head, "<%1> at line %2 takes no <bvar> or limits");
+        return fail(head, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 takes no <bvar> or limits"));
     return applyOperator(head, args, degree, logbase);
 }
 
@@ -542,11 +537,11 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
     const QString& h = head.name;
     const int count = args.size();
     auto wrongCount = [&]() {
-        return fail(tr("Wrong number of arguments for <%1> at line %2: %3 given")
+        return fail(QCoreApplication::tr("Wrong number of arguments for <%1> at line %2: %3 given")
                         .arg(h).arg(head.line).arg(count), head);
     };
     if ((degree && !isElement(h, Op::Root)) || (logbase && !isElement(h, Op::Log)))
-        return fail(head, "<%1> at line %2 takes no <degree> or <logbase>");
+        return fail(head, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 takes no <degree> or <logbase>"));
     if (h == QLatin1String("ci")) {
         const QString name = head.texts.join(QString()).trimmed();
         if (const Language::Function* builtin = Language::findFunction(name)) {
@@ -556,7 +551,7 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
             return Ast::apply(Ast::opOf(builtin), args);
         }
         if (Expression::whatType(name) != Object::Variable || count < 1)
-            return fail(tr("Invalid function '%1' at line %2").arg(name).arg(head.line), head);
+            return fail(QCoreApplication::tr("Invalid function '%1' at line %2").arg(name).arg(head.line), head);
         return Ast::call(name, args);
     }
     if (isElement(h, Op::Minus)) {
@@ -582,7 +577,7 @@ NodePtr Reader::applyOperator(const XmlElement& head, QVector<NodePtr> args, con
     }
     const Op op = elementOp(h);
     if (op == Op::None)
-        return fail(head, "Unsupported MathML operator <%1> at line %2");
+        return fail(head, QT_TRANSLATE_NOOP("QCoreApplication", "Unsupported MathML operator <%1> at line %2"));
     if (const Language::Operator* info = Ast::operatorEntry(op)) {
         if (info->gathers) {
             if (count < 1)
@@ -618,16 +613,16 @@ NodePtr Reader::lambda(const XmlElement& e)
             if (!bvarName(*child, &name))
                 return nullptr;
             if (bvars.contains(name))
-                return fail(tr("The parameter '%1' appears twice").arg(name), *child);
+                return fail(QCoreApplication::tr("The parameter '%1' appears twice").arg(name), *child);
             bvars.append(name);
         } else if (body) {
-            return fail(e, "<%1> at line %2 must hold exactly one body");
+            return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 must hold exactly one body"));
         } else if (!(body = node(*child))) {
             return nullptr;
         }
     }
     if (bvars.isEmpty() || !body)
-        return fail(e, "<%1> at line %2 needs a <bvar> and a body");
+        return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 needs a <bvar> and a body"));
     return Ast::lambda(bvars, body);
 }
 
@@ -635,10 +630,10 @@ NodePtr Reader::lambda(const XmlElement& e)
 NodePtr Reader::declare(const XmlElement& e)
 {
     if (e.children.size() != 2 || e.children[0]->name != QLatin1String("ci"))
-        return fail(e, "<%1> at line %2 must hold a <ci> and a value");
+        return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 must hold a <ci> and a value"));
     const QString name = e.children[0]->texts.join(QString()).trimmed();
     if (Expression::whatType(name) != Object::Variable)
-        return fail(tr("'%1' cannot be declared (line %2)").arg(name).arg(e.line), e);
+        return fail(QCoreApplication::tr("'%1' cannot be declared (line %2)").arg(name).arg(e.line), e);
     NodePtr value = node(*e.children[1]);
     if (!value)
         return nullptr;
@@ -671,12 +666,12 @@ NodePtr Reader::piecewise(const XmlElement& e)
                 return nullptr;
             piece->children = {value};
         } else {
-            return fail(child, "Misplaced or malformed <%1> at line %2 in a piecewise");
+            return fail(child, QT_TRANSLATE_NOOP("QCoreApplication", "Misplaced or malformed <%1> at line %2 in a piecewise"));
         }
         n->children.append(piece);
     }
     if (n->children.isEmpty())
-        return fail(e, "<%1> at line %2 is empty");
+        return fail(e, QT_TRANSLATE_NOOP("QCoreApplication", "<%1> at line %2 is empty"));
     return n;
 }
 

@@ -17,11 +17,6 @@ namespace {
 using Language::LambdaLevel;
 using Language::OrLevel;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 std::shared_ptr<Node> makeNode(Kind kind, Op op, const Token& at)
 {
     auto n = std::make_shared<Node>();
@@ -99,8 +94,8 @@ NodePtr Parser::unexpected(const Token& t)
     if (t.kind == TokenKind::Error)
         return fail(t.text, t);
     if (t.kind == TokenKind::End)
-        return fail(tr("Unexpected end of the formula"), t);
-    return fail(tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.column), t);
+        return fail(QCoreApplication::tr("Unexpected end of the formula"), t);
+    return fail(QCoreApplication::tr("Unexpected '%1' at column %2").arg(tokenText(t)).arg(t.column), t);
 }
 
 bool Parser::expect(TokenKind kind, const char* text, Op op)
@@ -113,9 +108,9 @@ bool Parser::expect(TokenKind kind, const char* text, Op op)
     if (t.kind == TokenKind::Error)
         fail(t.text, t);
     else if (t.kind == TokenKind::End)
-        fail(tr("Missing '%1' at the end of the formula").arg(QLatin1String(text)), t);
+        fail(QCoreApplication::tr("Missing '%1' at the end of the formula").arg(QLatin1String(text)), t);
     else
-        fail(tr("Unexpected '%1' at column %2, expected '%3'")
+        fail(QCoreApplication::tr("Unexpected '%1' at column %2, expected '%3'")
                  .arg(tokenText(t)).arg(t.column).arg(QLatin1String(text)), t);
     return false;
 }
@@ -124,7 +119,7 @@ bool Parser::deeper()
 {
     if (++m_depth <= MaxNesting)
         return true;
-    fail(tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting), peek());
+    fail(QCoreApplication::tr("The formula is too deeply nested (more than %1 levels)").arg(MaxNesting), peek());
     return false;
 }
 
@@ -132,12 +127,12 @@ bool Parser::deeper()
 NodePtr Parser::statement()
 {
     if (peek().kind == TokenKind::End)
-        return fail(tr("The formula is empty"), peek());
+        return fail(QCoreApplication::tr("The formula is empty"), peek());
     NodePtr result;
     if (peek().kind == TokenKind::Name && peek(1).kind == TokenKind::Assign) {
         const Token& name = advance();
         if (Language::isReservedWord(name.text))
-            return fail(tr("'%1' is a reserved word and cannot be declared").arg(name.text), name);
+            return fail(QCoreApplication::tr("'%1' is a reserved word and cannot be declared").arg(name.text), name);
         advance();
         NodePtr value = expression(LambdaLevel);
         if (!value)
@@ -216,7 +211,7 @@ NodePtr Parser::expression(int level)
         if (info->associativity == Language::Associativity::None) {
             const Language::Operator* next = Ast::operatorEntry(infixOp(peek()));
             if (next && next->precedence == info->precedence)
-                return fail(tr("Comparisons cannot be chained: '%1' at column %2")
+                return fail(QCoreApplication::tr("Comparisons cannot be chained: '%1' at column %2")
                                 .arg(tokenText(peek())).arg(peek().column), peek());
         }
     }
@@ -325,7 +320,7 @@ NodePtr Parser::function(const Token& t, const Language::Function* builtin)
     if (peek().kind != TokenKind::LParen)
     {
         const int column = t.column + t.text.toUcs4().size();
-        return fail(tr("Expected '(' after '%1' at column %2").arg(t.text).arg(column),
+        return fail(QCoreApplication::tr("Expected '(' after '%1' at column %2").arg(t.text).arg(column),
                     t.position + t.length, 0, column);
     }
     advance();
@@ -368,7 +363,7 @@ bool Parser::parameterName(const Token& t, QString* name)
         return false;
     }
     if (Language::isReservedWord(t.text)) {
-        fail(tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.column), t);
+        fail(QCoreApplication::tr("'%1' cannot be a parameter name (column %2)").arg(t.text).arg(t.column), t);
         return false;
     }
     *name = t.text;
@@ -390,7 +385,7 @@ NodePtr Parser::lambda()
         if (!parameterName(t, &name))
             return nullptr;
         if (n->bvars.contains(name))
-            return fail(tr("The parameter '%1' appears twice").arg(name), t);
+            return fail(QCoreApplication::tr("The parameter '%1' appears twice").arg(name), t);
         n->bvars.append(name);
     }
     advance();
@@ -449,7 +444,7 @@ NodePtr Parser::piecewise(const Token& t)
         if (peek().kind != TokenKind::Comma)
             break;
         if (piece->kind == Kind::Otherwise)
-            return fail(tr("The branch '? value' must be the last one of a piecewise (column %1)")
+            return fail(QCoreApplication::tr("The branch '? value' must be the last one of a piecewise (column %1)")
                             .arg(start.column), start);
         advance();
     }
@@ -500,9 +495,9 @@ QString argumentCountError(const QString& name, const Language::Function& f, int
     if (given >= f.minArguments && (f.maxArguments < 0 || given <= f.maxArguments))
         return QString();
     const QString expected = f.minArguments == f.maxArguments ? QString::number(f.minArguments)
-        : f.maxArguments < 0 ? tr("at least %1").arg(f.minArguments)
-                             : tr("%1 to %2").arg(f.minArguments).arg(f.maxArguments);
-    return tr("Wrong number of arguments for '%1': %2 given, %3 expected").arg(name).arg(given).arg(expected);
+        : f.maxArguments < 0 ? QCoreApplication::tr("at least %1").arg(f.minArguments)
+                             : QCoreApplication::tr("%1 to %2").arg(f.minArguments).arg(f.maxArguments);
+    return QCoreApplication::tr("Wrong number of arguments for '%1': %2 given, %3 expected").arg(name).arg(given).arg(expected);
 }
 
 // Parses one statement. On failure the tree is null and `errors` says what went wrong and where;
@@ -511,7 +506,7 @@ ParseResult parse(const QString& text)
 {
     ParseResult result;
     if (text.size() > MaxFormulaLength) {
-        result.add(Diagnostic(tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength),
+        result.add(Diagnostic(QCoreApplication::tr("The formula is too long (more than %1 characters)").arg(MaxFormulaLength),
                               MaxFormulaLength, text.size() - MaxFormulaLength));
         return result;
     }

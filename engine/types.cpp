@@ -21,11 +21,6 @@ namespace {
 const int MaxDepth = 4000;
 thread_local qint64 steps = 0;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 // How an operator or built-in function is written, for messages.
 QString opName(Op op)
 {
@@ -123,7 +118,7 @@ ExpressionType Inference::nameType(const QString& name, const Node* at)
         return ExpressionType(ExpressionType::Any);
     const Expression value = m_variables->valueExpression(name);
     if (!value.tree())
-        return fail(at, tr("'%1' has no usable value").arg(name));
+        return fail(at, QCoreApplication::tr("'%1' has no usable value").arg(name));
     m_inProgress.insert(name);
     const int savedStart = m_scopeStart;
     const Node* savedSite = m_site;
@@ -141,7 +136,7 @@ ExpressionType Inference::nameType(const QString& name, const Node* at)
 ExpressionType Inference::lambdaType(const Node* node)
 {
     if (node->children.isEmpty())
-        return fail(node, tr("A function without a body"));
+        return fail(node, QCoreApplication::tr("A function without a body"));
     const int mark = m_scope.size();
     for (const QString& v : node->bvars)
         push(v);
@@ -168,18 +163,18 @@ ExpressionType Inference::boundBody(const Node* body, const QString& var)
 ExpressionType Inference::vector(const Node* node)
 {
     if (node->children.isEmpty())
-        return fail(node, tr("A vector needs at least one element"));
+        return fail(node, QCoreApplication::tr("A vector needs at least one element"));
     ExpressionType element;
     for (int i = 0; i < node->children.size(); ++i) {
         ExpressionType t = type(node->children.at(i).get());
         if (t.isError())
             return t;
         if (t.type() == ExpressionType::Lambda)
-            return fail(node, tr("A vector cannot hold a function"));
+            return fail(node, QCoreApplication::tr("A vector cannot hold a function"));
         if (i == 0 || element.type() == ExpressionType::Any)
             element = t;
         else if (!t.canReduceTo(element) || !element.canReduceTo(t))
-            return fail(node, tr("The elements of a vector must all have the same type"));
+            return fail(node, QCoreApplication::tr("The elements of a vector must all have the same type"));
     }
     return ExpressionType(ExpressionType::Vector, element, node->children.size());
 }
@@ -190,15 +185,15 @@ ExpressionType Inference::piecewise(const Node* node)
     bool first = true;
     for (const Ast::NodePtr& branch : node->children) {
         if (branch->children.isEmpty())
-            return fail(node, tr("An empty piecewise branch"));
+            return fail(node, QCoreApplication::tr("An empty piecewise branch"));
         if (branch->kind == Kind::Piece) {
             if (branch->children.size() < 2)
-                return fail(node, tr("An empty piecewise branch"));
+                return fail(node, QCoreApplication::tr("An empty piecewise branch"));
             ExpressionType c = type(branch->children.at(0).get());
             if (c.isError())
                 return c;
             if (!isNumber(c))
-                return fail(branch->children.at(0).get(), tr("A piecewise condition must be a number or a truth value, not %1").arg(c.toString()));
+                return fail(branch->children.at(0).get(), QCoreApplication::tr("A piecewise condition must be a number or a truth value, not %1").arg(c.toString()));
         }
         ExpressionType v = type(branch->children.last().get());
         if (v.isError())
@@ -206,13 +201,13 @@ ExpressionType Inference::piecewise(const Node* node)
         if (first || result.type() == ExpressionType::Any) {
             result = v;
         } else if (v.type() != ExpressionType::Any && (!v.canReduceTo(result) || !result.canReduceTo(v))) {
-            return fail(node, tr("The branches of a piecewise have different types: %1 and %2")
+            return fail(node, QCoreApplication::tr("The branches of a piecewise have different types: %1 and %2")
                             .arg(result.toString(), v.toString()));
         }
         first = false;
     }
     if (first)
-        return fail(node, tr("A piecewise needs at least one branch"));
+        return fail(node, QCoreApplication::tr("A piecewise needs at least one branch"));
     return result;
 }
 
@@ -241,11 +236,11 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
         if (t.isError())
             return t;
         if (t.type() == ExpressionType::Lambda)
-            return fail(node, tr("A function cannot be used as an argument of '%1'").arg(opName(node->op)));
+            return fail(node, QCoreApplication::tr("A function cannot be used as an argument of '%1'").arg(opName(node->op)));
         args.append(t);
     }
     if (args.isEmpty())
-        return fail(node, tr("'%1' without arguments").arg(opName(node->op)));
+        return fail(node, QCoreApplication::tr("'%1' without arguments").arg(opName(node->op)));
     const ExpressionType value(ExpressionType::Value);
     auto sameShape = [&](const ExpressionType& a, const ExpressionType& b) {
         return a.type() == ExpressionType::Any || b.type() == ExpressionType::Any
@@ -257,7 +252,7 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
         ExpressionType result = args.first();
         for (int i = 1; i < args.size(); ++i) {
             if (!sameShape(result, args.at(i)))
-                return fail(node, tr("Cannot add or subtract %1 and %2").arg(result.toString(), args.at(i).toString()));
+                return fail(node, QCoreApplication::tr("Cannot add or subtract %1 and %2").arg(result.toString(), args.at(i).toString()));
             if (result.type() == ExpressionType::Any)
                 result = args.at(i);
         }
@@ -271,7 +266,7 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
         for (const ExpressionType& t : args) {
             if (t.type() == ExpressionType::Vector) {
                 if (haveVector)
-                    return fail(node, tr("Cannot multiply two vectors"));
+                    return fail(node, QCoreApplication::tr("Cannot multiply two vectors"));
                 haveVector = true;
                 result = t;
             }
@@ -280,14 +275,14 @@ ExpressionType Inference::applyWith(const Node* node, const ExpressionType* firs
     }
     case Op::Divide:
         if (args.size() == 2 && args.at(1).type() == ExpressionType::Vector)
-            return fail(node, tr("Cannot divide by a vector"));
+            return fail(node, QCoreApplication::tr("Cannot divide by a vector"));
         return args.first().type() == ExpressionType::Vector ? args.first() : value;
     default:
         break;
     }
     for (const ExpressionType& t : args) {
         if (!isNumber(t))
-            return fail(node, tr("'%1' needs numbers, not %2").arg(opName(node->op), t.toString()));
+            return fail(node, QCoreApplication::tr("'%1' needs numbers, not %2").arg(opName(node->op), t.toString()));
     }
     return value;
 }
@@ -298,7 +293,7 @@ ExpressionType Inference::storedFunction(const Node* call, const Node* lambda)
     const QString& name = call->name;
     const int arguments = call->children.size();
     if (lambda->bvars.size() != arguments)
-        return fail(call, tr("Wrong number of arguments for '%1': %2 given, %3 expected")
+        return fail(call, QCoreApplication::tr("Wrong number of arguments for '%1': %2 given, %3 expected")
                               .arg(name).arg(arguments).arg(lambda->bvars.size()));
     ExpressionType t = nameType(name, call);
     if (t.isError() || t.type() == ExpressionType::Any)
@@ -313,21 +308,21 @@ ExpressionType Inference::callType(const Node* node)
         if (t.isError())
             return t;
         if (!isNumber(t))
-            return fail(node, tr("The arguments of '%1' must be numbers, not %2").arg(node->name, t.toString()));
+            return fail(node, QCoreApplication::tr("The arguments of '%1' must be numbers, not %2").arg(node->name, t.toString()));
     }
     if (const ExpressionType* t = bound(node->name)) {
         if (t->type() == ExpressionType::Any)
             return *t;
-        return fail(node, tr("'%1' is not a function").arg(node->name));
+        return fail(node, QCoreApplication::tr("'%1' is not a function").arg(node->name));
     }
     if (m_inProgress.contains(node->name))
         return ExpressionType(ExpressionType::Any);
     if (!m_variables || !m_variables->contains(node->name))
-        return fail(node, tr("Unknown function '%1'").arg(node->name));
+        return fail(node, QCoreApplication::tr("Unknown function '%1'").arg(node->name));
     const Expression value = m_variables->valueExpression(node->name);
     const Node* tree = value.tree().get();
     if (!tree || tree->kind != Kind::Lambda)
-        return fail(node, tr("'%1' is not a function").arg(node->name));
+        return fail(node, QCoreApplication::tr("'%1' is not a function").arg(node->name));
     return storedFunction(node, tree);
 }
 
@@ -335,9 +330,9 @@ ExpressionType Inference::type(const Node* node)
 {
     ++steps;
     if (!node)
-        return fail(node, tr("Nothing to evaluate"));
+        return fail(node, QCoreApplication::tr("Nothing to evaluate"));
     if (m_depth >= MaxDepth)
-        return fail(node, tr("The expression is too deeply nested"));
+        return fail(node, QCoreApplication::tr("The expression is too deeply nested"));
     struct DepthGuard {
         int& d;
         explicit DepthGuard(int& depth) : d(depth) { ++d; }
@@ -362,11 +357,11 @@ ExpressionType Inference::type(const Node* node)
         return piecewise(node);
     case Kind::Piece:
     case Kind::Otherwise:
-        return fail(node, tr("A piecewise branch outside a piecewise"));
+        return fail(node, QCoreApplication::tr("A piecewise branch outside a piecewise"));
     case Kind::Declaration: {
         // The declared name may call itself: its calls type as Any while the value is typed.
         if (node->children.isEmpty())
-            return fail(node, tr("A declaration without a value"));
+            return fail(node, QCoreApplication::tr("A declaration without a value"));
         const bool added = !m_inProgress.contains(node->name);
         m_inProgress.insert(node->name);
         m_stored.remove(node->name);
@@ -378,36 +373,36 @@ ExpressionType Inference::type(const Node* node)
     case Kind::Sum:
     case Kind::Product: {
         if (node->children.size() < 3)
-            return fail(node, tr("A sum or product needs a body and two bounds"));
+            return fail(node, QCoreApplication::tr("A sum or product needs a body and two bounds"));
         for (int i = 1; i < 3; ++i) {
             ExpressionType bound = type(node->children.at(i).get());
             if (bound.isError())
                 return bound;
             if (!isNumber(bound))
-                return fail(node, tr("The bounds of a sum or product must be numbers"));
+                return fail(node, QCoreApplication::tr("The bounds of a sum or product must be numbers"));
         }
         ExpressionType body = boundBody(node->children.first().get(), node->name);
         if (body.type() == ExpressionType::Lambda)
-            return fail(node, tr("Cannot add or multiply functions"));
+            return fail(node, QCoreApplication::tr("Cannot add or multiply functions"));
         if (node->kind == Kind::Product && body.type() == ExpressionType::Vector)
-            return fail(node, tr("Cannot multiply two vectors"));
+            return fail(node, QCoreApplication::tr("Cannot multiply two vectors"));
         return body;
     }
     case Kind::Diff: {
         if (node->children.isEmpty())
-            return fail(node, tr("diff needs a body"));
+            return fail(node, QCoreApplication::tr("diff needs a body"));
         ExpressionType body = boundBody(node->children.first().get(), node->name);
         if (body.isError())
             return body;
         if (!isNumber(body))
-            return fail(node, tr("Only numbers can be derived, not %1").arg(body.toString()));
+            return fail(node, QCoreApplication::tr("Only numbers can be derived, not %1").arg(body.toString()));
         ExpressionType result(ExpressionType::Lambda);
         result.addParameter(ExpressionType(ExpressionType::Value));
         result.addParameter(ExpressionType(ExpressionType::Value));
         return result;
     }
     }
-    return fail(node, tr("Unknown kind of expression"));
+    return fail(node, QCoreApplication::tr("Unknown kind of expression"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "gallery.h"
 #include "mainwindow.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,14 +37,14 @@ void print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-const char Usage[] =
+const char Usage[] = QT_TRANSLATE_NOOP("Studio",
     "Usage: zorvan-studio [SESSION.json | FORMULA ...] [--screenshot FILE [--tab 2d|3d]]\n"
     "\n"
     "Opens a session file, or starts a new session with the given formulas.\n"
     "  --screenshot FILE  show the window, write its picture to FILE (PNG) and exit;\n"
     "                     a refused file or formula is reported and the status is 1\n"
     "  --tab 2d|3d        the tab to show\n"
-    "  --timing           print the time from start to the first painted frame and exit\n";
+    "  --timing           print the time from start to the first painted frame and exit\n");
 
 // 0 to go on, otherwise the exit status (2 for a usage error).
 int parse(const QStringList& args, Options* options)
@@ -55,11 +56,11 @@ int parse(const QStringList& args, Options* options)
         if (!optionsEnd && a == QLatin1String("--")) {
             optionsEnd = true;
         } else if (!optionsEnd && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
-            std::fputs(Usage, stdout);
+            std::fputs(QCoreApplication::translate("Studio", Usage).toUtf8().constData(), stdout);
             return -1;
         } else if (!optionsEnd && (a == QLatin1String("--screenshot") || a == QLatin1String("--tab"))) {
             if (i + 1 >= args.size()) {
-                print(stderr, QStringLiteral("zorvan-studio: %1 needs a value").arg(a));
+                print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: %1 needs a value").arg(a));
                 return 2;
             }
             (a == QLatin1String("--tab") ? options->tab : options->screenshot) = args.at(++i);
@@ -70,7 +71,7 @@ int parse(const QStringList& args, Options* options)
         }
     }
     if (!options->tab.isEmpty() && options->tab != QLatin1String("2d") && options->tab != QLatin1String("3d")) {
-        print(stderr, QStringLiteral("zorvan-studio: --tab takes 2d or 3d, not \"%1\"").arg(options->tab));
+        print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: --tab takes 2d or 3d, not \"%1\"").arg(options->tab));
         return 2;
     }
     if (positional.size() == 1
@@ -139,7 +140,7 @@ bool writeScreenshot(Studio::MainWindow* window, const QString& path)
     QSaveFile file(path);
     if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush()
         || !file.commit()) {
-        print(stderr, QStringLiteral("zorvan-studio: cannot write %1: %2").arg(path, file.errorString()));
+        print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvan"));
     QCoreApplication::setApplicationName(QStringLiteral("Zorvan Studio"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    Zorvan::installTranslations();
 
     Options options;
     const int status = parse(QCoreApplication::arguments(), &options);

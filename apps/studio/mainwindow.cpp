@@ -53,7 +53,10 @@ Zorvan::Dimension otherSpace(Zorvan::Dimension d)
     return d == Zorvan::Space2D ? Zorvan::Space3D : Zorvan::Space2D;
 }
 
-const QString SessionFilter = QStringLiteral("Zorvan sessions (*.json)");
+QString sessionFilter()
+{
+    return MainWindow::tr("Zorvan sessions (*.json)");
+}
 
 } // namespace
 
@@ -616,7 +619,7 @@ void MainWindow::fileOpen()
     if (!maybeSave())
         return;
     const QString dir = m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open Session"), dir, SessionFilter);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open Session"), dir, sessionFilter());
     if (!path.isEmpty())
         openSession(path);
 }
@@ -632,7 +635,7 @@ bool MainWindow::fileSaveAs()
 {
     QString path = QFileDialog::getSaveFileName(this, tr("Save Session"),
                                                 m_path.isEmpty() ? tr("session.json") : m_path,
-                                                SessionFilter);
+                                                sessionFilter());
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())

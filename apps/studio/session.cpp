@@ -15,11 +15,6 @@ namespace {
 
 const QLatin1String FormatTag("zorvan-session");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Session", text);
-}
-
 struct Names
 {
     int value;
@@ -78,28 +73,28 @@ bool spaceFromName(const QString& name, Zorvan::Dimension* d)
 QString readPlot(const QJsonValue& value, PlotState* plot)
 {
     if (!value.isObject())
-        return tr("it is not an object");
+        return QCoreApplication::translate("Session", "it is not an object");
     const QJsonObject o = value.toObject();
     if (!o.value(QLatin1String("formula")).isString())
-        return tr("it has no formula text");
+        return QCoreApplication::translate("Session", "it has no formula text");
     plot->formula = o.value(QLatin1String("formula")).toString();
     const QJsonValue name = o.value(QLatin1String("name"));
     if (!name.isUndefined() && !name.isString())
-        return tr("its name is not a text");
+        return QCoreApplication::translate("Session", "its name is not a text");
     plot->name = name.toString();
     const QJsonValue color = o.value(QLatin1String("color"));
     if (!color.isUndefined()) {
         plot->color = QColor(color.toString());
         if (!color.isString() || !plot->color.isValid())
-            return tr("its colour is not a colour");
+            return QCoreApplication::translate("Session", "its colour is not a colour");
     }
     const QJsonValue visible = o.value(QLatin1String("visible"));
     if (!visible.isUndefined() && !visible.isBool())
-        return tr("its visibility is not true or false");
+        return QCoreApplication::translate("Session", "its visibility is not true or false");
     plot->visible = visible.toBool(true);
     const QJsonValue space = o.value(QLatin1String("space"));
     if (!space.isUndefined() && !(space.isString() && spaceFromName(space.toString(), &plot->space)))
-        return tr("its space is neither \"2d\" nor \"3d\"");
+        return QCoreApplication::translate("Session", "its space is neither \"2d\" nor \"3d\"");
     return QString();
 }
 
@@ -113,43 +108,43 @@ QString readView(const QJsonObject& o, Session* session)
         for (int i = 0; i < 4; ++i) {
             const QJsonValue k = r.value(QLatin1String(keys[i]));
             if (!k.isDouble() || !std::isfinite(k.toDouble()))
-                return tr("the viewport is damaged");
+                return QCoreApplication::translate("Session", "the viewport is damaged");
             v[i] = k.toDouble();
         }
         if (!(v[0] < v[1]) || !(v[2] < v[3]))
-            return tr("the viewport is empty");
+            return QCoreApplication::translate("Session", "the viewport is empty");
         session->viewport = QRectF(v[0], v[3], v[1] - v[0], v[2] - v[3]);
     }
     int value = 0;
     const QJsonValue grid = o.value(QLatin1String("grid"));
     if (!grid.isUndefined()) {
         if (!valueOf(GridNames, grid.toString(), &value))
-            return tr("the grid style is unknown");
+            return QCoreApplication::translate("Session", "the grid style is unknown");
         session->view.grid = GridChoice(value);
     }
     const QJsonValue showGrid = o.value(QLatin1String("showGrid"));
     if (!showGrid.isUndefined() && !showGrid.isBool())
-        return tr("the grid switch is not true or false");
+        return QCoreApplication::translate("Session", "the grid switch is not true or false");
     session->view.showGrid = showGrid.toBool(true);
     const QJsonValue pi = o.value(QLatin1String("piTicks"));
     if (!pi.isUndefined() && !pi.isBool())
-        return tr("the π ticks switch is not true or false");
+        return QCoreApplication::translate("Session", "the π ticks switch is not true or false");
     session->view.piTicks = pi.toBool(false);
     const QJsonValue angles = o.value(QLatin1String("angles"));
     if (!angles.isUndefined()) {
         if (!valueOf(AngleNames, angles.toString(), &value))
-            return tr("the angle unit is unknown");
+            return QCoreApplication::translate("Session", "the angle unit is unknown");
         session->view.angles = Zorvan::AngleMode(value);
     }
     const QJsonValue style = o.value(QLatin1String("plotStyle"));
     if (!style.isUndefined()) {
         if (!valueOf(StyleNames, style.toString(), &value))
-            return tr("the 3D plot style is unknown");
+            return QCoreApplication::translate("Session", "the 3D plot style is unknown");
         session->view.plotStyle = Zorvan::PlotStyle(value);
     }
     const QJsonValue tab = o.value(QLatin1String("tab"));
     if (!tab.isUndefined() && !(tab.isString() && spaceFromName(tab.toString(), &session->tab)))
-        return tr("the tab is neither \"2d\" nor \"3d\"");
+        return QCoreApplication::translate("Session", "the tab is neither \"2d\" nor \"3d\"");
     return QString();
 }
 
@@ -241,28 +236,28 @@ bool fromJson(const QByteArray& json, Session* session, QString* error)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = tr("The file is damaged or incomplete (%1 at byte %2).")
+        *error = QCoreApplication::translate("Session", "The file is damaged or incomplete (%1 at byte %2).")
                      .arg(parseError.errorString()).arg(parseError.offset);
         return false;
     }
     const QJsonObject root = doc.object();
     if (!doc.isObject() || root.value(QLatin1String("format")).toString() != FormatTag) {
-        *error = tr("The file is not a Zorvan session.");
+        *error = QCoreApplication::translate("Session", "The file is not a Zorvan session.");
         return false;
     }
     const QJsonValue version = root.value(QLatin1String("version"));
     if (!version.isDouble() || version.toDouble() < 1
         || version.toDouble() != std::floor(version.toDouble())) {
-        *error = tr("The session has no valid format version.");
+        *error = QCoreApplication::translate("Session", "The session has no valid format version.");
         return false;
     }
     if (version.toDouble() > Version) {
-        *error = tr("The session was written in a newer format (version %1); this program reads "
+        *error = QCoreApplication::translate("Session", "The session was written in a newer format (version %1); this program reads "
                     "version %2.").arg(version.toDouble()).arg(Version);
         return false;
     }
     if (!root.value(QLatin1String("plots")).isArray()) {
-        *error = tr("The session is damaged: it has no list of plots.");
+        *error = QCoreApplication::translate("Session", "The session is damaged: it has no list of plots.");
         return false;
     }
     Session read;
@@ -271,7 +266,7 @@ bool fromJson(const QByteArray& json, Session* session, QString* error)
         PlotState plot;
         const QString problem = readPlot(plots.at(i), &plot);
         if (!problem.isEmpty()) {
-            *error = tr("The session is damaged: plot %1 is unreadable, %2.").arg(i + 1).arg(problem);
+            *error = QCoreApplication::translate("Session", "The session is damaged: plot %1 is unreadable, %2.").arg(i + 1).arg(problem);
             return false;
         }
         read.plots.append(plot);
@@ -279,9 +274,9 @@ bool fromJson(const QByteArray& json, Session* session, QString* error)
     const QJsonValue view = root.value(QLatin1String("view"));
     if (!view.isUndefined()) {
         const QString problem = view.isObject() ? readView(view.toObject(), &read)
-                                                : tr("the view settings are not an object");
+                                                : QCoreApplication::translate("Session", "the view settings are not an object");
         if (!problem.isEmpty()) {
-            *error = tr("The session is damaged: %1.").arg(problem);
+            *error = QCoreApplication::translate("Session", "The session is damaged: %1.").arg(problem);
             return false;
         }
     }
@@ -293,13 +288,13 @@ bool save(const QString& path, const Session& session, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = tr("Cannot write %1: %2").arg(path, file.errorString());
+        *error = QCoreApplication::translate("Session", "Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
     const QByteArray json = toJson(session);
     // Flushed before commit(), which would put the file in place even when the last write fails.
     if (file.write(json) != json.size() || !file.flush() || !file.commit()) {
-        *error = tr("Cannot write %1: %2").arg(path, file.errorString());
+        *error = QCoreApplication::translate("Session", "Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;
@@ -309,13 +304,13 @@ bool load(const QString& path, Session* session, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("Cannot open %1: %2").arg(path, file.errorString());
+        *error = QCoreApplication::translate("Session", "Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
     // Sessions are small; anything much larger is not one.
     constexpr qint64 Limit = 64 * 1024 * 1024;
     if (file.size() > Limit) {
-        *error = tr("The file is not a Zorvan session.");
+        *error = QCoreApplication::translate("Session", "The file is not a Zorvan session.");
         return false;
     }
     return fromJson(file.readAll(), session, error);

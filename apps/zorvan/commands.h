@@ -32,7 +32,6 @@ void printLine(const QString& text);
 void printError(const QString& text);
 // Prints the errors (or a general message when there are none) and returns ExitRejected.
 int rejected(const QStringList& errors);
-QString tr(const char* text);
 
 class QRectF;
 class QSize;

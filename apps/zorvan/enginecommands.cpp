@@ -20,7 +20,7 @@ int rejectedAt(const Diagnostics& errors)
 {
     QStringList lines;
     for (const Diagnostic& d : errors) {
-        const QString column = tr("column %1").arg(d.column());
+        const QString column = QCoreApplication::tr("column %1").arg(d.column());
         lines.append(d.hasPosition() && !d.message.contains(column)
                          ? QStringLiteral("%1 (%2)").arg(d.message, column) : d.message);
     }
@@ -74,15 +74,15 @@ int assign(const QSharedPointer<Variables>& variables, const QString& assignment
                                          QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = form.match(assignment);
     if (!match.hasMatch() || match.captured(1).at(0).isDigit())
-        return line.usageError(tr("'%1' is not an assignment NAME=VALUE").arg(assignment));
+        return line.usageError(QCoreApplication::tr("'%1' is not an assignment NAME=VALUE").arg(assignment));
     // A constant, a keyword or a built-in function keeps its meaning in the formula, so a value
     // given for it would be silently ignored.
     switch (Expression::whatType(match.captured(1))) {
     case Object::Value:
-        return line.usageError(tr("'%1' is a constant and cannot be given a value").arg(match.captured(1)));
+        return line.usageError(QCoreApplication::tr("'%1' is a constant and cannot be given a value").arg(match.captured(1)));
     case Object::Operator:
     case Object::Container:
-        return line.usageError(tr("'%1' is a reserved word and cannot be given a value").arg(match.captured(1)));
+        return line.usageError(QCoreApplication::tr("'%1' is a reserved word and cannot be given a value").arg(match.captured(1)));
     default:
         break;
     }
@@ -96,16 +96,16 @@ int assign(const QSharedPointer<Variables>& variables, const QString& assignment
 int runEval(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("eval"),
-                     tr("Evaluates the statements of FORMULA, separated by ';', in one variable store, after "
+                     QCoreApplication::tr("Evaluates the statements of FORMULA, separated by ';', in one variable store, after "
                         "the assignments NAME=VALUE, and prints the value of the last one."));
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the statements to evaluate"));
-    line.addPositionalArgument(QStringLiteral("NAME=VALUE"), tr("values of variables"), QStringLiteral("[NAME=VALUE ...]"));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the statements to evaluate"));
+    line.addPositionalArgument(QStringLiteral("NAME=VALUE"), QCoreApplication::tr("values of variables"), QStringLiteral("[NAME=VALUE ...]"));
     const int status = line.parse(arguments);
     if (status >= 0)
         return status;
     const QStringList positional = line.positionalArguments();
     if (positional.isEmpty())
-        return line.usageError(tr("a formula is needed"));
+        return line.usageError(QCoreApplication::tr("a formula is needed"));
 
     auto variables = QSharedPointer<Variables>::create();
     for (const QString& assignment : positional.mid(1)) {
@@ -134,15 +134,15 @@ int runEval(const QStringList& arguments)
         any = true;
     }
     if (!any)
-        return rejected({tr("There is nothing to evaluate")});
+        return rejected({QCoreApplication::tr("There is nothing to evaluate")});
     printLine(value.toString());
     return ExitOk;
 }
 
 int runSimplify(const QStringList& arguments)
 {
-    CommandLine line(QStringLiteral("simplify"), tr("Prints FORMULA simplified."));
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to simplify"));
+    CommandLine line(QStringLiteral("simplify"), QCoreApplication::tr("Prints FORMULA simplified."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula to simplify"));
     const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
@@ -159,11 +159,11 @@ int runSimplify(const QStringList& arguments)
 int runDiff(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("diff"),
-                     tr("Prints the derivative of FORMULA as a function of its variables."));
-    const QCommandLineOption var(QStringLiteral("var"), tr("derive by NAME (default: the only variable)"),
+                     QCoreApplication::tr("Prints the derivative of FORMULA as a function of its variables."));
+    const QCommandLineOption var(QStringLiteral("var"), QCoreApplication::tr("derive by NAME (default: the only variable)"),
                                  QStringLiteral("NAME"));
     line.addOption(var);
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to derive"));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula to derive"));
     const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
@@ -179,8 +179,8 @@ int runDiff(const QStringList& arguments)
         const QStringList names = function.isLambda() ? function.bvarList() : QStringList();
         if (names.size() != 1)
             return line.usageError(names.isEmpty()
-                                       ? tr("the formula has no variable to derive by")
-                                       : tr("the formula has several variables (%1): choose one with --var")
+                                       ? QCoreApplication::tr("the formula has no variable to derive by")
+                                       : QCoreApplication::tr("the formula has several variables (%1): choose one with --var")
                                              .arg(names.join(QStringLiteral(", "))));
         name = names.first();
     }
@@ -194,8 +194,8 @@ int runDiff(const QStringList& arguments)
 int runType(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("type"),
-                     tr("Prints the type of FORMULA made a function of its free variables."));
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula"));
+                     QCoreApplication::tr("Prints the type of FORMULA made a function of its free variables."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula"));
     const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
@@ -213,10 +213,10 @@ int runType(const QStringList& arguments)
 
 int runParse(const QStringList& arguments)
 {
-    CommandLine line(QStringLiteral("parse"), tr("Prints the canonical text of TEXT."));
-    const QCommandLineOption mathml(QStringLiteral("mathml"), tr("read TEXT as content MathML"));
+    CommandLine line(QStringLiteral("parse"), QCoreApplication::tr("Prints the canonical text of TEXT."));
+    const QCommandLineOption mathml(QStringLiteral("mathml"), QCoreApplication::tr("read TEXT as content MathML"));
     line.addOption(mathml);
-    line.addPositionalArgument(QStringLiteral("TEXT"), tr("a formula, as plain text or as MathML"));
+    line.addPositionalArgument(QStringLiteral("TEXT"), QCoreApplication::tr("a formula, as plain text or as MathML"));
     const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
@@ -229,8 +229,8 @@ int runParse(const QStringList& arguments)
 
 int runMathml(const QStringList& arguments)
 {
-    CommandLine line(QStringLiteral("mathml"), tr("Prints FORMULA as content MathML."));
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula"));
+    CommandLine line(QStringLiteral("mathml"), QCoreApplication::tr("Prints FORMULA as content MathML."));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula"));
     const int status = line.parseOneFormula(arguments);
     if (status >= 0)
         return status;
@@ -246,11 +246,11 @@ int runMathml(const QStringList& arguments)
 QVector<Command> engineCommands()
 {
     return {
-        {QStringLiteral("eval"), tr("evaluate formulas and print the last value"), runEval},
-        {QStringLiteral("simplify"), tr("print a formula simplified"), runSimplify},
-        {QStringLiteral("diff"), tr("print the derivative of a formula"), runDiff},
-        {QStringLiteral("type"), tr("print the type of a formula"), runType},
-        {QStringLiteral("parse"), tr("print the canonical text of a formula"), runParse},
-        {QStringLiteral("mathml"), tr("print a formula as content MathML"), runMathml},
+        {QStringLiteral("eval"), QCoreApplication::tr("evaluate formulas and print the last value"), runEval},
+        {QStringLiteral("simplify"), QCoreApplication::tr("print a formula simplified"), runSimplify},
+        {QStringLiteral("diff"), QCoreApplication::tr("print the derivative of a formula"), runDiff},
+        {QStringLiteral("type"), QCoreApplication::tr("print the type of a formula"), runType},
+        {QStringLiteral("parse"), QCoreApplication::tr("print the canonical text of a formula"), runParse},
+        {QStringLiteral("mathml"), QCoreApplication::tr("print a formula as content MathML"), runMathml},
     };
 }

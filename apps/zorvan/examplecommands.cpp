@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <QCoreApplication>
+
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsdictionarymodel.h>
 #include <ZorvanPlot/plotsfactory.h>
@@ -33,23 +35,23 @@ QString plotTypeOf(const QStandardItem* entry, const Expression& formula)
             return graph ? graph->typeName() : QString();
         }
     }
-    return tr("not drawable");
+    return QCoreApplication::tr("not drawable");
 }
 
 int runExamples(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("examples"),
-                     tr("Lists the gallery of example formulas: name, plot type and formula, "
+                     QCoreApplication::tr("Lists the gallery of example formulas: name, plot type and formula, "
                         "separated by tabs; with NAME, prints the formula of that example alone.\n"
                         "The gallery is read from the folders dorereriz/plots of the data locations "
                         "and from the folders in ZORVAN_PLOTS_PATH."));
-    line.addPositionalArgument(QStringLiteral("NAME"), tr("the example to print"), QStringLiteral("[NAME]"));
+    line.addPositionalArgument(QStringLiteral("NAME"), QCoreApplication::tr("the example to print"), QStringLiteral("[NAME]"));
     const int status = line.parse(arguments);
     if (status >= 0)
         return status;
     const QStringList names = line.positionalArguments();
     if (names.size() > 1)
-        return line.usageError(tr("at most one example name is taken"));
+        return line.usageError(QCoreApplication::tr("at most one example name is taken"));
 
     PlotsDictionaryModel gallery;
     gallery.createAllDictionaries();
@@ -65,7 +67,7 @@ int runExamples(const QStringList& arguments)
     }
     if (names.isEmpty())
         return ExitOk;
-    printError(tr("There is no example named '%1'. Run 'zorvan examples' for the list.").arg(names.first()));
+    printError(QCoreApplication::tr("There is no example named '%1'. Run 'zorvan examples' for the list.").arg(names.first()));
     return ExitRejected;
 }
 
@@ -73,5 +75,5 @@ int runExamples(const QStringList& arguments)
 
 QVector<Command> exampleCommands()
 {
-    return {{QStringLiteral("examples"), tr("list the gallery of examples, or print one"), &runExamples}};
+    return {{QStringLiteral("examples"), QCoreApplication::tr("list the gallery of examples, or print one"), &runExamples}};
 }

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "translations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -195,6 +196,7 @@ int main(int argc, char** argv)
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("zorvan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    Zorvan::installTranslations();
 
     const QStringList arguments = app.arguments().mid(1);
     const QString first = arguments.value(0);

@@ -124,12 +124,12 @@ QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
     QStringList lines;
     QStringList messages;
     for (const Diagnostic& d : qAsConst(diagnostics)) {
-        const QString column = tr("column %1").arg(d.column());
+        const QString column = QCoreApplication::tr("column %1").arg(d.column());
         messages << (d.hasPosition() && !d.message.contains(column)
                          ? QStringLiteral("%1 (%2)").arg(d.message, column) : d.message);
     }
     if (messages.isEmpty())
-        messages << tr("the formula was rejected");
+        messages << QCoreApplication::tr("the formula was rejected");
     lines << messages.join(QStringLiteral("; "));
     // The places only make sense under a formula of one line of plain text.
     if (mathml || formula.contains(QLatin1Char('\n')))
@@ -167,6 +167,6 @@ QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
             lines << QStringLiteral("  ") + mark;
     }
     if (!suggestion.isEmpty())
-        lines << tr("Did you mean '%1'?").arg(suggestion);
+        lines << QCoreApplication::tr("Did you mean '%1'?").arg(suggestion);
     return lines;
 }

@@ -13,17 +13,12 @@
 
 #include <cmath>
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 int rejected(const QStringList& errors)
 {
     for (const QString& error : errors)
         printError(error);
     if (errors.isEmpty())
-        printError(tr("The formula was rejected"));
+        printError(QCoreApplication::tr("The formula was rejected"));
     return ExitRejected;
 }
 
@@ -133,7 +128,7 @@ bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
         if (!parseInterval(text, &interval)) {
-            *status = line.usageError(tr("--interval takes NAME=LO..HI with constant bounds, not '%1'").arg(text));
+            *status = line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI with constant bounds, not '%1'").arg(text));
             return false;
         }
         *intervals << interval;
@@ -148,7 +143,7 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
         const Zorvan::Expression lower(interval.lower);
         const Zorvan::Expression upper(interval.upper);
         if (!lower.isCorrect() || !upper.isCorrect())
-            return tr("The bounds of '%1' are not formulas: %2")
+            return QCoreApplication::tr("The bounds of '%1' are not formulas: %2")
                 .arg(interval.name, (lower.error() + upper.error()).join(QStringLiteral("; ")));
         bool used = false;
         for (Zorvan::FunctionGraph* graph : graphs) {
@@ -156,11 +151,11 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
                 continue;
             used = true;
             if (!graph->setInterval(interval.name, lower, upper))
-                return tr("The interval of '%1' is reversed: %2 is above %3")
+                return QCoreApplication::tr("The interval of '%1' is reversed: %2 is above %3")
                     .arg(interval.name, interval.lower, interval.upper);
         }
         if (!used)
-            return tr("No plot has the argument '%1'").arg(interval.name);
+            return QCoreApplication::tr("No plot has the argument '%1'").arg(interval.name);
     }
     return QString();
 }

@@ -91,37 +91,37 @@ int runPlot(const QStringList& arguments)
     if (arguments.contains(QStringLiteral("--3d")))
         return runPlot3D(arguments);
     CommandLine line(QStringLiteral("plot"),
-                     tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix). "
+                     QCoreApplication::tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix). "
                         "For 3D pictures and surfaces see 'zorvan plot --3d --help'."));
-    line.addOption({ QStringLiteral("size"), tr("Picture size in pixels (default 800x600)."),
+    line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
                      QStringLiteral("WxH") });
     line.addOption({ QStringLiteral("viewport"),
-                     tr("Region shown exactly (default -10..10 on both axes, widened to equal scales)."),
+                     QCoreApplication::tr("Region shown exactly (default -10..10 on both axes, widened to equal scales)."),
                      QStringLiteral("XMIN,XMAX,YMIN,YMAX") });
-    line.addOption({ QStringLiteral("grid"), tr("Grid style: square, circle, cross, horizontal or vertical."),
+    line.addOption({ QStringLiteral("grid"), QCoreApplication::tr("Grid style: square, circle, cross, horizontal or vertical."),
                      QStringLiteral("STYLE") });
-    line.addOption({ QStringLiteral("pi"), tr("Grid steps and labels in multiples of pi.") });
-    line.addOption({ QStringLiteral("angles"), tr("Angle labels in radians, degrees or gradians."),
+    line.addOption({ QStringLiteral("pi"), QCoreApplication::tr("Grid steps and labels in multiples of pi.") });
+    line.addOption({ QStringLiteral("angles"), QCoreApplication::tr("Angle labels in radians, degrees or gradians."),
                      QStringLiteral("UNIT") });
-    line.addOption({ QStringLiteral("interval"), tr("Range of a plot argument, repeatable."),
+    line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
                      QStringLiteral("NAME=LO..HI") });
-    line.addOption({ QStringLiteral("legend"), tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
-    line.addOption({ QStringLiteral("no-legend"), tr("Draw no legend.") });
-    line.addOption({ QStringLiteral("title"), tr("A title drawn at the top of the picture."), QStringLiteral("TEXT") });
+    line.addOption({ QStringLiteral("legend"), QCoreApplication::tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
+    line.addOption({ QStringLiteral("no-legend"), QCoreApplication::tr("Draw no legend.") });
+    line.addOption({ QStringLiteral("title"), QCoreApplication::tr("A title drawn at the top of the picture."), QStringLiteral("TEXT") });
     line.addOption({ QStringLiteral("colors"),
-                     tr("Colours of the plots in order, comma separated: names (teal) or #rrggbb "
+                     QCoreApplication::tr("Colours of the plots in order, comma separated: names (teal) or #rrggbb "
                         "(default: ten colours that colour-blind readers tell apart too)."),
                      QStringLiteral("LIST") });
-    line.addOption({ QStringLiteral("line-width"), tr("Stroke width of the curves in pixels."), QStringLiteral("N") });
+    line.addOption({ QStringLiteral("line-width"), QCoreApplication::tr("Stroke width of the curves in pixels."), QStringLiteral("N") });
     line.addOption({ QStringLiteral("background"),
-                     tr("Background colour, a name or #rrggbb, or transparent (default white)."),
+                     QCoreApplication::tr("Background colour, a name or #rrggbb, or transparent (default white)."),
                      QStringLiteral("COLOR") });
     line.addOption({ QStringLiteral("dpi"),
-                     tr("Pixels per inch of a PNG, for print: the picture keeps its size at 96 pixels to the inch."),
+                     QCoreApplication::tr("Pixels per inch of a PNG, for print: the picture keeps its size at 96 pixels to the inch."),
                      QStringLiteral("N") });
-    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, tr("Picture file to write (required)."),
+    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("Picture file to write (required)."),
                      QStringLiteral("FILE") });
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("Formulas to plot in the plane."),
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in the plane."),
                                QStringLiteral("FORMULA ..."));
     const int parsed = line.parse(arguments);
     if (parsed != -1)
@@ -129,30 +129,30 @@ int runPlot(const QStringList& arguments)
 
     PlotOptions options;
     if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), MaxSide, &options.size))
-        return line.usageError(tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
+        return line.usageError(QCoreApplication::tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
                                    .arg(MaxSide).arg(line.value(QStringLiteral("size"))));
     if (line.isSet(QStringLiteral("viewport"))) {
         if (!parseViewport(line.value(QStringLiteral("viewport")), &options.viewport))
-            return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and YMIN < YMAX, "
+            return line.usageError(QCoreApplication::tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and YMIN < YMAX, "
                                       "neither extent too small to draw, not '%1'").arg(line.value(QStringLiteral("viewport"))));
         options.exactViewport = true;
     }
     if (line.isSet(QStringLiteral("grid"))) {
         if (!parseGrid(line.value(QStringLiteral("grid")), &options.grid))
-            return line.usageError(tr("--grid takes square, circle, cross, horizontal or vertical, not '%1'")
+            return line.usageError(QCoreApplication::tr("--grid takes square, circle, cross, horizontal or vertical, not '%1'")
                                        .arg(line.value(QStringLiteral("grid"))));
         options.autoGrid = false;
     }
     options.pi = line.isSet(QStringLiteral("pi"));
     if (line.isSet(QStringLiteral("angles")) && !parseAngles(line.value(QStringLiteral("angles")), &options.angles))
-        return line.usageError(tr("--angles takes radians, degrees or gradians, not '%1'")
+        return line.usageError(QCoreApplication::tr("--angles takes radians, degrees or gradians, not '%1'")
                                    .arg(line.value(QStringLiteral("angles"))));
 
     PictureOptions pictureOptions;
     pictureOptions.title = QStringLiteral("zorvan plot");
     pictureOptions.legend = PictureOptions::LegendForSeveral;
     if (line.isSet(QStringLiteral("legend")) && line.isSet(QStringLiteral("no-legend")))
-        return line.usageError(tr("--legend and --no-legend exclude each other"));
+        return line.usageError(QCoreApplication::tr("--legend and --no-legend exclude each other"));
     if (line.isSet(QStringLiteral("legend")))
         pictureOptions.legend = PictureOptions::ShowLegend;
     if (line.isSet(QStringLiteral("no-legend")))
@@ -166,7 +166,7 @@ int runPlot(const QStringList& arguments)
         for (const QString& name : line.value(QStringLiteral("colors")).split(QLatin1Char(','))) {
             QColor color;
             if (!parseColor(name, false, &color))
-                return line.usageError(tr("--colors takes colour names or #rrggbb separated by commas; "
+                return line.usageError(QCoreApplication::tr("--colors takes colour names or #rrggbb separated by commas; "
                                           "'%1' is not a colour").arg(name));
             colors << color;
         }
@@ -174,18 +174,18 @@ int runPlot(const QStringList& arguments)
     if (line.isSet(QStringLiteral("line-width"))) {
         double width = 0;
         if (!constantValue(line.value(QStringLiteral("line-width")), &width) || width <= 0 || width > 100)
-            return line.usageError(tr("--line-width takes a number of pixels above 0 and up to 100, not '%1'")
+            return line.usageError(QCoreApplication::tr("--line-width takes a number of pixels above 0 and up to 100, not '%1'")
                                        .arg(line.value(QStringLiteral("line-width"))));
         pictureOptions.lineWidth = width;
     }
     if (line.isSet(QStringLiteral("background"))
         && !parseColor(line.value(QStringLiteral("background")), true, &pictureOptions.background))
-        return line.usageError(tr("--background takes a colour name, #rrggbb or transparent, not '%1'")
+        return line.usageError(QCoreApplication::tr("--background takes a colour name, #rrggbb or transparent, not '%1'")
                                    .arg(line.value(QStringLiteral("background"))));
     if (line.isSet(QStringLiteral("dpi"))) {
         double dpi = 0;
         if (!constantValue(line.value(QStringLiteral("dpi")), &dpi) || dpi < 10 || dpi > 1200)
-            return line.usageError(tr("--dpi takes a number from 10 to 1200, not '%1'")
+            return line.usageError(QCoreApplication::tr("--dpi takes a number from 10 to 1200, not '%1'")
                                        .arg(line.value(QStringLiteral("dpi"))));
         pictureOptions.dpi = dpi;
     }
@@ -197,15 +197,15 @@ int runPlot(const QStringList& arguments)
 
     const QString path = line.value(QStringLiteral("o"));
     if (path.isEmpty())
-        return line.usageError(tr("an output file is required (-o FILE)"));
+        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
     const PictureWriter::Format format = PictureWriter::formatForPath(path);
     if (format == PictureWriter::UnknownFormat)
-        return line.usageError(tr("the output file must end in .png, .svg or .pdf"));
+        return line.usageError(QCoreApplication::tr("the output file must end in .png, .svg or .pdf"));
     const QStringList formulas = line.positionalArguments();
     if (formulas.isEmpty())
-        return line.usageError(tr("no formula given"));
+        return line.usageError(QCoreApplication::tr("no formula given"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        printError(tr("zorvan plot: drawing needs a graphical application object"));
+        printError(QCoreApplication::tr("zorvan plot: drawing needs a graphical application object"));
         return ExitRejected;
     }
 
@@ -221,7 +221,7 @@ int runPlot(const QStringList& arguments)
                 ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space2D, {}).errors()
                 : errors;
             QStringList lines = formulaDiagnosis(formula, reasons, {});
-            lines[0] = tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
+            lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
             return rejected(lines);
         }
         auto item = model.data(model.index(rows, 0), PlotsModel::PlotItemRole).value<PlotItem*>();
@@ -231,7 +231,7 @@ int runPlot(const QStringList& arguments)
     }
     const QString intervalError = applyIntervals(intervals, graphs);
     if (!intervalError.isEmpty()) {
-        printError(tr("zorvan plot: %1").arg(intervalError));
+        printError(QCoreApplication::tr("zorvan plot: %1").arg(intervalError));
         return ExitRejected;
     }
 
@@ -249,7 +249,7 @@ int runPlot(const QStringList& arguments)
 
     PictureWriter writer(pictureOptions);
     if (!writer.write(plotter, path, format)) {
-        printError(tr("zorvan plot: %1").arg(writer.errorString()));
+        printError(QCoreApplication::tr("zorvan plot: %1").arg(writer.errorString()));
         return ExitRejected;
     }
     return ExitOk;

@@ -73,7 +73,7 @@ QString outputPath(int argc, char** argv)
 
 int noDisplay()
 {
-    printError(tr("zorvan plot: a 3D picture needs an X display with OpenGL; on a server run it "
+    printError(QCoreApplication::tr("zorvan plot: a 3D picture needs an X display with OpenGL; on a server run it "
                   "as 'xvfb-run -a zorvan plot --3d ...'"));
     return ExitRejected;
 }
@@ -146,20 +146,20 @@ void chooseGraphicsPlatform3D(int argc, char** argv)
 int runPlot3D(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("plot"),
-                     tr("Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix; "
+                     QCoreApplication::tr("Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix; "
                         "needs an X display), or writes their surfaces as STL or X3D."));
-    line.addOption({ QStringLiteral("3d"), tr("Plot in space.") });
-    line.addOption({ QStringLiteral("size"), tr("Picture size in pixels (default 800x600)."),
+    line.addOption({ QStringLiteral("3d"), QCoreApplication::tr("Plot in space.") });
+    line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
                      QStringLiteral("WxH") });
-    line.addOption({ QStringLiteral("interval"), tr("Range of a plot argument, repeatable."),
+    line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
                      QStringLiteral("NAME=LO..HI") });
     line.addOption({ QStringLiteral("resolution"),
-                     tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
+                     QCoreApplication::tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
                          .arg(MaximumGridResolution),
                      QStringLiteral("N") });
-    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, tr("File to write."),
+    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("File to write."),
                      QStringLiteral("FILE") });
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("Formulas to plot in space."),
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in space."),
                                QStringLiteral("FORMULA ..."));
     const int parsed = line.parse(arguments);
     if (parsed != -1)
@@ -167,32 +167,32 @@ int runPlot3D(const QStringList& arguments)
 
     QSize size(800, 600);
     if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), &size))
-        return line.usageError(tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
+        return line.usageError(QCoreApplication::tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
     int resolution = 0;
     if (line.isSet(QStringLiteral("resolution"))) {
         bool ok = false;
         resolution = line.value(QStringLiteral("resolution")).toInt(&ok);
         if (!ok || resolution < 2 || resolution > MaximumGridResolution)
-            return line.usageError(tr("--resolution takes a whole number from 2 to %1")
+            return line.usageError(QCoreApplication::tr("--resolution takes a whole number from 2 to %1")
                                        .arg(MaximumGridResolution));
     }
     QVector<IntervalArgument> intervals;
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
         if (!parseInterval(text, &interval))
-            return line.usageError(tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
+            return line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
         intervals << interval;
     }
     const QString path = line.value(QStringLiteral("o"));
     if (path.isEmpty())
-        return line.usageError(tr("an output file is required (-o FILE)"));
+        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
     const QString suffix = QFileInfo(path).suffix();
     const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
     if (!geometry && suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
-        return line.usageError(tr("the output file must end in .png, .pdf, .stl or .x3d"));
+        return line.usageError(QCoreApplication::tr("the output file must end in .png, .pdf, .stl or .x3d"));
     const QStringList formulas = line.positionalArguments();
     if (formulas.isEmpty())
-        return line.usageError(tr("no formula given"));
+        return line.usageError(QCoreApplication::tr("no formula given"));
 
     PlotsModel model;
     for (const QString& formula : formulas) {
@@ -203,7 +203,7 @@ int runPlot3D(const QStringList& arguments)
                 ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space3D, {}).errors()
                 : errors;
             QStringList lines = formulaDiagnosis(formula, reasons, {});
-            lines[0] = tr("zorvan plot: cannot plot '%1' in space: %2").arg(formula, lines[0]);
+            lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in space: %2").arg(formula, lines[0]);
             return rejected(lines);
         }
         if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()) {
@@ -215,7 +215,7 @@ int runPlot3D(const QStringList& arguments)
     for (const IntervalArgument& argument : qAsConst(intervals)) {
         const Expression low(argument.lower), high(argument.upper);
         if (!low.isCorrect() || !high.isCorrect()) {
-            printError(tr("zorvan plot: the bounds of '%1' are not formulas").arg(argument.name));
+            printError(QCoreApplication::tr("zorvan plot: the bounds of '%1' are not formulas").arg(argument.name));
             return ExitRejected;
         }
         bool used = false;
@@ -226,12 +226,12 @@ int runPlot3D(const QStringList& arguments)
                 continue;
             used = true;
             if (!graph->setInterval(argument.name, low, high)) {
-                printError(tr("zorvan plot: the interval of '%1' is empty").arg(argument.name));
+                printError(QCoreApplication::tr("zorvan plot: the interval of '%1' is empty").arg(argument.name));
                 return ExitRejected;
             }
         }
         if (!used) {
-            printError(tr("zorvan plot: no plot has the argument '%1'").arg(argument.name));
+            printError(QCoreApplication::tr("zorvan plot: no plot has the argument '%1'").arg(argument.name));
             return ExitRejected;
         }
     }
@@ -247,13 +247,13 @@ int runPlot3D(const QStringList& arguments)
         if (noContext)
             return noDisplay();
         if (image.isNull() || isAllBlack(image)) {
-            printError(tr("zorvan plot: the OpenGL renderer drew nothing"));
+            printError(QCoreApplication::tr("zorvan plot: the OpenGL renderer drew nothing"));
             return ExitRejected;
         }
         plotter.setFrame(image);
     }
     if (!plotter.save(QUrl::fromLocalFile(path))) {
-        printError(tr("zorvan plot: cannot write '%1'").arg(path));
+        printError(QCoreApplication::tr("zorvan plot: cannot write '%1'").arg(path));
         return ExitRejected;
     }
     return ExitOk;

@@ -37,13 +37,13 @@ QString dimensionText(int dimension)
 int runTypes(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("types"),
-                     tr("Lists the registered plot types: id, name, dimension and arguments, "
+                     QCoreApplication::tr("Lists the registered plot types: id, name, dimension and arguments, "
                         "separated by tabs."));
     const int status = line.parse(arguments);
     if (status >= 0)
         return status;
     if (!line.positionalArguments().isEmpty())
-        return line.usageError(tr("no arguments are taken"));
+        return line.usageError(QCoreApplication::tr("no arguments are taken"));
 
     const BackendRegistry* registry = BackendRegistry::instance();
     for (const QString& id : registry->ids()) {
@@ -230,32 +230,32 @@ bool writeGeometry(PlotItem* item, const QRectF& viewport)
 int runGeometry(const QStringList& arguments)
 {
     CommandLine line(QStringLiteral("geometry"),
-                     tr("Prints the geometry of FORMULA as JSON after one update, as the plotters "
+                     QCoreApplication::tr("Prints the geometry of FORMULA as JSON after one update, as the plotters "
                         "compute it."));
-    const QCommandLineOption space(QStringLiteral("3d"), tr("plot in space"));
+    const QCommandLineOption space(QStringLiteral("3d"), QCoreApplication::tr("plot in space"));
     const QCommandLineOption viewportOption(QStringLiteral("viewport"),
-                                            tr("the plane's visible area (default -10,10,-10,10)"),
+                                            QCoreApplication::tr("the plane's visible area (default -10,10,-10,10)"),
                                             QStringLiteral("XMIN,XMAX,YMIN,YMAX"));
     const QCommandLineOption resolutionOption(QStringLiteral("resolution"),
-                                              tr("the sampling resolution (default 500; for implicit surfaces the grid's points per axis, 2 to 512, default 64)"),
+                                              QCoreApplication::tr("the sampling resolution (default 500; for implicit surfaces the grid's points per axis, 2 to 512, default 64)"),
                                               QStringLiteral("N"));
     const QCommandLineOption intervalOption(QStringLiteral("interval"),
-                                            tr("fix the range of an argument; may be repeated"),
+                                            QCoreApplication::tr("fix the range of an argument; may be repeated"),
                                             QStringLiteral("NAME=LO..HI"));
     line.addOption(space);
     line.addOption(viewportOption);
     line.addOption(resolutionOption);
     line.addOption(intervalOption);
-    line.addPositionalArgument(QStringLiteral("FORMULA"), tr("the formula to plot"));
+    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula to plot"));
     const int status = line.parse(arguments);
     if (status >= 0)
         return status;
     if (line.positionalArguments().size() != 1)
-        return line.usageError(tr("exactly one formula is needed"));
+        return line.usageError(QCoreApplication::tr("exactly one formula is needed"));
 
     QRectF viewport(-10, 10, 20, -20);
     if (line.isSet(QStringLiteral("viewport")) && !parseViewport(line.value(QStringLiteral("viewport")), &viewport))
-        return line.usageError(tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and "
+        return line.usageError(QCoreApplication::tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and "
                                   "YMIN < YMAX, neither extent too small to draw, not '%1'")
                                    .arg(line.value(QStringLiteral("viewport"))));
 
@@ -266,7 +266,7 @@ int runGeometry(const QStringList& arguments)
         resolution = line.value(QStringLiteral("resolution")).toInt(&ok);
         // A curve needs two samples at least.
         if (!ok || resolution < 2 || resolution > MaximumResolution)
-            return line.usageError(tr("--resolution takes a whole number from 2 to %1, not '%2'")
+            return line.usageError(QCoreApplication::tr("--resolution takes a whole number from 2 to %1, not '%2'")
                                        .arg(MaximumResolution).arg(line.value(QStringLiteral("resolution"))));
         model.setResolution(resolution);
     }
@@ -299,14 +299,14 @@ int runGeometry(const QStringList& arguments)
     auto* surface = dynamic_cast<Surface*>(graph);
     if (surface && resolution >= 0 && surface->maximumGridResolution() > 0) {
         if (resolution < 2 || resolution > surface->maximumGridResolution())
-            return line.usageError(tr("the resolution of an implicit surface must be a whole "
+            return line.usageError(QCoreApplication::tr("the resolution of an implicit surface must be a whole "
                                       "number from 2 to %1")
                                        .arg(surface->maximumGridResolution()));
         surface->setGridResolution(resolution);
     }
 
     if (!writeGeometry(graph, viewport)) {
-        printError(tr("the geometry could not be written to standard output"));
+        printError(QCoreApplication::tr("the geometry could not be written to standard output"));
         return ExitRejected;
     }
     return ExitOk;
@@ -317,7 +317,7 @@ int runGeometry(const QStringList& arguments)
 QVector<Command> plotCommands()
 {
     return {
-        {QStringLiteral("types"), tr("list the registered plot types"), runTypes},
-        {QStringLiteral("geometry"), tr("print the geometry of a plot as JSON"), runGeometry},
+        {QStringLiteral("types"), QCoreApplication::tr("list the registered plot types"), runTypes},
+        {QStringLiteral("geometry"), QCoreApplication::tr("print the geometry of a plot as JSON"), runGeometry},
     };
 }

@@ -28,11 +28,6 @@ namespace {
 const int PixelsPerInch = 96;
 const double PointsPerPixel = 72.0 / PixelsPerInch;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 // Room around the legend and the title, and inside them, in pixels.
 const double Margin = 10;
 const double Padding = 7;
@@ -222,7 +217,7 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter) const
 bool PictureWriter::write(const QImage& image, const QString& path, Format format)
 {
     if (image.isNull()) {
-        m_error = tr("cannot write '%1': the picture is empty").arg(path);
+        m_error = QCoreApplication::tr("cannot write '%1': the picture is empty").arg(path);
         return false;
     }
     return writeFile(path, format, image.size(),
@@ -241,16 +236,16 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
 {
     m_error.clear();
     if (format != PngFormat && format != SvgFormat && format != PdfFormat) {
-        m_error = tr("cannot write '%1': the picture format is unknown").arg(path);
+        m_error = QCoreApplication::tr("cannot write '%1': the picture format is unknown").arg(path);
         return false;
     }
     if (size.isEmpty()) {
-        m_error = tr("cannot write '%1': the picture has no size").arg(path);
+        m_error = QCoreApplication::tr("cannot write '%1': the picture has no size").arg(path);
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_error = tr("cannot write '%1': %2").arg(path, file.errorString());
+        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, file.errorString());
         return false;
     }
     // The picture is drawn into memory and written in one write whose result is checked: the
@@ -312,17 +307,17 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
     // Every format leaves something; nothing written means the painter never began.
     if (!drawn || bytes.isEmpty()) {
         file.cancelWriting();
-        m_error = tr("cannot write '%1': %2").arg(path, tr("the picture could not be drawn"));
+        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, QCoreApplication::tr("the picture could not be drawn"));
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : tr("not every byte could be written");
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QCoreApplication::tr("not every byte could be written");
         file.cancelWriting();
-        m_error = tr("cannot write '%1': %2").arg(path, reason);
+        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, reason);
         return false;
     }
     if (!file.commit()) {
-        m_error = tr("cannot write '%1': %2").arg(path, file.errorString());
+        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, file.errorString());
         return false;
     }
     return true;

@@ -159,11 +159,6 @@ void writeX3dSurface(TextOut& out, const Surface& surface)
     out.literal("'/>\n</IndexedFaceSet>\n</Shape>\n");
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 } // namespace
 
 // Writes the visible surfaces of the model, in row order, as ASCII STL when `path` ends in
@@ -253,8 +248,8 @@ bool Plotter3DES::save(const QUrl& url)
 // The file dialog's filters, in the order of the formats PNG, PDF, X3D and STL.
 QStringList Plotter3DES::filters() const
 {
-    return {tr("PNG Image (*.png)"), tr("PDF Document (*.pdf)"), tr("X3D Document (*.x3d)"),
-            tr("STL Document (*.stl)")};
+    return {QObject::tr("PNG Image (*.png)"), QObject::tr("PDF Document (*.pdf)"), QObject::tr("X3D Document (*.x3d)"),
+            QObject::tr("STL Document (*.stl)")};
 }
 
 } // namespace Zorvan
