@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth libgl1-mesa-dri
           fonts-dejavu-core cmake ninja-build g++ poppler-utils libbenchmark-dev libmuparser-dev
-          python3 dpkg-dev)
+          python3 dpkg-dev qttranslations5-l10n)
 if [ "${1:-}" = "--test" ]; then
     # The marching-cubes tests compare tables and counts with scikit-image; exported surfaces are
     # read back by numpy-stl, admesh and xmllint.

@@ -5,687 +5,688 @@
     <name>@title:column</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter</translation>
     </message>
     <message>
         <source>Example</source>
-        <translation type="unfinished"></translation>
+        <translation>Beispiel</translation>
     </message>
     <message>
         <source>Plot</source>
-        <translation type="unfinished"></translation>
+        <translation>Darstellung</translation>
     </message>
 </context>
 <context>
     <name>QCoreApplication</name>
     <message>
         <source>The expression is not correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausdruck ist nicht korrekt</translation>
     </message>
     <message>
         <source>No value for the parameter &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Wert für den Parameter &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Cannot derive the expression by &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausdruck kann nicht nach &apos;%1&apos; abgeleitet werden</translation>
     </message>
     <message>
         <source>The derivative is too large (more than %1 nodes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ableitung ist zu groß (mehr als %1 Knoten)</translation>
     </message>
     <message>
         <source>There is no formula to derive</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt keine Formel zum Ableiten</translation>
     </message>
     <message>
         <source>The formula is too deeply nested to derive</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel ist zu tief verschachtelt, um sie abzuleiten</translation>
     </message>
     <message>
         <source>Cannot derive the user function &apos;%1&apos;: only built-in functions have a derivative</source>
-        <translation type="unfinished"></translation>
+        <translation>Die benutzerdefinierte Funktion &apos;%1&apos; kann nicht abgeleitet werden: Nur eingebaute Funktionen haben eine Ableitung</translation>
     </message>
     <message>
         <source>Cannot derive a sum whose bounds depend on &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Summe, deren Grenzen von &apos;%1&apos; abhängen, kann nicht abgeleitet werden</translation>
     </message>
     <message>
         <source>Cannot derive a product over a range</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Produkt über einen Bereich kann nicht abgeleitet werden</translation>
     </message>
     <message>
         <source>Cannot derive this formula</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Formel kann nicht abgeleitet werden</translation>
     </message>
     <message>
         <source>Cannot derive root(x, n) when n depends on &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>root(x, n) kann nicht abgeleitet werden, wenn n von &apos;%1&apos; abhängt</translation>
     </message>
     <message>
         <source>The factorial has no derivative</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Fakultät hat keine Ableitung</translation>
     </message>
     <message>
         <source>Cannot derive a comparison or a logical operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Vergleich oder eine logische Verknüpfung kann nicht abgeleitet werden</translation>
     </message>
     <message>
         <source>The variable &apos;%1&apos; has no value</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Variable &apos;%1&apos; hat keinen Wert</translation>
     </message>
     <message>
         <source>recursion too deep</source>
-        <translation type="unfinished"></translation>
+        <translation>Rekursion zu tief</translation>
     </message>
     <message>
         <source>A function cannot be used in arithmetic</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit einer Funktion kann nicht gerechnet werden</translation>
     </message>
     <message>
         <source>Cannot add or subtract a number and a vector, or vectors of different sizes</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Zahl und ein Vektor oder Vektoren verschiedener Größe können nicht addiert oder subtrahiert werden</translation>
     </message>
     <message>
         <source>Cannot multiply two vectors</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwei Vektoren können nicht multipliziert werden</translation>
     </message>
     <message>
         <source>Cannot divide by a vector</source>
-        <translation type="unfinished"></translation>
+        <translation>Durch einen Vektor kann nicht geteilt werden</translation>
     </message>
     <message>
         <source>This operation needs numbers, not vectors</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Operation braucht Zahlen, keine Vektoren</translation>
     </message>
     <message>
         <source>The evaluation takes too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Auswertung dauert zu lange</translation>
     </message>
     <message>
         <source>An operation without arguments</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Operation ohne Argumente</translation>
     </message>
     <message>
         <source>Wrong number of arguments</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsche Anzahl von Argumenten</translation>
     </message>
     <message>
         <source>&apos;^&apos; needs numbers</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;^&apos; braucht Zahlen</translation>
     </message>
     <message>
         <source>This operation needs numbers</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Operation braucht Zahlen</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is not a function</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ist keine Funktion</translation>
     </message>
     <message>
         <source>Wrong number of arguments for &apos;%1&apos;: %2 given, %3 expected</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsche Anzahl von Argumenten für &apos;%1&apos;: %2 angegeben, %3 erwartet</translation>
     </message>
     <message>
         <source>Unknown function &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannte Funktion &apos;%1&apos;</translation>
     </message>
     <message>
         <source>A malformed piecewise</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine fehlerhafte Fallunterscheidung (piecewise)</translation>
     </message>
     <message>
         <source>A piecewise condition must be a number or a truth value</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Bedingung in piecewise muss eine Zahl oder ein Wahrheitswert sein</translation>
     </message>
     <message>
         <source>A sum or product needs a body and two bounds</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Summe oder ein Produkt braucht einen Rumpf und zwei Grenzen</translation>
     </message>
     <message>
         <source>The bounds of a sum or product must be numbers</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Grenzen einer Summe oder eines Produkts müssen Zahlen sein</translation>
     </message>
     <message>
         <source>Too many terms in a sum or product</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu viele Glieder in einer Summe oder einem Produkt</translation>
     </message>
     <message>
         <source>The bounds of a sum or product are too large for its counter to advance by 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Grenzen einer Summe oder eines Produkts sind zu groß, als dass ihr Zähler in Schritten von 1 vorankäme</translation>
     </message>
     <message>
         <source>diff needs a body</source>
-        <translation type="unfinished"></translation>
+        <translation>diff braucht einen Rumpf</translation>
     </message>
     <message>
         <source>Cannot derive this expression</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Ausdruck kann nicht abgeleitet werden</translation>
     </message>
     <message>
         <source>Nothing to evaluate</source>
-        <translation type="unfinished"></translation>
+        <translation>Nichts auszuwerten</translation>
     </message>
     <message>
         <source>A declaration without a value</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Deklaration ohne Wert</translation>
     </message>
     <message>
         <source>Unknown kind of expression</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannte Art von Ausdruck</translation>
     </message>
     <message>
         <source>Unterminated comment at column %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht abgeschlossener Kommentar in Spalte %1</translation>
     </message>
     <message>
         <source>Unexpected character &apos;%1&apos; at column %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwartetes Zeichen &apos;%1&apos; in Spalte %2</translation>
     </message>
     <message>
         <source>The MathML is too deeply nested (more than %1 levels)</source>
-        <translation type="unfinished"></translation>
+        <translation>Das MathML ist zu tief verschachtelt (mehr als %1 Ebenen)</translation>
     </message>
     <message>
         <source>Invalid MathML at line %1, column %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges MathML in Zeile %1, Spalte %2: %3</translation>
     </message>
     <message>
         <source>The formula is too long (more than %1 characters)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel ist zu lang (mehr als %1 Zeichen)</translation>
     </message>
     <message>
         <source>The MathML has no root element</source>
-        <translation type="unfinished"></translation>
+        <translation>Das MathML hat kein Wurzelelement</translation>
     </message>
     <message>
         <source>The formula is too deeply nested (more than %1 levels)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel ist zu tief verschachtelt (mehr als %1 Ebenen)</translation>
     </message>
     <message>
         <source>The MathML holds no formula</source>
-        <translation type="unfinished"></translation>
+        <translation>Das MathML enthält keine Formel</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 must hold exactly one element</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 muss genau ein Element enthalten</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 needs at least one component</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 braucht mindestens eine Komponente</translation>
     </message>
     <message>
         <source>Unsupported MathML element &lt;%1&gt; at line %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstütztes MathML-Element &lt;%1&gt; in Zeile %2</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2: an e-notation number needs one &lt;sep/&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2: Eine Zahl in E-Notation braucht ein &lt;sep/&gt;</translation>
     </message>
     <message>
         <source>Unsupported number type &apos;%1&apos; at line %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstützter Zahlentyp &apos;%1&apos; in Zeile %2</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 must hold a number only</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 darf nur eine Zahl enthalten</translation>
     </message>
     <message>
         <source>Invalid number &apos;%1&apos; at line %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Zahl &apos;%1&apos; in Zeile %2</translation>
     </message>
     <message>
         <source>Invalid name &apos;%1&apos; at line %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Name &apos;%1&apos; in Zeile %2</translation>
     </message>
     <message>
         <source>&apos;%1&apos; cannot be a variable name (line %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann kein Variablenname sein (Zeile %2)</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 must hold one &lt;ci&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 muss ein &lt;ci&gt; enthalten</translation>
     </message>
     <message>
         <source>&apos;%1&apos; cannot be a parameter name (line %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann kein Parametername sein (Zeile %2)</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 ist leer</translation>
     </message>
     <message>
         <source>Only one &lt;%1&gt; is supported (line %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur ein &lt;%1&gt; wird unterstützt (Zeile %2)</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 needs &lt;bvar&gt;, &lt;lowlimit&gt;, &lt;uplimit&gt; and one body</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 braucht &lt;bvar&gt;, &lt;lowlimit&gt;, &lt;uplimit&gt; und einen Rumpf</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 needs one &lt;bvar&gt; and one body</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 braucht ein &lt;bvar&gt; und einen Rumpf</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 takes no &lt;bvar&gt; or limits</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 nimmt kein &lt;bvar&gt; und keine Grenzen</translation>
     </message>
     <message>
         <source>Wrong number of arguments for &lt;%1&gt; at line %2: %3 given</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsche Anzahl von Argumenten für &lt;%1&gt; in Zeile %2: %3 angegeben</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 takes no &lt;degree&gt; or &lt;logbase&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 nimmt kein &lt;degree&gt; und kein &lt;logbase&gt;</translation>
     </message>
     <message>
         <source>Invalid function &apos;%1&apos; at line %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Funktion &apos;%1&apos; in Zeile %2</translation>
     </message>
     <message>
         <source>Unsupported MathML operator &lt;%1&gt; at line %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstützter MathML-Operator &lt;%1&gt; in Zeile %2</translation>
     </message>
     <message>
         <source>The parameter &apos;%1&apos; appears twice</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Parameter &apos;%1&apos; kommt zweimal vor</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 must hold exactly one body</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 muss genau einen Rumpf enthalten</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 needs a &lt;bvar&gt; and a body</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 braucht ein &lt;bvar&gt; und einen Rumpf</translation>
     </message>
     <message>
         <source>&lt;%1&gt; at line %2 must hold a &lt;ci&gt; and a value</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;%1&gt; in Zeile %2 muss ein &lt;ci&gt; und einen Wert enthalten</translation>
     </message>
     <message>
         <source>&apos;%1&apos; cannot be declared (line %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann nicht deklariert werden (Zeile %2)</translation>
     </message>
     <message>
         <source>Misplaced or malformed &lt;%1&gt; at line %2 in a piecewise</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsch platziertes oder fehlerhaftes &lt;%1&gt; in Zeile %2 in einer Fallunterscheidung (piecewise)</translation>
     </message>
     <message>
         <source>Unexpected end of the formula</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwartetes Ende der Formel</translation>
     </message>
     <message>
         <source>Unexpected &apos;%1&apos; at column %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwartetes &apos;%1&apos; in Spalte %2</translation>
     </message>
     <message>
         <source>Missing &apos;%1&apos; at the end of the formula</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; fehlt am Ende der Formel</translation>
     </message>
     <message>
         <source>Unexpected &apos;%1&apos; at column %2, expected &apos;%3&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwartetes &apos;%1&apos; in Spalte %2, erwartet wurde &apos;%3&apos;</translation>
     </message>
     <message>
         <source>The formula is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel ist leer</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is a reserved word and cannot be declared</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ist ein reserviertes Wort und kann nicht deklariert werden</translation>
     </message>
     <message>
         <source>Comparisons cannot be chained: &apos;%1&apos; at column %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergleiche können nicht verkettet werden: &apos;%1&apos; in Spalte %2</translation>
     </message>
     <message>
         <source>Expected &apos;(&apos; after &apos;%1&apos; at column %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;(&apos; nach &apos;%1&apos; in Spalte %2 erwartet</translation>
     </message>
     <message>
         <source>&apos;%1&apos; cannot be a parameter name (column %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann kein Parametername sein (Spalte %2)</translation>
     </message>
     <message>
         <source>The branch &apos;? value&apos; must be the last one of a piecewise (column %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zweig &apos;? Wert&apos; muss der letzte einer Fallunterscheidung (piecewise) sein (Spalte %1)</translation>
     </message>
     <message>
         <source>at least %1</source>
-        <translation type="unfinished"></translation>
+        <translation>mindestens %1</translation>
     </message>
     <message>
         <source>%1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 bis %2</translation>
     </message>
     <message>
         <source>&apos;%1&apos; has no usable value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; hat keinen verwendbaren Wert</translation>
     </message>
     <message>
         <source>A function without a body</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Funktion ohne Rumpf</translation>
     </message>
     <message>
         <source>A vector needs at least one element</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Vektor braucht mindestens ein Element</translation>
     </message>
     <message>
         <source>A vector cannot hold a function</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Vektor kann keine Funktion enthalten</translation>
     </message>
     <message>
         <source>The elements of a vector must all have the same type</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Elemente eines Vektors müssen alle denselben Typ haben</translation>
     </message>
     <message>
         <source>An empty piecewise branch</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein leerer Zweig einer Fallunterscheidung (piecewise)</translation>
     </message>
     <message>
         <source>A piecewise condition must be a number or a truth value, not %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Bedingung in piecewise muss eine Zahl oder ein Wahrheitswert sein, nicht %1</translation>
     </message>
     <message>
         <source>The branches of a piecewise have different types: %1 and %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zweige einer Fallunterscheidung (piecewise) haben verschiedene Typen: %1 und %2</translation>
     </message>
     <message>
         <source>A piecewise needs at least one branch</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Fallunterscheidung (piecewise) braucht mindestens einen Zweig</translation>
     </message>
     <message>
         <source>A function cannot be used as an argument of &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Funktion kann nicht als Argument von &apos;%1&apos; verwendet werden</translation>
     </message>
     <message>
         <source>&apos;%1&apos; without arguments</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ohne Argumente</translation>
     </message>
     <message>
         <source>Cannot add or subtract %1 and %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 und %2 können nicht addiert oder subtrahiert werden</translation>
     </message>
     <message>
         <source>&apos;%1&apos; needs numbers, not %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; braucht Zahlen, nicht %2</translation>
     </message>
     <message>
         <source>The arguments of &apos;%1&apos; must be numbers, not %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Argumente von &apos;%1&apos; müssen Zahlen sein, nicht %2</translation>
     </message>
     <message>
         <source>The expression is too deeply nested</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausdruck ist zu tief verschachtelt</translation>
     </message>
     <message>
         <source>A piecewise branch outside a piecewise</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Zweig einer Fallunterscheidung außerhalb von piecewise</translation>
     </message>
     <message>
         <source>Cannot add or multiply functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Funktionen können nicht addiert oder multipliziert werden</translation>
     </message>
     <message>
         <source>Only numbers can be derived, not %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur Zahlen können abgeleitet werden, nicht %1</translation>
     </message>
     <message>
         <source>Surface z=F(x,y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fläche z=F(x,y)</translation>
     </message>
     <message>
         <source>Surface y=F(x,z)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fläche y=F(x,z)</translation>
     </message>
     <message>
         <source>Surface x=F(y,z)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fläche x=F(y,z)</translation>
     </message>
     <message>
         <source>Cylindrical Surface z=F(r: Radial, p: Polar)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zylindrische Fläche z=F(r: Radial, p: Polar)</translation>
     </message>
     <message>
         <source>Spherical Surface Radial=F(t:Azimuth, p: Polar)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sphärische Fläche Radial=F(t:Azimut, p: Polar)</translation>
     </message>
     <message>
         <source>Parametric Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>Parametrische Fläche</translation>
     </message>
     <message>
         <source>Plane Curve F(y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ebene Kurve F(y)</translation>
     </message>
     <message>
         <source>Plane Curve F(x)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ebene Kurve F(x)</translation>
     </message>
     <message>
         <source>We can only draw Real results.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur reelle Ergebnisse können gezeichnet werden.</translation>
     </message>
     <message>
         <source>x=%1 y=%2</source>
-        <translation type="unfinished"></translation>
+        <translation>x=%1 y=%2</translation>
     </message>
     <message>
         <source>Implicit Curve</source>
-        <translation type="unfinished"></translation>
+        <translation>Implizite Kurve</translation>
     </message>
     <message>
         <source>The curve was drawn coarser than asked: the region is too large to be searched at full detail</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kurve wurde gröber als gewünscht gezeichnet: Der Bereich ist zu groß, um ihn in voller Auflösung zu durchsuchen</translation>
     </message>
     <message>
         <source>The curve was drawn coarser than asked: the contour search reached its work limit, and parts of the curve may be missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kurve wurde gröber als gewünscht gezeichnet: Die Konturensuche hat ihre Arbeitsgrenze erreicht, Teile der Kurve können fehlen</translation>
     </message>
     <message>
         <source>Parametric Curve 2D</source>
-        <translation type="unfinished"></translation>
+        <translation>Parametrische Kurve 2D</translation>
     </message>
     <message>
         <source>Parametric Curve 3D</source>
-        <translation type="unfinished"></translation>
+        <translation>Parametrische Kurve 3D</translation>
     </message>
     <message>
         <source>Polar Curve r=F(p: Polar)</source>
-        <translation type="unfinished"></translation>
+        <translation>Polarkurve r=F(p: Polar)</translation>
     </message>
     <message>
         <source>Polar implicit Curve 0=F(r: Radial, p: Polar)</source>
-        <translation type="unfinished"></translation>
+        <translation>Implizite Polarkurve 0=F(r: Radial, p: Polar)</translation>
     </message>
     <message>
         <source>Implicit Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>Implizite Fläche</translation>
     </message>
     <message>
         <source>Inequalities and other formulas whose value is true or false are not plotted</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungleichungen und andere Formeln, deren Wert wahr oder falsch ist, werden nicht dargestellt</translation>
     </message>
     <message>
         <source>Function type &apos;%1&apos; not recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Funktionstyp &apos;%1&apos; nicht erkannt</translation>
     </message>
     <message>
         <source>Function &apos;%1&apos; not recognized</source>
-        <translation type="unfinished"></translation>
+        <translation>Funktion &apos;%1&apos; nicht erkannt</translation>
     </message>
     <message>
         <source>comment not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommentar nicht geschlossen</translation>
     </message>
     <message>
         <source>cannot write &apos;%1&apos;: the picture is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann nicht geschrieben werden: Das Bild ist leer</translation>
     </message>
     <message>
         <source>cannot write &apos;%1&apos;: the picture format is unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann nicht geschrieben werden: Das Bildformat ist unbekannt</translation>
     </message>
     <message>
         <source>cannot write &apos;%1&apos;: the picture has no size</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann nicht geschrieben werden: Das Bild hat keine Größe</translation>
     </message>
     <message>
         <source>cannot write &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>the picture could not be drawn</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild konnte nicht gezeichnet werden</translation>
     </message>
     <message>
         <source>not every byte could be written</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht alle Bytes konnten geschrieben werden</translation>
     </message>
     <message>
         <source>Selected viewport too small</source>
-        <translation type="unfinished"></translation>
+        <translation>Gewählter Ausschnitt zu klein</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is not an assignment NAME=VALUE</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ist keine Zuweisung NAME=WERT</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is a constant and cannot be given a value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ist eine Konstante und kann keinen Wert bekommen</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is a reserved word and cannot be given a value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ist ein reserviertes Wort und kann keinen Wert bekommen</translation>
     </message>
     <message>
         <source>Evaluates the statements of FORMULA, separated by &apos;;&apos;, in one variable store, after the assignments NAME=VALUE, and prints the value of the last one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wertet die durch &apos;;&apos; getrennten Anweisungen von FORMULA in einem gemeinsamen Variablenspeicher aus, nach den Zuweisungen NAME=VALUE, und gibt den Wert der letzten aus.</translation>
     </message>
     <message>
         <source>the statements to evaluate</source>
-        <translation type="unfinished"></translation>
+        <translation>die auszuwertenden Anweisungen</translation>
     </message>
     <message>
         <source>values of variables</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte von Variablen</translation>
     </message>
     <message>
         <source>a formula is needed</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Formel wird benötigt</translation>
     </message>
     <message>
         <source>There is nothing to evaluate</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt nichts auszuwerten</translation>
     </message>
     <message>
         <source>Prints FORMULA simplified.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt FORMULA vereinfacht aus.</translation>
     </message>
     <message>
         <source>the formula to simplify</source>
-        <translation type="unfinished"></translation>
+        <translation>die zu vereinfachende Formel</translation>
     </message>
     <message>
         <source>Prints the derivative of FORMULA as a function of its variables.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt die Ableitung von FORMULA als Funktion ihrer Variablen aus.</translation>
     </message>
     <message>
         <source>derive by NAME (default: the only variable)</source>
-        <translation type="unfinished"></translation>
+        <translation>nach NAME ableiten (Vorgabe: die einzige Variable)</translation>
     </message>
     <message>
         <source>the formula to derive</source>
-        <translation type="unfinished"></translation>
+        <translation>die abzuleitende Formel</translation>
     </message>
     <message>
         <source>the formula has no variable to derive by</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel hat keine Variable, nach der abgeleitet werden kann</translation>
     </message>
     <message>
         <source>the formula has several variables (%1): choose one with --var</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel hat mehrere Variablen (%1): Wählen Sie eine mit --var</translation>
     </message>
     <message>
         <source>Prints the type of FORMULA made a function of its free variables.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt den Typ von FORMULA aus, als Funktion ihrer freien Variablen.</translation>
     </message>
     <message>
         <source>the formula</source>
-        <translation type="unfinished"></translation>
+        <translation>die Formel</translation>
     </message>
     <message>
         <source>Prints the canonical text of TEXT.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt den kanonischen Text von TEXT aus.</translation>
     </message>
     <message>
         <source>read TEXT as content MathML</source>
-        <translation type="unfinished"></translation>
+        <translation>TEXT als Content-MathML lesen</translation>
     </message>
     <message>
         <source>a formula, as plain text or as MathML</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Formel, als reiner Text oder als MathML</translation>
     </message>
     <message>
         <source>Prints FORMULA as content MathML.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt FORMULA als Content-MathML aus.</translation>
     </message>
     <message>
         <source>evaluate formulas and print the last value</source>
-        <translation type="unfinished"></translation>
+        <translation>Formeln auswerten und den letzten Wert ausgeben</translation>
     </message>
     <message>
         <source>print a formula simplified</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Formel vereinfacht ausgeben</translation>
     </message>
     <message>
         <source>print the derivative of a formula</source>
-        <translation type="unfinished"></translation>
+        <translation>die Ableitung einer Formel ausgeben</translation>
     </message>
     <message>
         <source>print the type of a formula</source>
-        <translation type="unfinished"></translation>
+        <translation>den Typ einer Formel ausgeben</translation>
     </message>
     <message>
         <source>print the canonical text of a formula</source>
-        <translation type="unfinished"></translation>
+        <translation>den kanonischen Text einer Formel ausgeben</translation>
     </message>
     <message>
         <source>print a formula as content MathML</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Formel als Content-MathML ausgeben</translation>
     </message>
     <message>
         <source>not drawable</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht darstellbar</translation>
     </message>
     <message>
         <source>Lists the gallery of example formulas: name, plot type and formula, separated by tabs; with NAME, prints the formula of that example alone.
 The gallery is read from the folders dorereriz/plots of the data locations and from the folders in ZORVAN_PLOTS_PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet die Galerie der Beispielformeln auf: Name, Darstellungsart und Formel, durch Tabulatoren getrennt; mit NAME wird nur die Formel dieses Beispiels ausgegeben.
+Die Galerie wird aus den Ordnern dorereriz/plots der Datenverzeichnisse und aus den Ordnern in ZORVAN_PLOTS_PATH gelesen.</translation>
     </message>
     <message>
         <source>the example to print</source>
-        <translation type="unfinished"></translation>
+        <translation>das auszugebende Beispiel</translation>
     </message>
     <message>
         <source>at most one example name is taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchstens ein Beispielname wird angenommen</translation>
     </message>
     <message>
         <source>There is no example named &apos;%1&apos;. Run &apos;zorvan examples&apos; for the list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt kein Beispiel namens &apos;%1&apos;. &apos;zorvan examples&apos; zeigt die Liste.</translation>
     </message>
     <message>
         <source>list the gallery of examples, or print one</source>
-        <translation type="unfinished"></translation>
+        <translation>die Galerie der Beispiele auflisten oder eines ausgeben</translation>
     </message>
     <message>
         <source>Usage: zorvan COMMAND [options] [arguments]
@@ -694,352 +695,396 @@ Evaluates, simplifies, derives and plots formulas.
 
 Commands:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: zorvan BEFEHL [Optionen] [Argumente]
+
+Wertet Formeln aus, vereinfacht, leitet ab und stellt sie dar.
+
+Befehle:
+</translation>
     </message>
     <message>
         <source>  %1 show this text, or the options of a command
 
 Run &apos;zorvan help COMMAND&apos; for the options of a command.
 Exit status: 0 success, 1 formula rejected, 2 usage error.</source>
-        <translation type="unfinished"></translation>
+        <translation>  %1 diesen Text oder die Optionen eines Befehls anzeigen
+
+&apos;zorvan help BEFEHL&apos; zeigt die Optionen eines Befehls.
+Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     </message>
     <message>
         <source>exactly one formula is needed</source>
-        <translation type="unfinished"></translation>
+        <translation>Genau eine Formel wird benötigt</translation>
     </message>
     <message>
         <source>Run &apos;zorvan help %1&apos; for its options.</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;zorvan help %1&apos; zeigt die Optionen.</translation>
     </message>
     <message>
         <source>Unknown command &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannter Befehl &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Unknown command &apos;%1&apos;. Run &apos;zorvan help&apos; for the commands.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannter Befehl &apos;%1&apos;. &apos;zorvan help&apos; zeigt die Befehle.</translation>
     </message>
     <message>
         <source>The formula was rejected</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formel wurde abgelehnt</translation>
     </message>
     <message>
         <source>an interval is written NAME=LO..HI, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Intervall wird NAME=LO..HI geschrieben, nicht &apos;%1&apos;</translation>
     </message>
     <message>
         <source>The bounds of &apos;%1&apos; are not formulas: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Grenzen von &apos;%1&apos; sind keine Formeln: %2</translation>
     </message>
     <message>
         <source>The interval of &apos;%1&apos; is reversed: %2 is above %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Intervall von &apos;%1&apos; ist umgekehrt: %2 liegt über %3</translation>
     </message>
     <message>
         <source>No plot has the argument &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Darstellung hat das Argument &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix). For 3D pictures and surfaces see &apos;zorvan plot --3d --help&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet 2D-Darstellungen der Formeln in FILE (PNG, SVG oder PDF, nach der Dateiendung). Für 3D-Bilder und Flächen siehe &apos;zorvan plot --3d --help&apos;.</translation>
     </message>
     <message>
         <source>Picture size in pixels (default 800x600).</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildgröße in Pixeln (Vorgabe 800x600).</translation>
     </message>
     <message>
         <source>Region shown exactly (default -10..10 on both axes, widened to equal scales).</source>
-        <translation type="unfinished"></translation>
+        <translation>Genau gezeigter Bereich (Vorgabe -10..10 auf beiden Achsen, auf gleiche Maßstäbe erweitert).</translation>
     </message>
     <message>
         <source>Grid style: square, circle, cross, horizontal or vertical.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gitterart: square, circle, cross, horizontal oder vertical.</translation>
     </message>
     <message>
         <source>Grid steps and labels in multiples of pi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gitterschritte und Beschriftungen in Vielfachen von pi.</translation>
     </message>
     <message>
         <source>Angle labels in radians, degrees or gradians.</source>
-        <translation type="unfinished"></translation>
+        <translation>Winkelbeschriftungen in Bogenmaß (radians), Grad (degrees) oder Gon (gradians).</translation>
     </message>
     <message>
         <source>Range of a plot argument, repeatable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereich eines Arguments einer Darstellung, wiederholbar.</translation>
     </message>
     <message>
         <source>Picture file to write.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu schreibende Bilddatei.</translation>
     </message>
     <message>
         <source>Formulas to plot in the plane.</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Ebene darzustellende Formeln.</translation>
     </message>
     <message>
         <source>--size takes WxH, each side from 1 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--size nimmt BxH, jede Seite von 1 bis %1</translation>
     </message>
     <message>
         <source>--viewport takes XMIN,XMAX,YMIN,YMAX with XMIN &lt; XMAX and YMIN &lt; YMAX, neither extent too small to draw</source>
-        <translation type="unfinished"></translation>
+        <translation>--viewport nimmt XMIN,XMAX,YMIN,YMAX mit XMIN &lt; XMAX und YMIN &lt; YMAX, keine Ausdehnung zu klein zum Zeichnen</translation>
     </message>
     <message>
         <source>--grid takes square, circle, cross, horizontal or vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>--grid nimmt square, circle, cross, horizontal oder vertical</translation>
     </message>
     <message>
         <source>--angles takes radians, degrees or gradians</source>
-        <translation type="unfinished"></translation>
+        <translation>--angles nimmt radians, degrees oder gradians</translation>
     </message>
     <message>
         <source>an output file is required (-o FILE)</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Ausgabedatei ist erforderlich (-o DATEI)</translation>
     </message>
     <message>
         <source>the output file must end in .png, .svg or .pdf</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ausgabedatei muss auf .png, .svg oder .pdf enden</translation>
     </message>
     <message>
         <source>no formula given</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Formel angegeben</translation>
     </message>
     <message>
         <source>zorvan plot: drawing needs a graphical application object</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: Zum Zeichnen wird ein grafisches Anwendungsobjekt benötigt</translation>
     </message>
     <message>
         <source>zorvan plot: cannot plot &apos;%1&apos; in the plane%2</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: &apos;%1&apos; kann nicht in der Ebene dargestellt werden%2</translation>
     </message>
     <message>
         <source>zorvan plot: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: %1</translation>
     </message>
     <message>
         <source>draw plots into a picture (PNG, SVG, PDF) or a mesh (STL, X3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>Darstellungen in ein Bild (PNG, SVG, PDF) oder ein Netz (STL, X3D) zeichnen</translation>
     </message>
     <message>
         <source>zorvan plot: a 3D picture needs an X display with OpenGL; on a server run it as &apos;xvfb-run -a zorvan plot --3d ...&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: Ein 3D-Bild braucht eine X-Anzeige mit OpenGL; auf einem Server als &apos;xvfb-run -a zorvan plot --3d ...&apos; aufrufen</translation>
     </message>
     <message>
         <source>Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix; needs an X display), or writes their surfaces as STL or X3D.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet das 3D-Bild der Formeln in FILE (PNG oder PDF, nach der Dateiendung; braucht eine X-Anzeige) oder schreibt ihre Flächen als STL oder X3D.</translation>
     </message>
     <message>
         <source>Plot in space.</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Raum darstellen.</translation>
     </message>
     <message>
         <source>File to write.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu schreibende Datei.</translation>
     </message>
     <message>
         <source>Formulas to plot in space.</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Raum darzustellende Formeln.</translation>
     </message>
     <message>
         <source>--interval takes NAME=LO..HI, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>--interval nimmt NAME=LO..HI, nicht &apos;%1&apos;</translation>
     </message>
     <message>
         <source>the output file must end in .png, .pdf, .stl or .x3d</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ausgabedatei muss auf .png, .pdf, .stl oder .x3d enden</translation>
     </message>
     <message>
         <source>zorvan plot: cannot plot &apos;%1&apos; in space%2</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: &apos;%1&apos; kann nicht im Raum dargestellt werden%2</translation>
     </message>
     <message>
         <source>zorvan plot: the bounds of &apos;%1&apos; are not formulas</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: Die Grenzen von &apos;%1&apos; sind keine Formeln</translation>
     </message>
     <message>
         <source>zorvan plot: the interval of &apos;%1&apos; is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: Das Intervall von &apos;%1&apos; ist leer</translation>
     </message>
     <message>
         <source>zorvan plot: no plot has the argument &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: Keine Darstellung hat das Argument &apos;%1&apos;</translation>
     </message>
     <message>
         <source>zorvan plot: the OpenGL renderer drew nothing</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: Der OpenGL-Renderer hat nichts gezeichnet</translation>
     </message>
     <message>
         <source>zorvan plot: cannot write &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan plot: &apos;%1&apos; kann nicht geschrieben werden</translation>
     </message>
     <message>
         <source>Lists the registered plot types: id, name, dimension and arguments, separated by tabs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet die registrierten Darstellungsarten auf: Kennung, Name, Dimension und Argumente, durch Tabulatoren getrennt.</translation>
     </message>
     <message>
         <source>no arguments are taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Es werden keine Argumente angenommen</translation>
     </message>
     <message>
         <source>Prints the geometry of FORMULA as JSON after one update, as the plotters compute it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt die Geometrie von FORMULA nach einer Aktualisierung als JSON aus, so wie die Plotter sie berechnen.</translation>
     </message>
     <message>
         <source>plot in space</source>
-        <translation type="unfinished"></translation>
+        <translation>im Raum darstellen</translation>
     </message>
     <message>
         <source>the plane&apos;s visible area (default -10,10,-10,10)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the sampling resolution (default 500)</source>
-        <translation type="unfinished"></translation>
+        <translation>der sichtbare Bereich der Ebene (Vorgabe -10,10,-10,10)</translation>
     </message>
     <message>
         <source>fix the range of an argument; may be repeated</source>
-        <translation type="unfinished"></translation>
+        <translation>den Bereich eines Arguments festlegen; wiederholbar</translation>
     </message>
     <message>
         <source>the formula to plot</source>
-        <translation type="unfinished"></translation>
+        <translation>die darzustellende Formel</translation>
     </message>
     <message>
         <source>the viewport must be four finite numbers XMIN,XMAX,YMIN,YMAX with XMIN &lt; XMAX and YMIN &lt; YMAX, neither extent too small to draw</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausschnitt muss aus vier endlichen Zahlen XMIN,XMAX,YMIN,YMAX mit XMIN &lt; XMAX und YMIN &lt; YMAX bestehen, keine Ausdehnung zu klein zum Zeichnen</translation>
     </message>
     <message>
         <source>the resolution must be a whole number from 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Auflösung muss eine ganze Zahl von 0 bis %1 sein</translation>
     </message>
     <message>
         <source>the geometry could not be written to standard output</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Geometrie konnte nicht in die Standardausgabe geschrieben werden</translation>
     </message>
     <message>
         <source>list the registered plot types</source>
-        <translation type="unfinished"></translation>
+        <translation>die registrierten Darstellungsarten auflisten</translation>
     </message>
     <message>
         <source>print the geometry of a plot as JSON</source>
-        <translation type="unfinished"></translation>
+        <translation>die Geometrie einer Darstellung als JSON ausgeben</translation>
+    </message>
+    <message>
+        <source>Result: %1</source>
+        <translation>Ergebnis: %1</translation>
+    </message>
+    <message>
+        <source>To Expression</source>
+        <translation>In Ausdruck umwandeln</translation>
+    </message>
+    <message>
+        <source>To MathML</source>
+        <translation>In MathML umwandeln</translation>
+    </message>
+    <message>
+        <source>Simplify</source>
+        <translation>Vereinfachen</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>Beispiele</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Grid points per axis of implicit surfaces, 2 to %1 (default 64).</source>
+        <translation>Gitterpunkte je Achse impliziter Flächen, 2 bis %1 (Vorgabe 64).</translation>
+    </message>
+    <message>
+        <source>--resolution takes a whole number from 2 to %1</source>
+        <translation>--resolution nimmt eine ganze Zahl von 2 bis %1</translation>
+    </message>
+    <message>
+        <source>the sampling resolution (default 500; for implicit surfaces the grid&apos;s points per axis, 2 to 512, default 64)</source>
+        <translation>die Abtastauflösung (Vorgabe 500; für implizite Flächen die Gitterpunkte je Achse, 2 bis 512, Vorgabe 64)</translation>
+    </message>
+    <message>
+        <source>the resolution of an implicit surface must be a whole number from 2 to %1</source>
+        <translation>Die Auflösung einer impliziten Fläche muss eine ganze Zahl von 2 bis %1 sein</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>PNG Image (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG-Bild (*.png)</translation>
     </message>
     <message>
         <source>PDF Document (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF-Dokument (*.pdf)</translation>
     </message>
     <message>
         <source>X3D Document (*.x3d)</source>
-        <translation type="unfinished"></translation>
+        <translation>X3D-Dokument (*.x3d)</translation>
     </message>
     <message>
         <source>STL Document (*.stl)</source>
-        <translation type="unfinished"></translation>
+        <translation>STL-Dokument (*.stl)</translation>
     </message>
 </context>
 <context>
     <name>Session</name>
     <message>
         <source>it is not an object</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist kein Objekt</translation>
     </message>
     <message>
         <source>it has no formula text</source>
-        <translation type="unfinished"></translation>
+        <translation>sie hat keinen Formeltext</translation>
     </message>
     <message>
         <source>its name is not a text</source>
-        <translation type="unfinished"></translation>
+        <translation>ihr Name ist kein Text</translation>
     </message>
     <message>
         <source>its colour is not a colour</source>
-        <translation type="unfinished"></translation>
+        <translation>ihre Farbe ist keine Farbe</translation>
     </message>
     <message>
         <source>its visibility is not true or false</source>
-        <translation type="unfinished"></translation>
+        <translation>ihre Sichtbarkeit ist weder wahr noch falsch</translation>
     </message>
     <message>
         <source>its space is neither &quot;2d&quot; nor &quot;3d&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>ihr Raum ist weder &quot;2d&quot; noch &quot;3d&quot;</translation>
     </message>
     <message>
         <source>the viewport is damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausschnitt ist beschädigt</translation>
     </message>
     <message>
         <source>the viewport is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausschnitt ist leer</translation>
     </message>
     <message>
         <source>the grid style is unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Gitterart ist unbekannt</translation>
     </message>
     <message>
         <source>the grid switch is not true or false</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Gitterschalter ist weder wahr noch falsch</translation>
     </message>
     <message>
         <source>the π ticks switch is not true or false</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schalter für π-Skalenstriche ist weder wahr noch falsch</translation>
     </message>
     <message>
         <source>the angle unit is unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Winkeleinheit ist unbekannt</translation>
     </message>
     <message>
         <source>the 3D plot style is unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3D-Darstellungsstil ist unbekannt</translation>
     </message>
     <message>
         <source>the tab is neither &quot;2d&quot; nor &quot;3d&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Reiter ist weder &quot;2d&quot; noch &quot;3d&quot;</translation>
     </message>
     <message>
         <source>The file is damaged or incomplete (%1 at byte %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist beschädigt oder unvollständig (%1 bei Byte %2).</translation>
     </message>
     <message>
         <source>The file is not a Zorvan session.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist keine Zorvan-Sitzung.</translation>
     </message>
     <message>
         <source>The session has no valid format version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung hat keine gültige Formatversion.</translation>
     </message>
     <message>
         <source>The session was written in a newer format (version %1); this program reads version %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung wurde in einem neueren Format geschrieben (Version %1); dieses Programm liest Version %2.</translation>
     </message>
     <message>
         <source>The session is damaged: it has no list of plots.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung ist beschädigt: Sie hat keine Liste von Darstellungen.</translation>
     </message>
     <message>
         <source>The session is damaged: plot %1 is unreadable, %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung ist beschädigt: Darstellung %1 ist unlesbar, %2.</translation>
     </message>
     <message>
         <source>the view settings are not an object</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ansichtseinstellungen sind kein Objekt</translation>
     </message>
     <message>
         <source>The session is damaged: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung ist beschädigt: %1.</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>Cannot open %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1053,883 +1098,892 @@ Opens a session file, or starts a new session with the given formulas.
   --tab 2d|3d        the tab to show
   --timing           print the time from start to the first painted frame and exit
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: zorvan-studio [SITZUNG.json | FORMEL ...] [--screenshot DATEI [--tab 2d|3d]]
+
+Öffnet eine Sitzungsdatei oder beginnt eine neue Sitzung mit den angegebenen Formeln.
+  --screenshot DATEI das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden;
+                     eine abgelehnte Datei oder Formel wird gemeldet, der Status ist dann 1
+  --tab 2d|3d        der anzuzeigende Reiter
+  --timing           die Zeit vom Start bis zum ersten gezeichneten Bild ausgeben und beenden
+</translation>
     </message>
     <message>
         <source>zorvan-studio: %1 needs a value</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan-studio: %1 braucht einen Wert</translation>
     </message>
     <message>
         <source>zorvan-studio: --tab takes 2d or 3d, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan-studio: --tab nimmt 2d oder 3d, nicht &quot;%1&quot;</translation>
     </message>
     <message>
         <source>zorvan-studio: cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>zorvan-studio: %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>Add %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hinzufügen</translation>
     </message>
     <message>
         <source>Add Plots</source>
-        <translation type="unfinished"></translation>
+        <translation>Darstellungen hinzufügen</translation>
     </message>
     <message>
         <source>Remove %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 entfernen</translation>
     </message>
     <message>
         <source>Recolour %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 umfärben</translation>
     </message>
     <message>
         <source>Hide %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ausblenden</translation>
     </message>
     <message>
         <source>Show %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 einblenden</translation>
     </message>
     <message>
         <source>Rename %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 umbenennen</translation>
     </message>
     <message>
         <source>Edit %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 bearbeiten</translation>
     </message>
 </context>
 <context>
     <name>Studio::GalleryDock</name>
     <message>
         <source>Gallery</source>
-        <translation type="unfinished"></translation>
+        <translation>Galerie</translation>
     </message>
     <message>
         <source>&amp;Add to Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Sitzung &amp;hinzufügen</translation>
     </message>
 </context>
 <context>
     <name>Studio::MainWindow</name>
     <message>
         <source>Zorvan sessions (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zorvan-Sitzungen (*.json)</translation>
     </message>
     <message>
         <source>Type a formula, then Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Formel eingeben, dann Eingabetaste</translation>
     </message>
     <message>
         <source>&quot;%1&quot; cannot be drawn in the plot&apos;s space; the formula stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; kann im Raum der Darstellung nicht gezeichnet werden; die Formel bleibt unverändert.</translation>
     </message>
     <message>
         <source>2D</source>
-        <translation type="unfinished"></translation>
+        <translation>2D</translation>
     </message>
     <message>
         <source>3D</source>
-        <translation type="unfinished"></translation>
+        <translation>3D</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereit</translation>
     </message>
     <message>
         <source>&amp;Remove Plot</source>
-        <translation type="unfinished"></translation>
+        <translation>Darstellung &amp;entfernen</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neu</translation>
     </message>
     <message>
         <source>&amp;Open…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;ffnen…</translation>
     </message>
     <message>
         <source>Open &amp;Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>Save &amp;As…</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern &amp;unter…</translation>
     </message>
     <message>
         <source>&amp;Export Picture…</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild &amp;exportieren…</translation>
     </message>
     <message>
         <source>&amp;Copy Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild &amp;kopieren</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederholen</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>&amp;Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gitter</translation>
     </message>
     <message>
         <source>&amp;Show Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Gitter &amp;anzeigen</translation>
     </message>
     <message>
         <source>&amp;Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Au&amp;tomatisch</translation>
     </message>
     <message>
         <source>S&amp;quares</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quadrate</translation>
     </message>
     <message>
         <source>&amp;Polar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Polar</translation>
     </message>
     <message>
         <source>&amp;Crosses</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kreuze</translation>
     </message>
     <message>
         <source>&amp;Horizontal Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Horizontale Linien</translation>
     </message>
     <message>
         <source>&amp;Vertical Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vertikale Linien</translation>
     </message>
     <message>
         <source>Ticks in Multiples of &amp;π</source>
-        <translation type="unfinished"></translation>
+        <translation>Skalenstriche in Vielfachen von &amp;π</translation>
     </message>
     <message>
         <source>&amp;Angle Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Winkeleinheit</translation>
     </message>
     <message>
         <source>&amp;Radians</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bogenmaß</translation>
     </message>
     <message>
         <source>&amp;Degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Grad</translation>
     </message>
     <message>
         <source>&amp;Gradians</source>
-        <translation type="unfinished"></translation>
+        <translation>G&amp;on</translation>
     </message>
     <message>
         <source>3D Plot &amp;Style</source>
-        <translation type="unfinished"></translation>
+        <translation>3D-Dar&amp;stellungsstil</translation>
     </message>
     <message>
         <source>&amp;Points</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Punkte</translation>
     </message>
     <message>
         <source>&amp;Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Linien</translation>
     </message>
     <message>
         <source>&amp;Solid</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Flächen</translation>
     </message>
     <message>
         <source>&amp;Reset View</source>
-        <translation type="unfinished"></translation>
+        <translation>Ansicht &amp;zurücksetzen</translation>
     </message>
     <message>
         <source>Show &amp;Gallery</source>
-        <translation type="unfinished"></translation>
+        <translation>Ga&amp;lerie anzeigen</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>&amp;Formula Language</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Formelsprache</translation>
     </message>
     <message>
         <source>&amp;About Zorvan Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;ber Zorvan Studio</translation>
     </message>
     <message>
         <source>No kind of plot fits this formula.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Darstellungsart passt zu dieser Formel.</translation>
     </message>
     <message>
         <source>Cannot plot &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; kann nicht dargestellt werden: %2</translation>
     </message>
     <message>
         <source>Colour of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe von %1</translation>
     </message>
     <message>
         <source>Plot %1 (&quot;%2&quot;) was left out: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Darstellung %1 (&quot;%2&quot;) wurde ausgelassen: %3</translation>
     </message>
     <message>
         <source>Cannot Open Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitzung kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>%1 was not opened.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurde nicht geöffnet.
+%2</translation>
     </message>
     <message>
         <source>Opened %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 geöffnet</translation>
     </message>
     <message>
         <source>Session Opened with Problems</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitzung mit Problemen geöffnet</translation>
     </message>
     <message>
         <source>%1
 Saving the session leaves these plots out of the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation>
     </message>
     <message>
         <source>Cannot Save Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitzung kann nicht gespeichert werden</translation>
     </message>
     <message>
         <source>Saved %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 gespeichert</translation>
     </message>
     <message>
         <source>Unsaved Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungespeicherte Änderungen</translation>
     </message>
     <message>
         <source>The session has changes that are not saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung hat Änderungen, die nicht gespeichert sind.</translation>
     </message>
     <message>
         <source>Save them before they are dropped?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sollen sie gespeichert werden, bevor sie verworfen werden?</translation>
     </message>
     <message>
         <source>Open Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitzung öffnen</translation>
     </message>
     <message>
         <source>Save Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Sitzung speichern</translation>
     </message>
     <message>
         <source>session.json</source>
-        <translation type="unfinished"></translation>
+        <translation>sitzung.json</translation>
     </message>
     <message>
         <source>PNG Image (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG-Bild (*.png)</translation>
     </message>
     <message>
         <source>SVG Image (*.svg)</source>
-        <translation type="unfinished"></translation>
+        <translation>SVG-Bild (*.svg)</translation>
     </message>
     <message>
         <source>PDF Document (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF-Dokument (*.pdf)</translation>
     </message>
     <message>
         <source>A 3D picture is written as PNG, PDF, STL or X3D, not as &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein 3D-Bild wird als PNG, PDF, STL oder X3D geschrieben, nicht als &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Cannot write %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>Cannot Export Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild kann nicht exportiert werden</translation>
     </message>
     <message>
         <source>Wrote %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 geschrieben</translation>
     </message>
     <message>
         <source>Export Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild exportieren</translation>
     </message>
     <message>
         <source>The Formula Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Formelsprache</translation>
     </message>
     <message>
         <source>About Zorvan Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Zorvan Studio</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Zorvan Studio %1&lt;/h3&gt;&lt;p&gt;Plots formulas as curves and surfaces: type a formula and press Return, or pick one from the gallery.&lt;/p&gt;&lt;p&gt;Built with Qt %2.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;h3&gt;Zorvan Studio %1&lt;/h3&gt;&lt;p&gt;Stellt Formeln als Kurven und Flächen dar: Geben Sie eine Formel ein und drücken Sie die Eingabetaste, oder wählen Sie eine aus der Galerie.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&amp;Clear List</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste &amp;leeren</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbenannt</translation>
     </message>
     <message>
         <source>%1[*] — Zorvan Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>%1[*] — Zorvan Studio</translation>
     </message>
 </context>
 <context>
     <name>Studio::PlotListModel</name>
     <message>
         <source>%1: %2 (%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 (%3)</translation>
     </message>
     <message>
         <source>Formula</source>
-        <translation type="unfinished"></translation>
+        <translation>Formel</translation>
     </message>
 </context>
 <context>
     <name>Studio::View2D</name>
     <message>
         <source>%1   slope=%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1   Steigung=%2</translation>
     </message>
     <message>
         <source>A 2D picture is written as PNG, SVG or PDF, not as &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein 2D-Bild wird als PNG, SVG oder PDF geschrieben, nicht als &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
     <name>Zorvan::Language</name>
     <message>
         <source>The ratio of a circle&apos;s circumference to its diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Verhältnis von Umfang und Durchmesser eines Kreises</translation>
     </message>
     <message>
         <source>Euler&apos;s number, the base of the natural logarithm</source>
-        <translation type="unfinished"></translation>
+        <translation>Die eulersche Zahl, die Basis des natürlichen Logarithmus</translation>
     </message>
     <message>
         <source>The truth value true</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Wahrheitswert wahr</translation>
     </message>
     <message>
         <source>The truth value false</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Wahrheitswert falsch</translation>
     </message>
     <message>
         <source>Positive infinity</source>
-        <translation type="unfinished"></translation>
+        <translation>Positiv unendlich</translation>
     </message>
     <message>
         <source>Not a number, the value of an undefined result</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Zahl (NaN), der Wert eines undefinierten Ergebnisses</translation>
     </message>
     <message>
         <source>Addition; vectors add element-wise</source>
-        <translation type="unfinished"></translation>
+        <translation>Addition; Vektoren werden elementweise addiert</translation>
     </message>
     <message>
         <source>Subtraction; vectors subtract element-wise</source>
-        <translation type="unfinished"></translation>
+        <translation>Subtraktion; Vektoren werden elementweise subtrahiert</translation>
     </message>
     <message>
         <source>Negation: -x^2 is -(x^2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Negation: -x^2 ist -(x^2)</translation>
     </message>
     <message>
         <source>Multiplication, also written without * after a number or &apos;)&apos;: 2x</source>
-        <translation type="unfinished"></translation>
+        <translation>Multiplikation, nach einer Zahl oder &apos;)&apos; auch ohne * geschrieben: 2x</translation>
     </message>
     <message>
         <source>Division</source>
-        <translation type="unfinished"></translation>
+        <translation>Division</translation>
     </message>
     <message>
         <source>Power, right associative: 2^3^2 is 2^9</source>
-        <translation type="unfinished"></translation>
+        <translation>Potenz, rechtsassoziativ: 2^3^2 ist 2^9</translation>
     </message>
     <message>
         <source>Factorial, the gamma function for non-integers</source>
-        <translation type="unfinished"></translation>
+        <translation>Fakultät, für nicht ganze Zahlen die Gammafunktion</translation>
     </message>
     <message>
         <source>Equal; a top-level = makes the formula an equation</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleich; ein = auf oberster Ebene macht die Formel zu einer Gleichung</translation>
     </message>
     <message>
         <source>Not equal</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungleich</translation>
     </message>
     <message>
         <source>Less than</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleiner als</translation>
     </message>
     <message>
         <source>Less than or equal</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleiner oder gleich</translation>
     </message>
     <message>
         <source>Greater than</source>
-        <translation type="unfinished"></translation>
+        <translation>Größer als</translation>
     </message>
     <message>
         <source>Greater than or equal</source>
-        <translation type="unfinished"></translation>
+        <translation>Größer oder gleich</translation>
     </message>
     <message>
         <source>True when both operands are true</source>
-        <translation type="unfinished"></translation>
+        <translation>Wahr, wenn beide Operanden wahr sind</translation>
     </message>
     <message>
         <source>True when either operand is true</source>
-        <translation type="unfinished"></translation>
+        <translation>Wahr, wenn mindestens ein Operand wahr ist</translation>
     </message>
     <message>
         <source>True when exactly one operand is true</source>
-        <translation type="unfinished"></translation>
+        <translation>Wahr, wenn genau ein Operand wahr ist</translation>
     </message>
     <message>
         <source>True when the operand is false</source>
-        <translation type="unfinished"></translation>
+        <translation>Wahr, wenn der Operand falsch ist</translation>
     </message>
     <message>
         <source>Sine of an angle in radians</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinus eines Winkels im Bogenmaß</translation>
     </message>
     <message>
         <source>Cosine of an angle in radians</source>
-        <translation type="unfinished"></translation>
+        <translation>Kosinus eines Winkels im Bogenmaß</translation>
     </message>
     <message>
         <source>Tangent of an angle in radians</source>
-        <translation type="unfinished"></translation>
+        <translation>Tangens eines Winkels im Bogenmaß</translation>
     </message>
     <message>
         <source>Cotangent, 1/tan(x)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kotangens, 1/tan(x)</translation>
     </message>
     <message>
         <source>Secant, 1/cos(x)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sekans, 1/cos(x)</translation>
     </message>
     <message>
         <source>Cosecant, 1/sin(x)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kosekans, 1/sin(x)</translation>
     </message>
     <message>
         <source>Inverse sine, in radians</source>
-        <translation type="unfinished"></translation>
+        <translation>Arkussinus, im Bogenmaß</translation>
     </message>
     <message>
         <source>Inverse cosine, in radians</source>
-        <translation type="unfinished"></translation>
+        <translation>Arkuskosinus, im Bogenmaß</translation>
     </message>
     <message>
         <source>Inverse tangent, in radians</source>
-        <translation type="unfinished"></translation>
+        <translation>Arkustangens, im Bogenmaß</translation>
     </message>
     <message>
         <source>Hyperbolic sine</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinus hyperbolicus</translation>
     </message>
     <message>
         <source>Hyperbolic cosine</source>
-        <translation type="unfinished"></translation>
+        <translation>Kosinus hyperbolicus</translation>
     </message>
     <message>
         <source>Hyperbolic tangent</source>
-        <translation type="unfinished"></translation>
+        <translation>Tangens hyperbolicus</translation>
     </message>
     <message>
         <source>Inverse hyperbolic sine</source>
-        <translation type="unfinished"></translation>
+        <translation>Areasinus hyperbolicus</translation>
     </message>
     <message>
         <source>Inverse hyperbolic cosine</source>
-        <translation type="unfinished"></translation>
+        <translation>Areakosinus hyperbolicus</translation>
     </message>
     <message>
         <source>Inverse hyperbolic tangent</source>
-        <translation type="unfinished"></translation>
+        <translation>Areatangens hyperbolicus</translation>
     </message>
     <message>
         <source>The exponential function, e to the power x</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Exponentialfunktion, e hoch x</translation>
     </message>
     <message>
         <source>Natural logarithm</source>
-        <translation type="unfinished"></translation>
+        <translation>Natürlicher Logarithmus</translation>
     </message>
     <message>
         <source>Logarithm to base 10</source>
-        <translation type="unfinished"></translation>
+        <translation>Logarithmus zur Basis 10</translation>
     </message>
     <message>
         <source>Square root</source>
-        <translation type="unfinished"></translation>
+        <translation>Quadratwurzel</translation>
     </message>
     <message>
         <source>Real n-th root, negative for odd n and negative x</source>
-        <translation type="unfinished"></translation>
+        <translation>Reelle n-te Wurzel, negativ für ungerades n und negatives x</translation>
     </message>
     <message>
         <source>Absolute value</source>
-        <translation type="unfinished"></translation>
+        <translation>Betrag</translation>
     </message>
     <message>
         <source>The sign of x: -1, 0 or 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Vorzeichen von x: -1, 0 oder 1</translation>
     </message>
     <message>
         <source>The largest integer not above x</source>
-        <translation type="unfinished"></translation>
+        <translation>Die größte ganze Zahl, die nicht größer als x ist</translation>
     </message>
     <message>
         <source>The smallest integer not below x</source>
-        <translation type="unfinished"></translation>
+        <translation>Die kleinste ganze Zahl, die nicht kleiner als x ist</translation>
     </message>
     <message>
         <source>The nearest integer, halves away from zero</source>
-        <translation type="unfinished"></translation>
+        <translation>Die nächste ganze Zahl, Hälften von null weg gerundet</translation>
     </message>
     <message>
         <source>The smallest of the arguments</source>
-        <translation type="unfinished"></translation>
+        <translation>Das kleinste der Argumente</translation>
     </message>
     <message>
         <source>The largest of the arguments</source>
-        <translation type="unfinished"></translation>
+        <translation>Das größte der Argumente</translation>
     </message>
     <message>
         <source>Remainder of a/b with the sign of b; NaN for b = 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Rest von a/b mit dem Vorzeichen von b; NaN für b = 0</translation>
     </message>
     <message>
         <source>A vector of its components</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Vektor aus seinen Komponenten</translation>
     </message>
     <message>
         <source>The value of the first branch whose condition holds</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Wert des ersten Zweigs, dessen Bedingung erfüllt ist</translation>
     </message>
     <message>
         <source>Sum of the body for k from a to b in steps of 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Summe des Rumpfs für k von a bis b in Schritten von 1</translation>
     </message>
     <message>
         <source>Product of the body for k from a to b in steps of 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Produkt des Rumpfs für k von a bis b in Schritten von 1</translation>
     </message>
     <message>
         <source>The derivative of the body by x, as a function of x</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ableitung des Rumpfs nach x, als Funktion von x</translation>
     </message>
 </context>
 <context>
     <name>dictionary</name>
     <message>
         <source>The parabola y = x²/4, a conic section</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Parabel y = x²/4, ein Kegelschnitt</translation>
     </message>
     <message>
         <source>A cubic with two turning points</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine kubische Funktion mit zwei Extrempunkten</translation>
     </message>
     <message>
         <source>The sine wave</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sinuswelle</translation>
     </message>
     <message>
         <source>The tangent, broken at each of its poles</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Tangens, an jedem seiner Pole unterbrochen</translation>
     </message>
     <message>
         <source>The rectangular hyperbola y = 4/x</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gleichseitige Hyperbel y = 4/x</translation>
     </message>
     <message>
         <source>The bell curve of the normal distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Glockenkurve der Normalverteilung</translation>
     </message>
     <message>
         <source>The sinc function sin(x)/x, the shape of a diffraction pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>Die sinc-Funktion sin(x)/x, die Form eines Beugungsmusters</translation>
     </message>
     <message>
         <source>A damped oscillation</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine gedämpfte Schwingung</translation>
     </message>
     <message>
         <source>The catenary, the shape of a hanging chain</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kettenlinie, die Form einer hängenden Kette</translation>
     </message>
     <message>
         <source>The absolute value, a V</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Betrag, ein V</translation>
     </message>
     <message>
         <source>The floor function, a staircase</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Abrundungsfunktion, eine Treppe</translation>
     </message>
     <message>
         <source>The parabola x = y²/4, opening to the right</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Parabel x = y²/4, nach rechts geöffnet</translation>
     </message>
     <message>
         <source>A sine wave along the y axis</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Sinuswelle entlang der y-Achse</translation>
     </message>
     <message>
         <source>The cardioid, the heart-shaped path of a point on a circle rolling around another</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kardioide, die herzförmige Bahn eines Punktes auf einem Kreis, der um einen anderen rollt</translation>
     </message>
     <message>
         <source>The limaçon of Pascal, with its inner loop</source>
-        <translation type="unfinished"></translation>
+        <translation>Die pascalsche Schnecke mit ihrer inneren Schleife</translation>
     </message>
     <message>
         <source>A rose of three petals</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Rosenkurve mit drei Blättern</translation>
     </message>
     <message>
         <source>A rose of four petals</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Rosenkurve mit vier Blättern</translation>
     </message>
     <message>
         <source>The spiral of Archimedes, r growing with the angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Die archimedische Spirale, r wächst mit dem Winkel</translation>
     </message>
     <message>
         <source>The logarithmic spiral, which keeps its shape when scaled</source>
-        <translation type="unfinished"></translation>
+        <translation>Die logarithmische Spirale, die beim Skalieren ihre Form behält</translation>
     </message>
     <message>
         <source>The butterfly curve</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Schmetterlingskurve</translation>
     </message>
     <message>
         <source>The heart curve</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Herzkurve</translation>
     </message>
     <message>
         <source>A Lissajous figure with frequencies 3 : 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Lissajous-Figur mit den Frequenzen 3 : 2</translation>
     </message>
     <message>
         <source>A Lissajous figure with frequencies 5 : 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Lissajous-Figur mit den Frequenzen 5 : 4</translation>
     </message>
     <message>
         <source>The astroid, a star of four cusps</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Astroide, ein Stern mit vier Spitzen</translation>
     </message>
     <message>
         <source>The deltoid, traced by a circle rolling inside one three times its size</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Deltoide, gezeichnet von einem Kreis, der in einem dreimal so großen abrollt</translation>
     </message>
     <message>
         <source>The cycloid, the path of a point on a rolling wheel</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zykloide, die Bahn eines Punktes auf einem rollenden Rad</translation>
     </message>
     <message>
         <source>A hypotrochoid, as drawn with a spirograph</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Hypotrochoide, wie mit einem Spirographen gezeichnet</translation>
     </message>
     <message>
         <source>The involute of a circle, unwound like a taut string</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kreisevolvente, abgewickelt wie ein straff gespannter Faden</translation>
     </message>
     <message>
         <source>A circle of radius 5</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Kreis mit dem Radius 5</translation>
     </message>
     <message>
         <source>An ellipse with half-axes 8 and 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Ellipse mit den Halbachsen 8 und 4</translation>
     </message>
     <message>
         <source>A hyperbola with its two branches</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Hyperbel mit ihren zwei Ästen</translation>
     </message>
     <message>
         <source>The folium of Descartes</source>
-        <translation type="unfinished"></translation>
+        <translation>Das kartesische Blatt</translation>
     </message>
     <message>
         <source>The lemniscate of Bernoulli, a figure eight</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Lemniskate von Bernoulli, eine liegende Acht</translation>
     </message>
     <message>
         <source>An oval of Cassini: the product of the distances to two foci is constant</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine cassinische Kurve: Das Produkt der Abstände zu zwei Brennpunkten ist konstant</translation>
     </message>
     <message>
         <source>The devil&apos;s curve</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Teufelskurve</translation>
     </message>
     <message>
         <source>An elliptic curve</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine elliptische Kurve</translation>
     </message>
     <message>
         <source>The trifolium, a clover of three leaves</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Trifolium, ein dreiblättriges Kleeblatt</translation>
     </message>
     <message>
         <source>The heart as an implicit curve</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Herz als implizite Kurve</translation>
     </message>
     <message>
         <source>The zero lines of sin(x) + cos(y), a grid of wavy diagonals</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nulllinien von sin(x) + cos(y), ein Gitter aus welligen Diagonalen</translation>
     </message>
     <message>
         <source>The lemniscate in polar form, r² = 64 cos 2p</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Lemniskate in Polarform, r² = 64 cos 2p</translation>
     </message>
     <message>
         <source>A rose of three petals in polar form, r = 6 cos 3p</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Rosenkurve mit drei Blättern in Polarform, r = 6 cos 3p</translation>
     </message>
     <message>
         <source>A helix, the thread of a screw</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Schraubenlinie, das Gewinde einer Schraube</translation>
     </message>
     <message>
         <source>The trefoil knot</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Kleeblattknoten</translation>
     </message>
     <message>
         <source>Viviani&apos;s curve, where a sphere meets a cylinder</source>
-        <translation type="unfinished"></translation>
+        <translation>Die vivianische Kurve, wo eine Kugel einen Zylinder schneidet</translation>
     </message>
     <message>
         <source>A conical spiral, wound on a cone</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Kegelspirale, auf einen Kegel gewickelt</translation>
     </message>
     <message>
         <source>The saddle z = (x² - y²)/4</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sattelfläche z = (x² - y²)/4</translation>
     </message>
     <message>
         <source>The monkey saddle, with room for two legs and a tail</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Affensattel, mit Platz für zwei Beine und einen Schwanz</translation>
     </message>
     <message>
         <source>The sombrero, sin(r)/r turned about the z axis</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sombrero, sin(r)/r um die z-Achse gedreht</translation>
     </message>
     <message>
         <source>A paraboloid, the shape of a satellite dish</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Paraboloid, die Form einer Satellitenschüssel</translation>
     </message>
     <message>
         <source>A Gaussian hill</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein gaußscher Hügel</translation>
     </message>
     <message>
         <source>An egg crate of bumps and hollows</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Eierkarton aus Buckeln und Mulden</translation>
     </message>
     <message>
         <source>A rippled wall, y = F(x, z)</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine gewellte Wand, y = F(x, z)</translation>
     </message>
     <message>
         <source>A paraboloid opening along the x axis, x = F(y, z)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein entlang der x-Achse geöffnetes Paraboloid, x = F(y, z)</translation>
     </message>
     <message>
         <source>A double cone in cylindrical coordinates, z = r</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Doppelkegel in Zylinderkoordinaten, z = r</translation>
     </message>
     <message>
         <source>The helicoid, a spiral staircase: z = p</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Wendelfläche, eine Wendeltreppe: z = p</translation>
     </message>
     <message>
         <source>The sphere of radius 3 in spherical coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kugel mit dem Radius 3 in Kugelkoordinaten</translation>
     </message>
     <message>
         <source>A bumpy sphere</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine holprige Kugel</translation>
     </message>
     <message>
         <source>The torus, a doughnut</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Torus, ein Donut</translation>
     </message>
     <message>
         <source>A Klein bottle, in its figure-eight immersion</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine kleinsche Flasche, in ihrer Achter-Immersion</translation>
     </message>
     <message>
         <source>The Möbius strip, a band with one side</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Möbiusband, ein Band mit nur einer Seite</translation>
     </message>
     <message>
         <source>A ball of radius 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Kugel mit dem Radius 4</translation>
     </message>
     <message>
         <source>The gyroid, a minimal surface that divides space into two twisted labyrinths</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gyroid, eine Minimalfläche, die den Raum in zwei verschlungene Labyrinthe teilt</translation>
     </message>
     <message>
         <source>A torus as an implicit surface</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Torus als implizite Fläche</translation>
     </message>
     <message>
         <source>A hyperboloid of one sheet, a cooling tower</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein einschaliges Hyperboloid, ein Kühlturm</translation>
     </message>
     <message>
         <source>A double cone</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Doppelkegel</translation>
     </message>
     <message>
         <source>A rounded cube, x⁴ + y⁴ + z⁴ = 81</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein abgerundeter Würfel, x⁴ + y⁴ + z⁴ = 81</translation>
     </message>
     <message>
         <source>A heart in space</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Herz im Raum</translation>
     </message>
 </context>
 </TS>

@@ -20,15 +20,6 @@
 
 namespace Zorvan {
 
-namespace {
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
-} // namespace
-
 ExpressionEdit::ExpressionEdit(QWidget* parent, AlgebraHighlighter::Mode mode)
     : QPlainTextEdit(parent)
     , m_history(QStringList{QString()})
@@ -379,7 +370,7 @@ void ExpressionEdit::showSimplified()
     QString text;
     if (a.isCorrect()) {
         a.simplify();
-        text = translated("Result: %1").arg(a.expression().toString());
+        text = QCoreApplication::tr("Result: %1").arg(a.expression().toString());
     }
     helper(text);
 }
@@ -400,11 +391,11 @@ void ExpressionEdit::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createStandardContextMenu();
     menu->addSeparator();
     if (isMathML())
-        menu->addAction(translated("To Expression"), this, &ExpressionEdit::toExpression);
+        menu->addAction(QCoreApplication::tr("To Expression"), this, &ExpressionEdit::toExpression);
     else
-        menu->addAction(translated("To MathML"), this, &ExpressionEdit::toMathML);
-    menu->addAction(translated("Simplify"), this, &ExpressionEdit::simplify);
-    QMenu* examples = menu->addMenu(translated("Examples"));
+        menu->addAction(QCoreApplication::tr("To MathML"), this, &ExpressionEdit::toMathML);
+    menu->addAction(QCoreApplication::tr("Simplify"), this, &ExpressionEdit::simplify);
+    QMenu* examples = menu->addMenu(QCoreApplication::tr("Examples"));
     examples->setEnabled(!m_examples.isEmpty());
     for (const QString& example : qAsConst(m_examples)) {
         QAction* action = examples->addAction(example);

@@ -34,3 +34,27 @@ foreach(file share/man/man1/zorvan.1 include/Zorvan/expression.h lib/cmake/Zorva
         message(FATAL_ERROR "the package lacks /usr/${file}")
     endif()
 endforeach()
+if(NOT EXISTS ${root}/usr/share/zorvan/translations/zorvan_de.qm)
+    message(FATAL_ERROR "the package lacks the German catalogue")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES LANG=de_DE.UTF-8
+        ${root}/usr/bin/zorvan eval 1+
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "^Unerwartetes Ende der Formel")
+    message(FATAL_ERROR "the packaged tool did not speak German (${rc}): ${err}")
+endif()
+
+# The packaged studio draws its window, with the packaged gallery, under Xvfb.
+if(STUDIO)
+    file(MAKE_DIRECTORY ${WORK_DIR}/none)
+    run(xvfb-run -a ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 --unset=ZORVAN_PLOTS_PATH
+        XDG_DATA_HOME=${WORK_DIR}/none XDG_DATA_DIRS=${WORK_DIR}/none
+        ${root}/usr/bin/zorvan-studio --timing --screenshot ${WORK_DIR}/studio.png)
+    if(NOT output MATCHES "gallery: [1-9][0-9]* examples")
+        message(FATAL_ERROR "the packaged studio found no gallery: ${output}")
+    endif()
+    file(SIZE ${WORK_DIR}/studio.png size)
+    if(size LESS 1000)
+        message(FATAL_ERROR "the packaged studio's screenshot is ${size} bytes")
+    endif()
+endif()
