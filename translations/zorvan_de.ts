@@ -733,10 +733,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>Die Formel wurde abgelehnt</translation>
     </message>
     <message>
-        <source>an interval is written NAME=LO..HI, not &apos;%1&apos;</source>
-        <translation>Ein Intervall wird NAME=LO..HI geschrieben, nicht &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>The bounds of &apos;%1&apos; are not formulas: %2</source>
         <translation>Die Grenzen von &apos;%1&apos; sind keine Formeln: %2</translation>
     </message>
@@ -777,28 +773,12 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>Bereich eines Arguments einer Darstellung, wiederholbar.</translation>
     </message>
     <message>
-        <source>Picture file to write.</source>
-        <translation>Zu schreibende Bilddatei.</translation>
-    </message>
-    <message>
         <source>Formulas to plot in the plane.</source>
         <translation>In der Ebene darzustellende Formeln.</translation>
     </message>
     <message>
         <source>--size takes WxH, each side from 1 to %1</source>
         <translation>--size nimmt BxH, jede Seite von 1 bis %1</translation>
-    </message>
-    <message>
-        <source>--viewport takes XMIN,XMAX,YMIN,YMAX with XMIN &lt; XMAX and YMIN &lt; YMAX, neither extent too small to draw</source>
-        <translation>--viewport nimmt XMIN,XMAX,YMIN,YMAX mit XMIN &lt; XMAX und YMIN &lt; YMAX, keine Ausdehnung zu klein zum Zeichnen</translation>
-    </message>
-    <message>
-        <source>--grid takes square, circle, cross, horizontal or vertical</source>
-        <translation>--grid nimmt square, circle, cross, horizontal oder vertical</translation>
-    </message>
-    <message>
-        <source>--angles takes radians, degrees or gradians</source>
-        <translation>--angles nimmt radians, degrees oder gradians</translation>
     </message>
     <message>
         <source>an output file is required (-o FILE)</source>
@@ -815,10 +795,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>zorvan plot: drawing needs a graphical application object</source>
         <translation>zorvan plot: Zum Zeichnen wird ein grafisches Anwendungsobjekt benötigt</translation>
-    </message>
-    <message>
-        <source>zorvan plot: cannot plot &apos;%1&apos; in the plane%2</source>
-        <translation>zorvan plot: &apos;%1&apos; kann nicht in der Ebene dargestellt werden%2</translation>
     </message>
     <message>
         <source>zorvan plot: %1</source>
@@ -855,10 +831,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>the output file must end in .png, .pdf, .stl or .x3d</source>
         <translation>Die Ausgabedatei muss auf .png, .pdf, .stl oder .x3d enden</translation>
-    </message>
-    <message>
-        <source>zorvan plot: cannot plot &apos;%1&apos; in space%2</source>
-        <translation>zorvan plot: &apos;%1&apos; kann nicht im Raum dargestellt werden%2</translation>
     </message>
     <message>
         <source>zorvan plot: the bounds of &apos;%1&apos; are not formulas</source>
@@ -907,14 +879,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>the formula to plot</source>
         <translation>die darzustellende Formel</translation>
-    </message>
-    <message>
-        <source>the viewport must be four finite numbers XMIN,XMAX,YMIN,YMAX with XMIN &lt; XMAX and YMIN &lt; YMAX, neither extent too small to draw</source>
-        <translation>Der Ausschnitt muss aus vier endlichen Zahlen XMIN,XMAX,YMIN,YMAX mit XMIN &lt; XMAX und YMIN &lt; YMAX bestehen, keine Ausdehnung zu klein zum Zeichnen</translation>
-    </message>
-    <message>
-        <source>the resolution must be a whole number from 0 to %1</source>
-        <translation>Die Auflösung muss eine ganze Zahl von 0 bis %1 sein</translation>
     </message>
     <message>
         <source>the geometry could not be written to standard output</source>
@@ -967,6 +931,98 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>the resolution of an implicit surface must be a whole number from 2 to %1</source>
         <translation>Die Auflösung einer impliziten Fläche muss eine ganze Zahl von 2 bis %1 sein</translation>
+    </message>
+    <message>
+        <source>the formula was rejected</source>
+        <translation>Die Formel wurde abgelehnt</translation>
+    </message>
+    <message>
+        <source>Did you mean &apos;%1&apos;?</source>
+        <translation>Meinten Sie &apos;%1&apos;?</translation>
+    </message>
+    <message>
+        <source>--interval takes NAME=LO..HI with constant bounds, not &apos;%1&apos;</source>
+        <translation>--interval nimmt NAME=LO..HI mit konstanten Grenzen, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Draw a legend: each plot&apos;s colour and formula (the default with several formulas).</source>
+        <translation>Eine Legende zeichnen: Farbe und Formel jeder Darstellung (Vorgabe bei mehreren Formeln).</translation>
+    </message>
+    <message>
+        <source>Draw no legend.</source>
+        <translation>Keine Legende zeichnen.</translation>
+    </message>
+    <message>
+        <source>A title drawn at the top of the picture.</source>
+        <translation>Ein Titel, der oben in das Bild gezeichnet wird.</translation>
+    </message>
+    <message>
+        <source>Colours of the plots in order, comma separated: names (teal) or #rrggbb (default: ten colours that colour-blind readers tell apart too).</source>
+        <translation>Farben der Darstellungen der Reihe nach, durch Kommas getrennt: Namen (teal) oder #rrggbb (Vorgabe: zehn Farben, die auch Farbenblinde unterscheiden können).</translation>
+    </message>
+    <message>
+        <source>Stroke width of the curves in pixels.</source>
+        <translation>Strichstärke der Kurven in Pixeln.</translation>
+    </message>
+    <message>
+        <source>Background colour, a name or #rrggbb, or transparent (default white).</source>
+        <translation>Hintergrundfarbe, ein Name oder #rrggbb, oder transparent (Vorgabe weiß).</translation>
+    </message>
+    <message>
+        <source>Pixels per inch of a PNG, for print: the picture keeps its size at 96 pixels to the inch.</source>
+        <translation>Pixel pro Zoll eines PNG, für den Druck: Das Bild behält seine Größe bei 96 Pixeln pro Zoll.</translation>
+    </message>
+    <message>
+        <source>Picture file to write (required).</source>
+        <translation>Zu schreibende Bilddatei (erforderlich).</translation>
+    </message>
+    <message>
+        <source>--size takes WxH, each side a whole number from 1 to %1, not &apos;%2&apos;</source>
+        <translation>--size nimmt BxH, jede Seite eine ganze Zahl von 1 bis %1, nicht &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN &lt; XMAX and YMIN &lt; YMAX, neither extent too small to draw, not &apos;%1&apos;</source>
+        <translation>--viewport nimmt XMIN,XMAX,YMIN,YMAX, endliche Zahlen mit XMIN &lt; XMAX und YMIN &lt; YMAX, keine Ausdehnung zu klein zum Zeichnen, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--grid takes square, circle, cross, horizontal or vertical, not &apos;%1&apos;</source>
+        <translation>--grid nimmt square, circle, cross, horizontal oder vertical, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--angles takes radians, degrees or gradians, not &apos;%1&apos;</source>
+        <translation>--angles nimmt radians, degrees oder gradians, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--legend and --no-legend exclude each other</source>
+        <translation>--legend und --no-legend schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--colors takes colour names or #rrggbb separated by commas; &apos;%1&apos; is not a colour</source>
+        <translation>--colors nimmt Farbnamen oder #rrggbb, durch Kommas getrennt; &apos;%1&apos; ist keine Farbe</translation>
+    </message>
+    <message>
+        <source>--line-width takes a number of pixels above 0 and up to 100, not &apos;%1&apos;</source>
+        <translation>--line-width nimmt eine Pixelzahl über 0 und bis 100, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--background takes a colour name, #rrggbb or transparent, not &apos;%1&apos;</source>
+        <translation>--background nimmt einen Farbnamen, #rrggbb oder transparent, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--dpi takes a number from 10 to 1200, not &apos;%1&apos;</source>
+        <translation>--dpi nimmt eine Zahl von 10 bis 1200, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>zorvan plot: cannot plot &apos;%1&apos; in the plane: %2</source>
+        <translation>zorvan plot: &apos;%1&apos; kann nicht in der Ebene dargestellt werden: %2</translation>
+    </message>
+    <message>
+        <source>zorvan plot: cannot plot &apos;%1&apos; in space: %2</source>
+        <translation>zorvan plot: &apos;%1&apos; kann nicht im Raum dargestellt werden: %2</translation>
+    </message>
+    <message>
+        <source>--resolution takes a whole number from 2 to %1, not &apos;%2&apos;</source>
+        <translation>--resolution nimmt eine ganze Zahl von 2 bis %1, nicht &apos;%2&apos;</translation>
     </message>
 </context>
 <context>
