@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing.
 set -euo pipefail
-packages=(qtbase5-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth libgl1-mesa-dri
+packages=(qtbase5-dev zlib1g-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth libgl1-mesa-dri
           fonts-dejavu-core cmake ninja-build g++ poppler-utils libbenchmark-dev libmuparser-dev
           python3 dpkg-dev qttranslations5-l10n)
 if [ "${1:-}" = "--test" ]; then

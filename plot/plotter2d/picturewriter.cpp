@@ -17,8 +17,11 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Zorvan {
 
@@ -31,6 +34,99 @@ const double PointsPerPixel = 72.0 / PixelsPerInch;
 // Room around the legend and the title, and inside them, in pixels.
 const double Margin = 10;
 const double Padding = 7;
+
+void appendBigEndian(QByteArray* out, quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out->append(bytes, 4);
+}
+
+void appendChunk(QByteArray* out, const char* type, const QByteArray& data)
+{
+    appendBigEndian(out, quint32(data.size()));
+    const int start = out->size();
+    out->append(type, 4);
+    out->append(data);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out->constData() + start), uInt(out->size() - start));
+    appendBigEndian(out, quint32(crc));
+}
+
+// An opaque image as an 8-bit RGB PNG. Each row is filtered as the difference from the row above,
+// which leaves the flat background and the grid's vertical lines as zeros, and deflated at the
+// fastest level: on a plot this writes a file about as small as the general encoder's, several
+// times faster, since it weighs no filters per row.
+bool writeOpaquePng(const QImage& image, QIODevice* device)
+{
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width(), height = rgb.height();
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+
+    QByteArray header;
+    appendBigEndian(&header, quint32(width));
+    appendBigEndian(&header, quint32(height));
+    header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, adaptive filters, no interlace
+    appendChunk(&out, "IHDR", header);
+    if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0) {
+        QByteArray density;
+        appendBigEndian(&density, quint32(rgb.dotsPerMeterX()));
+        appendBigEndian(&density, quint32(rgb.dotsPerMeterY()));
+        density.append('\x01'); // per metre
+        appendChunk(&out, "pHYs", density);
+    }
+
+    z_stream stream{};
+    if (deflateInit(&stream, 1) != Z_OK)
+        return false;
+    const size_t rowBytes = 1 + 3 * size_t(width);
+    std::vector<unsigned char> previous(rowBytes, 0), current(rowBytes), filtered(rowBytes);
+    // A plot deflates to a small part of its pixels; the buffer grows when it does not.
+    QByteArray data(int(std::min<size_t>(65536 + rowBytes * size_t(height) / 8, 1u << 28)), Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_out = uInt(data.size());
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        unsigned char* c = current.data() + 1;
+        for (int x = 0; x < width; ++x) {
+            *c++ = uchar(qRed(line[x]));
+            *c++ = uchar(qGreen(line[x]));
+            *c++ = uchar(qBlue(line[x]));
+        }
+        filtered[0] = 2; // Up
+        for (size_t i = 1; i < rowBytes; ++i)
+            filtered[i] = uchar(current[i] - previous[i]);
+        std::swap(previous, current);
+        stream.next_in = filtered.data();
+        stream.avail_in = uInt(rowBytes);
+        while (stream.avail_in > 0 && ok) {
+            if (stream.avail_out == 0) {
+                const int used = data.size();
+                data.resize(used + used / 2 + 65536);
+                stream.next_out = reinterpret_cast<Bytef*>(data.data() + used);
+                stream.avail_out = uInt(data.size() - used);
+            }
+            ok = deflate(&stream, Z_NO_FLUSH) == Z_OK;
+        }
+    }
+    int status = Z_OK;
+    while (ok && status == Z_OK) {
+        if (stream.avail_out == 0) {
+            const int used = data.size();
+            data.resize(used + 65536);
+            stream.next_out = reinterpret_cast<Bytef*>(data.data() + used);
+            stream.avail_out = uInt(data.size() - used);
+        }
+        status = deflate(&stream, Z_FINISH);
+        ok = status == Z_OK || status == Z_STREAM_END;
+    }
+    data.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    if (!ok)
+        return false;
+    appendChunk(&out, "IDAT", data);
+    appendChunk(&out, "IEND", QByteArray());
+    return device->write(out) == out.size();
+}
 
 QPageSize pdfPage(const QSize& size)
 {
@@ -277,7 +373,7 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         }
         image.fill(background);
         paint(&image);
-        drawn = image.save(&buffer, "PNG");
+        drawn = opaque ? writeOpaquePng(image, &buffer) : image.save(&buffer, "PNG");
         break;
     }
     case SvgFormat: {
