@@ -29,11 +29,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <memory>
 
 // The resources live in a static library, whose unreferenced parts the linker would drop.
@@ -56,6 +58,26 @@ Zorvan::Dimension otherSpace(Zorvan::Dimension d)
 QString sessionFilter()
 {
     return MainWindow::tr("Zorvan sessions (*.json)");
+}
+
+// The 3D view picks its format by a lower-case suffix. A file named with another case is written
+// under a lower-case name in a folder beside it, then renamed into place: the name is the one
+// asked for, and a file already there stays as it was until the new one is complete.
+bool save3D(Zorvan::PlotsView3DES* view, const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (suffix == suffix.toLower())
+        return view->save(QUrl::fromLocalFile(path));
+    if (info.isDir() || (info.exists() && !info.isWritable()))
+        return false;
+    QTemporaryDir side(info.absolutePath() + QStringLiteral("/.zorvan-export-XXXXXX"));
+    if (!side.isValid())
+        return false;
+    const QString local = side.filePath(QStringLiteral("picture.") + suffix.toLower());
+    return view->save(QUrl::fromLocalFile(local))
+        && std::rename(QFile::encodeName(local).constData(),
+                       QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
 }
 
 } // namespace
@@ -663,11 +685,7 @@ bool MainWindow::exportPicture(const QString& path)
         if (!known.contains(suffix)) {
             error = tr("A 3D picture is written as PNG, PDF, STL or X3D, not as \"%1\".").arg(suffix);
         } else {
-            // The view picks the format by a lower-case suffix.
-            QString local = path;
-            local.chop(suffix.size());
-            local += suffix;
-            written = m_view3d->save(QUrl::fromLocalFile(local));
+            written = save3D(m_view3d, path);
             if (!written)
                 error = tr("Cannot write %1.").arg(path);
         }

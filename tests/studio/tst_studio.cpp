@@ -658,6 +658,10 @@ void TestStudio::exportPicture_data()
     QTest::newRow("3d pdf") << 1 << "surface.pdf" << QByteArray("%PDF");
     QTest::newRow("3d stl") << 1 << "surface.stl" << QByteArray("solid");
     QTest::newRow("3d x3d") << 1 << "surface.x3d" << QByteArray("<?xml");
+    QTest::newRow("2d upper-case SVG") << 0 << "PLOT.SVG" << QByteArray("<?xml");
+    QTest::newRow("3d upper-case PNG") << 1 << "SURFACE.PNG" << QByteArray("\x89PNG");
+    QTest::newRow("3d upper-case PDF") << 1 << "Surface.PDF" << QByteArray("%PDF");
+    QTest::newRow("3d upper-case STL") << 1 << "Surface.Stl" << QByteArray("solid");
 }
 
 void TestStudio::exportPicture()
@@ -668,13 +672,22 @@ void TestStudio::exportPicture()
     m_window->setCurrentTab(MainWindow::Tab(tab));
     type(tab == 0 ? QStringLiteral("sin(x)") : QStringLiteral("x*y/4"));
     QCOMPARE(int(m_window->currentTab()), tab);
-    QVERIFY(m_window->pictureFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.") + QFileInfo(file).suffix()));
+    QVERIFY(m_window->pictureFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.") + QFileInfo(file).suffix().toLower()));
     const QString path = m_dir.filePath(file);
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY(m_window->exportPicture(path));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(start.size()) == start);
-    if (file.endsWith(QLatin1String(".png"))) {
+    // The file has the name that was asked for, and nothing else is left beside it.
+    QStringList expected = before;
+    if (!expected.contains(file))
+        expected.append(file);
+    expected.sort();
+    QStringList after = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    after.sort();
+    QCOMPARE(after, expected);
+    if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         const QImage image(path);
         const QColor color = colorOf(m_window->plotsModel(), 0);
         if (tab == 0) {
