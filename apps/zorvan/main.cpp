@@ -182,8 +182,13 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
     if (!draws)
         return std::make_unique<QCoreApplication>(argc, argv);
     chooseGraphicsPlatform3D(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // A chosen platform that cannot start (the X one without a display) falls back to offscreen,
+    // so the command says what it cannot draw instead of the program aborting.
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!chosen.split(';').contains("offscreen"))
+        qputenv("QT_QPA_PLATFORM", chosen + ";offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -112,6 +112,7 @@ void tst_Plot3DCommand::withoutDisplay_data()
     QTest::addColumn<QString>("platform");
     QTest::newRow("default platform") << QString();
     QTest::newRow("offscreen") << QStringLiteral("offscreen");
+    QTest::newRow("X platform chosen") << QStringLiteral("xcb");
 }
 
 // The picture needs a display: the tool says so and writes nothing.
