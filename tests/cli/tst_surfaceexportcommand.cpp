@@ -121,16 +121,19 @@ void tst_SurfaceExportCommand::initTestCase()
 void tst_SurfaceExportCommand::stlIsReadByNumpyStl_data()
 {
     QTest::addColumn<QString>("formula");
-    QTest::newRow("implicit sphere") << "x^2+y^2+z^2-16";
-    QTest::newRow("grid surface") << "x*y";
+    QTest::addColumn<QString>("file");
+    QTest::newRow("implicit sphere") << "x^2+y^2+z^2-16" << "mesh.stl";
+    QTest::newRow("grid surface") << "x*y" << "mesh.stl";
+    QTest::newRow("upper-case suffix") << "x*y" << "MESH.STL";
 }
 
 void tst_SurfaceExportCommand::stlIsReadByNumpyStl()
 {
     QFETCH(QString, formula);
+    QFETCH(QString, file);
     const Mesh mesh = geometryOf(formula);
     QVERIFY(mesh.indexes > 0);
-    const QString path = m_dir.filePath(QStringLiteral("mesh.stl"));
+    const QString path = m_dir.filePath(file);
     const Run written = tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path, formula});
     QVERIFY2(written.status == 0, qPrintable(written.err));
 
@@ -224,7 +227,7 @@ void tst_SurfaceExportCommand::failuresKeepTheOldFile_data()
 void tst_SurfaceExportCommand::failuresKeepTheOldFile()
 {
     QFETCH(QString, where);
-    for (const char* suffix : {".stl", ".x3d"}) {
+    for (const char* suffix : {".stl", ".x3d", ".X3D"}) {
         QString path;
         std::unique_ptr<ReadOnlyFile> locked;
         if (where == QLatin1String("directory")) {
