@@ -91,8 +91,23 @@ int runPlot(const QStringList& arguments)
     if (arguments.contains(QStringLiteral("--3d")))
         return runPlot3D(arguments);
     CommandLine line(QStringLiteral("plot"),
-                     QCoreApplication::tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix). "
-                        "For 3D pictures and surfaces see 'zorvan plot --3d --help'."));
+                     QCoreApplication::tr("Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix).\n"
+                        "\n"
+                        "How each kind of plot is written:\n"
+                        "  y = F(x)           x^2   or   y=x^2\n"
+                        "  x = F(y)           y->y^2/4\n"
+                        "  implicit curve     x^2+y^2=9   or   x^3-3*x*y^2-1\n"
+                        "  polar curve        q->2*sin(3q)       (the angle is q)\n"
+                        "  polar equation     r=1+cos(p)         (radius r, angle p)\n"
+                        "  parametric curve   t->vector{3*cos(t), 2*sin(2t)}\n"
+                        "In space (--3d):\n"
+                        "  z = F(x, y)        x*y/4;  (x,z)->x*z/4 for y = F(x, z)\n"
+                        "  cylindrical        (r,p)->r^2/4;  spherical (t,p)->3\n"
+                        "  parametric         (u,v)->vector{u, v, u*v/4};  curve t->vector{cos(t), sin(t), t/4}\n"
+                        "  implicit surface   x^2+y^2+z^2=16\n"
+                        "Angles are radians in formulas; --angles only labels a polar grid (--grid circle).\n"
+                        "Example: zorvan plot -o waves.png --title Waves \"sin(x)\" \"cos(x)\"\n"
+                        "For the options of 3D pictures and surfaces see 'zorvan plot --3d --help'."));
     line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
                      QStringLiteral("WxH") });
     line.addOption({ QStringLiteral("viewport"),

@@ -277,6 +277,10 @@ void tst_Cli::quietGoodRuns()
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // A sanitizer build lists the leak suppressions it used on exit; that is not the tool speaking.
+    const QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':')) + QStringLiteral("print_suppressions=0"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZORVAN_TOOL), arguments);
     QVERIFY(process.waitForFinished(30000));
