@@ -745,10 +745,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>Keine Darstellung hat das Argument &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix). For 3D pictures and surfaces see &apos;zorvan plot --3d --help&apos;.</source>
-        <translation>Zeichnet 2D-Darstellungen der Formeln in FILE (PNG, SVG oder PDF, nach der Dateiendung). Für 3D-Bilder und Flächen siehe &apos;zorvan plot --3d --help&apos;.</translation>
-    </message>
-    <message>
         <source>Picture size in pixels (default 800x600).</source>
         <translation>Bildgröße in Pixeln (Vorgabe 800x600).</translation>
     </message>
@@ -1023,6 +1019,42 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>--resolution takes a whole number from 2 to %1, not &apos;%2&apos;</source>
         <translation>--resolution nimmt eine ganze Zahl von 2 bis %1, nicht &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Draws 2D plots of the formulas into FILE (PNG, SVG or PDF, by its suffix).
+
+How each kind of plot is written:
+  y = F(x)           x^2   or   y=x^2
+  x = F(y)           y-&gt;y^2/4
+  implicit curve     x^2+y^2=9   or   x^3-3*x*y^2-1
+  polar curve        q-&gt;2*sin(3q)       (the angle is q)
+  polar equation     r=1+cos(p)         (radius r, angle p)
+  parametric curve   t-&gt;vector{3*cos(t), 2*sin(2t)}
+In space (--3d):
+  z = F(x, y)        x*y/4;  (x,z)-&gt;x*z/4 for y = F(x, z)
+  cylindrical        (r,p)-&gt;r^2/4;  spherical (t,p)-&gt;3
+  parametric         (u,v)-&gt;vector{u, v, u*v/4};  curve t-&gt;vector{cos(t), sin(t), t/4}
+  implicit surface   x^2+y^2+z^2=16
+Angles are radians in formulas; --angles only labels a polar grid (--grid circle).
+Example: zorvan plot -o waves.png --title Waves &quot;sin(x)&quot; &quot;cos(x)&quot;
+For the options of 3D pictures and surfaces see &apos;zorvan plot --3d --help&apos;.</source>
+        <translation>Zeichnet 2D-Darstellungen der Formeln in FILE (PNG, SVG oder PDF, nach der Dateiendung).
+
+So wird jede Art von Darstellung geschrieben:
+  y = F(x)           x^2   oder   y=x^2
+  x = F(y)           y-&gt;y^2/4
+  implizite Kurve    x^2+y^2=9   oder   x^3-3*x*y^2-1
+  Polarkurve         q-&gt;2*sin(3q)       (der Winkel ist q)
+  Polargleichung     r=1+cos(p)         (Radius r, Winkel p)
+  Parameterkurve     t-&gt;vector{3*cos(t), 2*sin(2t)}
+Im Raum (--3d):
+  z = F(x, y)        x*y/4;  (x,z)-&gt;x*z/4 für y = F(x, z)
+  zylindrisch        (r,p)-&gt;r^2/4;  sphärisch (t,p)-&gt;3
+  Parameter          (u,v)-&gt;vector{u, v, u*v/4};  Kurve t-&gt;vector{cos(t), sin(t), t/4}
+  implizite Fläche   x^2+y^2+z^2=16
+Winkel sind in Formeln Bogenmaß; --angles beschriftet nur ein Polargitter (--grid circle).
+Beispiel: zorvan plot -o waves.png --title Wellen &quot;sin(x)&quot; &quot;cos(x)&quot;
+Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --help&apos;.</translation>
     </message>
 </context>
 <context>
