@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -146,6 +147,14 @@ bool writeScreenshot(Studio::MainWindow* window, const QString& path)
     return true;
 }
 
+// Whether the window system Qt will start is the X one with no display to reach, which Qt
+// answers by aborting the program.
+bool lacksDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(';').value(0).split(':').value(0);
+    return (platform.isEmpty() || platform == "xcb") && qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +162,18 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const qint64 beforeMain = timeBeforeMain();
+    bool help = false;
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        help = help || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+    if (help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (lacksDisplay()) {
+        std::fputs("zorvan-studio: the window needs a display; on a machine without one run it as "
+                   "'xvfb-run -a zorvan-studio ...'\n", stderr);
+        return 1;
+    }
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvan"));

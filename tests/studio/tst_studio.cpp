@@ -122,6 +122,8 @@ private Q_SLOTS:
     void exportPicture();
     void screenshotOption_data();
     void screenshotOption();
+    void withoutDisplay_data();
+    void withoutDisplay();
 
 private:
     QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
@@ -757,6 +759,33 @@ void TestStudio::screenshotOption()
         else
             QVERIFY(countNear(image, shown, 10) > 200);
     }
+}
+
+void TestStudio::withoutDisplay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("default platform") << QString();
+    QTest::newRow("X platform chosen") << QStringLiteral("xcb");
+}
+
+// Without a display the studio says so and ends, in place of aborting.
+void TestStudio::withoutDisplay()
+{
+    QFETCH(QString, platform);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const QString shot = m_dir.filePath(QStringLiteral("nodisplay.png"));
+    QProcess studio;
+    studio.setProcessEnvironment(environment);
+    studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), {QStringLiteral("sin(x)"), QStringLiteral("--screenshot"), shot});
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(studio.exitCode(), 1);
+    QVERIFY(studio.readAllStandardError().contains("needs a display"));
+    QVERIFY(!QFile::exists(shot));
 }
 
 QTEST_MAIN(TestStudio)
