@@ -7,6 +7,7 @@
 
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/surface.h>
 #include <ZorvanWidgets/expressionedit.h>
 #include <ZorvanWidgets/plotsview3des.h>
 
@@ -63,6 +64,16 @@ QString sessionFilter()
 // The 3D view picks its format by a lower-case suffix. A file named with another case is written
 // under a lower-case name in a folder beside it, then renamed into place: the name is the one
 // asked for, and a file already there stays as it was until the new one is complete.
+bool hasShownSurface(const QAbstractItemModel* model)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto* surface = dynamic_cast<const Zorvan::Surface*>(Plots::itemAt(model, row));
+        if (surface && surface->isVisible())
+            return true;
+    }
+    return false;
+}
+
 bool save3D(Zorvan::PlotsView3DES* view, const QString& path)
 {
     const QFileInfo info(path);
@@ -682,8 +693,11 @@ bool MainWindow::exportPicture(const QString& path)
         const QString suffix = QFileInfo(path).suffix().toLower();
         const QStringList known{QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("stl"),
                                 QStringLiteral("x3d")};
+        const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
         if (!known.contains(suffix)) {
             error = tr("A 3D picture is written as PNG, PDF, STL or X3D, not as \"%1\".").arg(suffix);
+        } else if (geometry && !hasShownSurface(m_plots)) {
+            error = tr("No surface is shown: an %1 file holds the shown surfaces only.").arg(suffix.toUpper());
         } else {
             written = save3D(m_view3d, path);
             if (!written)

@@ -144,6 +144,7 @@ void tst_Plot3DCommand::failuresAreReported_data()
     QTest::newRow("unknown suffix") << QStringList{QStringLiteral("-o"), QStringLiteral("out.svg"), QStringLiteral("x*y")} << 2;
     QTest::newRow("plane option") << QStringList{QStringLiteral("--grid"), QStringLiteral("square"), QStringLiteral("x*y")} << 2;
     QTest::newRow("unused interval") << QStringList{QStringLiteral("--interval"), QStringLiteral("t=0..1"), QStringLiteral("x*y")} << 1;
+    QTest::newRow("no surface for STL") << QStringList{QStringLiteral("-o"), m_dir.filePath(QStringLiteral("curve.stl")), QStringLiteral("t->vector{t,t,t}")} << 1;
     QTest::newRow("unwritable file") << QStringList{QStringLiteral("-o"), QStringLiteral("/nonexistent/dir/out.png"), QStringLiteral("x*y")} << 1;
 }
 
@@ -154,9 +155,11 @@ void tst_Plot3DCommand::failuresAreReported()
     QStringList full{QStringLiteral("plot"), QStringLiteral("--3d")};
     if (!arguments.contains(QStringLiteral("-o")))
         full << QStringLiteral("-o") << m_dir.filePath(QStringLiteral("failure.png"));
-    const Run run = runTool(full + arguments);
+    full += arguments;
+    const Run run = runTool(full);
     QCOMPARE(run.status, status);
     QVERIFY(!run.err.trimmed().isEmpty());
+    QVERIFY(!QFile::exists(full.at(full.indexOf(QStringLiteral("-o")) + 1)));
 }
 
 QTEST_GUILESS_MAIN(tst_Plot3DCommand)

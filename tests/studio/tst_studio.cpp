@@ -712,6 +712,17 @@ void TestStudio::exportPicture()
     QVERIFY(!m_window->exportPicture(m_dir.filePath(QStringLiteral("plot.gif"))));
     QVERIFY(!m_window->exportPicture(m_dir.filePath(QStringLiteral("no/such/folder/") + file)));
     QCOMPARE(problems.count(), 2);
+
+    // A surface file of no surface is refused, not written empty.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("stl") || suffix == QLatin1String("x3d")) {
+        type(QStringLiteral("t->vector{cos(t), sin(t), t/4}"));
+        list()->model()->setData(list()->model()->index(0, 0), int(Qt::Unchecked), Qt::CheckStateRole);
+        const QString none = m_dir.filePath(QStringLiteral("none.") + suffix);
+        QVERIFY(!m_window->exportPicture(none));
+        QVERIFY(!QFile::exists(none));
+        QCOMPARE(problems.count(), 3);
+    }
 }
 
 void TestStudio::screenshotOption_data()
