@@ -1056,6 +1056,10 @@ Winkel sind in Formeln Bogenmaß; --angles beschriftet nur ein Polargitter (--gr
 Beispiel: zorvan plot -o waves.png --title Wellen &quot;sin(x)&quot; &quot;cos(x)&quot;
 Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --help&apos;.</translation>
     </message>
+    <message>
+        <source>zorvan plot: none of the formulas is a surface, and %1 holds surfaces only</source>
+        <translation>zorvan plot: keine der Formeln ist eine Fläche, und %1 enthält nur Flächen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1548,6 +1552,10 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>%1[*] — Zorvan Studio</source>
         <translation>%1[*] — Zorvan Studio</translation>
+    </message>
+    <message>
+        <source>No surface is shown: an %1 file holds the shown surfaces only.</source>
+        <translation>Keine Fläche wird gezeigt: eine %1-Datei enthält nur die gezeigten Flächen.</translation>
     </message>
 </context>
 <context>
