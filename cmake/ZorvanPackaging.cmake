@@ -25,6 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zorvan.invalid/")
 # The dependencies, Qt's libraries among them, as dpkg-shlibdeps reads them off the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (dialog buttons) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qttranslations5-l10n)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/engine ${PROJECT_BINARY_DIR}/gui
     ${PROJECT_BINARY_DIR}/plot ${PROJECT_BINARY_DIR}/widgets)
 include(CPack)

@@ -697,7 +697,7 @@ Commands:
 </source>
         <translation>Aufruf: zorvan BEFEHL [Optionen] [Argumente]
 
-Wertet Formeln aus, vereinfacht, leitet ab und stellt sie dar.
+Wertet Formeln aus, vereinfacht sie, leitet sie ab und stellt sie dar.
 
 Befehle:
 </translation>
@@ -774,11 +774,11 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     </message>
     <message>
         <source>--size takes WxH, each side from 1 to %1</source>
-        <translation>--size nimmt BxH, jede Seite von 1 bis %1</translation>
+        <translation>--size nimmt WxH, jede Seite von 1 bis %1</translation>
     </message>
     <message>
         <source>an output file is required (-o FILE)</source>
-        <translation>Eine Ausgabedatei ist erforderlich (-o DATEI)</translation>
+        <translation>Eine Ausgabedatei ist erforderlich (-o FILE)</translation>
     </message>
     <message>
         <source>the output file must end in .png, .svg or .pdf</source>
@@ -974,7 +974,7 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     </message>
     <message>
         <source>--size takes WxH, each side a whole number from 1 to %1, not &apos;%2&apos;</source>
-        <translation>--size nimmt BxH, jede Seite eine ganze Zahl von 1 bis %1, nicht &apos;%2&apos;</translation>
+        <translation>--size nimmt WxH, jede Seite eine ganze Zahl von 1 bis %1, nicht &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN &lt; XMAX and YMIN &lt; YMAX, neither extent too small to draw, not &apos;%1&apos;</source>
@@ -1193,10 +1193,10 @@ Opens a session file, or starts a new session with the given formulas.
         <translation>Aufruf: zorvan-studio [SITZUNG.json | FORMEL ...] [--screenshot DATEI [--tab 2d|3d]]
 
 Öffnet eine Sitzungsdatei oder beginnt eine neue Sitzung mit den angegebenen Formeln.
-  --screenshot DATEI das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden;
-                     eine abgelehnte Datei oder Formel wird gemeldet, der Status ist dann 1
-  --tab 2d|3d        der anzuzeigende Reiter
-  --timing           die Zeit vom Start bis zum ersten gezeichneten Bild ausgeben und beenden
+  --screenshot DATEI  das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden;
+                      eine abgelehnte Datei oder Formel wird gemeldet, der Status ist dann 1
+  --tab 2d|3d         der anzuzeigende Reiter
+  --timing            die Zeit vom Start bis zum ersten gezeichneten Bild ausgeben und beenden
 </translation>
     </message>
     <message>
