@@ -23,6 +23,9 @@ QProcess* start(const QString& program, const QStringList& arguments, const QStr
     static QTemporaryDir runtime;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // A sanitizer build would list the leak suppressions it used.
+    if (env.contains(QStringLiteral("LSAN_OPTIONS")))
+        env.insert(QStringLiteral("LSAN_OPTIONS"), env.value(QStringLiteral("LSAN_OPTIONS")) + QLatin1String(":print_suppressions=0"));
     for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QLatin1String(name));
     for (const QString& setting : locale)
