@@ -229,6 +229,12 @@ int runPlot3D(const QStringList& arguments)
             return rejected(lines);
         }
         if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()) {
+            if (geometry && !dynamic_cast<Surface*>(item)) {
+                printError(QCoreApplication::tr("zorvan plot: '%1' is a curve in space; STL and X3D "
+                                                "files hold surfaces only (write a PNG or PDF picture of it)")
+                               .arg(formula));
+                return ExitRejected;
+            }
             item->setColor(plotColor(rows));
             if (auto* surface = dynamic_cast<Surface*>(item))
                 surface->setGridResolution(resolution);

@@ -108,6 +108,7 @@ private slots:
     void x3dIsWellFormedWithMatchingCounts();
     void failuresKeepTheOldFile_data();
     void failuresKeepTheOldFile();
+    void spaceCurvesAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -246,6 +247,19 @@ void tst_SurfaceExportCommand::failuresKeepTheOldFile()
         QVERIFY2(r.err.contains(QLatin1String("cannot write")), qPrintable(r.err));
         QCOMPARE(contents(path), before);
         QVERIFY(QFileInfo::exists(path) == (where != QLatin1String("missing")));
+    }
+}
+
+// A mesh file of a curve would hold nothing: the tool says so instead of writing an empty solid.
+void tst_SurfaceExportCommand::spaceCurvesAreRefused()
+{
+    for (const char* suffix : {".stl", ".x3d"}) {
+        const QString path = m_dir.filePath(QStringLiteral("helix") + QLatin1String(suffix));
+        const Run r = tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path,
+                            QStringLiteral("x*y"), QStringLiteral("t->vector{cos(t),sin(t),t}")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("surfaces only")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(path));
     }
 }
 
