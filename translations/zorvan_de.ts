@@ -1247,6 +1247,10 @@ Opens a session file, or starts a new session with the given formulas.
         <source>Edit %1</source>
         <translation>%1 bearbeiten</translation>
     </message>
+    <message>
+        <source>zorvan-studio: the window needs a display; on a machine without one run it as &apos;xvfb-run -a zorvan-studio ...&apos;</source>
+        <translation>zorvan-studio: Das Fenster braucht eine Anzeige; auf einem Rechner ohne Anzeige als &apos;xvfb-run -a zorvan-studio ...&apos; aufrufen</translation>
+    </message>
 </context>
 <context>
     <name>Studio::GalleryDock</name>

@@ -165,13 +165,16 @@ int main(int argc, char** argv)
     bool help = false;
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
         help = help || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
-    if (help) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    if (lacksDisplay()) {
-        std::fputs("zorvan-studio: the window needs a display; on a machine without one run it as "
-                   "'xvfb-run -a zorvan-studio ...'\n", stderr);
+    if (help || lacksDisplay()) {
+        // Said in the user's language, by an application object that needs no display.
+        QCoreApplication core(argc, argv);
+        Zorvan::installTranslations();
+        if (help) {
+            std::fputs(QCoreApplication::translate("Studio", Usage).toUtf8().constData(), stdout);
+            return 0;
+        }
+        print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: the window needs a display; on a machine "
+                                                            "without one run it as 'xvfb-run -a zorvan-studio ...'"));
         return 1;
     }
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
