@@ -556,7 +556,7 @@
     </message>
     <message>
         <source>&apos;%1&apos; is not an assignment NAME=VALUE</source>
-        <translation>&apos;%1&apos; ist keine Zuweisung NAME=WERT</translation>
+        <translation>&apos;%1&apos; ist keine Zuweisung NAME=VALUE</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is a constant and cannot be given a value</source>
