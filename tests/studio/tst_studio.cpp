@@ -1,4 +1,5 @@
 #include "gallery.h"
+#include "plotcommands.h"
 #include "mainwindow.h"
 #include "plotlist.h"
 #include "session.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void screenshotOption();
     void withoutDisplay_data();
     void withoutDisplay();
+    void view3dTurnsAsDragged();
 
 private:
     QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
@@ -797,6 +799,39 @@ void TestStudio::withoutDisplay()
     QCOMPARE(studio.exitCode(), 1);
     QVERIFY(studio.readAllStandardError().contains("needs a display"));
     QVERIFY(!QFile::exists(shot));
+}
+
+// A drag or an arrow key turns the 3D scene at once; once an axis is picked, they turn it about
+// that axis.
+void TestStudio::view3dTurnsAsDragged()
+{
+    m_window->setCurrentTab(MainWindow::Tab3D);
+    type(QStringLiteral("x*y/4"));
+    auto* view = m_window->findChild<Zorvan::PlotsView3DES*>(QStringLiteral("view3d"));
+    const QColor color = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countHue(picture3d(), color) > 500);
+    const QImage before = picture3d();
+    const QVector3D angles = view->rotationAngles();
+
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 20));
+    for (int x = 30; x <= 80; x += 10) {
+        QMouseEvent move(QEvent::MouseMove, QPoint(x, 20), view->mapToGlobal(QPoint(x, 20)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(80, 20));
+    QCOMPARE(view->rotationAngles(), angles + QVector3D(0, 0, 60));
+    QTRY_VERIFY(picture3d() != before);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->rotationAngles(), angles + QVector3D(-10, 0, 60));
+
+    action("actionResetView")->trigger();
+    QCOMPARE(view->rotationAngles(), angles);
+    view->fixRotation(QVector3D(0, 0, 1));
+    const QMatrix4x4 fixed = view->modelViewMatrix();
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->rotationAngles(), angles);
+    QVERIFY(view->modelViewMatrix() != fixed);
 }
 
 QTEST_MAIN(TestStudio)
