@@ -5,7 +5,11 @@
 #include "mainwindow.h"
 #include "translations.h"
 
+#include <ZorvanPlot/plotsdictionarymodel.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QProcess>
 #include <QtTest>
@@ -45,6 +49,7 @@ class TranslationsTest : public QObject
 private slots:
     void locale_data();
     void locale();
+    void galleryDescriptions();
 };
 
 void TranslationsTest::locale_data()
@@ -95,6 +100,42 @@ void TranslationsTest::locale()
     QCOMPARE(lines.value(0), german ? QStringLiteral("&Datei|&Bearbeiten|&Ansicht|&Hilfe")
                                     : QStringLiteral("&File|&Edit|&View|&Help"));
     QCOMPARE(lines.value(1), qtCancel);
+}
+
+namespace {
+
+QStringList descriptions()
+{
+    Zorvan::PlotsDictionaryModel model;
+    const QDir gallery(QStringLiteral(ZORVAN_GALLERY));
+    for (const QString& file : gallery.entryList({QStringLiteral("*.plots")}, QDir::Files, QDir::Name))
+        model.createDictionary(gallery.filePath(file));
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.index(row, 0).data(Qt::ToolTipRole).toString();
+    return texts;
+}
+
+} // namespace
+
+// Every description of the gallery is in the catalogue as the dictionary model looks it up.
+void TranslationsTest::galleryDescriptions()
+{
+    const QStringList english = descriptions();
+    QVERIFY(english.size() > 50);
+    QTranslator german;
+    bool loaded = false;
+    for (const QString& folder : Zorvan::translationFolders())
+        loaded = loaded || german.load(QStringLiteral("zorvan_de"), folder);
+    QVERIFY(loaded);
+    QCoreApplication::installTranslator(&german);
+    const QStringList translated = descriptions();
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(translated.size(), english.size());
+    for (int i = 0; i < english.size(); ++i) {
+        QVERIFY2(!english.at(i).isEmpty(), qPrintable(QStringLiteral("example %1 has no description").arg(i)));
+        QVERIFY2(translated.at(i) != english.at(i), qPrintable(english.at(i)));
+    }
 }
 
 int main(int argc, char** argv)
