@@ -1565,6 +1565,10 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
         <source>No surface is shown: an %1 file holds the shown surfaces only.</source>
         <translation>Keine Fläche wird gezeigt: eine %1-Datei enthält nur die gezeigten Flächen.</translation>
     </message>
+    <message>
+        <source>Another plot is named &quot;%1&quot;; the name stays as it was.</source>
+        <translation>Eine andere Darstellung heißt bereits &quot;%1&quot;; der Name bleibt unverändert.</translation>
+    </message>
 </context>
 <context>
     <name>Studio::PlotListModel</name>

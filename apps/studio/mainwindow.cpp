@@ -173,6 +173,9 @@ void MainWindow::createWidgets()
     connect(m_listModel, &PlotListModel::formulaRefused, this, [this](const QString& formula) {
         statusBar()->showMessage(tr("\"%1\" cannot be drawn in the plot's space; the formula stays as it was.").arg(formula), 8000);
     });
+    connect(m_listModel, &PlotListModel::nameRefused, this, [this](const QString& name) {
+        statusBar()->showMessage(tr("Another plot is named \"%1\"; the name stays as it was.").arg(name), 8000);
+    });
 
     layout->addWidget(m_editor);
     layout->addWidget(m_message);

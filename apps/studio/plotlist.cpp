@@ -37,6 +37,14 @@ bool PlotListModel::setData(const QModelIndex& index, const QVariant& value, int
         after = value.toString().trimmed();
     if (after == before)
         return true;
+    // Names tell the plots apart, in the list and in a saved session.
+    if (role == Qt::EditRole && column == 0) {
+        const QModelIndex other = m_plots->indexForName(after.toString());
+        if (other.isValid() && other.row() != row) {
+            emit nameRefused(after.toString());
+            return false;
+        }
+    }
     if (!m_plots->setData(source, after, role)) {
         if (role == Qt::EditRole && column == 1)
             emit formulaRefused(after.toString());

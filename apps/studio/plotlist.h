@@ -28,6 +28,7 @@ public:
 
 Q_SIGNALS:
     void formulaRefused(const QString& formula);
+    void nameRefused(const QString& name);
 
 private:
     Zorvan::PlotsModel* m_plots;

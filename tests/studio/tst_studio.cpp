@@ -329,6 +329,7 @@ void TestStudio::listEditsAreUndoable_data()
     QTest::newRow("name") << 0 << "wave" << "wave";
     QTest::newRow("formula") << 1 << "cos(x)" << "cos(x)";
     QTest::newRow("empty name is refused") << 0 << "" << "f0";
+    QTest::newRow("name of another plot is refused") << 0 << "f1" << "f0";
     QTest::newRow("formula of no plot is refused") << 1 << "sin(" << "sin(x)";
 }
 
@@ -362,7 +363,7 @@ void TestStudio::listEditsAreUndoable()
     QCOMPARE(model->index(0, column).data().toString(), after);
     QCOMPARE(model->index(1, column).data().toString(), column == 0 ? QStringLiteral("f1") : QStringLiteral("x^2"));
     const bool changed = after != before;
-    if (!changed && column == 1)
+    if (!changed && !typed.isEmpty())
         QVERIFY(m_window->statusBar()->currentMessage().contains(typed));
     QCOMPARE(m_window->undoStack()->count(), commands + (changed ? 1 : 0));
     if (!changed)
