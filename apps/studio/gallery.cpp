@@ -2,6 +2,7 @@
 
 #include "plotcommands.h"
 #include "view2d.h"
+#include "view3d.h"
 
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
@@ -176,6 +177,7 @@ void GalleryDock::showPreview()
             auto* view = new Zorvan::PlotsView3DES(m_preview);
             view->setObjectName(QStringLiteral("galleryPreview3d"));
             view->setModel(m_previewModel);
+            turnFreely(view);
             m_preview3d = view;
             m_preview->addWidget(view);
         }

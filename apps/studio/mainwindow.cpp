@@ -4,6 +4,7 @@
 #include "plotcommands.h"
 #include "plotlist.h"
 #include "view2d.h"
+#include "view3d.h"
 
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -64,26 +65,6 @@ QString sessionFilter()
 // The 3D view picks its format by a lower-case suffix. A file named with another case is written
 // under a lower-case name in a folder beside it, then renamed into place: the name is the one
 // asked for, and a file already there stays as it was until the new one is complete.
-// The 3D view turns the scene about an axis once its arrow head is picked, and not at all before:
-// a drag or an arrow key on the view turns it freely while no axis is picked, and about the
-// picked axis while one is.
-class FreeRotation : public QObject
-{
-public:
-    explicit FreeRotation(Zorvan::PlotsView3DES* view) : QObject(view), m_view(view) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress)
-            m_view->setUseSimpleRotation(!m_view->isRotationFixed());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    Zorvan::PlotsView3DES* m_view;
-};
-
 bool hasShownSurface(const QAbstractItemModel* model)
 {
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -194,7 +175,7 @@ void MainWindow::createWidgets()
     m_view3d->setModel(m_plots);
     m_view3d->setSelectionModel(m_list->selectionModel());
     m_view3d->setObjectName(QStringLiteral("view3d"));
-    m_view3d->installEventFilter(new FreeRotation(m_view3d));
+    turnFreely(m_view3d);
     m_tabs->addTab(m_view3d, tr("3D"));
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);

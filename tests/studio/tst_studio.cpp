@@ -91,6 +91,19 @@ void answerModal(QMessageBox::StandardButton button, Act act)
     QVERIFY2(answered, "no box asked");
 }
 
+// A left drag in steps of 10 pixels along x.
+void drag(QWidget* widget, const QPoint& from, const QPoint& to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (int x = from.x() + 10; x <= to.x(); x += 10) {
+        const QPoint at(x, to.y());
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
 } // namespace
 
 class TestStudio : public QObject
@@ -592,8 +605,15 @@ void TestStudio::galleryAddsExamples()
     const char* previewName = space == Zorvan::Space2D ? "galleryPreview2d" : "galleryPreview3d";
     auto* preview = gallery->findChild<QWidget*>(QLatin1String(previewName));
     QVERIFY(preview && preview->isVisible());
-    if (space == Zorvan::Space2D)
+    if (space == Zorvan::Space2D) {
         QTRY_VERIFY(countNear(preview->grab().toImage(), Qt::blue, 10) > 50);
+    } else {
+        // The preview turns as dragged.
+        auto* view = qobject_cast<Zorvan::PlotsView3DES*>(preview);
+        const QVector3D angles = view->rotationAngles();
+        drag(view, QPoint(10, 10), QPoint(40, 10));
+        QCOMPARE(view->rotationAngles(), angles + QVector3D(0, 0, 30));
+    }
 
     if (doubleClick)
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
@@ -814,13 +834,7 @@ void TestStudio::view3dTurnsAsDragged()
     const QImage before = picture3d();
     const QVector3D angles = view->rotationAngles();
 
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 20));
-    for (int x = 30; x <= 80; x += 10) {
-        QMouseEvent move(QEvent::MouseMove, QPoint(x, 20), view->mapToGlobal(QPoint(x, 20)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-    }
-    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(80, 20));
+    drag(view, QPoint(20, 20), QPoint(80, 20));
     QCOMPARE(view->rotationAngles(), angles + QVector3D(0, 0, 60));
     QTRY_VERIFY(picture3d() != before);
     QTest::keyClick(view, Qt::Key_Down);
