@@ -1,6 +1,7 @@
 #include "analyzer.h"
 
 #include "ast.h"
+#include "bulk.h"
 #include "compiler.h"
 #include "derivative.h"
 #include "expression_p.h"
@@ -53,6 +54,27 @@ public:
 
     AnalyzerPrivate() { makeNumber(); }
 
+    // The program as steps over blocks of points (see planBlocks), made again when the program
+    // or the set of stack entries that take values changes.
+    struct BlockPlan
+    {
+        bool valid = false;
+        quint64 generation = 0;               // the program's (see programGeneration)
+        QVector<Eval::BlockStep> steps;
+        int scratchRows = 0;                  // rows the steps write
+        QVector<QPair<int, int>> arguments;   // (row, stack entry)
+        QVector<QPair<int, const double*>> constants; // (row, the value read in place)
+        int result = -1;
+        int rowCount = 0;
+        QVector<const Cn*> bound;             // the entries that took values when made
+    };
+    BlockPlan blockPlan;
+    quint64 programGeneration = 0; // counts the compilations
+    std::vector<double> blockRows;
+    static const int BlockPoints = 128;
+
+    bool planBlocks(const QVector<const Cn*>& bound);
+
     // The objects behind the results of calculateLambda, reused while no caller holds them.
     // The number result always exists.
     std::shared_ptr<Node> numberNode;
@@ -102,6 +124,7 @@ public:
 
     void prepareProgram(const void* const* handlers)
     {
+        ++programGeneration;
         programRevision = variables->revision();
         fastRevision = 0;
         program.clear();
@@ -287,6 +310,172 @@ public:
     }
 };
 
+// Turns the compiled program into steps over blocks of points. Straight programs only: a
+// program with a jump or a vector result, or one that reads a register before an instruction
+// writes it, runs point by point. `bound` is the stack entries that take values.
+bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
+{
+    using P = Eval::Program;
+    using S = Eval::BlockStep;
+    BlockPlan plan;
+    plan.generation = programGeneration;
+    plan.bound = bound;
+    blockPlan = plan;
+    const P::Instruction* in = program.code();
+    if (in->code == P::Jump)
+        in = in->target;
+    const int limit = program.instructionCount();
+    // Every location an instruction writes, for the check of reads before writes.
+    QSet<const double*> writtenAnywhere;
+    for (int i = 0; i < limit; ++i) {
+        const P::Instruction& w = in[i];
+        if (P::hasValue(w.code) && w.kind == P::Plain) {
+            writtenAnywhere.insert(w.d);
+            if (w.code == P::SinCos || w.code == P::SinCosA || w.code == P::CosSin || w.code == P::CosSinA)
+                writtenAnywhere.insert(w.d2);
+        }
+        if (!P::hasValue(w.code) || w.kind == P::Final)
+            break;
+    }
+    QHash<const double*, int> rowOf; // written locations and read parameters and constants
+    int rows = 0;
+    bool ok = true;
+    auto read = [&](const double* where) {
+        auto found = rowOf.constFind(where);
+        if (found != rowOf.constEnd())
+            return found.value();
+        if (writtenAnywhere.contains(where)) {
+            ok = false;
+            return 0;
+        }
+        const int row = rows++;
+        rowOf.insert(where, row);
+        for (int e = 0; e < bound.size(); ++e) {
+            const char* cn = reinterpret_cast<const char*>(bound[e]);
+            const char* at = reinterpret_cast<const char*>(where);
+            if (bound[e] && at >= cn && at < cn + sizeof(Cn)) {
+                plan.arguments.append({row, e});
+                return row;
+            }
+        }
+        plan.constants.append({row, where});
+        return row;
+    };
+    int acc = -1;
+    auto accumulator = [&]() {
+        if (acc < 0)
+            ok = false;
+        return acc < 0 ? 0 : acc;
+    };
+    for (int i = 0; ok && i <= limit; ++i) {
+        if (i == limit)
+            return false;
+        const P::Instruction& w = in[i];
+        if (w.code == P::Stop) {
+            plan.result = read(w.a);
+            break;
+        }
+        if (w.code == P::StopA) {
+            plan.result = accumulator();
+            break;
+        }
+        if (!P::hasValue(w.code))
+            return false;
+        S st;
+        st.n = w.code == P::PowInt || w.code == P::PowIntA ? w.n : 0;
+        st.fn = w.fn;
+        switch (w.code) {
+        case P::Move: st.op = S::Copy; st.a = read(w.a); break;
+        case P::MoveA: st.op = S::Copy; st.a = accumulator(); break;
+        case P::Add: st.op = S::Add; st.a = read(w.a); st.b = read(w.b); break;
+        case P::AddA: st.op = S::Add; st.a = accumulator(); st.b = read(w.b); break;
+        case P::Sub: st.op = S::Sub; st.a = read(w.a); st.b = read(w.b); break;
+        case P::SubA: st.op = S::Sub; st.a = accumulator(); st.b = read(w.b); break;
+        case P::SubB: st.op = S::Sub; st.a = read(w.a); st.b = accumulator(); break;
+        case P::Mul: st.op = S::Mul; st.a = read(w.a); st.b = read(w.b); break;
+        case P::MulA: st.op = S::Mul; st.a = accumulator(); st.b = read(w.b); break;
+        case P::Div: st.op = S::Div; st.a = read(w.a); st.b = read(w.b); break;
+        case P::DivA: st.op = S::Div; st.a = accumulator(); st.b = read(w.b); break;
+        case P::DivB: st.op = S::Div; st.a = read(w.a); st.b = accumulator(); break;
+        case P::Neg: st.op = S::Neg; st.a = read(w.a); break;
+        case P::NegA: st.op = S::Neg; st.a = accumulator(); break;
+        case P::MulAdd: st.op = S::MulAdd; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulAddA: st.op = S::MulAdd; st.a = accumulator(); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulAddC: st.op = S::MulAdd; st.a = read(w.a); st.b = read(w.b); st.c = accumulator(); break;
+        case P::SubMul: st.op = S::SubMul; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SubMulA: st.op = S::SubMul; st.a = accumulator(); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SubMulC: st.op = S::SubMul; st.a = read(w.a); st.b = read(w.b); st.c = accumulator(); break;
+        case P::MulSub: st.op = S::MulSub; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulSubA: st.op = S::MulSub; st.a = accumulator(); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulSubC: st.op = S::MulSub; st.a = read(w.a); st.b = read(w.b); st.c = accumulator(); break;
+        case P::Square: st.op = S::Square; st.a = read(w.a); break;
+        case P::SquareA: st.op = S::Square; st.a = accumulator(); break;
+        case P::Cube: st.op = S::Cube; st.a = read(w.a); break;
+        case P::CubeA: st.op = S::Cube; st.a = accumulator(); break;
+        case P::PowInt: st.op = S::PowInt; st.a = read(w.a); break;
+        case P::PowIntA: st.op = S::PowInt; st.a = accumulator(); break;
+        case P::Pow: st.op = S::Pow; st.a = read(w.a); st.b = read(w.b); break;
+        case P::Sin: case P::Cos: case P::Call1: st.op = S::Call1; st.fn = w.f1; st.a = read(w.a); break;
+        case P::SinA: case P::CosA: case P::Call1A: st.op = S::Call1; st.fn = w.f1; st.a = accumulator(); break;
+        case P::Call2: st.op = S::Call2; st.f2 = w.f2; st.a = read(w.a); st.b = read(w.b); break;
+        case P::SinCos: case P::CosSin: st.op = S::SinCos; st.sincos = w.sincos; st.a = read(w.a); break;
+        case P::SinCosA: case P::CosSinA: st.op = S::SinCos; st.sincos = w.sincos; st.a = accumulator(); break;
+        case P::CallMulAdd: st.op = S::CallMulAdd; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::CallAMulAdd: st.op = S::CallMulAdd; st.a = accumulator(); st.b = read(w.b); st.c = read(w.c); break;
+        case P::CallMul: st.op = S::CallMul; st.a = read(w.a); st.b = read(w.b); break;
+        case P::CallAMul: st.op = S::CallMul; st.a = accumulator(); st.b = read(w.b); break;
+        case P::AddCall: st.op = S::AddCall; st.a = read(w.a); st.b = read(w.b); break;
+        case P::SubCall: st.op = S::SubCall; st.a = read(w.a); st.b = read(w.b); break;
+        case P::MulCall: st.op = S::MulCall; st.a = read(w.a); st.b = read(w.b); break;
+        case P::DivCall: st.op = S::DivCall; st.a = read(w.a); st.b = read(w.b); break;
+        case P::AddCallMul: st.op = S::AddCallMul; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SubCallMul: st.op = S::SubCallMul; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulCallMul: st.op = S::MulCallMul; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::DivCallMul: st.op = S::DivCallMul; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulAddCAdd: st.op = S::MulAddCAdd; st.x = accumulator(); st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulAddCSub: st.op = S::MulAddCSub; st.x = accumulator(); st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SubMulCAdd: st.op = S::SubMulCAdd; st.x = accumulator(); st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SubMulCSub: st.op = S::SubMulCSub; st.x = accumulator(); st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulSubCAdd: st.op = S::MulSubCAdd; st.x = accumulator(); st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::MulSubCSub: st.op = S::MulSubCSub; st.x = accumulator(); st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SquareMulAdd: st.op = S::SquareMulAdd; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        case P::SquareMulSub: st.op = S::SquareMulSub; st.a = read(w.a); st.b = read(w.b); st.c = read(w.c); break;
+        default:
+            return false;
+        }
+        if (!ok)
+            return false;
+        // The value's own row; sincos writes the cosine (for CosSin the sine) to a second one.
+        const bool twoRows = st.op == S::SinCos;
+        st.d = rows++;
+        if (twoRows)
+            st.d2 = rows++;
+        // The step writes the sine to d and the cosine to d2; the instruction's d holds the
+        // cosine for CosSin, and the accumulator holds what its d holds.
+        const bool cosineFirst = w.code == P::CosSin || w.code == P::CosSinA;
+        const int first = cosineFirst ? st.d2 : st.d;
+        const int second = cosineFirst ? st.d : st.d2;
+        plan.steps.append(st);
+        acc = first;
+        if (w.kind == P::Final) {
+            plan.result = acc;
+            break;
+        }
+        if (w.kind == P::Plain) {
+            rowOf.insert(w.d, first);
+            if (twoRows)
+                rowOf.insert(w.d2, second);
+        }
+    }
+    if (!ok || plan.result < 0)
+        return false;
+    plan.rowCount = rows;
+    plan.valid = true;
+    blockPlan = plan;
+    blockRows.assign(size_t(rows) * BlockPoints, 0.);
+    return true;
+}
+
 Analyzer::Analyzer()
     : Analyzer(QSharedPointer<Variables>())
 {
@@ -404,11 +593,17 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
     // The number entries that take values, found once.
     const int entries = qMin(argumentCount, int(d->stack.size()));
     QVarLengthArray<std::pair<Cn*, const double*>, 8> bound;
+    QVector<const Cn*> boundEntries(entries, nullptr);
     for (int p = 0; p < entries; ++p) {
         Object* o = d->stack[p];
-        if (arguments[p] && o && o->type() == Object::Value)
+        if (arguments[p] && o && o->type() == Object::Value) {
             bound.append({ static_cast<Cn*>(o), arguments[p] });
+            boundEntries[p] = static_cast<Cn*>(o);
+        }
     }
+    // One point at a time; after the first, which compiles the program when needed, a
+    // compiled scalar program that checks no other formats than those of real parameters
+    // (which the values keep) runs the remaining points in blocks, where it reports no errors.
     for (int n = 0; n < count; ++n) {
         for (const auto& entry : bound)
             entry.first->setValue(entry.second[n]);
@@ -420,7 +615,47 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
         results[n] = error ? std::numeric_limits<double>::quiet_NaN() : result.toReal().value();
         if (failed)
             failed[n] = error;
+        if (n == 0 && count > 1 && !error && runBlocks(boundEntries, arguments, count, results, failed))
+            break;
     }
+}
+
+// Runs points 1 to count - 1 in blocks when the program allows it (see calculateLambdaBulk).
+bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* const* arguments,
+                         int count, double* results, bool* failed)
+{
+    AnalyzerPrivate& p = *d;
+    const bool compiled = isCorrect() && p.fastRevision != 0 && p.fastRevision == p.variables->revision()
+        && (!p.checksFormats || p.program.realFormatsMatch());
+    if (!compiled)
+        return false;
+    if (p.blockPlan.generation != p.programGeneration || p.blockPlan.bound != boundEntries)
+        p.planBlocks(boundEntries);
+    if (!p.blockPlan.valid)
+        return false;
+    const AnalyzerPrivate::BlockPlan& plan = p.blockPlan;
+    const int B = AnalyzerPrivate::BlockPoints;
+    QVarLengthArray<double*, 64> rows(plan.rowCount);
+    for (int r = 0; r < plan.rowCount; ++r)
+        rows[r] = p.blockRows.data() + size_t(r) * B;
+    for (const auto& c : plan.constants)
+        std::fill(rows[c.first], rows[c.first] + B, *c.second);
+    for (int start = 1; start < count; start += B) {
+        const int n = qMin(B, count - start);
+        for (const auto& a : plan.arguments)
+            rows[a.first] = const_cast<double*>(arguments[a.second] + start);
+        Eval::runBlock(plan.steps.constData(), plan.steps.size(), rows.data(), n);
+        std::copy(rows[plan.result], rows[plan.result] + n, results + start);
+    }
+    if (failed)
+        std::fill(failed + 1, failed + count, false);
+    // The entries and the result as the last point leaves them.
+    for (int e = 0; e < boundEntries.size(); ++e) {
+        if (boundEntries[e])
+            const_cast<Cn*>(boundEntries[e])->setValue(arguments[e][count - 1]);
+    }
+    calculateLambda();
+    return true;
 }
 
 // The body of the lambda at the run stack's values. The returned expression shares an object

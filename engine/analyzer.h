@@ -67,6 +67,8 @@ public:
     void insertVariable(const QString& name, const Expression& value);
 
 private:
+    bool runBlocks(const QVector<const Cn*>& boundEntries, const double* const* arguments, int count,
+                   double* results, bool* failed);
     Q_DISABLE_COPY(Analyzer)
     std::unique_ptr<AnalyzerPrivate> d;
 };

@@ -66,6 +66,7 @@ private slots:
     void compiledMatchesInterpreter();
     void bulkMatchesOnePoint_data();
     void bulkMatchesOnePoint();
+    void bulkKeepsUnboundEntries();
     void parameterFormats_data();
     void parameterFormats();
     void sineAndCosineBits();
@@ -616,6 +617,34 @@ void TestAnalyzer::bulkMatchesOnePoint()
                                     .arg(block).arg(xs[n]).arg(ys[n])
                                     .arg(got[n], 0, 'g', 17).arg(want[n], 0, 'g', 17)));
         QVERIFY(bulk.isCorrect());
+    }
+}
+
+// An entry without values keeps its own in every block, and a later change of it is seen; the
+// bound entries end at the last point's values.
+void TestAnalyzer::bulkKeepsUnboundEntries()
+{
+    Analyzer a, one;
+    Cn x, y(3.), ox, oy;
+    a.setExpression(Expression(QStringLiteral("(x, y)->x*y+y^3-x^2")));
+    one.setExpression(a.expression());
+    a.setStack({ &x, &y });
+    one.setStack({ &ox, &oy });
+    QVector<double> xs;
+    for (int n = 0; n < 301; ++n)
+        xs << n * 0.37 - 20.;
+    const double* arguments[2] = { xs.constData(), nullptr };
+    QVector<double> got(xs.size());
+    for (double yValue : { 3., -0.5 }) {
+        y.setValue(yValue);
+        a.calculateLambdaBulk(arguments, 2, xs.size(), got.data());
+        for (int n = 0; n < xs.size(); ++n) {
+            ox.setValue(xs[n]);
+            oy.setValue(yValue);
+            QVERIFY2(sameBits(got[n], one.calculateLambda().toReal().value()), qPrintable(QString::number(n)));
+        }
+        QCOMPARE(x.value(), xs.last());
+        QCOMPARE(y.value(), yValue);
     }
 }
 
