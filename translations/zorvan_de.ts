@@ -1057,10 +1057,6 @@ Beispiel: zorvan plot -o waves.png --title Wellen &quot;sin(x)&quot; &quot;cos(x
 Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --help&apos;.</translation>
     </message>
     <message>
-        <source>zorvan plot: none of the formulas is a surface, and %1 holds surfaces only</source>
-        <translation>zorvan plot: keine der Formeln ist eine Fläche, und %1 enthält nur Flächen</translation>
-    </message>
-    <message>
         <source>zorvan plot: &apos;%1&apos; is a curve in space; STL and X3D files hold surfaces only (write a PNG or PDF picture of it)</source>
         <translation>zorvan plot: &apos;%1&apos; ist eine Raumkurve; STL- und X3D-Dateien enthalten nur Flächen (schreiben Sie stattdessen ein PNG- oder PDF-Bild davon)</translation>
     </message>

@@ -266,14 +266,6 @@ int runPlot3D(const QStringList& arguments)
 
     PicturePlotter3D plotter;
     if (geometry) {
-        bool surfaces = false;
-        for (int row = 0; row < model.rowCount() && !surfaces; ++row)
-            surfaces = dynamic_cast<Surface*>(model.index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
-        if (!surfaces) {
-            printError(QCoreApplication::tr("zorvan plot: none of the formulas is a surface, and %1 holds "
-                                            "surfaces only").arg(suffix.toUpper()));
-            return ExitRejected;
-        }
         plotter.setModel(&model);
     } else {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
