@@ -847,6 +847,17 @@ void TestStudio::view3dTurnsAsDragged()
     QTest::keyClick(view, Qt::Key_Right);
     QCOMPARE(view->rotationAngles(), angles);
     QVERIFY(view->modelViewMatrix() != fixed);
+
+    // A new session starts from the initial view, as an opened one does.
+    const QMatrix4x4 initial = Zorvan::PlotsView3DES().modelViewMatrix();
+    QVERIFY(view->modelViewMatrix() != initial);
+    answerModal(QMessageBox::Discard, [&] { action("actionNew")->trigger(); });
+    QCOMPARE(view->modelViewMatrix(), initial);
+    QTest::keyClick(view, Qt::Key_Up);
+    const QString path = m_dir.filePath(QStringLiteral("camera.json"));
+    QVERIFY(m_window->saveSession(path));
+    QVERIFY(m_window->openSession(path));
+    QCOMPARE(view->modelViewMatrix(), initial);
 }
 
 QTEST_MAIN(TestStudio)
