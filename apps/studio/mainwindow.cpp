@@ -561,7 +561,7 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
     m_colorCount = m_plots->rowCount();
     applyView(session.view);
     m_view2d->setViewport(session.viewport, true);
-    m_view3d->resetViewport();
+    startCamera(m_view3d);
     setCurrentTab(session.tab == Zorvan::Space3D ? Tab3D : Tab2D);
     m_otherChanges = false;
     m_undo->setClean();
@@ -620,7 +620,7 @@ void MainWindow::newSession()
     m_path.clear();
     m_colorCount = 0;
     m_view2d->resetViewport();
-    m_view3d->resetViewport();
+    startCamera(m_view3d);
     m_editor->clear();
     m_message->hide();
     m_otherChanges = false;

@@ -3,6 +3,7 @@
 #include <ZorvanWidgets/plotsview3des.h>
 
 #include <QEvent>
+#include <QVector3D>
 
 namespace Studio {
 
@@ -31,6 +32,15 @@ private:
 void turnFreely(Zorvan::PlotsView3DES* view)
 {
     view->installEventFilter(new FreeRotation(view));
+}
+
+void startCamera(Zorvan::PlotsView3DES* view)
+{
+    const double initialFieldOfView = Zorvan::PlotsView3DES().fieldOfView();
+    view->fixRotation(QVector3D(0, 0, 0));
+    view->hideAxisHint();
+    view->scale(initialFieldOfView / view->fieldOfView());
+    view->resetViewport();
 }
 
 } // namespace Studio

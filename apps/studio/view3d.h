@@ -10,4 +10,7 @@ namespace Studio {
 // the picked axis while one is; the view alone turns it only about a picked axis.
 void turnFreely(Zorvan::PlotsView3DES* view);
 
+// The camera of a view just made: the initial turn and field of view, no axis picked.
+void startCamera(Zorvan::PlotsView3DES* view);
+
 } // namespace Studio

@@ -849,15 +849,20 @@ void TestStudio::view3dTurnsAsDragged()
     QVERIFY(view->modelViewMatrix() != fixed);
 
     // A new session starts from the initial view, as an opened one does.
-    const QMatrix4x4 initial = Zorvan::PlotsView3DES().modelViewMatrix();
-    QVERIFY(view->modelViewMatrix() != initial);
+    const Zorvan::PlotsView3DES fresh;
+    QTest::keyClick(view, Qt::Key_W);
+    QVERIFY(view->modelViewMatrix() != fresh.modelViewMatrix());
     answerModal(QMessageBox::Discard, [&] { action("actionNew")->trigger(); });
-    QCOMPARE(view->modelViewMatrix(), initial);
+    QCOMPARE(view->modelViewMatrix(), fresh.modelViewMatrix());
+    QCOMPARE(view->fieldOfView(), fresh.fieldOfView());
+    QVERIFY(!view->isRotationFixed());
     QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_W);
     const QString path = m_dir.filePath(QStringLiteral("camera.json"));
     QVERIFY(m_window->saveSession(path));
     QVERIFY(m_window->openSession(path));
-    QCOMPARE(view->modelViewMatrix(), initial);
+    QCOMPARE(view->modelViewMatrix(), fresh.modelViewMatrix());
+    QCOMPARE(view->fieldOfView(), fresh.fieldOfView());
 }
 
 QTEST_MAIN(TestStudio)
