@@ -7,6 +7,7 @@
 #include "expression_p.h"
 #include "interpreter.h"
 #include "simplifier.h"
+#include "trigonometry.h"
 #include "types.h"
 
 #include <QCoreApplication>
@@ -445,6 +446,18 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
         }
         if (!ok)
             return false;
+        // The engine's sine and cosine run over whole rows; a fused form computes its inner
+        // value into a row of its own first.
+        const Eval::Trigonometry& trig = Eval::trigonometry();
+        const Eval::UnaryFunction f = st.fn;
+        if (st.op == S::SinCos && st.sincos == trig.sinCos) {
+            st.sinCosBlock = trig.sinCosBlock;
+        } else if ((st.op == S::Call1 || (st.op >= S::CallMulAdd && st.op <= S::DivCallMul))
+                   && (f == trig.sin || f == trig.cos)) {
+            st.block = f == trig.sin ? trig.sinBlock : trig.cosBlock;
+            if (st.op != S::Call1)
+                st.x = rows++;
+        }
         // The value's own row; sincos writes the cosine (for CosSin the sine) to a second one.
         const bool twoRows = st.op == S::SinCos;
         st.d = rows++;

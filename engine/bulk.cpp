@@ -23,6 +23,29 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
         const double* __restrict c = rows[st.c];
         const double* __restrict x = rows[st.x];
         const UnaryFunction fn = st.fn;
+        if (st.block && st.op >= BlockStep::CallMulAdd && st.op <= BlockStep::DivCallMul) {
+            double* __restrict t = rows[st.x];
+            switch (st.op) {
+            case BlockStep::CallMulAdd: case BlockStep::CallMul: st.block(a, t, m); break;
+            case BlockStep::AddCall: case BlockStep::AddCallMul: for (int k = 0; k < m; ++k) t[k] = a[k] + b[k]; break;
+            case BlockStep::SubCall: case BlockStep::SubCallMul: for (int k = 0; k < m; ++k) t[k] = a[k] - b[k]; break;
+            case BlockStep::MulCall: case BlockStep::MulCallMul: for (int k = 0; k < m; ++k) t[k] = a[k] * b[k]; break;
+            default: for (int k = 0; k < m; ++k) t[k] = a[k] / b[k]; break;
+            }
+            switch (st.op) {
+            case BlockStep::CallMulAdd: for (int k = 0; k < m; ++k) d[k] = c[k] + t[k] * b[k]; break;
+            case BlockStep::CallMul: for (int k = 0; k < m; ++k) d[k] = t[k] * b[k]; break;
+            case BlockStep::AddCall: case BlockStep::SubCall: case BlockStep::MulCall: case BlockStep::DivCall:
+                st.block(t, d, m);
+                break;
+            default:
+                st.block(t, d, m);
+                for (int k = 0; k < m; ++k)
+                    d[k] = d[k] * c[k];
+                break;
+            }
+            continue;
+        }
         switch (st.op) {
         case BlockStep::Copy: for (int k = 0; k < m; ++k) d[k] = a[k]; break;
         case BlockStep::Add: for (int k = 0; k < m; ++k) d[k] = a[k] + b[k]; break;
@@ -42,7 +65,14 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
             break;
         }
         case BlockStep::Pow: for (int k = 0; k < m; ++k) d[k] = power(a[k], b[k]); break;
-        case BlockStep::Call1: for (int k = 0; k < m; ++k) d[k] = fn(a[k]); break;
+        case BlockStep::Call1:
+            if (st.block) {
+                st.block(a, d, m);
+                break;
+            }
+            for (int k = 0; k < m; ++k)
+                d[k] = fn(a[k]);
+            break;
         case BlockStep::Call2: {
             const BinaryFunction f2 = st.f2;
             for (int k = 0; k < m; ++k)
@@ -51,6 +81,10 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
         }
         case BlockStep::SinCos: {
             double* __restrict d2 = rows[st.d2];
+            if (st.sinCosBlock) {
+                st.sinCosBlock(a, d, d2, m);
+                break;
+            }
             for (int k = 0; k < m; ++k)
                 st.sincos(a[k], d + k, d2 + k);
             break;

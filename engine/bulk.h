@@ -36,6 +36,10 @@ struct BlockStep
     UnaryFunction fn = nullptr;
     BinaryFunction f2 = nullptr;
     void (*sincos)(double, double*, double*) = nullptr;
+    // Where fn is the engine's sine or cosine, or sincos its sincos: the same over a row. A
+    // fused step then computes its inner value into row x first.
+    void (*block)(const double*, double*, int) = nullptr;
+    void (*sinCosBlock)(const double*, double*, double*, int) = nullptr;
 };
 
 // Runs the steps over points [0, count) of the rows, with the widest vector instructions the

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // The kernels are compiled for processors with fused multiply-add; on x86-64 they carry the
 // target attribute and are chosen at run time, elsewhere they exist where the compiler may
 // assume the instruction.
@@ -418,6 +422,130 @@ ZORVAN_FMA void kernelSinCos(double x, double* sine, double* cosine)
     }
 }
 
+// The kernels over arrays: the lanes of a vector compute the scalar kernel's operations, with
+// those outside the reduced range given a harmless argument and finished one by one after.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZORVAN_BLOCKS 1
+#define ZORVAN_VECTOR __attribute__((target("avx2,fma")))
+
+// Four lanes of reduce and sineOf, operation for operation (the negated products are the same
+// fused operations as those of negated factors).
+struct Reduced4
+{
+    __m256i j;
+    __m256d hi, lo;
+};
+
+ZORVAN_VECTOR ZORVAN_INLINE Reduced4 reduce4(__m256d x)
+{
+    const __m256d shift = _mm256_set1_pd(0x1.8p52);
+    __m256d k = _mm256_fmadd_pd(x, _mm256_set1_pd(StepsPerRadian), shift);
+    const __m256i bits = _mm256_castpd_si256(k);
+    k = _mm256_sub_pd(k, shift);
+    const __m256d a = _mm256_fnmadd_pd(k, _mm256_set1_pd(Step1), x);
+    const __m256d mhi = _mm256_mul_pd(k, _mm256_set1_pd(Step2));
+    const __m256d mlo = _mm256_fmsub_pd(k, _mm256_set1_pd(Step2), mhi);
+    const __m256d nm = _mm256_xor_pd(mhi, _mm256_set1_pd(-0.));
+    const __m256d shi = _mm256_add_pd(a, nm);
+    const __m256d bb = _mm256_sub_pd(shi, a);
+    const __m256d slo = _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(shi, bb)), _mm256_sub_pd(nm, bb));
+    Reduced4 r;
+    r.j = _mm256_and_si256(bits, _mm256_set1_epi64x(255));
+    r.hi = shi;
+    r.lo = _mm256_sub_pd(slo, _mm256_fmadd_pd(k, _mm256_set1_pd(Step3), mlo));
+    return r;
+}
+
+ZORVAN_VECTOR ZORVAN_INLINE __m256d sineOf4(const Reduced4& r, __m256i j)
+{
+    const double* table = &sineTable[0].hi;
+    const __m256i js = _mm256_and_si256(j, _mm256_set1_epi64x(255));
+    const __m256i jc = _mm256_and_si256(_mm256_add_epi64(j, _mm256_set1_epi64x(64)), _mm256_set1_epi64x(255));
+    const __m256i is = _mm256_add_epi64(js, js);
+    const __m256i ic = _mm256_add_epi64(jc, jc);
+    const __m256i one = _mm256_set1_epi64x(1);
+    const __m256d Shi = _mm256_i64gather_pd(table, is, 8);
+    const __m256d Slo = _mm256_i64gather_pd(table, _mm256_add_epi64(is, one), 8);
+    const __m256d Chi = _mm256_i64gather_pd(table, ic, 8);
+    const __m256d Clo = _mm256_i64gather_pd(table, _mm256_add_epi64(ic, one), 8);
+    const __m256d h = r.hi;
+    const __m256d z = _mm256_mul_pd(h, h);
+    const __m256d z2 = _mm256_mul_pd(z, z);
+    const __m256d sinTail = _mm256_fmadd_pd(z2, _mm256_set1_pd(-1. / 5040.),
+                                            _mm256_fmadd_pd(z, _mm256_set1_pd(1. / 120.), _mm256_set1_pd(-1. / 6.)));
+    const __m256d cosTail = _mm256_fmadd_pd(
+        z2, _mm256_fmadd_pd(z, _mm256_set1_pd(1. / 40320.), _mm256_set1_pd(-1. / 720.)),
+        _mm256_fmadd_pd(z, _mm256_set1_pd(1. / 24.), _mm256_set1_pd(-0.5)));
+    const __m256d phi = _mm256_mul_pd(Chi, h);
+    const __m256d plo = _mm256_fmsub_pd(Chi, h, phi);
+    const __m256d shi = _mm256_add_pd(Shi, phi);
+    const __m256d slo = _mm256_sub_pd(phi, _mm256_sub_pd(shi, Shi));
+    const __m256d sinPart = _mm256_mul_pd(_mm256_mul_pd(Chi, _mm256_mul_pd(h, z)), sinTail);
+    const __m256d cosPart = _mm256_mul_pd(_mm256_mul_pd(Shi, z), cosTail);
+    const __m256d slope = _mm256_fnmadd_pd(Shi, h, Chi);
+    const __m256d low = _mm256_add_pd(
+        _mm256_add_pd(_mm256_add_pd(plo, _mm256_fmadd_pd(Clo, h, Slo)), slo), _mm256_mul_pd(slope, r.lo));
+    return _mm256_add_pd(shi, _mm256_add_pd(low, _mm256_add_pd(sinPart, cosPart)));
+}
+
+// The lanes outside the kernel's range (tiny, large, infinite or NaN) reduce 1 instead; the
+// mask says which they are.
+ZORVAN_VECTOR ZORVAN_INLINE __m256d inRange4(__m256d x, int* outside)
+{
+    const __m256d a = _mm256_andnot_pd(_mm256_set1_pd(-0.), x);
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(a, _mm256_set1_pd(Tiny), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(a, _mm256_set1_pd(ReductionLimit), _CMP_LE_OQ));
+    *outside = ~_mm256_movemask_pd(inside) & 15;
+    return _mm256_blendv_pd(_mm256_set1_pd(1.), x, inside);
+}
+
+template <bool Cosine>
+ZORVAN_VECTOR void vectorOne(const double* x, double* out, int n)
+{
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        int outside;
+        const __m256d v = inRange4(_mm256_loadu_pd(x + k), &outside);
+        const Reduced4 r = reduce4(v);
+        _mm256_storeu_pd(out + k, sineOf4(r, Cosine ? _mm256_add_epi64(r.j, _mm256_set1_epi64x(64)) : r.j));
+        for (int l = 0; outside && l < 4; ++l) {
+            if (outside & (1 << l))
+                out[k + l] = Cosine ? kernelCos(x[k + l]) : kernelSin(x[k + l]);
+        }
+    }
+    for (; k < n; ++k)
+        out[k] = Cosine ? kernelCos(x[k]) : kernelSin(x[k]);
+}
+
+ZORVAN_VECTOR void vectorSin(const double* x, double* out, int n)
+{
+    vectorOne<false>(x, out, n);
+}
+
+ZORVAN_VECTOR void vectorCos(const double* x, double* out, int n)
+{
+    vectorOne<true>(x, out, n);
+}
+
+ZORVAN_VECTOR void vectorSinCos(const double* x, double* sine, double* cosine, int n)
+{
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        int outside;
+        const __m256d v = inRange4(_mm256_loadu_pd(x + k), &outside);
+        const Reduced4 r = reduce4(v);
+        _mm256_storeu_pd(sine + k, sineOf4(r, r.j));
+        _mm256_storeu_pd(cosine + k, sineOf4(r, _mm256_add_epi64(r.j, _mm256_set1_epi64x(64))));
+        for (int l = 0; outside && l < 4; ++l) {
+            if (outside & (1 << l))
+                kernelSinCos(x[k + l], sine + k + l, cosine + k + l);
+        }
+    }
+    for (; k < n; ++k)
+        kernelSinCos(x[k], sine + k, cosine + k);
+}
+#endif
+
 bool hasFma()
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -430,13 +558,34 @@ bool hasFma()
 
 #endif // ZORVAN_KERNELS
 
+template <double (*f)(double)>
+void scalarBlock(const double* x, double* out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = f(x[k]);
+}
+
+template <void (*f)(double, double*, double*)>
+void scalarSinCosBlock(const double* x, double* sine, double* cosine, int n)
+{
+    for (int k = 0; k < n; ++k)
+        f(x[k], sine + k, cosine + k);
+}
+
 Trigonometry choose()
 {
 #if defined(ZORVAN_KERNELS)
-    if (hasFma())
-        return {kernelSin, kernelCos, kernelSinCos};
+    if (hasFma()) {
+#if defined(ZORVAN_BLOCKS)
+        if (__builtin_cpu_supports("avx2"))
+            return {kernelSin, kernelCos, kernelSinCos, vectorSin, vectorCos, vectorSinCos};
 #endif
-    return {librarySin, libraryCos, librarySinCos};
+        return {kernelSin, kernelCos, kernelSinCos, scalarBlock<kernelSin>, scalarBlock<kernelCos>,
+                scalarSinCosBlock<kernelSinCos>};
+    }
+#endif
+    return {librarySin, libraryCos, librarySinCos, scalarBlock<librarySin>, scalarBlock<libraryCos>,
+            scalarSinCosBlock<librarySinCos>};
 }
 
 } // namespace

@@ -15,6 +15,11 @@ struct Trigonometry
     double (*sin)(double);
     double (*cos)(double);
     void (*sinCos)(double x, double* sine, double* cosine);
+    // The same functions over arrays of n values, giving the same bits, vectorised where the
+    // processor allows; an output is never the input.
+    void (*sinBlock)(const double* x, double* out, int n);
+    void (*cosBlock)(const double* x, double* out, int n);
+    void (*sinCosBlock)(const double* x, double* sine, double* cosine, int n);
 };
 
 // The functions chosen for this processor, fixed at the first call.

@@ -67,6 +67,8 @@ private slots:
     void bulkMatchesOnePoint_data();
     void bulkMatchesOnePoint();
     void bulkKeepsUnboundEntries();
+    void bulkSineCosine_data();
+    void bulkSineCosine();
     void parameterFormats_data();
     void parameterFormats();
     void sineAndCosineBits();
@@ -645,6 +647,49 @@ void TestAnalyzer::bulkKeepsUnboundEntries()
         }
         QCOMPARE(x.value(), xs.last());
         QCOMPARE(y.value(), yValue);
+    }
+}
+
+void TestAnalyzer::bulkSineCosine_data()
+{
+    QTest::addColumn<QString>("lambda");
+    QTest::newRow("sine") << "x->sin(x)";
+    QTest::newRow("cosine") << "x->cos(x)";
+    QTest::newRow("shared sine and cosine") << "x->sin(x)*cos(x)";
+    QTest::newRow("fused call") << "x->2*sin(x+1)-cos(3*x)*x";
+}
+
+// The block kernels of sine and cosine give the one-point kernels' bits over the magnitudes
+// the reduction treats differently, at the edges of its range, and with such values mixed
+// among the lanes of one vector.
+void TestAnalyzer::bulkSineCosine()
+{
+    QFETCH(QString, lambda);
+    QVector<double> xs;
+    QRandomGenerator random(1812);
+    for (int n = 0; n < 20000; ++n) {
+        const double m = (random.generateDouble() * 2 - 1) * std::ldexp(1., random.bounded(-32, 22));
+        xs << (n % 3 == 0 ? std::round(m) * (M_PI / 256.) : m);
+    }
+    for (double edge : { std::ldexp(1., 17), std::ldexp(1., -27), M_PI / 256., M_PI })
+        for (double v : { edge, std::nextafter(edge, 0.), std::nextafter(edge, 1e300) })
+            xs << v << -v;
+    xs << NaN << std::numeric_limits<double>::infinity() << 0. << -0. << 1e-310;
+    Analyzer one, bulk;
+    Cn x, bx;
+    one.setExpression(Expression(lambda));
+    bulk.setExpression(Expression(lambda));
+    one.setStack({ &x });
+    bulk.setStack({ &bx });
+    QVector<double> got(xs.size());
+    const double* arguments[1] = { xs.constData() };
+    bulk.calculateLambdaBulk(arguments, 1, xs.size(), got.data());
+    for (int n = 0; n < xs.size(); ++n) {
+        x.setValue(xs[n]);
+        const double want = one.calculateLambda().toReal().value();
+        QVERIFY2(sameBits(got[n], want) || (std::isnan(got[n]) && std::isnan(want)),
+                 qPrintable(QStringLiteral("at %1: %2 != %3").arg(xs[n], 0, 'g', 17)
+                                .arg(got[n], 0, 'g', 17).arg(want, 0, 'g', 17)));
     }
 }
 
