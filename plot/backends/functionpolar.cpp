@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Zorvan;
 
@@ -22,6 +23,8 @@ const double MinimumTurns = 16;
 // one update bounded.
 const double MaximumSamples = 1 << 18;
 const int MaximumReserve = 1 << 16;
+// Angles per bulk evaluation.
+const int BulkPoints = 1024;
 
 } // namespace
 
@@ -79,13 +82,29 @@ void FunctionPolar::update(const QRectF& viewport)
         return;
     step = std::max(step, (end - start) / MaximumSamples);
 
+    // The angles in chunks, each evaluated in one bulk call (the same values as one by one).
     const double limit = end - step;
-    for (double angle = start; angle < limit; angle += step) {
-        if (!(angle + step > angle))
-            break;
-        m_angle->setValue(angle);
-        const double r = sampleValue();
-        appendPoint(QPointF(r * std::cos(angle), r * std::sin(angle)));
+    const int entry = int(analyzer->runStack().indexOf(m_angle));
+    if (entry < 0)
+        return;
+    std::vector<const double*> arguments(size_t(entry) + 1, nullptr);
+    std::vector<double> angles, radii(BulkPoints);
+    angles.reserve(BulkPoints);
+    double angle = start;
+    for (bool more = true; more;) {
+        angles.clear();
+        while (int(angles.size()) < BulkPoints) {
+            if (!(angle < limit) || !(angle + step > angle)) {
+                more = false;
+                break;
+            }
+            angles.push_back(angle);
+            angle += step;
+        }
+        arguments[size_t(entry)] = angles.data();
+        analyzer->calculateLambdaBulk(arguments.data(), entry + 1, int(angles.size()), radii.data());
+        for (size_t n = 0; n < angles.size(); ++n)
+            appendPoint(QPointF(radii[n] * std::cos(angles[n]), radii[n] * std::sin(angles[n])));
     }
 }
 
