@@ -122,6 +122,8 @@ bool GridSurface::buildMesh()
     normals.resize(0);
     indexes.resize(0);
 
+    // The parameters of the grid points first (in x, y of grid), evaluated in one bulk call
+    // where the formula is a scalar one, then the points.
     QVector<QVector3D> grid(GridSize * GridSize);
     const double aStep = (ranges[0].second - ranges[0].first) / (GridSize - 1);
     const double bStep = (ranges[1].second - ranges[1].first) / (GridSize - 1);
@@ -129,9 +131,14 @@ bool GridSurface::buildMesh()
         const float a = float(ranges[0].first + j * aStep);
         for (int k = 0; k < GridSize; ++k) {
             const float b = float(ranges[1].first + k * bStep);
-            grid[j * GridSize + k] = surfacePoint(a, b);
+            grid[j * GridSize + k] = QVector3D(a, b, 0.f);
         }
     }
+    if (scalarFormula())
+        m_nextValue = evaluateGrid(grid) ? 0 : -1;
+    for (QVector3D& point : grid)
+        point = surfacePoint(point.x(), point.y());
+    m_nextValue = -1;
 
     const int cells = (GridSize - 1) * (GridSize - 1);
     vertices.reserve(cells * 6);
@@ -157,8 +164,41 @@ void GridSurface::addTriangle(const QVector3D& p0, const QVector3D& p1, const QV
     indexes << first << first + 1 << first + 2;
 }
 
+// The formula at every grid point (a, b in x, y) in one bulk call, with both parameters as
+// evaluate sets them; false when the two parameters have one name.
+bool GridSurface::evaluateGrid(const QVector<QVector3D>& grid)
+{
+    const QStringList names = parameters();
+    if (names.size() < 2 || names[0] == names[1])
+        return false;
+    // A parameter the formula does not use takes no values.
+    const QVector<Object*> stack = analyzer->runStack();
+    int entries[2];
+    for (int p = 0; p < 2; ++p) {
+        Cn* value = argumentValue(names[p]);
+        entries[p] = value ? int(stack.indexOf(value)) : -1;
+        if (value && entries[p] < 0)
+            return false;
+    }
+    std::vector<double> as(size_t(grid.size())), bs(size_t(grid.size()));
+    for (int n = 0; n < grid.size(); ++n) {
+        as[size_t(n)] = grid[n].x();
+        bs[size_t(n)] = grid[n].y();
+    }
+    std::vector<const double*> arguments(size_t(qMax(qMax(entries[0], entries[1]), 0)) + 1, nullptr);
+    if (entries[0] >= 0)
+        arguments[size_t(entries[0])] = as.data();
+    if (entries[1] >= 0)
+        arguments[size_t(entries[1])] = bs.data();
+    m_values.resize(size_t(grid.size()));
+    analyzer->calculateLambdaBulk(arguments.data(), int(arguments.size()), grid.size(), m_values.data());
+    return true;
+}
+
 double GridSurface::evaluate(double a, double b)
 {
+    if (m_nextValue >= 0 && m_nextValue < int(m_values.size()))
+        return m_values[size_t(m_nextValue++)];
     const QStringList names = parameters();
     if (Cn* first = argumentValue(names[0]))
         first->setValue(a);

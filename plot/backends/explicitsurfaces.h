@@ -4,6 +4,8 @@
 #include "backendregistry.h"
 #include "abstractsurface.h"
 
+#include <vector>
+
 // A surface given by a point for each pair of parameter values, sampled on a 32 × 32 grid of
 // the two parameters and emitted as independent triangles with one face normal each.
 class GridSurface : public Zorvan::AbstractSurface
@@ -16,8 +18,16 @@ public:
 protected:
     bool buildMesh();
     void addTriangle(const QVector3D& p0, const QVector3D& p1, const QVector3D& p2);
-    // The real value of the formula with its two parameters set to a and b.
+    // The real value of the formula with its two parameters set to a and b; while a mesh is
+    // built, the next of the values evaluated in bulk for the grid, in the grid's order.
     double evaluate(double a, double b);
+    // Whether surfacePoint calls evaluate once per point (a vector formula does not).
+    virtual bool scalarFormula() const { return true; }
+
+private:
+    bool evaluateGrid(const QVector<QVector3D>& grid);
+    std::vector<double> m_values;
+    int m_nextValue = -1;
 };
 
 // z = F(x, y)
@@ -84,6 +94,9 @@ public:
 
     using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
+
+protected:
+    bool scalarFormula() const override { return false; }
 };
 
 #endif
