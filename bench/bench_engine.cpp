@@ -63,21 +63,31 @@ struct Inputs
 };
 const Inputs inputs;
 
-void engine(benchmark::State& state, const Formula& f)
+// Sets the formula with one parameter value per bound variable on the analyzer's stack; false,
+// with the benchmark marked failed, unless it is a correct formula of one to three parameters.
+bool prepare(benchmark::State& state, Analyzer& a, const Formula& f, std::vector<Cn>& values)
 {
-    Variables vars;
-    Analyzer a(&vars);
     a.setExpression(Expression(QString::fromLatin1(f.text)));
     a.simplify();
-    std::vector<Cn> values(a.expression().bvarList().size());
+    values.resize(a.expression().bvarList().size());
     QVector<Object*> stack;
     for (Cn& c : values)
         stack.append(&c);
     a.setStack(stack);
     if (!a.isCorrect() || values.empty() || values.size() > 3) {
         state.SkipWithError("formula not correct, or not of one to three parameters");
-        return;
+        return false;
     }
+    return true;
+}
+
+void engine(benchmark::State& state, const Formula& f)
+{
+    Variables vars;
+    Analyzer a(&vars);
+    std::vector<Cn> values;
+    if (!prepare(state, a, f, values))
+        return;
     // As a sampling caller does, the parameters are set by position, their count known.
     const size_t count = values.size();
     int i = 0;
@@ -143,17 +153,9 @@ void bulk(benchmark::State& state, const Formula& f)
 {
     Variables vars;
     Analyzer a(&vars);
-    a.setExpression(Expression(QString::fromLatin1(f.text)));
-    a.simplify();
-    std::vector<Cn> values(a.expression().bvarList().size());
-    QVector<Object*> stack;
-    for (Cn& c : values)
-        stack.append(&c);
-    a.setStack(stack);
-    if (!a.isCorrect() || values.empty() || values.size() > 3) {
-        state.SkipWithError("formula not correct, or not of one to three parameters");
+    std::vector<Cn> values;
+    if (!prepare(state, a, f, values))
         return;
-    }
     const double* in[3] = { arrays.at[0].data(), arrays.at[1].data(), arrays.at[2].data() };
     std::vector<double> out(BlockPoints);
     for (auto _ : state) {
