@@ -937,10 +937,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>Meinten Sie &apos;%1&apos;?</translation>
     </message>
     <message>
-        <source>--interval takes NAME=LO..HI with constant bounds, not &apos;%1&apos;</source>
-        <translation>--interval nimmt NAME=LO..HI mit konstanten Grenzen, nicht &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>Draw a legend: each plot&apos;s colour and formula (the default with several formulas).</source>
         <translation>Eine Legende zeichnen: Farbe und Formel jeder Darstellung (Vorgabe bei mehreren Formeln).</translation>
     </message>
@@ -1059,6 +1055,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>zorvan plot: &apos;%1&apos; is a curve in space; STL and X3D files hold surfaces only (write a PNG or PDF picture of it)</source>
         <translation>zorvan plot: &apos;%1&apos; ist eine Raumkurve; STL- und X3D-Dateien enthalten nur Flächen (schreiben Sie stattdessen ein PNG- oder PDF-Bild davon)</translation>
+    </message>
+    <message>
+        <source>--interval takes NAME=LO..HI with finite constant bounds, not &apos;%1&apos;</source>
+        <translation>--interval nimmt NAME=LO..HI mit endlichen konstanten Grenzen, nicht &apos;%1&apos;</translation>
     </message>
 </context>
 <context>

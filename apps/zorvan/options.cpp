@@ -118,6 +118,9 @@ bool parseInterval(const QString& text, IntervalArgument* interval)
     double lower = 0, upper = 0;
     if (interval->name.isEmpty() || !constantValue(interval->lower, &lower) || !constantValue(interval->upper, &upper))
         return false;
+    // No plot can be sampled over an unbounded or undefined range.
+    if (!std::isfinite(lower) || !std::isfinite(upper))
+        return false;
     interval->lower = QString::number(lower, 'g', 17);
     interval->upper = QString::number(upper, 'g', 17);
     return true;
@@ -128,7 +131,7 @@ bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
         if (!parseInterval(text, &interval)) {
-            *status = line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI with constant bounds, not '%1'").arg(text));
+            *status = line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI with finite constant bounds, not '%1'").arg(text));
             return false;
         }
         *intervals << interval;
