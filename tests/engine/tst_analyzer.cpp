@@ -66,6 +66,8 @@ private slots:
     void compiledMatchesInterpreter();
     void bulkMatchesOnePoint_data();
     void bulkMatchesOnePoint();
+    void bulkUniformRows_data();
+    void bulkUniformRows();
     void bulkKeepsUnboundEntries();
     void bulkSineCosine_data();
     void bulkSineCosine();
@@ -619,6 +621,73 @@ void TestAnalyzer::bulkMatchesOnePoint()
                                     .arg(block).arg(xs[n]).arg(ys[n])
                                     .arg(got[n], 0, 'g', 17).arg(want[n], 0, 'g', 17)));
         QVERIFY(bulk.isCorrect());
+    }
+}
+
+void TestAnalyzer::bulkUniformRows_data()
+{
+    compiledMatchesInterpreter_data();
+}
+
+// A parameter that holds one value over a whole block (as y and z do along a grid row) gives
+// the bits of the one-point path too: at both zeros, NaN and infinities as that value, for
+// either parameter or both, and with the value changing at the last point only.
+void TestAnalyzer::bulkUniformRows()
+{
+    QFETCH(QString, lambda);
+
+    Variables vars;
+    vars.modify(QStringLiteral("c"), 0.25);
+    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
+    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+    Analyzer one(&vars), bulk(&vars);
+    Cn x, y, bx, by;
+    for (Analyzer* a : { &one, &bulk }) {
+        a->setExpression(Expression(lambda));
+        a->simplify();
+        QVERIFY2(a->isCorrect(), qPrintable(a->errors().join(QLatin1Char('\n'))));
+    }
+    one.setStack({ &x, &y });
+    bulk.setStack({ &bx, &by });
+
+    const double Inf = std::numeric_limits<double>::infinity();
+    const int Count = 300;
+    QVector<double> varying(Count);
+    for (int n = 0; n < Count; ++n)
+        varying[n] = n * 0.173 - 25.;
+    for (double held : { 0., -0., NaN, Inf, 2.5, -1e300 }) {
+        for (int layout = 0; layout < 4; ++layout) {
+            // 0: y held, 1: x held, 2: both held, 3: y held but at the last point (where a zero
+            // turns into the other zero).
+            QVector<double> xs = layout == 1 || layout == 2 ? QVector<double>(Count, held) : varying;
+            QVector<double> ys = layout == 1 ? varying : QVector<double>(Count, held);
+            if (layout == 3)
+                ys.last() = held == 0. ? -held : 0.;
+            QVector<double> got(Count);
+            bool failed[Count];
+            for (int block : { 64, Count }) {
+                for (int start = 0; start < Count; start += block) {
+                    const int count = qMin(block, Count - start);
+                    const double* arguments[2] = { xs.constData() + start, ys.constData() + start };
+                    bulk.calculateLambdaBulk(arguments, 2, count, got.data() + start, failed + start);
+                }
+                for (int n = 0; n < Count; ++n) {
+                    x.setValue(xs[n]);
+                    y.setValue(ys[n]);
+                    const bool correct = one.isCorrect();
+                    const Expression& result = one.calculateLambda();
+                    const bool wantFailed = !one.isCorrect();
+                    if (wantFailed && correct)
+                        one.flushErrors();
+                    const double want = wantFailed ? NaN : result.toReal().value();
+                    QVERIFY2(failed[n] == wantFailed
+                                 && (sameBits(got[n], want) || (std::isnan(got[n]) && std::isnan(want))),
+                             qPrintable(QStringLiteral("layout %1, block %2 at (%3, %4): %5 != %6")
+                                            .arg(layout).arg(block).arg(xs[n]).arg(ys[n])
+                                            .arg(got[n], 0, 'g', 17).arg(want, 0, 'g', 17)));
+                }
+            }
+        }
     }
 }
 
