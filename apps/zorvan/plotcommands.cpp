@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "backendregistry.h"
+#include "numbertext.h"
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -73,8 +74,8 @@ public:
     bool flush();
 
 private:
-    // Room for any number written: 17 digits, sign, point and a four-character exponent.
-    static const size_t MaxNumber = 32;
+    // Room for any number written.
+    static const size_t MaxNumber = SeventeenDigitsMaximum;
     static char* writeNumber(char* out, double value);
     void append(const char* data, size_t size);
     char* reserve(size_t size)
@@ -129,7 +130,7 @@ void JsonStream::string(const QString& value)
 char* JsonStream::writeNumber(char* out, double value)
 {
     if (std::isfinite(value))
-        return std::to_chars(out, out + MaxNumber, value, std::chars_format::general, 17).ptr;
+        return writeSeventeenDigits(out, value);
     const char* text = std::isnan(value) ? "\"nan\"" : value > 0 ? "\"inf\"" : "\"-inf\"";
     const size_t size = std::strlen(text);
     std::memcpy(out, text, size);
