@@ -189,12 +189,12 @@ char* writeSeventeenDigits(char* out, double value)
     int exponent = int((int64_t(binary) * 1292913986) >> 32);
     exponent += std::fabs(value) >= tables.thresholds[size_t(exponent + 1 - MinimumExponent)];
 
-    // N = v * 10^(16 - X) is the product m * 10^k shifted right by `shift` bits: its whole part
-    // and the bits below, the fraction, whose upper word is compared with the half's.
+    // N = v * 10^(16 - X) is the product m * 10^k shifted right by 64 + `below` bits: its whole
+    // part, and the bits below it, the fraction, in two words.
     uint64_t whole, fractionHigh, fractionLow, halfHigh;
     const PowerOfTen* power;
     for (int attempt = 0;; ++attempt) {
-        if (attempt == 3)
+        if (attempt == 3 || exponent < MinimumExponent || exponent > MaximumExponent)
             return fromPrintf(out - (bits >> 63), value);
         power = &tables.powers[size_t(16 - exponent - MinimumPower)];
         const u128 low = u128(m) * uint64_t(power->mantissa);
