@@ -65,30 +65,62 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
     buildTriangles();
 
     // A vertex on an edge towards a sample that is not finite (NaN, or a field that overflowed)
-    // has no place on the surface: it is left out with its triangles.
+    // has no place on the surface: it is left out with its triangles, and the others are
+    // renumbered. The vectors are sized once and written in place.
     const int count = vertexCount();
     const MeshVertex* mesh = MarchingCubes::vertices();
-    QVector<int> kept(count, -1);
-    AbstractSurface::vertices.reserve(count);
-    normals.reserve(count);
+    AbstractSurface::vertices.resize(count);
+    normals.resize(count);
+    QVector3D* points = AbstractSurface::vertices.data();
+    QVector3D* pointNormals = normals.data();
+    int placed = 0;
+    bool renumbered = false;
     for (int n = 0; n < count; ++n) {
         const MeshVertex& v = mesh[n];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            if (!renumbered) {
+                m_kept.resize(size_t(count));
+                for (int k = 0; k < n; ++k)
+                    m_kept[size_t(k)] = k;
+                renumbered = true;
+            }
+            m_kept[size_t(n)] = -1;
             continue;
-        kept[n] = AbstractSurface::vertices.size();
-        AbstractSurface::vertices.append(QVector3D(float(v.x), float(v.y), float(v.z)));
+        }
+        if (renumbered)
+            m_kept[size_t(n)] = placed;
+        points[placed] = QVector3D(float(v.x), float(v.y), float(v.z));
         const bool finiteNormal =
             std::isfinite(v.nx) && std::isfinite(v.ny) && std::isfinite(v.nz);
-        normals.append(finiteNormal ? QVector3D(float(v.nx), float(v.ny), float(v.nz))
-                                    : QVector3D());
+        pointNormals[placed] = finiteNormal ? QVector3D(float(v.nx), float(v.ny), float(v.nz))
+                                            : QVector3D();
+        ++placed;
     }
-    indexes.reserve(triangleCount() * 3);
-    const MeshTriangle* triangles = MarchingCubes::triangles();
-    for (int t = 0; t < triangleCount(); ++t) {
-        const int a = kept[triangles[t].v1], b = kept[triangles[t].v2], c = kept[triangles[t].v3];
-        if (a < 0 || b < 0 || c < 0)
-            continue;
-        indexes << unsigned(a) << unsigned(b) << unsigned(c);
+    AbstractSurface::vertices.resize(placed);
+    normals.resize(placed);
+
+    const int triangles = triangleCount();
+    const MeshTriangle* mt = MarchingCubes::triangles();
+    indexes.resize(3 * triangles);
+    unsigned* out = indexes.data();
+    if (!renumbered) {
+        for (int t = 0; t < triangles; ++t) {
+            out[3 * t] = unsigned(mt[t].v1);
+            out[3 * t + 1] = unsigned(mt[t].v2);
+            out[3 * t + 2] = unsigned(mt[t].v3);
+        }
+    } else {
+        int written = 0;
+        for (int t = 0; t < triangles; ++t) {
+            const int a = m_kept[size_t(mt[t].v1)], b = m_kept[size_t(mt[t].v2)];
+            const int c = m_kept[size_t(mt[t].v3)];
+            if (a < 0 || b < 0 || c < 0)
+                continue;
+            out[written++] = unsigned(a);
+            out[written++] = unsigned(b);
+            out[written++] = unsigned(c);
+        }
+        indexes.resize(written);
     }
     return !indexes.isEmpty();
 }

@@ -34,6 +34,8 @@ private:
     // once instead of per sample.
     Zorvan::Cn* m_arguments[3];
     std::vector<double> m_scratch;
+    // The new index of each vertex of the extraction (-1 for one left out), when some are.
+    std::vector<int> m_kept;
 };
 
 #endif

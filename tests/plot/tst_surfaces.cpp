@@ -372,6 +372,10 @@ void TestSurfaces::fineGridMeshUnchanged_data()
     QTest::newRow("sphere 80") << "x^2+y^2+z^2-16" << 80 << QByteArray("1602baed9686d627");
     QTest::newRow("piecewise with a NaN half 72")
         << "piecewise { x<1 ? sqrt(x^2+y^2+z^2)-3, ? (0/0) }" << 72 << QByteArray("0b39ab5a270b8a1b");
+    // NaN below the sphere's samples along x: the vertices between the two are left out and
+    // the others renumbered.
+    QTest::newRow("piecewise with NaN below 72")
+        << "piecewise { x>1 ? sqrt(x^2+y^2+z^2)-3, ? (0/0) }" << 72 << QByteArray("1fe3c0d18fc60914");
 }
 
 // Sampling and extraction in parallel slabs, each worker with its own analyzer, give the mesh
