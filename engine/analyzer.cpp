@@ -65,7 +65,7 @@ public:
         int scratchRows = 0;                  // rows the steps write
         QVector<QPair<int, int>> arguments;   // (row, stack entry)
         QVector<QPair<int, const double*>> constants; // (row, the value read in place)
-        int result = -1;
+        QVector<int> results;                 // the row of each result
         int rowCount = 0;
         QVector<const Cn*> bound;             // the entries that took values when made
     };
@@ -311,9 +311,10 @@ public:
     }
 };
 
-// Turns the compiled program into steps over blocks of points. Straight programs only: a
-// program with a jump or a vector result, or one that reads a register before an instruction
-// writes it, runs point by point. `bound` is the stack entries that take values.
+// Turns the compiled program into steps over blocks of points, with one result row for a
+// scalar and one per component for a vector. Straight programs only: a program with a jump,
+// or one that reads a register before an instruction writes it, runs point by point. `bound`
+// is the stack entries that take values.
 bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
 {
     using P = Eval::Program;
@@ -373,11 +374,16 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
             return false;
         const P::Instruction& w = in[i];
         if (w.code == P::Stop) {
-            plan.result = read(w.a);
+            plan.results = {read(w.a)};
             break;
         }
         if (w.code == P::StopA) {
-            plan.result = accumulator();
+            plan.results = {accumulator()};
+            break;
+        }
+        if (w.code == P::StopVector) {
+            for (int r = 0; r < program.resultCount(); ++r)
+                plan.results.append(read(program.resultAddress(r)));
             break;
         }
         if (!P::hasValue(w.code))
@@ -471,7 +477,7 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
         plan.steps.append(st);
         acc = first;
         if (w.kind == P::Final) {
-            plan.result = acc;
+            plan.results = {acc};
             break;
         }
         if (w.kind == P::Plain) {
@@ -480,7 +486,7 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
                 rowOf.insert(w.d2, second);
         }
     }
-    if (!ok || plan.result < 0)
+    if (!ok || plan.results.isEmpty())
         return false;
     plan.rowCount = rows;
     plan.valid = true;
@@ -600,46 +606,109 @@ QVector<Object*> Analyzer::runStack() const
     return d->stack;
 }
 
-void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
-                                   double* results, bool* failed)
+namespace {
+
+// The number entries of the stack that take values: each with its array, and the entry list
+// with null where an entry keeps its own value.
+struct BoundEntries
 {
-    // The number entries that take values, found once.
-    const int entries = qMin(argumentCount, int(d->stack.size()));
     QVarLengthArray<std::pair<Cn*, const double*>, 8> bound;
-    QVector<const Cn*> boundEntries(entries, nullptr);
-    for (int p = 0; p < entries; ++p) {
-        Object* o = d->stack[p];
-        if (arguments[p] && o && o->type() == Object::Value) {
-            bound.append({ static_cast<Cn*>(o), arguments[p] });
-            boundEntries[p] = static_cast<Cn*>(o);
+    QVector<const Cn*> entries;
+
+    BoundEntries(const QVector<Object*>& stack, const double* const* arguments, int argumentCount)
+        : entries(qMin(argumentCount, int(stack.size())), nullptr)
+    {
+        for (int p = 0; p < entries.size(); ++p) {
+            Object* o = stack[p];
+            if (arguments[p] && o && o->type() == Object::Value) {
+                bound.append({ static_cast<Cn*>(o), arguments[p] });
+                entries[p] = static_cast<Cn*>(o);
+            }
         }
     }
+
+    void set(int n) const
+    {
+        for (const auto& entry : bound)
+            entry.first->setValue(entry.second[n]);
+    }
+};
+
+} // namespace
+
+void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
+                                   double* results, bool* failed, Cn::ValueFormat* formats)
+{
+    const BoundEntries bound(d->stack, arguments, argumentCount);
     // One point at a time; after the first, which compiles the program when needed, a
     // compiled scalar program that checks no other formats than those of real parameters
     // (which the values keep) runs the remaining points in blocks, where it reports no errors.
     for (int n = 0; n < count; ++n) {
-        for (const auto& entry : bound)
-            entry.first->setValue(entry.second[n]);
+        bound.set(n);
         const bool correct = isCorrect();
         const Expression& result = calculateLambda();
         const bool error = !isCorrect();
         if (error && correct)
             flushErrors();
-        results[n] = error ? std::numeric_limits<double>::quiet_NaN() : result.toReal().value();
+        if (error) {
+            results[n] = std::numeric_limits<double>::quiet_NaN();
+            if (formats)
+                formats[n] = Cn::Real;
+        } else {
+            const Cn value = result.toReal();
+            results[n] = value.value();
+            if (formats)
+                formats[n] = value.format();
+        }
         if (failed)
             failed[n] = error;
-        if (n == 0 && count > 1 && !error && runBlocks(boundEntries, arguments, count, results, failed))
+        if (n == 0 && count > 1 && !error
+            && runBlocks(bound.entries, arguments, count, 0, &results, failed, formats))
             break;
     }
 }
 
-// Runs points 1 to count - 1 in blocks when the program allows it (see calculateLambdaBulk).
+void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
+                                   int components, double* const* results, bool* failed)
+{
+    const BoundEntries bound(d->stack, arguments, argumentCount);
+    // As for a scalar: the first point one by one, then the rest in blocks when the program
+    // is a compiled vector without jumps.
+    for (int n = 0; n < count; ++n) {
+        bound.set(n);
+        const bool correct = isCorrect();
+        const Expression& result = calculateLambda();
+        const bool error = !isCorrect();
+        if (error && correct)
+            flushErrors();
+        for (int i = 0; i < components; ++i)
+            results[i][n] = error ? std::numeric_limits<double>::quiet_NaN()
+                                  : result.elementAt(i).toReal().value();
+        if (failed)
+            failed[n] = error;
+        if (n == 0 && count > 1 && !error
+            && runBlocks(bound.entries, arguments, count, components, results, failed, nullptr))
+            break;
+    }
+}
+
+// Runs points 1 to count - 1 in blocks when the program allows it (see calculateLambdaBulk):
+// a scalar program on its fast path when components is 0, else a vector program of at least
+// that many components, compiled for the formats the stack has.
 bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* const* arguments,
-                         int count, double* results, bool* failed)
+                         int count, int components, double* const* results, bool* failed,
+                         Cn::ValueFormat* formats)
 {
     AnalyzerPrivate& p = *d;
-    const bool compiled = isCorrect() && p.fastRevision != 0 && p.fastRevision == p.variables->revision()
-        && (!p.checksFormats || p.program.realFormatsMatch());
+    const bool vector = components > 0;
+    bool compiled = isCorrect();
+    if (vector)
+        compiled = compiled && p.program.isValid() && p.program.isVector()
+            && p.programRevision == p.variables->revision() && p.program.formatsMatch()
+            && p.program.resultCount() >= components;
+    else
+        compiled = compiled && p.fastRevision != 0 && p.fastRevision == p.variables->revision()
+            && (!p.checksFormats || p.program.realFormatsMatch());
     if (!compiled)
         return false;
     if (p.blockPlan.generation != p.programGeneration || p.blockPlan.bound != boundEntries)
@@ -647,6 +716,9 @@ bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* c
     if (!p.blockPlan.valid)
         return false;
     const AnalyzerPrivate::BlockPlan& plan = p.blockPlan;
+    const int outputs = vector ? components : 1;
+    if (plan.results.size() < outputs)
+        return false;
     const int B = AnalyzerPrivate::BlockPoints;
     QVarLengthArray<double*, 64> rows(plan.rowCount);
     for (int r = 0; r < plan.rowCount; ++r)
@@ -658,10 +730,16 @@ bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* c
         for (const auto& a : plan.arguments)
             rows[a.first] = const_cast<double*>(arguments[a.second] + start);
         Eval::runBlock(plan.steps.constData(), plan.steps.size(), rows.data(), n);
-        std::copy(rows[plan.result], rows[plan.result] + n, results + start);
+        for (int i = 0; i < outputs; ++i) {
+            const double* row = rows[plan.results[i]];
+            std::copy(row, row + n, results[i] + start);
+        }
     }
     if (failed)
         std::fill(failed + 1, failed + count, false);
+    // A compiled scalar has the program's format at every point.
+    if (formats)
+        std::fill(formats + 1, formats + count, p.program.scalarFormat());
     // The entries and the result as the last point leaves them.
     for (int e = 0; e < boundEntries.size(); ++e) {
         if (boundEntries[e])

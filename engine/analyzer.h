@@ -51,10 +51,17 @@ public:
     // leaves an entry as it is); results[n] receives the real value of calculateLambda() at
     // point n, bit for bit, or NaN where that evaluation reported an error. failed[n], when
     // given, says whether it did; such an error is flushed when the analyzer had none before,
-    // so that it costs that point only (as plotters treat a failing sample). The number
-    // entries keep the last point's values.
+    // so that it costs that point only (as plotters treat a failing sample). formats[n], when
+    // given, receives the number format of that real value (Real where the evaluation failed).
+    // The number entries keep the last point's values.
     void calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
-                             double* results, bool* failed = nullptr);
+                             double* results, bool* failed = nullptr,
+                             Cn::ValueFormat* formats = nullptr);
+    // The same for a lambda whose value is a vector: results[i][n] receives the real value of
+    // component i of calculateLambda() at point n (as elementAt(i).toReal() reads it), for i
+    // below components; every component is NaN where the evaluation reported an error.
+    void calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
+                             int components, double* const* results, bool* failed = nullptr);
 
     void simplify();
     Expression dependenciesToLambda() const;
@@ -68,7 +75,7 @@ public:
 
 private:
     bool runBlocks(const QVector<const Cn*>& boundEntries, const double* const* arguments, int count,
-                   double* results, bool* failed);
+                   int components, double* const* results, bool* failed, Cn::ValueFormat* formats);
     Q_DISABLE_COPY(Analyzer)
     std::unique_ptr<AnalyzerPrivate> d;
 };

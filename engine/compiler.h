@@ -147,6 +147,7 @@ public:
     bool isVector() const { return m_isVector; }
     int resultCount() const { return int(m_results.size()); }
     double result(int i) const { return *m_results[i]; }
+    const double* resultAddress(int i) const { return m_results[i]; }
     Cn::ValueFormat resultFormat(int i) const { return m_resultFormats[i]; }
     // The format of a scalar result, read on every run.
     Cn::ValueFormat scalarFormat() const { return m_scalarFormat; }

@@ -68,6 +68,8 @@ private slots:
     void bulkMatchesOnePoint();
     void bulkUniformRows_data();
     void bulkUniformRows();
+    void bulkVectorMatchesOnePoint_data();
+    void bulkVectorMatchesOnePoint();
     void bulkKeepsUnboundEntries();
     void bulkSineCosine_data();
     void bulkSineCosine();
@@ -592,6 +594,7 @@ void TestAnalyzer::bulkMatchesOnePoint()
 
     QVector<double> want(xs.size());
     QVector<bool> wantFailed(xs.size());
+    QVector<int> wantFormat(xs.size());
     for (int n = 0; n < xs.size(); ++n) {
         x.setValue(xs[n]);
         y.setValue(ys[n]);
@@ -601,22 +604,27 @@ void TestAnalyzer::bulkMatchesOnePoint()
         if (wantFailed[n] && correct)
             one.flushErrors();
         want[n] = wantFailed[n] ? NaN : result.toReal().value();
+        wantFormat[n] = wantFailed[n] ? Cn::Real : result.toReal().format();
     }
     if (lambda.contains(QLatin1String("->r(x)")))
         QVERIFY(wantFailed.contains(true) && wantFailed.contains(false));
 
     QVector<double> got(xs.size());
     bool failed[1024];
+    Cn::ValueFormat formats[1024];
     QVERIFY(xs.size() <= 1024);
     for (int block : { 1, 7, 64, int(xs.size()) }) {
         for (int start = 0; start < xs.size(); start += block) {
             const int count = qMin(block, int(xs.size()) - start);
             const double* arguments[2] = { xs.constData() + start, ys.constData() + start };
-            bulk.calculateLambdaBulk(arguments, 2, count, got.data() + start, failed + start);
+            // The formats are asked for in every other block only.
+            bulk.calculateLambdaBulk(arguments, 2, count, got.data() + start, failed + start,
+                                     (start / block) % 2 ? nullptr : formats + start);
         }
         for (int n = 0; n < xs.size(); ++n)
             QVERIFY2(failed[n] == wantFailed[n]
-                         && (sameBits(got[n], want[n]) || (std::isnan(got[n]) && std::isnan(want[n]))),
+                         && (sameBits(got[n], want[n]) || (std::isnan(got[n]) && std::isnan(want[n])))
+                         && ((n / block) % 2 || formats[n] == wantFormat[n]),
                      qPrintable(QStringLiteral("block %1 at (%2, %3): %4 != %5")
                                     .arg(block).arg(xs[n]).arg(ys[n])
                                     .arg(got[n], 0, 'g', 17).arg(want[n], 0, 'g', 17)));
@@ -688,6 +696,87 @@ void TestAnalyzer::bulkUniformRows()
                 }
             }
         }
+    }
+}
+
+void TestAnalyzer::bulkVectorMatchesOnePoint_data()
+{
+    QTest::addColumn<QString>("lambda");
+    QTest::addColumn<int>("components");
+    QTest::newRow("plane") << "(x, y)->vector{x, y^2-x}" << 2;
+    QTest::newRow("circle through sincos") << "(x, y)->vector{y*cos(x), y*sin(x)}" << 2;
+    QTest::newRow("constant and parameter") << "(x, y)->vector{2, x, y}" << 3;
+    QTest::newRow("shared subexpression") << "(x, y)->vector{x*y+1, (x*y+1)^2, floor(x)}" << 3;
+    QTest::newRow("fewer components than asked") << "(x, y)->vector{x*y, y}" << 3;
+    QTest::newRow("piecewise component") << "(x, y)->vector{piecewise{x<0 ? -x, ? y}, x}" << 2;
+    QTest::newRow("one component fails for large x") << "(x, y)->vector{x, r(x)+y}" << 2;
+    QTest::newRow("vector of a function") << "(x, y)->p(x)" << 2;
+}
+
+// The vector variant gives every component's bits of the one-point path, NaN in all of them
+// where the evaluation failed, in blocks of any length.
+void TestAnalyzer::bulkVectorMatchesOnePoint()
+{
+    QFETCH(QString, lambda);
+    QFETCH(int, components);
+    Variables vars;
+    vars.modify(QStringLiteral("r"), Expression(QStringLiteral("n->piecewise{n<=0 ? 0, ? r(n-1)+1}")));
+    vars.modify(QStringLiteral("p"), Expression(QStringLiteral("t->vector{t^2, sin(t)}")));
+    QVector<double> xs, ys;
+    QRandomGenerator random(2412);
+    for (double a : { NaN, -0., 3., 1e308, -2.5 })
+        for (double b : { 0.5, -1e-310, NaN }) {
+            xs << a;
+            ys << b;
+        }
+    for (int n = 0; n < 400; ++n) {
+        xs << (random.generateDouble() * 2 - 1) * std::pow(10.0, random.bounded(-3, 4));
+        ys << (random.generateDouble() * 2 - 1) * 10;
+    }
+    Analyzer one(&vars), bulk(&vars);
+    Cn x, y, bx, by;
+    for (Analyzer* a : { &one, &bulk }) {
+        a->setExpression(Expression(lambda));
+        QVERIFY2(a->isCorrect(), qPrintable(a->errors().join(QLatin1Char('\n'))));
+    }
+    one.setStack({ &x, &y });
+    bulk.setStack({ &bx, &by });
+    QVector<double> want[3];
+    QVector<bool> wantFailed;
+    for (int n = 0; n < xs.size(); ++n) {
+        x.setValue(xs[n]);
+        y.setValue(ys[n]);
+        const Expression& result = one.calculateLambda();
+        wantFailed << !one.isCorrect();
+        one.flushErrors();
+        for (int i = 0; i < components; ++i)
+            want[i] << (wantFailed.last() ? NaN : result.elementAt(i).toReal().value());
+    }
+    if (lambda.contains(QLatin1String(", r(x)")))
+        QVERIFY(wantFailed.contains(true) && wantFailed.contains(false));
+
+    QVector<double> got[3];
+    for (QVector<double>& g : got)
+        g.resize(xs.size());
+    QVector<char> failed(xs.size());
+    for (int block : { 1, 5, 130, int(xs.size()) }) {
+        for (int start = 0; start < xs.size(); start += block) {
+            const int count = qMin(block, int(xs.size()) - start);
+            const double* arguments[2] = { xs.constData() + start, ys.constData() + start };
+            double* results[3] = { got[0].data() + start, got[1].data() + start,
+                                             got[2].data() + start };
+            bulk.calculateLambdaBulk(arguments, 2, count, components, results,
+                                     reinterpret_cast<bool*>(failed.data()) + start);
+        }
+        for (int n = 0; n < xs.size(); ++n)
+            for (int i = 0; i < components; ++i)
+                QVERIFY2(bool(failed[n]) == wantFailed[n]
+                             && (sameBits(got[i][n], want[i][n])
+                                 || (std::isnan(got[i][n]) && std::isnan(want[i][n]))),
+                         qPrintable(QStringLiteral("block %1 at (%2, %3), component %4: %5 != %6")
+                                        .arg(block).arg(xs[n]).arg(ys[n]).arg(i)
+                                        .arg(got[i][n], 0, 'g', 17).arg(want[i][n], 0, 'g', 17)));
+        QVERIFY(bulk.isCorrect());
     }
 }
 
