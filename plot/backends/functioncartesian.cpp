@@ -109,7 +109,9 @@ double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
 // value's number format is not real and the value changes, or where the curve turns back by
 // more than the threshold or changes much faster than before and refining does not close the
 // gap. Never two jumps on consecutive samples. The loop is
-// bounded by the resolution, so a step below the precision of t cannot hang it.
+// bounded by the resolution, so a step below the precision of t cannot hang it. The samples
+// are evaluated in bulk calls over chunks of t values (the same values and formats as one by
+// one); refining evaluates one point at a time.
 void FunctionCartesian::sampleInterval(double min, double max)
 {
     jumps.clear();
@@ -117,75 +119,99 @@ void FunctionCartesian::sampleInterval(double min, double max)
     const int samples = resolution();
     if (samples <= 0 || !m_argument || !analyzer->isCorrect())
         return;
+    const int entry = int(analyzer->runStack().indexOf(m_argument));
+    if (entry < 0)
+        return;
     points.reserve(qMin(samples, ReserveLimit));
 
     const double step = (max - min) / samples;
-    bool jumpedBefore = true;
-    // The jump on the previous sample when only the growth test found it, with its two points
-    // as they were sampled: a turn on this sample takes its place (a pole seen from one side
-    // first, such as 1/x, keeps the jump across it).
-    bool growthJumpBefore = false;
-    QPointF sampledLeft, sampledRight;
+    m_sampler.begin();
+    const int chunk = qMax(1, curveBulkPoints());
+    m_ts.resize(size_t(chunk));
+    m_values.resize(size_t(chunk));
+    m_formats.resize(size_t(chunk));
+    std::vector<const double*> arguments(size_t(entry) + 1, nullptr);
+    arguments[size_t(entry)] = m_ts.data();
+    double t = min;
     int count = 0;
-    for (double t = min; t < max - step && count <= samples; t += step, ++count) {
-        Cn::ValueFormat format;
-        const double v = valueAt(t, &format);
-        const bool appended = appendPoint(QPointF(t, v));
-        const bool afterGrowthJump = growthJumpBefore;
-        const bool test = appended && (!jumpedBefore || afterGrowthJump);
-        jumpedBefore = false;
-        growthJumpBefore = false;
-        if (!test)
-            continue;
+    for (;;) {
+        int filled = 0;
+        for (; filled < chunk && t < max - step && count <= samples; t += step, ++count)
+            m_ts[size_t(filled++)] = t;
+        if (filled == 0)
+            break;
+        analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
+                                      m_formats.data());
+        for (int k = 0; k < filled; ++k)
+            addSample(m_ts[size_t(k)], m_values[size_t(k)], m_formats[size_t(k)]);
+    }
+}
 
-        const int n = points.size();
-        if (format != Cn::Real && !(v == points.at(n - 2).y())) {
-            if (afterGrowthJump)
-                continue;
-            jumps.append(n - 1);
-            jumpedBefore = true;
-            continue;
-        }
-        if (n < 4)
-            continue;
-        const auto turnsBack = [&]() {
-            const double rise = points.at(n - 2).y() - points.at(n - 3).y();
-            const double change = v - points.at(n - 2).y();
-            return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
-        };
-        if (afterGrowthJump) {
-            const QPointF refinedLeft = points.at(n - 3), refinedRight = points.at(n - 2);
-            points[n - 3] = sampledLeft;
-            points[n - 2] = sampledRight;
-            if (turnsBack() && refineJump()) {
-                jumps.last() = n - 1;
-                jumpedBefore = true;
-            } else {
-                points[n - 3] = refinedLeft;
-                points[n - 2] = refinedRight;
-            }
-            continue;
-        }
+void FunctionCartesian::Sampler::begin()
+{
+    jumpedBefore = true;
+    growthJumpBefore = false;
+}
 
-        // Slopes, since straight runs before this sample are folded into one segment.
-        const QPointF& before = points.at(n - 3);
-        const QPointF& last = points.at(n - 2);
-        const double rise = (last.y() - before.y()) / (last.x() - before.x());
-        const double change = (v - last.y()) / (t - last.x());
-        const bool outgrows = std::fabs(change) > GrowthFactor * std::fabs(rise);
-        const bool turns = turnsBack();
-        if (!turns && !outgrows)
-            continue;
-        const QPointF left = points.at(n - 2), right = points.at(n - 1);
-        if (!refineJump())
-            continue;
+// One sample of sampleInterval: appends it and tests it for a jump.
+void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat format)
+{
+    Sampler& s = m_sampler;
+    const bool appended = appendPoint(QPointF(t, v));
+    const bool afterGrowthJump = s.growthJumpBefore;
+    const bool test = appended && (!s.jumpedBefore || afterGrowthJump);
+    s.jumpedBefore = false;
+    s.growthJumpBefore = false;
+    if (!test)
+        return;
+
+    const int n = points.size();
+    if (format != Cn::Real && !(v == points.at(n - 2).y())) {
+        if (afterGrowthJump)
+            return;
         jumps.append(n - 1);
-        jumpedBefore = true;
-        if (!turns) {
-            growthJumpBefore = true;
-            sampledLeft = left;
-            sampledRight = right;
+        s.jumpedBefore = true;
+        return;
+    }
+    if (n < 4)
+        return;
+    const auto turnsBack = [&]() {
+        const double rise = points.at(n - 2).y() - points.at(n - 3).y();
+        const double change = v - points.at(n - 2).y();
+        return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
+    };
+    if (afterGrowthJump) {
+        const QPointF refinedLeft = points.at(n - 3), refinedRight = points.at(n - 2);
+        points[n - 3] = s.sampledLeft;
+        points[n - 2] = s.sampledRight;
+        if (turnsBack() && refineJump()) {
+            jumps.last() = n - 1;
+            s.jumpedBefore = true;
+        } else {
+            points[n - 3] = refinedLeft;
+            points[n - 2] = refinedRight;
         }
+        return;
+    }
+
+    // Slopes, since straight runs before this sample are folded into one segment.
+    const QPointF& before = points.at(n - 3);
+    const QPointF& last = points.at(n - 2);
+    const double rise = (last.y() - before.y()) / (last.x() - before.x());
+    const double change = (v - last.y()) / (t - last.x());
+    const bool outgrows = std::fabs(change) > GrowthFactor * std::fabs(rise);
+    const bool turns = turnsBack();
+    if (!turns && !outgrows)
+        return;
+    const QPointF left = points.at(n - 2), right = points.at(n - 1);
+    if (!refineJump())
+        return;
+    jumps.append(n - 1);
+    s.jumpedBefore = true;
+    if (!turns) {
+        s.growthJumpBefore = true;
+        s.sampledLeft = left;
+        s.sampledRight = right;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "backendregistry.h"
 #include "abstractplanecurve.h"
 
+#include <vector>
+
 // A plane curve given as an explicit function of one Cartesian coordinate, sampled with
 // detection and refinement of jumps.
 class FunctionCartesian : public Zorvan::AbstractPlaneCurve
@@ -25,7 +27,24 @@ protected:
 
 private:
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
+    void addSample(double t, double v, Zorvan::Cn::ValueFormat format);
     bool refineJump();
+
+    // The state of the jump test from one sample to the next.
+    struct Sampler
+    {
+        bool jumpedBefore = true;
+        // The jump on the previous sample when only the growth test found it, with its two
+        // points as they were sampled: a turn on this sample takes its place (a pole seen from
+        // one side first, such as 1/x, keeps the jump across it).
+        bool growthJumpBefore = false;
+        QPointF sampledLeft, sampledRight;
+        void begin();
+    };
+    Sampler m_sampler;
+    // One chunk of samples: the values of t, and the values and formats there.
+    std::vector<double> m_ts, m_values;
+    std::vector<Zorvan::Cn::ValueFormat> m_formats;
 
     QString m_parameter;
     Zorvan::Cn* m_argument;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <vector>
 
 using namespace Zorvan;
 
@@ -25,21 +26,49 @@ QPair<double, double> parameterRange(const AbstractFunctionGraph* curve)
     return qMakePair(-DefaultReach, DefaultReach);
 }
 
-// Calls sample(t) for t = start, start + step, ... below end, with step = (end - start) / 5000.
-// An empty, reversed or non-finite range, or a step too small to move t, samples nothing.
+// Calls sample(ts, count) for t = start, start + step, ... below end, with step = (end - start)
+// / 5000, in chunks of at most curveBulkPoints() values. An empty, reversed or non-finite range,
+// or a step too small to move t, samples nothing more.
 template<typename Sample>
-void sampleRange(QPair<double, double> range, Sample sample)
+void sampleRange(QPair<double, double> range, std::vector<double>& ts, Sample sample)
 {
     const double start = range.first;
     const double end = range.second;
     if (!std::isfinite(start) || !std::isfinite(end) || !(end > start))
         return;
     const double step = (end - start) / Samples;
-    for (double t = start; t < end; t += step) {
-        if (!(t + step > t))
-            return;
-        sample(t);
+    const int chunk = qMax(1, curveBulkPoints());
+    ts.resize(size_t(chunk));
+    double t = start;
+    for (bool more = true; more;) {
+        int filled = 0;
+        for (;; t += step) {
+            if (!(t < end) || !(t + step > t)) {
+                more = false;
+                break;
+            }
+            if (filled == chunk)
+                break;
+            ts[size_t(filled++)] = t;
+        }
+        if (filled > 0)
+            sample(ts.data(), filled);
     }
+}
+
+// The samples of a parametric curve at ts: components of the lambda at each, all NaN where
+// the evaluation failed.
+void evaluateChunk(Analyzer* analyzer, int entry, const double* ts, int count, int components,
+                   std::vector<double>* values)
+{
+    std::vector<const double*> arguments(size_t(entry) + 1, nullptr);
+    arguments[size_t(entry)] = ts;
+    double* results[3];
+    for (int i = 0; i < components; ++i) {
+        values[i].resize(size_t(count));
+        results[i] = values[i].data();
+    }
+    analyzer->calculateLambdaBulk(arguments.data(), entry + 1, count, components, results);
 }
 
 } // namespace
@@ -88,8 +117,15 @@ void FunctionParametric::update(const QRectF&)
     jumps.clear();
     if (!m_parameter || !analyzer->isCorrect())
         return;
+    const int entry = int(analyzer->runStack().indexOf(m_parameter));
+    if (entry < 0)
+        return;
     points.reserve(Samples);
-    sampleRange(parameterRange(this), [this](double t) { appendPoint(pointAt(t)); });
+    sampleRange(parameterRange(this), m_ts, [this, entry](const double* ts, int count) {
+        evaluateChunk(analyzer, entry, ts, count, 2, m_values);
+        for (int n = 0; n < count; ++n)
+            appendPoint(QPointF(m_values[0][size_t(n)], m_values[1][size_t(n)]));
+    });
 }
 
 // The point at t = 0, wherever the pointer is.
@@ -119,19 +155,16 @@ void ParametricCurve3D::update(const QVector3D&, const QVector3D&)
     Cn* parameter = argumentValue(QStringLiteral("t"));
     if (!parameter || !analyzer->isCorrect())
         return;
+    const int entry = int(analyzer->runStack().indexOf(parameter));
+    if (entry < 0)
+        return;
     points.reserve(Samples);
     const QPair<double, double> range = parameterRange(this);
     parameter->setValue(range.first);
-    sampleRange(range, [this, parameter](double t) {
-        parameter->setValue(t);
-        bool failed = false;
-        const Expression& r = calculateSample(&failed);
-        if (failed) {
-            points.append(QVector3D(NAN, NAN, NAN));
-            return;
-        }
-        points.append(QVector3D(float(r.elementAt(0).toReal().value()),
-                                float(r.elementAt(1).toReal().value()),
-                                float(r.elementAt(2).toReal().value())));
+    sampleRange(range, m_ts, [this, entry](const double* ts, int count) {
+        evaluateChunk(analyzer, entry, ts, count, 3, m_values);
+        for (int n = 0; n < count; ++n)
+            points.append(QVector3D(float(m_values[0][size_t(n)]), float(m_values[1][size_t(n)]),
+                                    float(m_values[2][size_t(n)])));
     });
 }

@@ -5,6 +5,8 @@
 #include "abstractplanecurve.h"
 #include "abstractspacecurve.h"
 
+#include <vector>
+
 // t -> (x(t), y(t)) in the plane, sampled over t without jump detection.
 class FunctionParametric
     : public Zorvan::DescribedBackend<FunctionParametric, Zorvan::AbstractPlaneCurve>
@@ -22,6 +24,8 @@ private:
     QPointF pointAt(double t);
 
     Zorvan::Cn* m_parameter;
+    // One chunk of samples: the values of t, and the components there.
+    std::vector<double> m_ts, m_values[2];
 };
 
 // t -> (x(t), y(t), z(t)) in space; every sample is kept.
@@ -34,6 +38,9 @@ public:
     ParametricCurve3D(const Zorvan::Expression& e, const QSharedPointer<Zorvan::Variables>& v);
 
     void update(const QVector3D& corner1, const QVector3D& corner2) override;
+
+private:
+    std::vector<double> m_ts, m_values[3];
 };
 
 #endif

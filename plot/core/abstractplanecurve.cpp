@@ -63,6 +63,22 @@ bool AbstractPlaneCurve::appendPoint(const QPointF& p)
     return true;
 }
 
+namespace {
+
+int bulkPoints = 1024;
+
+} // namespace
+
+int curveBulkPoints()
+{
+    return bulkPoints;
+}
+
+void setCurveBulkPoints(int points)
+{
+    bulkPoints = points;
+}
+
 QLineF slopeLine(double m)
 {
     const double theta = std::atan(m);

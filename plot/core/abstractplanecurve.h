@@ -30,6 +30,11 @@ protected:
     bool appendPoint(const QPointF& p);
 };
 
+// Points per bulk evaluation of the Cartesian and parametric samplers, 1024 unless set; 1
+// evaluates every sample on its own. Any count gives the same points and jumps.
+ZORVANPLOT_INTERNAL_EXPORT int curveBulkPoints();
+ZORVANPLOT_INTERNAL_EXPORT void setCurveBulkPoints(int points);
+
 // The slope indicator for slope m: a segment centred on the origin, 6m long on each side along
 // the direction atan(m). A slope of 0 gives a null line.
 ZORVANPLOT_INTERNAL_EXPORT QLineF slopeLine(double m);
