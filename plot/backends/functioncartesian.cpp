@@ -4,8 +4,10 @@
 #include "planecurve.h"
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +28,20 @@ const int ReserveLimit = 1 << 20;
 QPointF swapped(const QPointF& p)
 {
     return QPointF(p.y(), p.x());
+}
+
+// The next values of t, t += step while t < max - step, at most chunk of them and up to the
+// count of samples + 1 in all: how many were written to ts.
+int fillChunk(double* ts, int chunk, double* t, double max, double step, int* count, int samples)
+{
+    double x = *t;
+    int c = *count;
+    int filled = 0;
+    for (; filled < chunk && x < max - step && c <= samples; x += step, ++c)
+        ts[filled++] = x;
+    *t = x;
+    *count = c;
+    return filled;
 }
 
 } // namespace
@@ -130,14 +146,13 @@ void FunctionCartesian::sampleInterval(double min, double max)
     m_ts.resize(size_t(chunk));
     m_values.resize(size_t(chunk));
     m_formats.resize(size_t(chunk));
-    std::vector<const double*> arguments(size_t(entry) + 1, nullptr);
-    arguments[size_t(entry)] = m_ts.data();
+    QVarLengthArray<const double*, 8> arguments(entry + 1);
+    std::fill(arguments.begin(), arguments.end(), nullptr);
+    arguments[entry] = m_ts.data();
     double t = min;
     int count = 0;
     for (;;) {
-        int filled = 0;
-        for (; filled < chunk && t < max - step && count <= samples; t += step, ++count)
-            m_ts[size_t(filled++)] = t;
+        const int filled = fillChunk(m_ts.data(), chunk, &t, max, step, &count, samples);
         if (filled == 0)
             break;
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
@@ -154,7 +169,7 @@ void FunctionCartesian::Sampler::begin()
 }
 
 // One sample of sampleInterval: appends it and tests it for a jump.
-void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat format)
+inline void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat format)
 {
     Sampler& s = m_sampler;
     const bool appended = appendPoint(QPointF(t, v));
