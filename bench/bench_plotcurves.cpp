@@ -1,5 +1,6 @@
 // One update of a Cartesian plane curve over the default viewport, as the 2D plotter asks for it,
-// beside the engine's own share: the same number of evaluations of the formula alone.
+// beside the engine's own share: the same number of evaluations of the formula alone, one point
+// at a time and in bulk calls; the same for a parametric curve.
 // The counter "allocations" is the number of operator new calls per update: sampling reuses its
 // value objects and reserved lists, so it must not grow with the resolution.
 
@@ -14,9 +15,11 @@
 
 #include <QScopedPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long> allocations{0};
@@ -96,8 +99,110 @@ void evaluations(benchmark::State& state, const char* formula)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same values in bulk calls of 1024 points, as the sampler makes them (with the formats
+// it asks for), the x values computed beforehand.
+void bulkEvaluations(benchmark::State& state, const char* formula)
+{
+    Analyzer analyzer;
+    analyzer.setExpression(Expression(QStringLiteral("x->") + QString::fromLatin1(formula)));
+    analyzer.simplify();
+    Cn x(0.0);
+    analyzer.setStack({ &x });
+    const int samples = int(state.range(0));
+    const double step = Viewport.width() / samples;
+    std::vector<double> ts;
+    int count = 0;
+    for (double t = Viewport.left(); t < Viewport.right() - step && count <= samples; t += step, ++count)
+        ts.push_back(t);
+    std::vector<double> values(ts.size());
+    std::vector<Cn::ValueFormat> formats(ts.size());
+    for (auto _ : state) {
+        for (size_t start = 0; start < ts.size(); start += 1024) {
+            const double* arguments[1] = { ts.data() + start };
+            const int n = int(std::min<size_t>(1024, ts.size() - start));
+            analyzer.calculateLambdaBulk(arguments, 1, n, values.data() + start, nullptr,
+                                         formats.data() + start);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// One update of a parametric plane curve: 5000 samples of t over +-5 * 3.1415 whatever the
+// viewport, so the argument only names the count.
+const char* const Circle = "t->vector{cos(t), sin(t)}";
+const double Reach = 5 * 3.1415;
+const int ParametricSamples = 5000;
+
+void updateParametric(benchmark::State& state)
+{
+    const PlotBuilder builder =
+        PlotsFactory::self()->requestPlot(Expression(QString::fromLatin1(Circle)), Space2D, {});
+    QScopedPointer<FunctionGraph> item(builder.create(Qt::red, QStringLiteral("f")));
+    if (!item) {
+        state.SkipWithError("formula not recognised");
+        return;
+    }
+    auto* curve = static_cast<PlaneCurve*>(item.data());
+    const long allocationsBefore = allocations;
+    for (auto _ : state) {
+        curve->update(Viewport);
+        benchmark::DoNotOptimize(curve->points().constData());
+    }
+    state.counters["allocations"] = double(allocations - allocationsBefore) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * ParametricSamples);
+    state.counters["points"] = double(curve->points().size());
+}
+
+// Its evaluations one point at a time, with the two components read as the sampler reads them.
+void parametricEvaluations(benchmark::State& state)
+{
+    Analyzer analyzer;
+    analyzer.setExpression(Expression(QString::fromLatin1(Circle)));
+    analyzer.simplify();
+    Cn t(0.0);
+    analyzer.setStack({ &t });
+    const double step = 2 * Reach / ParametricSamples;
+    double sum = 0;
+    for (auto _ : state) {
+        for (double s = -Reach; s < Reach; s += step) {
+            t.setValue(s);
+            const Expression& r = analyzer.calculateLambda();
+            sum += r.elementAt(0).toReal().value() + r.elementAt(1).toReal().value();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * ParametricSamples);
+}
+
+// And in bulk calls of 1024 points.
+void parametricBulkEvaluations(benchmark::State& state)
+{
+    Analyzer analyzer;
+    analyzer.setExpression(Expression(QString::fromLatin1(Circle)));
+    analyzer.simplify();
+    Cn t(0.0);
+    analyzer.setStack({ &t });
+    const double step = 2 * Reach / ParametricSamples;
+    std::vector<double> ts;
+    for (double s = -Reach; s < Reach; s += step)
+        ts.push_back(s);
+    std::vector<double> xs(ts.size()), ys(ts.size());
+    for (auto _ : state) {
+        for (size_t start = 0; start < ts.size(); start += 1024) {
+            const double* arguments[1] = { ts.data() + start };
+            double* results[2] = { xs.data() + start, ys.data() + start };
+            const int n = int(std::min<size_t>(1024, ts.size() - start));
+            analyzer.calculateLambdaBulk(arguments, 1, n, 2, results);
+        }
+        benchmark::DoNotOptimize(xs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * ParametricSamples);
+}
+
 void sine(benchmark::State& state) { updateCurve(state, "sin(x)"); }
 void sineEvaluations(benchmark::State& state) { evaluations(state, "sin(x)"); }
+void sineBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "sin(x)"); }
 void reciprocal(benchmark::State& state) { updateCurve(state, "1/x"); }
 void steps(benchmark::State& state) { updateCurve(state, "floor(x)"); }
 
@@ -105,7 +210,11 @@ void steps(benchmark::State& state) { updateCurve(state, "floor(x)"); }
 
 BENCHMARK(sine)->Arg(500)->Arg(5000);
 BENCHMARK(sineEvaluations)->Arg(500)->Arg(5000);
+BENCHMARK(sineBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(reciprocal)->Arg(500)->Arg(5000);
 BENCHMARK(steps)->Arg(500)->Arg(5000);
+BENCHMARK(updateParametric)->Name("parametricCircle")->Arg(5000);
+BENCHMARK(parametricEvaluations)->Arg(5000);
+BENCHMARK(parametricBulkEvaluations)->Arg(5000);
 
 BENCHMARK_MAIN();
