@@ -456,18 +456,28 @@ ZORVAN_VECTOR ZORVAN_INLINE Reduced4 reduce4(__m256d x)
     return r;
 }
 
-ZORVAN_VECTOR ZORVAN_INLINE __m256d sineOf4(const Reduced4& r, __m256i j)
+// The table entries of four lanes, as their high and low words. Each lane's entry is one
+// 16-byte load: two lanes share a register, and two unpacks sort the words.
+ZORVAN_VECTOR ZORVAN_INLINE void entries4(const unsigned* j, __m256d& hi, __m256d& lo)
 {
-    const double* table = &sineTable[0].hi;
-    const __m256i js = _mm256_and_si256(j, _mm256_set1_epi64x(255));
-    const __m256i jc = _mm256_and_si256(_mm256_add_epi64(j, _mm256_set1_epi64x(64)), _mm256_set1_epi64x(255));
-    const __m256i is = _mm256_add_epi64(js, js);
-    const __m256i ic = _mm256_add_epi64(jc, jc);
-    const __m256i one = _mm256_set1_epi64x(1);
-    const __m256d Shi = _mm256_i64gather_pd(table, is, 8);
-    const __m256d Slo = _mm256_i64gather_pd(table, _mm256_add_epi64(is, one), 8);
-    const __m256d Chi = _mm256_i64gather_pd(table, ic, 8);
-    const __m256d Clo = _mm256_i64gather_pd(table, _mm256_add_epi64(ic, one), 8);
+    const __m256d a = _mm256_loadu2_m128d(&sineTable[j[2]].hi, &sineTable[j[0]].hi);
+    const __m256d b = _mm256_loadu2_m128d(&sineTable[j[3]].hi, &sineTable[j[1]].hi);
+    hi = _mm256_unpacklo_pd(a, b);
+    lo = _mm256_unpackhi_pd(a, b);
+}
+
+// The lanes' indexes j + offset mod 256, from the bits of the reduction.
+ZORVAN_VECTOR ZORVAN_INLINE void indexes4(__m256i j, unsigned offset, unsigned out[4])
+{
+    alignas(32) std::uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), j);
+    for (int l = 0; l < 4; ++l)
+        out[l] = unsigned(lanes[l] + offset) & 255u;
+}
+
+ZORVAN_VECTOR ZORVAN_INLINE __m256d sineOf4(const Reduced4& r, __m256d Shi, __m256d Slo, __m256d Chi,
+                                           __m256d Clo)
+{
     const __m256d h = r.hi;
     const __m256d z = _mm256_mul_pd(h, h);
     const __m256d z2 = _mm256_mul_pd(z, z);
@@ -499,22 +509,69 @@ ZORVAN_VECTOR ZORVAN_INLINE __m256d inRange4(__m256d x, int* outside)
     return _mm256_blendv_pd(_mm256_set1_pd(1.), x, inside);
 }
 
+// Four values from x to out; x and out may be the same array.
+template <bool Cosine>
+ZORVAN_VECTOR ZORVAN_INLINE void one4(const double* x, double* out)
+{
+    int outside;
+    const __m256d input = _mm256_loadu_pd(x);
+    const __m256d v = inRange4(input, &outside);
+    const Reduced4 r = reduce4(v);
+    unsigned js[4], jc[4];
+    indexes4(r.j, Cosine ? 64u : 0u, js);
+    indexes4(r.j, Cosine ? 128u : 64u, jc);
+    __m256d Shi, Slo, Chi, Clo;
+    entries4(js, Shi, Slo);
+    entries4(jc, Chi, Clo);
+    alignas(32) double in[4];
+    if (outside)
+        _mm256_store_pd(in, input);
+    _mm256_storeu_pd(out, sineOf4(r, Shi, Slo, Chi, Clo));
+    for (int l = 0; outside && l < 4; ++l) {
+        if (outside & (1 << l))
+            out[l] = Cosine ? kernelCos(in[l]) : kernelSin(in[l]);
+    }
+}
+
+ZORVAN_VECTOR ZORVAN_INLINE void sinCos4(const double* x, double* sine, double* cosine)
+{
+    int outside;
+    const __m256d input = _mm256_loadu_pd(x);
+    const __m256d v = inRange4(input, &outside);
+    const Reduced4 r = reduce4(v);
+    // The cosine is the sine of the entry 64 on: its S is the sine's C.
+    unsigned j0[4], j64[4], j128[4];
+    indexes4(r.j, 0u, j0);
+    indexes4(r.j, 64u, j64);
+    indexes4(r.j, 128u, j128);
+    __m256d Shi, Slo, Chi, Clo, C2hi, C2lo;
+    entries4(j0, Shi, Slo);
+    entries4(j64, Chi, Clo);
+    entries4(j128, C2hi, C2lo);
+    alignas(32) double in[4];
+    if (outside)
+        _mm256_store_pd(in, input);
+    _mm256_storeu_pd(sine, sineOf4(r, Shi, Slo, Chi, Clo));
+    _mm256_storeu_pd(cosine, sineOf4(r, Chi, Clo, C2hi, C2lo));
+    for (int l = 0; outside && l < 4; ++l) {
+        if (outside & (1 << l))
+            kernelSinCos(in[l], sine + l, cosine + l);
+    }
+}
+
+// The last one to three values go through the lanes too, beside harmless arguments.
 template <bool Cosine>
 ZORVAN_VECTOR void vectorOne(const double* x, double* out, int n)
 {
     int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        int outside;
-        const __m256d v = inRange4(_mm256_loadu_pd(x + k), &outside);
-        const Reduced4 r = reduce4(v);
-        _mm256_storeu_pd(out + k, sineOf4(r, Cosine ? _mm256_add_epi64(r.j, _mm256_set1_epi64x(64)) : r.j));
-        for (int l = 0; outside && l < 4; ++l) {
-            if (outside & (1 << l))
-                out[k + l] = Cosine ? kernelCos(x[k + l]) : kernelSin(x[k + l]);
-        }
+    for (; k + 4 <= n; k += 4)
+        one4<Cosine>(x + k, out + k);
+    if (k < n) {
+        double last[4] = { 1., 1., 1., 1. };
+        std::memcpy(last, x + k, size_t(n - k) * sizeof(double));
+        one4<Cosine>(last, last);
+        std::memcpy(out + k, last, size_t(n - k) * sizeof(double));
     }
-    for (; k < n; ++k)
-        out[k] = Cosine ? kernelCos(x[k]) : kernelSin(x[k]);
 }
 
 ZORVAN_VECTOR void vectorSin(const double* x, double* out, int n)
@@ -530,19 +587,15 @@ ZORVAN_VECTOR void vectorCos(const double* x, double* out, int n)
 ZORVAN_VECTOR void vectorSinCos(const double* x, double* sine, double* cosine, int n)
 {
     int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        int outside;
-        const __m256d v = inRange4(_mm256_loadu_pd(x + k), &outside);
-        const Reduced4 r = reduce4(v);
-        _mm256_storeu_pd(sine + k, sineOf4(r, r.j));
-        _mm256_storeu_pd(cosine + k, sineOf4(r, _mm256_add_epi64(r.j, _mm256_set1_epi64x(64))));
-        for (int l = 0; outside && l < 4; ++l) {
-            if (outside & (1 << l))
-                kernelSinCos(x[k + l], sine + k + l, cosine + k + l);
-        }
+    for (; k + 4 <= n; k += 4)
+        sinCos4(x + k, sine + k, cosine + k);
+    if (k < n) {
+        double last[4] = { 1., 1., 1., 1. }, s[4], c[4];
+        std::memcpy(last, x + k, size_t(n - k) * sizeof(double));
+        sinCos4(last, s, c);
+        std::memcpy(sine + k, s, size_t(n - k) * sizeof(double));
+        std::memcpy(cosine + k, c, size_t(n - k) * sizeof(double));
     }
-    for (; k < n; ++k)
-        kernelSinCos(x[k], sine + k, cosine + k);
 }
 #endif
 
