@@ -14,13 +14,19 @@
 #include <QCoreApplication>
 #include <QRectF>
 #include <QSharedPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QVector3D>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 using namespace Zorvan;
 
@@ -55,9 +61,10 @@ int runTypes(const QStringList& arguments)
     return ExitOk;
 }
 
-// The geometry as JSON, streamed to standard output through one reused buffer: numbers with 17
-// significant digits, the non-finite ones as the strings "nan", "inf" and "-inf". False when
-// standard output could not take it all.
+// The geometry as JSON, streamed to standard output through one reused buffer, long lists of points
+// through a few more (see points()): numbers with 17 significant digits, the non-finite ones as the
+// strings "nan", "inf" and "-inf". flush() is false when standard output could not take it all;
+// the writing stops at the first failure.
 class JsonStream
 {
 public:
@@ -67,21 +74,35 @@ public:
     void text(const char* literal) { append(literal, std::strlen(literal)); }
     void string(const QString& value);
     void integer(qint64 value);
-    void points(const QVector<QPointF>& points);
-    void points(const QVector<QVector3D>& points);
+    template<class Point>
+    void points(const QVector<Point>& points);
     template<class Integer>
     void integers(const QVector<Integer>& values);
     bool flush();
 
 private:
-    // Room for any number written.
+    // Room for any number written, and for a point with its brackets and the comma before it.
     static const size_t MaxNumber = SeventeenDigitsMaximum;
+    static constexpr size_t pointRoom(const QPointF*) { return 2 * MaxNumber + 4; }
+    static constexpr size_t pointRoom(const QVector3D*) { return 3 * MaxNumber + 5; }
     static char* writeNumber(char* out, double value);
+    static char* writePoint(char* out, const QPointF& point);
+    static char* writePoint(char* out, const QVector3D& point);
+    template<class Point>
+    static char* writePoints(char* out, const QVector<Point>& points, int begin, int end);
+    template<class Point>
+    void pointsInParallel(const QVector<Point>& points);
     void append(const char* data, size_t size);
+    void write(const char* data, size_t size);
+    void writeBuffer()
+    {
+        write(m_buffer, m_used);
+        m_used = 0;
+    }
     char* reserve(size_t size)
     {
         if (m_used + size > sizeof(m_buffer))
-            flush();
+            writeBuffer();
         return m_buffer + m_used;
     }
 
@@ -94,7 +115,7 @@ void JsonStream::append(const char* data, size_t size)
 {
     while (size > 0) {
         if (m_used == sizeof(m_buffer))
-            flush();
+            writeBuffer();
         const size_t part = std::min(size, sizeof(m_buffer) - m_used);
         std::memcpy(m_buffer + m_used, data, part);
         m_used += part;
@@ -103,12 +124,16 @@ void JsonStream::append(const char* data, size_t size)
     }
 }
 
+void JsonStream::write(const char* data, size_t size)
+{
+    if (size > 0 && !m_failed && std::fwrite(data, 1, size, stdout) != size)
+        m_failed = true;
+}
+
 bool JsonStream::flush()
 {
-    if (m_used > 0 && std::fwrite(m_buffer, 1, m_used, stdout) != m_used)
-        m_failed = true;
-    m_used = 0;
-    return !m_failed && std::fflush(stdout) == 0;
+    writeBuffer();
+    return std::fflush(stdout) == 0 && !m_failed;
 }
 
 void JsonStream::string(const QString& value)
@@ -143,42 +168,105 @@ void JsonStream::integer(qint64 value)
     m_used += size_t(std::to_chars(out, out + MaxNumber, value).ptr - out);
 }
 
-void JsonStream::points(const QVector<QPointF>& points)
+char* JsonStream::writePoint(char* out, const QPointF& point)
 {
-    text("[");
-    for (int n = 0; n < points.size(); ++n) {
-        char* start = reserve(2 * MaxNumber + 4);
-        char* out = start;
+    *out++ = '[';
+    out = writeNumber(out, point.x());
+    *out++ = ',';
+    out = writeNumber(out, point.y());
+    *out++ = ']';
+    return out;
+}
+
+char* JsonStream::writePoint(char* out, const QVector3D& point)
+{
+    *out++ = '[';
+    out = writeNumber(out, point.x());
+    *out++ = ',';
+    out = writeNumber(out, point.y());
+    *out++ = ',';
+    out = writeNumber(out, point.z());
+    *out++ = ']';
+    return out;
+}
+
+// The points from `begin` to `end` with the commas that separate them from those before.
+template<class Point>
+char* JsonStream::writePoints(char* out, const QVector<Point>& points, int begin, int end)
+{
+    for (int n = begin; n < end; ++n) {
         if (n)
             *out++ = ',';
-        *out++ = '[';
-        out = writeNumber(out, points[n].x());
-        *out++ = ',';
-        out = writeNumber(out, points[n].y());
-        *out++ = ']';
-        m_used += size_t(out - start);
+        out = writePoint(out, points[n]);
+    }
+    return out;
+}
+
+// Beyond two chunks of points, the chunks are written on worker threads, each into a buffer of a
+// small ring that standard output takes in order: the memory stays a few megabytes whatever the
+// length of the list.
+const int ChunkPoints = 1 << 14;
+const int MaximumWorkers = 8;
+
+template<class Point>
+void JsonStream::points(const QVector<Point>& points)
+{
+    text("[");
+    if (points.size() > 2 * ChunkPoints) {
+        pointsInParallel(points);
+    } else {
+        for (int n = 0; n < points.size(); ++n)
+            m_used = size_t(writePoints(reserve(pointRoom(points.constData())), points, n, n + 1) - m_buffer);
     }
     text("]");
 }
 
-void JsonStream::points(const QVector<QVector3D>& points)
+template<class Point>
+void JsonStream::pointsInParallel(const QVector<Point>& points)
 {
-    text("[");
-    for (int n = 0; n < points.size(); ++n) {
-        char* start = reserve(3 * MaxNumber + 5);
-        char* out = start;
-        if (n)
-            *out++ = ',';
-        *out++ = '[';
-        out = writeNumber(out, points[n].x());
-        *out++ = ',';
-        out = writeNumber(out, points[n].y());
-        *out++ = ',';
-        out = writeNumber(out, points[n].z());
-        *out++ = ']';
-        m_used += size_t(out - start);
+    struct Slot
+    {
+        std::unique_ptr<char[]> text;
+        size_t size = 0;
+        bool ready = false;
+    };
+    const int chunks = (points.size() + ChunkPoints - 1) / ChunkPoints;
+    const int workers = std::max(1, std::min(QThread::idealThreadCount(), MaximumWorkers));
+    // Two more buffers than workers keep them busy while one is written out.
+    std::vector<Slot> ring(size_t(workers + 2));
+    std::mutex mutex;
+    std::condition_variable written;
+    QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+    const auto start = [&](int chunk) {
+        Slot& slot = ring[size_t(chunk) % ring.size()];
+        if (!slot.text)
+            slot.text.reset(new char[size_t(ChunkPoints) * pointRoom(points.constData())]);
+        pool.start(QRunnable::create([&points, &slot, &mutex, &written, chunk] {
+            const int begin = chunk * ChunkPoints;
+            const size_t size = size_t(writePoints(slot.text.get(), points, begin,
+                                                   std::min(begin + ChunkPoints, points.size()))
+                                       - slot.text.get());
+            const std::lock_guard<std::mutex> lock(mutex);
+            slot.size = size;
+            slot.ready = true;
+            written.notify_one();
+        }));
+    };
+
+    writeBuffer();
+    int started = 0;
+    for (int chunk = 0; chunk < chunks && !m_failed; ++chunk) {
+        while (started < chunks && started < chunk + int(ring.size()))
+            start(started++);
+        Slot& slot = ring[size_t(chunk) % ring.size()];
+        std::unique_lock<std::mutex> lock(mutex);
+        written.wait(lock, [&slot] { return slot.ready; });
+        slot.ready = false;
+        lock.unlock();
+        write(slot.text.get(), slot.size);
     }
-    text("]");
+    pool.waitForDone();
 }
 
 template<class Integer>

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
 struct Run
@@ -40,7 +42,9 @@ private slots:
     void types();
     void planeCurve();
     void nonFiniteNumbers();
+    void seventeenDigits_data();
     void seventeenDigits();
+    void fullOutput_data();
     void fullOutput();
     void defaultResolutionIsTheModels();
     void interval();
@@ -97,32 +101,68 @@ void TestGeometryCommand::nonFiniteNumbers()
     QCOMPARE(negative.last().toArray().at(1).toString(), QStringLiteral("-inf"));
 }
 
-// Every number is written as printf's %.17g writes it, which reads back to the same double.
+void TestGeometryCommand::seventeenDigits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("numbers");
+
+    QTest::newRow("a few hundred points") << QStringList{"--resolution", "200", "--viewport", "-3.1,1e4,-2,2", "sin(x)/7"}
+                                          << 398;
+    // Past twice 16384 points, chunks of them are written on worker threads.
+    QTest::newRow("chunks of points") << QStringList{"--resolution", "100000", "--viewport", "-3.1,1e4,-2,2", "sin(x)/7"}
+                                      << 199998;
+    QTest::newRow("chunks of vertices") << QStringList{"--3d", "--resolution", "64", "sin(2*x)+sin(2*y)+sin(2*z)=0"}
+                                        << 6 * 32769;
+}
+
+// Every number is written as printf's %.17g writes it, which reads back to the same double, and the
+// document holds together in order where it was written in chunks.
 void TestGeometryCommand::seventeenDigits()
 {
-    const Run run = zorvan({QStringLiteral("geometry"), QStringLiteral("--resolution"), QStringLiteral("200"),
-                            QStringLiteral("--viewport"), QStringLiteral("-3.1,1e4,-2,2"), QStringLiteral("sin(x)/7")});
+    QFETCH(QStringList, arguments);
+    QFETCH(int, numbers);
+
+    const Run run = zorvan(QStringList{QStringLiteral("geometry")} + arguments);
     QCOMPARE(run.status, 0);
-    const QList<QByteArray> numbers = run.out.mid(run.out.indexOf("\"points\":"))
-                                          .replace('[', ',').replace(']', ',').split(',');
+    const QList<QByteArray> texts = run.out.mid(run.out.indexOf('['))
+                                        .replace('[', ',').replace(']', ',').split(',');
     int checked = 0;
-    for (const QByteArray& text : numbers) {
+    for (const QByteArray& text : texts) {
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok || text.isEmpty())
             continue;
-        QCOMPARE(text, QString::asprintf("%.17g", value).toLatin1());
+        // The C library's own, which rounds a tie to even where QString::asprintf() does not.
+        char expected[32];
+        std::snprintf(expected, sizeof(expected), "%.17g", value);
+        QCOMPARE(text, QByteArray(expected));
         ++checked;
     }
-    QVERIFY(checked > 50);
+    QVERIFY2(checked >= numbers, qPrintable(QString::number(checked)));
+
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(!json.isEmpty());
+    const QJsonArray points = json.value(QLatin1String("points")).toArray();
+    for (int n = 1; n < points.size(); ++n)
+        QVERIFY(points.at(n - 1).toArray().at(0).toDouble() < points.at(n).toArray().at(0).toDouble());
+}
+
+void TestGeometryCommand::fullOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("one buffer") << QStringList{"sin(x)"};
+    QTest::newRow("chunks of points") << QStringList{"--resolution", "1000000", "sin(x)"};
 }
 
 // Output that cannot be written is a failure, not a success with a truncated document.
 void TestGeometryCommand::fullOutput()
 {
+    QFETCH(QStringList, arguments);
+
     QProcess process;
     process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    process.start(QStringLiteral(ZORVAN_TOOL), {QStringLiteral("geometry"), QStringLiteral("sin(x)")});
+    process.start(QStringLiteral(ZORVAN_TOOL), QStringList{QStringLiteral("geometry")} + arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardError().contains("could not be written"));
