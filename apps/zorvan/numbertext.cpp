@@ -66,7 +66,8 @@ struct BigNumber
         while (limbs.size() > 1 && limbs.back() == 0)
             limbs.pop_back();
     }
-    // The leading 128 bits, truncated, as a power of ten's entry.
+    // The leading 128 bits, truncated, as the entry of the power of ten that is this number
+    // divided by 2^scale.
     PowerOfTen leading(int scale) const
     {
         const int length = bitLength();
@@ -118,7 +119,7 @@ std::vector<double> computeThresholds()
 struct Tables
 {
     std::vector<PowerOfTen> powers = computePowers();
-    // The doubles nearest 10^X for X from MinimumExponent + 1 on.
+    // The doubles nearest 10^X for X from MinimumExponent to MaximumExponent + 1.
     std::vector<double> thresholds = computeThresholds();
 };
 
