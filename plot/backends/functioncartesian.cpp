@@ -32,7 +32,7 @@ QPointF swapped(const QPointF& p)
 
 // The next values of t, t += step while t < max - step, at most chunk of them and up to the
 // count of samples + 1 in all: how many were written to ts.
-int fillChunk(double* ts, int chunk, double* t, double max, double step, int* count, int samples)
+Q_NEVER_INLINE int fillChunk(double* ts, int chunk, double* t, double max, double step, int* count, int samples)
 {
     double x = *t;
     int c = *count;
@@ -151,15 +151,82 @@ void FunctionCartesian::sampleInterval(double min, double max)
     arguments[entry] = m_ts.data();
     double t = min;
     int count = 0;
+    int n = 0; // the points in use
     for (;;) {
         const int filled = fillChunk(m_ts.data(), chunk, &t, max, step, &count, samples);
         if (filled == 0)
             break;
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
-        for (int k = 0; k < filled; ++k)
-            addSample(m_ts[size_t(k)], m_values[size_t(k)], m_formats[size_t(k)]);
+        // Room for every sample of the chunk, written in place; the unused rest goes after it.
+        if (points.capacity() < n + filled)
+            points.reserve(qMax(n + filled, 2 * points.capacity()));
+        points.resize(n + filled);
+        QPointF* p = points.data();
+        for (int k = 0; k < filled; ++k) {
+            const double x = m_ts[size_t(k)], v = m_values[size_t(k)];
+            const Cn::ValueFormat format = m_formats[size_t(k)];
+            if (!m_sampler.growthJumpBefore && n >= 3 && takeSample(p, n, x, v, format))
+                continue;
+            addSample(p, n, x, v, format);
+        }
+        points.resize(n);
     }
+}
+
+namespace {
+
+// As AbstractPlaneCurve::appendPoint on the n points at p, with room for one more.
+inline bool appendTo(QPointF* p, int& n, const QPointF& point)
+{
+    if (n < 2) {
+        p[n++] = point;
+        return false;
+    }
+    const QPointF& last = p[n - 1];
+    const QPointF& previous = p[n - 2];
+    if (AbstractPlaneCurve::sameDirection(last.x() - previous.x(), last.y() - previous.y(),
+                                          point.x() - last.x(), point.y() - last.y())) {
+        p[n - 1] = point;
+        return false;
+    }
+    p[n++] = point;
+    return true;
+}
+
+} // namespace
+
+// addSample's most frequent cases, decided in place: a sample that folds into the last
+// segment, one right after a jump, and a real one that neither turns back nor outgrows the
+// slope before. False, with nothing changed, for addSample to take the sample. Needs three
+// points and no growth jump on the previous sample.
+inline bool FunctionCartesian::takeSample(QPointF* p, int& n, double t, double v,
+                                          Cn::ValueFormat format)
+{
+    const QPointF last = p[n - 1], before = p[n - 2];
+    if (sameDirection(last.x() - before.x(), last.y() - before.y(), t - last.x(), v - last.y())) {
+        p[n - 1] = QPointF(t, v);
+        m_sampler.jumpedBefore = false;
+        return true;
+    }
+    if (m_sampler.jumpedBefore) {
+        p[n++] = QPointF(t, v);
+        m_sampler.jumpedBefore = false;
+        return true;
+    }
+    if (format != Cn::Real)
+        return false;
+    // The tests of addSample with the appended sample as the last point.
+    const double turn = last.y() - before.y();
+    const double change = v - last.y();
+    const bool turnsBack = (turn > 0 && change < -JumpThreshold) || (turn < 0 && change > JumpThreshold);
+    const double rise = turn / (last.x() - before.x());
+    const double slope = change / (t - last.x());
+    const bool outgrows = std::fabs(slope) > GrowthFactor * std::fabs(rise);
+    if (turnsBack || outgrows)
+        return false;
+    p[n++] = QPointF(t, v);
+    return true;
 }
 
 void FunctionCartesian::Sampler::begin()
@@ -168,11 +235,12 @@ void FunctionCartesian::Sampler::begin()
     growthJumpBefore = false;
 }
 
-// One sample of sampleInterval: appends it and tests it for a jump.
-inline void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat format)
+// One sample of sampleInterval: appends it to the n points at p (with room for it) and tests
+// it for a jump.
+void FunctionCartesian::addSample(QPointF* p, int& count, double t, double v, Cn::ValueFormat format)
 {
     Sampler& s = m_sampler;
-    const bool appended = appendPoint(QPointF(t, v));
+    const bool appended = appendTo(p, count, QPointF(t, v));
     const bool afterGrowthJump = s.growthJumpBefore;
     const bool test = appended && (!s.jumpedBefore || afterGrowthJump);
     s.jumpedBefore = false;
@@ -180,8 +248,8 @@ inline void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat for
     if (!test)
         return;
 
-    const int n = points.size();
-    if (format != Cn::Real && !(v == points.at(n - 2).y())) {
+    const int n = count;
+    if (format != Cn::Real && !(v == p[n - 2].y())) {
         if (afterGrowthJump)
             return;
         jumps.append(n - 1);
@@ -191,35 +259,35 @@ inline void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat for
     if (n < 4)
         return;
     const auto turnsBack = [&]() {
-        const double rise = points.at(n - 2).y() - points.at(n - 3).y();
-        const double change = v - points.at(n - 2).y();
+        const double rise = p[n - 2].y() - p[n - 3].y();
+        const double change = v - p[n - 2].y();
         return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
     };
     if (afterGrowthJump) {
-        const QPointF refinedLeft = points.at(n - 3), refinedRight = points.at(n - 2);
-        points[n - 3] = s.sampledLeft;
-        points[n - 2] = s.sampledRight;
-        if (turnsBack() && refineJump()) {
+        const QPointF refinedLeft = p[n - 3], refinedRight = p[n - 2];
+        p[n - 3] = s.sampledLeft;
+        p[n - 2] = s.sampledRight;
+        if (turnsBack() && refineJump(p, n)) {
             jumps.last() = n - 1;
             s.jumpedBefore = true;
         } else {
-            points[n - 3] = refinedLeft;
-            points[n - 2] = refinedRight;
+            p[n - 3] = refinedLeft;
+            p[n - 2] = refinedRight;
         }
         return;
     }
 
     // Slopes, since straight runs before this sample are folded into one segment.
-    const QPointF& before = points.at(n - 3);
-    const QPointF& last = points.at(n - 2);
+    const QPointF& before = p[n - 3];
+    const QPointF& last = p[n - 2];
     const double rise = (last.y() - before.y()) / (last.x() - before.x());
     const double change = (v - last.y()) / (t - last.x());
     const bool outgrows = std::fabs(change) > GrowthFactor * std::fabs(rise);
     const bool turns = turnsBack();
     if (!turns && !outgrows)
         return;
-    const QPointF left = points.at(n - 2), right = points.at(n - 1);
-    if (!refineJump())
+    const QPointF left = p[n - 2], right = p[n - 1];
+    if (!refineJump(p, n))
         return;
     jumps.append(n - 1);
     s.jumpedBefore = true;
@@ -230,15 +298,14 @@ inline void FunctionCartesian::addSample(double t, double v, Cn::ValueFormat for
     }
 }
 
-// Halves the gap between the last two points five times, keeping the discontinuity between
-// them. A true jump keeps at least half of its height: then the narrowed points replace the last
-// two and the answer is true. A gap that closes as the step shrinks is a steep piece of a
-// continuous curve, whose samples stay as they were.
-bool FunctionCartesian::refineJump()
+// Halves the gap between the last two of the n points at p five times, keeping the
+// discontinuity between them. A true jump keeps at least half of its height: then the narrowed
+// points replace the last two and the answer is true. A gap that closes as the step shrinks is
+// a steep piece of a continuous curve, whose samples stay as they were.
+bool FunctionCartesian::refineJump(QPointF* p, int n)
 {
-    const int n = points.size();
-    QPointF left = points.at(n - 2);
-    QPointF right = points.at(n - 1);
+    QPointF left = p[n - 2];
+    QPointF right = p[n - 1];
     const double height = std::fabs(right.y() - left.y());
     for (int i = 0; i < RefinementSteps; ++i) {
         const double xm = (right.x() - left.x()) * 0.5 + left.x();
@@ -250,8 +317,8 @@ bool FunctionCartesian::refineJump()
     }
     if (!(std::fabs(right.y() - left.y()) >= 0.5 * height))
         return false;
-    points[n - 2] = left;
-    points[n - 1] = right;
+    p[n - 2] = left;
+    p[n - 1] = right;
     return true;
 }
 

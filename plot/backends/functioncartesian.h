@@ -27,8 +27,9 @@ protected:
 
 private:
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
-    void addSample(double t, double v, Zorvan::Cn::ValueFormat format);
-    bool refineJump();
+    void addSample(QPointF* p, int& count, double t, double v, Zorvan::Cn::ValueFormat format);
+    bool takeSample(QPointF* p, int& n, double t, double v, Zorvan::Cn::ValueFormat format);
+    bool refineJump(QPointF* p, int n);
 
     // The state of the jump test from one sample to the next.
     struct Sampler

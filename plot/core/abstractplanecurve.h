@@ -28,6 +28,35 @@ public:
     QVector<QPointF> points;
     QVector<int> jumps;
 
+    // The directions of the segments u and w agree within 1e-7 rad when |atan2(u) − atan2(w)|
+    // < 1e-7. Where both point into one open half-plane that the cut of atan2 along the
+    // negative x axis does not cross (both to the right, as on every Cartesian curve, both
+    // upwards or both downwards) the angles lie within an interval of length π, no wrap-around
+    // at ±π intervenes, and with a positive dot product the angle between them is
+    // atan(|u × w| / u · w): the cross product is compared with the dot product times
+    // tan(1e-7). Rounding in the two arc tangents and in the products stays below 1e-14 rad,
+    // far inside the margin of one in a million kept on either side of the threshold; inside
+    // the margin, for directions across the cut, for products too close to underflow and for
+    // values that are not finite, the arc tangents decide.
+    static bool sameDirection(double ux, double uy, double wx, double wy)
+    {
+        const double TanThreshold = 1.0000000000000033e-7; // tan(1e-7)
+        const double LowerBound = TanThreshold * (1 - 1e-6);
+        const double UpperBound = TanThreshold * (1 + 1e-6);
+        const double SmallestDot = 1e-290;
+        if ((ux > 0 && wx > 0) || (uy > 0 && wy > 0) || (uy < 0 && wy < 0)) {
+            const double dot = ux * wx + uy * wy;
+            const double cross = std::fabs(ux * wy - uy * wx);
+            if (dot > SmallestDot && dot < HUGE_VAL && cross < HUGE_VAL) {
+                if (cross < dot * LowerBound)
+                    return true;
+                if (cross > dot * UpperBound)
+                    return false;
+            }
+        }
+        return sameDirectionByAngles(ux, uy, wx, wy);
+    }
+
 protected:
     // Appends p, or lets it replace the last point when it continues the last segment's
     // direction (within 1e-7 rad). True only when p was added after at least two existing
@@ -48,33 +77,6 @@ protected:
         }
         points.append(p);
         return true;
-    }
-
-    // The directions of the segments u and w agree within 1e-7 rad when |atan2(u) − atan2(w)|
-    // < 1e-7. Where both point to the right (as on every Cartesian curve) the angles lie in
-    // (−π/2, π/2), no wrap-around at ±π intervenes, and the angle between them is
-    // atan(|u × w| / u · w): the cross product is compared with the dot product times
-    // tan(1e-7). Rounding in the two arc tangents and in the products stays below 1e-15 rad,
-    // far inside the margin of one in a million kept on either side of the threshold; inside
-    // the margin, for other directions, for products too close to underflow and for values
-    // that are not finite, the arc tangents decide.
-    static bool sameDirection(double ux, double uy, double wx, double wy)
-    {
-        const double TanThreshold = 1.0000000000000033e-7; // tan(1e-7)
-        const double LowerBound = TanThreshold * (1 - 1e-6);
-        const double UpperBound = TanThreshold * (1 + 1e-6);
-        const double SmallestDot = 1e-290;
-        if (ux > 0 && wx > 0) {
-            const double dot = ux * wx + uy * wy;
-            const double cross = std::fabs(ux * wy - uy * wx);
-            if (dot > SmallestDot && dot < HUGE_VAL && cross < HUGE_VAL) {
-                if (cross < dot * LowerBound)
-                    return true;
-                if (cross > dot * UpperBound)
-                    return false;
-            }
-        }
-        return sameDirectionByAngles(ux, uy, wx, wy);
     }
 
 private:
