@@ -119,30 +119,41 @@ void markCrossings(const quint8* s, const quint8* other, int count, quint8 bit, 
         bits[i] |= quint8(other[i] == (s[i] == Negative ? Positive : Negative)) * bit;
 }
 
-// The lookup entries of count cubes of a row from the signs of their four corner rows.
+// The lookup entries of count cubes of a row from the signs of their four corner rows, and
+// for each cube whether a corner is NaN (has no sign): 0xff if so, else 0.
 void cubeEntries(const quint8* s0, const quint8* s3, const quint8* s4, const quint8* s7, int count,
-                 quint8* entries)
+                 quint8* entries, quint8* signless)
 {
     int i = 0;
 #ifdef __SSE2__
-    const __m128i one = _mm_set1_epi8(1);
-    const auto bit = [&](const quint8* row, int shift) {
-        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), one);
-        return _mm_slli_epi16(v, shift);
-    };
+    const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
     for (; i + 16 <= count; i += 16) {
-        __m128i e = _mm_or_si128(bit(s0 + i, 0), bit(s0 + i + 1, 1));
-        e = _mm_or_si128(e, _mm_or_si128(bit(s3 + i + 1, 2), bit(s3 + i, 3)));
-        e = _mm_or_si128(e, _mm_or_si128(bit(s4 + i, 4), bit(s4 + i + 1, 5)));
-        e = _mm_or_si128(e, _mm_or_si128(bit(s7 + i + 1, 6), bit(s7 + i, 7)));
+        __m128i e = zero, none = zero;
+        const auto corner = [&](const quint8* row, int shift) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+            none = _mm_or_si128(none, _mm_cmpeq_epi8(v, zero));
+            e = _mm_or_si128(e, _mm_slli_epi16(_mm_and_si128(v, one), shift));
+        };
+        corner(s0 + i, 0);
+        corner(s0 + i + 1, 1);
+        corner(s3 + i + 1, 2);
+        corner(s3 + i, 3);
+        corner(s4 + i, 4);
+        corner(s4 + i + 1, 5);
+        corner(s7 + i + 1, 6);
+        corner(s7 + i, 7);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + i), e);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(signless + i), none);
     }
 #endif
-    for (; i < count; ++i)
+    for (; i < count; ++i) {
         entries[i] = quint8((s0[i] & Positive) | (s0[i + 1] & Positive) << 1
                             | (s3[i + 1] & Positive) << 2 | (s3[i] & Positive) << 3
                             | (s4[i] & Positive) << 4 | (s4[i + 1] & Positive) << 5
                             | (s7[i + 1] & Positive) << 6 | (s7[i] & Positive) << 7);
+        signless[i] = s0[i] && s0[i + 1] && s3[i + 1] && s3[i] && s4[i] && s4[i + 1] && s7[i + 1]
+                && s7[i] ? 0 : 0xff;
+    }
 }
 
 // Corners (A, B, C, D) of the faces 1 to 6.
@@ -472,6 +483,9 @@ private:
     quint8* m_rowBits = nullptr;
     int m_edgeMask = 0;
     int m_i = 0, m_j = 0, m_k = 0;
+    // The cube's corner values after the near-zero rule, read from its first sample when a
+    // test needs them.
+    const double* m_samples = nullptr;
     double m_cube[8];
     quint8 m_lutEntry = 0, m_case = 0, m_config = 0, m_subconfig = 0;
     int m_centre = -1;
@@ -835,7 +849,7 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
         std::free(m_edgeIndexes);
         std::free(m_rowBits);
         m_edgeIndexes = static_cast<int*>(std::malloc(6 * plane * sizeof(int)));
-        m_rowBits = static_cast<quint8*>(std::malloc(size_t(mc->m_sizeX)));
+        m_rowBits = static_cast<quint8*>(std::malloc(2 * size_t(mc->m_sizeX)));
         m_edgeCapacity = m_edgeIndexes && m_rowBits ? 6 * plane : 0;
         if (!m_edgeCapacity)
             return;
@@ -980,13 +994,13 @@ void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper
         m_j = j;
         m_k = k;
         quint8* entries = m_rowBits;
-        cubeEntries(s0, s3, s4, s7, sx - 1, entries);
+        quint8* signless = m_rowBits + sx;
+        cubeEntries(s0, s3, s4, s7, sx - 1, entries, signless);
         for (int i = 0; i + 1 < sx; ++i) {
             const int entry = entries[i];
             if (entry == 0 || entry == 255)
                 continue;
-            if (!(s0[i] && s0[i + 1] && s3[i + 1] && s3[i] && s4[i] && s4[i + 1] && s7[i + 1]
-                  && s7[i])) {
+            if (signless[i]) {
                 // A NaN corner: an edge has a vertex when its upper end is negative and its
                 // lower end is not, or its upper end positive and its lower end negative.
                 const quint8 corner[8] = { s0[i], s0[i + 1], s3[i + 1], s3[i],
@@ -1003,15 +1017,7 @@ void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper
             }
             m_i = i;
             m_lutEntry = quint8(entry);
-            const double* n = g + i;
-            m_cube[0] = nearZeroRule(n[0]);
-            m_cube[1] = nearZeroRule(n[1]);
-            m_cube[2] = nearZeroRule(n[sx + 1]);
-            m_cube[3] = nearZeroRule(n[sx]);
-            m_cube[4] = nearZeroRule(n[layer]);
-            m_cube[5] = nearZeroRule(n[layer + 1]);
-            m_cube[6] = nearZeroRule(n[layer + sx + 1]);
-            m_cube[7] = nearZeroRule(n[layer + sx]);
+            m_samples = g + i;
             classifyCube();
             if (m_cubeFaceTriangleCount)
                 matchFaceTriangles();
@@ -1028,6 +1034,20 @@ void MarchingCubes::Slab::classifyCube()
     m_subconfig = 0;
     m_centre = -1;
     const int c = m_config;
+    // The cases with face or interior tests read the corner values.
+    const int Tested = 1 << 3 | 1 << 4 | 1 << 6 | 1 << 7 | 1 << 10 | 1 << 12 | 1 << 13;
+    if (Tested >> m_case & 1) {
+        const int sx = mc->m_sizeX, layer = sx * mc->m_sizeY;
+        const double* n = m_samples;
+        m_cube[0] = nearZeroRule(n[0]);
+        m_cube[1] = nearZeroRule(n[1]);
+        m_cube[2] = nearZeroRule(n[sx + 1]);
+        m_cube[3] = nearZeroRule(n[sx]);
+        m_cube[4] = nearZeroRule(n[layer]);
+        m_cube[5] = nearZeroRule(n[layer + 1]);
+        m_cube[6] = nearZeroRule(n[layer + sx + 1]);
+        m_cube[7] = nearZeroRule(n[layer + sx]);
+    }
 
     switch (m_case) {
     case 1:
