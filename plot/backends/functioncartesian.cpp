@@ -174,28 +174,6 @@ void FunctionCartesian::sampleInterval(double min, double max)
     }
 }
 
-namespace {
-
-// As AbstractPlaneCurve::appendPoint on the n points at p, with room for one more.
-inline bool appendTo(QPointF* p, int& n, const QPointF& point)
-{
-    if (n < 2) {
-        p[n++] = point;
-        return false;
-    }
-    const QPointF& last = p[n - 1];
-    const QPointF& previous = p[n - 2];
-    if (AbstractPlaneCurve::sameDirection(last.x() - previous.x(), last.y() - previous.y(),
-                                          point.x() - last.x(), point.y() - last.y())) {
-        p[n - 1] = point;
-        return false;
-    }
-    p[n++] = point;
-    return true;
-}
-
-} // namespace
-
 // addSample's most frequent cases, decided in place: a sample that folds into the last
 // segment, one right after a jump, and a real one that neither turns back nor outgrows the
 // slope before. False, with nothing changed, for addSample to take the sample. Needs three

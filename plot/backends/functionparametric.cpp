@@ -5,7 +5,9 @@
 #include "spacecurve.h"
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,8 +63,9 @@ void sampleRange(QPair<double, double> range, std::vector<double>& ts, Sample sa
 void evaluateChunk(Analyzer* analyzer, int entry, const double* ts, int count, int components,
                    std::vector<double>* values)
 {
-    std::vector<const double*> arguments(size_t(entry) + 1, nullptr);
-    arguments[size_t(entry)] = ts;
+    QVarLengthArray<const double*, 8> arguments(entry + 1);
+    std::fill(arguments.begin(), arguments.end(), nullptr);
+    arguments[entry] = ts;
     double* results[3];
     for (int i = 0; i < components; ++i) {
         values[i].resize(size_t(count));
@@ -121,10 +124,17 @@ void FunctionParametric::update(const QRectF&)
     if (entry < 0)
         return;
     points.reserve(Samples);
-    sampleRange(parameterRange(this), m_ts, [this, entry](const double* ts, int count) {
+    int n = 0; // the points in use
+    sampleRange(parameterRange(this), m_ts, [this, entry, &n](const double* ts, int count) {
         evaluateChunk(analyzer, entry, ts, count, 2, m_values);
-        for (int n = 0; n < count; ++n)
-            appendPoint(QPointF(m_values[0][size_t(n)], m_values[1][size_t(n)]));
+        // Room for every sample of the chunk, written in place; the unused rest goes after it.
+        points.resize(n + count);
+        QPointF* p = points.data();
+        const double* xs = m_values[0].data();
+        const double* ys = m_values[1].data();
+        for (int k = 0; k < count; ++k)
+            appendTo(p, n, QPointF(xs[k], ys[k]));
+        points.resize(n);
     });
 }
 

@@ -79,6 +79,24 @@ protected:
         return true;
     }
 
+    // The same on the n points at p, which have room for one more; n counts the points after.
+    static bool appendTo(QPointF* p, int& n, const QPointF& point)
+    {
+        if (n < 2) {
+            p[n++] = point;
+            return false;
+        }
+        const QPointF& last = p[n - 1];
+        const QPointF& previous = p[n - 2];
+        if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), point.x() - last.x(),
+                          point.y() - last.y())) {
+            p[n - 1] = point;
+            return false;
+        }
+        p[n++] = point;
+        return true;
+    }
+
 private:
     static bool sameDirectionByAngles(double ux, double uy, double wx, double wy);
 };
