@@ -539,15 +539,17 @@ ZORVAN_VECTOR ZORVAN_INLINE void sinCos4(const double* x, double* sine, double* 
     const __m256d input = _mm256_loadu_pd(x);
     const __m256d v = inRange4(input, &outside);
     const Reduced4 r = reduce4(v);
-    // The cosine is the sine of the entry 64 on: its S is the sine's C.
-    unsigned j0[4], j64[4], j128[4];
+    // The cosine is the sine of the entry 64 on: its S is the sine's C, and its C the sine's
+    // S negated (the entries 128 apart are each other's negatives, but for the zeros of entries
+    // 0 and 128, whose sign changes only terms that are zero beside the cosine's S of ±1).
+    unsigned j0[4], j64[4];
     indexes4(r.j, 0u, j0);
     indexes4(r.j, 64u, j64);
-    indexes4(r.j, 128u, j128);
-    __m256d Shi, Slo, Chi, Clo, C2hi, C2lo;
+    __m256d Shi, Slo, Chi, Clo;
     entries4(j0, Shi, Slo);
     entries4(j64, Chi, Clo);
-    entries4(j128, C2hi, C2lo);
+    const __m256d sign = _mm256_set1_pd(-0.);
+    const __m256d C2hi = _mm256_xor_pd(Shi, sign), C2lo = _mm256_xor_pd(Slo, sign);
     alignas(32) double in[4];
     if (outside)
         _mm256_store_pd(in, input);
