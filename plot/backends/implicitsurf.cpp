@@ -127,8 +127,6 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
 
 namespace {
 
-// A worker's own copy of the formula: its variable store, analyzer and value objects, built
-// as the backend builds its own, so that its samples are the backend's bit for bit.
 // One row through the analyzer's bulk evaluation: x varies, y and z are the row's.
 void sampleRowWith(Analyzer& analyzer, Cn* const arguments[3], const double* x, int count,
                    double y, double z, double* out, std::vector<double>& scratch)
@@ -157,6 +155,8 @@ void ImplicitSurf::sampleRow(const double* x, int count, double y, double z, dou
 
 namespace {
 
+// A worker's own copy of the formula: its variable store, analyzer and value objects, built
+// as the backend builds its own, so that its samples are the backend's bit for bit.
 class FormulaSampler : public MarchingCubes::Sampler
 {
 public:
