@@ -1,8 +1,9 @@
 // One implicit-surface update on the 64³ grid, and its two halves apart: sampling the formula
-// (262,144 evaluations through the engine) and extracting the mesh from precomputed samples,
-// on one thread at 64³ and 128³ (bench/compare_extraction.py runs these beside other
-// extractors). Counters: vertices and triangles of the mesh, bytes the extractor holds per grid
-// point.
+// (262,144 evaluations through the engine, one point at a time and row by row in bulk, beside
+// the formula in C++) and extracting the mesh from precomputed samples, on one thread at 64³
+// and 128³ (bench/compare_extraction.py runs these beside other extractors). Counters:
+// vertices and triangles of the mesh, bytes the extractor holds per grid point, nanoseconds
+// per grid point of the sampling.
 
 #include "marchingcubes.h"
 #include <ZorvanPlot/plotsfactory.h>
@@ -17,7 +18,9 @@
 #include <QScopedPointer>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Zorvan;
 
@@ -84,7 +87,7 @@ void update(benchmark::State& state, const char* formula)
     state.counters["triangles"] = surface->indexes().size() / 3;
 }
 
-// The engine's share of an update: the formula evaluated at every grid point.
+// The formula evaluated at every grid point, one point at a time.
 void sample(benchmark::State& state, const char* formula)
 {
     Analyzer analyzer;
@@ -109,6 +112,52 @@ void sample(benchmark::State& state, const char* formula)
     benchmark::DoNotOptimize(sum);
 }
 
+// The engine's share as an update takes it: the grid row by row through the bulk evaluation,
+// y and z the same along each row; beside it the C++ formula over the same grid.
+void sampleRows(benchmark::State& state, const char* formula)
+{
+    Analyzer analyzer;
+    Expression lambda(QStringLiteral("(x,y,z)->") + QString::fromLatin1(formula));
+    analyzer.setExpression(lambda);
+    analyzer.simplify();
+    Cn x(0.0), y(0.0), z(0.0);
+    analyzer.setStack({ &x, &y, &z });
+    std::vector<double> xs(Samples), ys(Samples), zs(Samples), out(Samples);
+    for (int i = 0; i < Samples; ++i)
+        xs[size_t(i)] = Low + i * Step;
+    const double* rows[3] = { xs.data(), ys.data(), zs.data() };
+    double sum = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < Samples; ++k) {
+            std::fill(zs.begin(), zs.end(), Low + k * Step);
+            for (int j = 0; j < Samples; ++j) {
+                std::fill(ys.begin(), ys.end(), Low + j * Step);
+                analyzer.calculateLambdaBulk(rows, 3, Samples, out.data());
+                sum += out[0];
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void sampleNative(benchmark::State& state, double (*f)(double, double, double))
+{
+    std::vector<double> out(size_t(Samples) * Samples * Samples);
+    for (auto _ : state) {
+        size_t n = 0;
+        for (int k = 0; k < Samples; ++k)
+            for (int j = 0; j < Samples; ++j)
+                for (int i = 0; i < Samples; ++i)
+                    out[n++] = f(Low + i * Step, Low + j * Step, Low + k * Step);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void extract(benchmark::State& state, double (*f)(double, double, double))
 {
     const int n = int(state.range(0));
@@ -130,6 +179,10 @@ BENCHMARK_CAPTURE(update, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(update, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleRows, sphere, Sphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleRows, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleNative, sphere, sphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleNative, gyroid, gyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, torus, torus)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, gyroid, gyroid)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
