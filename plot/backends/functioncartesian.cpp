@@ -159,8 +159,10 @@ void FunctionCartesian::sampleInterval(double min, double max)
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
         // Room for every sample of the chunk, written in place; the unused rest goes after it.
+        // The list grows by doubling, but never beyond the samples + 1 that the loop can take.
         if (points.capacity() < n + filled)
-            points.reserve(qMax(n + filled, 2 * points.capacity()));
+            points.reserve(int(qMax<qint64>(n + filled, qMin<qint64>(2 * qint64(points.capacity()),
+                                                                      qint64(samples) + 1))));
         points.resize(n + filled);
         QPointF* p = points.data();
         for (int k = 0; k < filled; ++k) {

@@ -89,6 +89,7 @@ void TestCurveBulk::sameAsOnePoint_data()
 
     const QString y = QStringLiteral("2|1|x"), x = QStringLiteral("2|1|y");
     QTest::newRow("sine") << y << "x->sin(x)" << 5000 << 0. << 0. << false;
+    QTest::newRow("more samples than reserved up front") << y << "x->sin(x)" << 1200000 << 0. << 0. << false;
     QTest::newRow("constant") << y << "x->5" << 200 << 0. << 0. << false;
     QTest::newRow("reciprocal") << y << "x->1/x" << 200 << 0. << 0. << true;
     QTest::newRow("reciprocal, fine") << y << "x->1/x" << 5000 << 0. << 0. << true;
@@ -152,9 +153,9 @@ void TestCurveBulk::sameAsOnePoint()
         QCOMPARE(bulk.coordinates.size(), onePoint.coordinates.size());
         for (int i = 0; i < bulk.coordinates.size(); ++i) {
             const double a = bulk.coordinates.at(i), b = onePoint.coordinates.at(i);
-            QVERIFY2(sameBits(a, b) || (std::isnan(a) && std::isnan(b)),
-                     qPrintable(QStringLiteral("chunk %1, coordinate %2: %3 != %4")
-                                    .arg(chunk).arg(i).arg(a, 0, 'g', 17).arg(b, 0, 'g', 17)));
+            if (!sameBits(a, b) && !(std::isnan(a) && std::isnan(b)))
+                QFAIL(qPrintable(QStringLiteral("chunk %1, coordinate %2: %3 != %4")
+                                     .arg(chunk).arg(i).arg(a, 0, 'g', 17).arg(b, 0, 'g', 17)));
         }
     }
 }
