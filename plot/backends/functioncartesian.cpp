@@ -32,7 +32,8 @@ QPointF swapped(const QPointF& p)
 
 // The next values of t, t += step while t < max - step, at most chunk of them and up to the
 // count of samples + 1 in all: how many were written to ts.
-Q_NEVER_INLINE int fillChunk(double* ts, int chunk, double* t, double max, double step, int* count, int samples)
+Q_NEVER_INLINE int fillChunk(double* ts, int chunk, double* t, double max, double step, int* count,
+                             int samples)
 {
     double x = *t;
     int c = *count;
@@ -199,7 +200,8 @@ inline bool FunctionCartesian::takeSample(QPointF* p, int& n, double t, double v
     // The tests of addSample with the appended sample as the last point.
     const double turn = last.y() - before.y();
     const double change = v - last.y();
-    const bool turnsBack = (turn > 0 && change < -JumpThreshold) || (turn < 0 && change > JumpThreshold);
+    const bool turnsBack =
+        (turn > 0 && change < -JumpThreshold) || (turn < 0 && change > JumpThreshold);
     const double rise = turn / (last.x() - before.x());
     const double slope = change / (t - last.x());
     const bool outgrows = std::fabs(slope) > GrowthFactor * std::fabs(rise);

@@ -28,78 +28,83 @@ public:
     QVector<QPointF> points;
     QVector<int> jumps;
 
-    // The directions of the segments u and w agree within 1e-7 rad when |atan2(u) − atan2(w)|
-    // < 1e-7. Where both point into one open half-plane that the cut of atan2 along the
-    // negative x axis does not cross (both to the right, as on every Cartesian curve, both
-    // upwards or both downwards) the angles lie within an interval of length π, no wrap-around
-    // at ±π intervenes, and with a positive dot product the angle between them is
-    // atan(|u × w| / u · w): the cross product is compared with the dot product times
-    // tan(1e-7). Rounding in the two arc tangents and in the products stays below 1e-14 rad,
-    // far inside the margin of one in a million kept on either side of the threshold; inside
-    // the margin, for directions across the cut, for products too close to underflow and for
-    // values that are not finite, the arc tangents decide.
-    static bool sameDirection(double ux, double uy, double wx, double wy)
-    {
-        const double TanThreshold = 1.0000000000000033e-7; // tan(1e-7)
-        const double LowerBound = TanThreshold * (1 - 1e-6);
-        const double UpperBound = TanThreshold * (1 + 1e-6);
-        const double SmallestDot = 1e-290;
-        if ((ux > 0 && wx > 0) || (uy > 0 && wy > 0) || (uy < 0 && wy < 0)) {
-            const double dot = ux * wx + uy * wy;
-            const double cross = std::fabs(ux * wy - uy * wx);
-            if (dot > SmallestDot && dot < HUGE_VAL && cross < HUGE_VAL) {
-                if (cross < dot * LowerBound)
-                    return true;
-                if (cross > dot * UpperBound)
-                    return false;
-            }
-        }
-        return sameDirectionByAngles(ux, uy, wx, wy);
-    }
+    // Whether the segments u and w take one direction, within 1e-7 rad.
+    static bool sameDirection(double ux, double uy, double wx, double wy);
 
 protected:
     // Appends p, or lets it replace the last point when it continues the last segment's
-    // direction (within 1e-7 rad). True only when p was added after at least two existing
-    // points. A NaN coordinate never matches a direction, so such a point is always appended.
-    bool appendPoint(const QPointF& p)
-    {
-        const int n = points.size();
-        if (n < 2) {
-            points.append(p);
-            return false;
-        }
-        const QPointF& last = points.at(n - 1);
-        const QPointF& previous = points.at(n - 2);
-        if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), p.x() - last.x(),
-                          p.y() - last.y())) {
-            points[n - 1] = p;
-            return false;
-        }
-        points.append(p);
-        return true;
-    }
-
+    // direction. True only when p was added after at least two existing points.
+    bool appendPoint(const QPointF& p);
     // The same on the n points at p, which have room for one more; n counts the points after.
-    static bool appendTo(QPointF* p, int& n, const QPointF& point)
-    {
-        if (n < 2) {
-            p[n++] = point;
-            return false;
-        }
-        const QPointF& last = p[n - 1];
-        const QPointF& previous = p[n - 2];
-        if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), point.x() - last.x(),
-                          point.y() - last.y())) {
-            p[n - 1] = point;
-            return false;
-        }
-        p[n++] = point;
-        return true;
-    }
+    static bool appendTo(QPointF* p, int& n, const QPointF& point);
 
 private:
     static bool sameDirectionByAngles(double ux, double uy, double wx, double wy);
 };
+
+// |atan2(u) − atan2(w)| < 1e-7. Where both point into one open half-plane that the cut of
+// atan2 along the negative x axis does not cross (both to the right, as on every Cartesian
+// curve, both upwards or both downwards) the angles lie within an interval of length π, no
+// wrap-around at ±π intervenes, and with a positive dot product the angle between them is
+// atan(|u × w| / u · w): the cross product is compared with the dot product times tan(1e-7).
+// Rounding in the two arc tangents and in the products stays below 1e-14 rad, far inside the
+// margin of one in a million kept on either side of the threshold; inside the margin, for
+// directions across the cut, for products too close to underflow and for values that are not
+// finite, the arc tangents decide.
+inline bool AbstractPlaneCurve::sameDirection(double ux, double uy, double wx, double wy)
+{
+    const double TanThreshold = 1.0000000000000033e-7; // tan(1e-7)
+    const double LowerBound = TanThreshold * (1 - 1e-6);
+    const double UpperBound = TanThreshold * (1 + 1e-6);
+    const double SmallestDot = 1e-290;
+    if ((ux > 0 && wx > 0) || (uy > 0 && wy > 0) || (uy < 0 && wy < 0)) {
+        const double dot = ux * wx + uy * wy;
+        const double cross = std::fabs(ux * wy - uy * wx);
+        if (dot > SmallestDot && dot < HUGE_VAL && cross < HUGE_VAL) {
+            if (cross < dot * LowerBound)
+                return true;
+            if (cross > dot * UpperBound)
+                return false;
+        }
+    }
+    return sameDirectionByAngles(ux, uy, wx, wy);
+}
+
+// A NaN coordinate never matches a direction, so such a point is always appended.
+inline bool AbstractPlaneCurve::appendPoint(const QPointF& p)
+{
+    const int n = points.size();
+    if (n < 2) {
+        points.append(p);
+        return false;
+    }
+    const QPointF& last = points.at(n - 1);
+    const QPointF& previous = points.at(n - 2);
+    if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), p.x() - last.x(),
+                      p.y() - last.y())) {
+        points[n - 1] = p;
+        return false;
+    }
+    points.append(p);
+    return true;
+}
+
+inline bool AbstractPlaneCurve::appendTo(QPointF* p, int& n, const QPointF& point)
+{
+    if (n < 2) {
+        p[n++] = point;
+        return false;
+    }
+    const QPointF& last = p[n - 1];
+    const QPointF& previous = p[n - 2];
+    if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), point.x() - last.x(),
+                      point.y() - last.y())) {
+        p[n - 1] = point;
+        return false;
+    }
+    p[n++] = point;
+    return true;
+}
 
 // Points per bulk evaluation of the Cartesian and parametric samplers, 1024 unless set; 1
 // evaluates every sample on its own. Any count gives the same points and jumps.
