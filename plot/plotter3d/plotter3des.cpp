@@ -10,8 +10,10 @@
 #include <QAbstractItemModel>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -91,9 +93,73 @@ QColor hintColor(Qt::GlobalColor color)
     return QColor((c.red() + 255) / 2, (c.green() + 255) / 2, (c.blue() + 255) / 2);
 }
 
-void setColor(QOpenGLShaderProgram& program, const QColor& color)
+// A position by its bits: two vertices of one key are transformed and drawn alike.
+struct PositionKey
 {
-    program.setUniformValue("color", color);
+    quint32 bits[3];
+    bool operator==(const PositionKey& other) const
+    {
+        return std::memcmp(bits, other.bits, sizeof bits) == 0;
+    }
+};
+
+uint qHash(const PositionKey& key, uint seed)
+{
+    return qHashBits(key.bits, sizeof key.bits, seed);
+}
+
+// One index per vertex position of `indexes`: the first of each position in the order of the
+// first ones, or with `last` the last of each in the order of the last ones. Empty when that is
+// not shorter than `indexes`, or when an index lies outside `vertices`.
+QVector<GLuint> oncePerPosition(const QVector<QVector3D>& vertices, const QVector<unsigned int>& indexes,
+                                bool last)
+{
+    QVector<GLuint> once;
+    QSet<PositionKey> seen;
+    const int n = indexes.size();
+    for (int i = 0; i < n; ++i) {
+        const unsigned int index = indexes[last ? n - 1 - i : i];
+        if (index >= unsigned(vertices.size()))
+            return {};
+        PositionKey key;
+        std::memcpy(key.bits, &vertices[int(index)], sizeof key.bits);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            once << index;
+        }
+    }
+    if (once.size() >= n)
+        return {};
+    if (last)
+        std::reverse(once.begin(), once.end());
+    return once;
+}
+
+// Vertices per primitive of the surface primitives.
+int primitiveSize(GLenum primitive)
+{
+    return primitive == GL_TRIANGLES ? 3 : primitive == GL_LINES ? 2 : 1;
+}
+
+// Primitives of a surface drawn between two flushes.
+const int RunPrimitives = 32768;
+
+// Draws `count` vertices of `primitive`, through `indexes` or, when null, from the first vertex,
+// in runs of RunPrimitives whole primitives, each followed by glFlush(). Splitting a draw between
+// primitives leaves the picture as it is; the flushes let a software renderer rasterise a run on
+// its worker threads while this thread sets up the next, where it would rasterise the frame only
+// once the whole frame is set up.
+void drawInRuns(QOpenGLFunctions& gl, GLenum primitive, int count, const GLuint* indexes)
+{
+    const int run = RunPrimitives * primitiveSize(primitive);
+    for (int first = 0; first < count; first += run) {
+        const int n = std::min(run, count - first);
+        if (indexes)
+            gl.glDrawElements(primitive, n, GL_UNSIGNED_INT, indexes + first);
+        else
+            gl.glDrawArrays(primitive, first, n);
+        gl.glFlush();
+    }
 }
 
 } // namespace
@@ -180,6 +246,13 @@ void Plotter3DES::initGL()
     m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
     m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
     m_pickProgram->link();
+    for (auto program : {std::make_pair(m_program.get(), &m_at), std::make_pair(m_pickProgram.get(), &m_pickAt)}) {
+        ProgramLocations& at = *program.second;
+        at.vertex = program.first->attributeLocation("vertex");
+        at.normal = program.first->attributeLocation("normal");
+        at.matrix = program.first->uniformLocation("matrix");
+        at.color = program.first->uniformLocation("color");
+    }
     m_glReady = true;
     if (m_binding->rowCount() > 0)
         updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
@@ -191,6 +264,8 @@ void Plotter3DES::releaseGL()
     m_pickBuffer.reset();
     m_program.reset(new QOpenGLShaderProgram);
     m_pickProgram.reset(new QOpenGLShaderProgram);
+    m_at = ProgramLocations();
+    m_pickAt = ProgramLocations();
     m_glReady = false;
 }
 
@@ -206,7 +281,7 @@ void Plotter3DES::drawPlots()
         return;
 
     m_program->bind();
-    m_program->setUniformValue("matrix", m_projection * m_modelView);
+    m_program->setUniformValue(m_at.matrix, m_projection * m_modelView);
     drawAxes();
     drawRefPlane();
     drawItems(false);
@@ -216,71 +291,84 @@ void Plotter3DES::drawPlots()
 void Plotter3DES::drawItems(bool pick)
 {
     QOpenGLShaderProgram& program = pick ? *m_pickProgram : *m_program;
-    const int vertex = program.attributeLocation("vertex");
-    const int normal = program.attributeLocation("normal");
+    const ProgramLocations& at = pick ? m_pickAt : m_at;
     GLenum primitive = GL_TRIANGLES;
     if (m_plotStyle == PointsPlotStyle)
         primitive = GL_POINTS;
     else if (m_plotStyle == LinesPlotStyle)
         primitive = GL_LINES;
 
-    program.enableAttributeArray(vertex);
+    program.enableAttributeArray(at.vertex);
     const int rows = m_binding->rowCount();
     for (int row = 0; row < rows; ++row) {
         PlotItem* item = itemAt(row);
         if (!item || !item->isVisible())
             continue;
-        setColor(program, pick ? QColor(Qt::black) : item->color());
+        program.setUniformValue(at.color, pick ? QColor(Qt::black) : item->color());
         if (auto* curve = dynamic_cast<SpaceCurve*>(item)) {
             const QVector<QVector3D>& points = curve->points();
             if (points.isEmpty())
                 continue;
-            program.setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
+            program.setAttributeArray(at.vertex, GL_FLOAT, points.constData(), 3);
             glDrawArrays(GL_LINE_STRIP, 0, points.size());
-        } else if (auto* surface = dynamic_cast<Surface*>(item)) {
-            const QVector<unsigned int> indexes = surface->indexes();
-            if (indexes.isEmpty())
-                continue;
-            bool pointsByVertex = false;
-            QOpenGLBuffer buffer = surfaceBuffer(item, &pointsByVertex);
-            const int vertexCount = surface->vertices().size();
-            program.enableAttributeArray(normal);
-            buffer.bind();
-            program.setAttributeBuffer(vertex, GL_FLOAT, 0, 3);
-            program.setAttributeBuffer(normal, GL_FLOAT, 12 * vertexCount, 3);
-            // Points of every indexed vertex are the points of every vertex when each vertex is
-            // indexed; the pick pass hides the arrows behind what is drawn, as the eye sees it.
-            if (primitive == GL_POINTS && pointsByVertex)
-                glDrawArrays(GL_POINTS, 0, vertexCount);
-            else
-                glDrawElements(primitive, indexes.size(), GL_UNSIGNED_INT, indexes.constData());
-            if (!pick && primitive == GL_TRIANGLES) {
-                // The vertex points lie exactly on the faces: let equal depths pass.
-                setColor(program, Qt::black);
-                glDepthFunc(GL_LEQUAL);
-                if (pointsByVertex)
-                    glDrawArrays(GL_POINTS, 0, vertexCount);
-                else
-                    glDrawElements(GL_POINTS, indexes.size(), GL_UNSIGNED_INT, indexes.constData());
-                glDepthFunc(GL_LESS);
-            }
-            buffer.release();
-            program.disableAttributeArray(normal);
+        } else if (dynamic_cast<Surface*>(item)) {
+            drawSurface(program, at, item, primitive, pick);
         }
     }
-    program.disableAttributeArray(vertex);
+    program.disableAttributeArray(at.vertex);
+}
+
+// The surface in `primitive` and, in the shown frame of filled triangles, its vertex points in
+// black. Points of equal positions are drawn once (see VertexPoints); the pick pass hides the
+// arrows behind what is drawn, as the eye sees it.
+void Plotter3DES::drawSurface(QOpenGLShaderProgram& program, const ProgramLocations& at,
+                              PlotItem* item, GLenum primitive, bool pick)
+{
+    auto* surface = static_cast<Surface*>(item);
+    const QVector<unsigned int>& indexes = surface->indexes();
+    if (indexes.isEmpty())
+        return;
+    const VertexPoints* points = nullptr;
+    QOpenGLBuffer buffer = surfaceBuffer(item, &points);
+    const int vertexCount = surface->vertices().size();
+    program.enableAttributeArray(at.normal);
+    buffer.bind();
+    program.setAttributeBuffer(at.vertex, GL_FLOAT, 0, 3);
+    program.setAttributeBuffer(at.normal, GL_FLOAT, 12 * vertexCount, 3);
+    // `first`: whether the depth test keeps the first of equal depths.
+    const auto drawPoints = [&](bool first) {
+        const QVector<GLuint>& once = first ? points->firstOfEach : points->lastOfEach;
+        if (points->byVertex)
+            drawInRuns(*this, GL_POINTS, vertexCount, nullptr);
+        else if (!once.isEmpty())
+            drawInRuns(*this, GL_POINTS, once.size(), once.constData());
+        else
+            drawInRuns(*this, GL_POINTS, indexes.size(), indexes.constData());
+    };
+    if (primitive == GL_POINTS)
+        drawPoints(true);
+    else
+        drawInRuns(*this, primitive, indexes.size(), indexes.constData());
+    if (!pick && primitive == GL_TRIANGLES) {
+        // The vertex points lie exactly on the faces: let equal depths pass.
+        program.setUniformValue(at.color, QColor(Qt::black));
+        glDepthFunc(GL_LEQUAL);
+        drawPoints(false);
+        glDepthFunc(GL_LESS);
+    }
+    buffer.release();
+    program.disableAttributeArray(at.normal);
 }
 
 // The item's buffer from the cache, built on first use: all vertex positions, then one normal
 // per vertex. A surface with one normal per triangle gets each face normal repeated for the
 // three vertices of its triangle, so the "normal" attribute never reads past the buffer.
-// `pointsByVertex` tells whether drawing every vertex once puts the same points on the screen
-// as drawing every index.
-QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
+// `points` tells how to draw the points of the indexed vertices (see VertexPoints).
+QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** points)
 {
     auto cached = m_itemGeometries.constFind(item);
     if (cached != m_itemGeometries.constEnd()) {
-        *pointsByVertex = m_pointsByVertex.contains(item);
+        *points = &*m_vertexPoints.constFind(item);
         return *cached;
     }
 
@@ -288,7 +376,7 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
     const QVector<QVector3D> vertices = surface->vertices();
     QVector<QVector3D> normals = surface->normals();
     const QVector<unsigned int> indexes = surface->indexes();
-    *pointsByVertex = false;
+    VertexPoints vertexPoints;
     if (indexes.size() > vertices.size()) {
         std::vector<bool> used(size_t(vertices.size()), false);
         int distinct = 0;
@@ -298,8 +386,12 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
                 ++distinct;
             }
         }
-        *pointsByVertex = distinct == vertices.size();
+        vertexPoints.byVertex = distinct == vertices.size();
     }
+    if (!vertexPoints.byVertex)
+        vertexPoints.firstOfEach = oncePerPosition(vertices, indexes, false);
+    if (!vertexPoints.firstOfEach.isEmpty())
+        vertexPoints.lastOfEach = oncePerPosition(vertices, indexes, true);
     if (normals.size() != vertices.size()) {
         const QVector<QVector3D> faceNormals = normals;
         normals = QVector<QVector3D>(vertices.size());
@@ -322,8 +414,7 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
     buffer.write(bytes, normals.constData(), bytes);
     buffer.release();
     m_itemGeometries.insert(item, buffer);
-    if (*pointsByVertex)
-        m_pointsByVertex.insert(item);
+    *points = &*m_vertexPoints.insert(item, vertexPoints);
     ++m_uploadCount;
     return buffer;
 }
@@ -332,12 +423,12 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, bool* pointsByVertex)
 void Plotter3DES::drawAxes()
 {
     glLineWidth(1.5f);
-    const int vertex = m_program->attributeLocation("vertex");
+    const int vertex = m_at.vertex;
     m_program->enableAttributeArray(vertex);
     for (int a = 0; a < 3; ++a) {
         const Axis& axis = Axes[a];
         const GLfloat line[6] = {0, 0, 0, axis.end.x(), axis.end.y(), axis.end.z()};
-        setColor(*m_program, axis.color);
+        m_program->setUniformValue(m_at.color, QColor(axis.color));
         m_program->setAttributeArray(vertex, GL_FLOAT, line, 3);
         glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, AxisLineIndexes);
         drawArrowHead(a, false);
@@ -352,14 +443,15 @@ void Plotter3DES::drawArrowHead(int a, bool pick)
     static const unsigned char* const pickColors[3] = {XAxisArrowColor, YAxisArrowColor,
                                                        ZAxisArrowColor};
     QOpenGLShaderProgram& program = pick ? *m_pickProgram : *m_program;
+    const ProgramLocations& at = pick ? m_pickAt : m_at;
     const bool hinted = m_hintedAxis == CartesianAxis(AxisX + a);
     GLfloat head[18];
     arrowHead(Axes[a], hinted ? 2.f : 1.f, head);
     if (pick)
-        setColor(program, QColor(pickColors[a][0], pickColors[a][1], pickColors[a][2]));
+        program.setUniformValue(at.color, QColor(pickColors[a][0], pickColors[a][1], pickColors[a][2]));
     else
-        setColor(program, hinted ? hintColor(Axes[a].color) : QColor(Axes[a].color));
-    program.setAttributeArray(program.attributeLocation("vertex"), GL_FLOAT, head, 3);
+        program.setUniformValue(at.color, hinted ? hintColor(Axes[a].color) : QColor(Axes[a].color));
+    program.setAttributeArray(at.vertex, GL_FLOAT, head, 3);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 6);
 }
 
@@ -374,9 +466,9 @@ void Plotter3DES::drawRefPlane()
     for (float y = -10.f; y <= 10.f; y += 1.f)
         points << QVector3D(-10.f, y, m_depth) << QVector3D(10.f, y, m_depth);
 
-    const int vertex = m_program->attributeLocation("vertex");
+    const int vertex = m_at.vertex;
     m_program->enableAttributeArray(vertex);
-    setColor(*m_program, m_referencePlaneColor);
+    m_program->setUniformValue(m_at.color, m_referencePlaneColor);
     m_program->setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
     glDrawArrays(GL_LINES, 0, points.size());
     m_program->disableAttributeArray(vertex);
@@ -444,7 +536,7 @@ void Plotter3DES::destroyBuffer(PlotItem* item)
         return;
     it->destroy();
     m_itemGeometries.erase(it);
-    m_pointsByVertex.remove(item);
+    m_vertexPoints.remove(item);
 }
 
 void Plotter3DES::releaseBuffers()
@@ -452,7 +544,7 @@ void Plotter3DES::releaseBuffers()
     for (auto it = m_itemGeometries.begin(); it != m_itemGeometries.end(); ++it)
         it->destroy();
     m_itemGeometries.clear();
-    m_pointsByVertex.clear();
+    m_vertexPoints.clear();
 }
 
 // Shows `model` (not owned) and follows its signals, no longer those of the previous model, whose
@@ -572,7 +664,8 @@ void Plotter3DES::setUseSimpleRotation(bool simple)
 // The axis whose arrow head lies under widget pixel (x, y), origin top left, or AxisNone. Draws
 // the scene's depth and the three arrow heads in their pick colours into a framebuffer of its
 // own, so an arrow hidden behind a surface is not picked and the displayed frame is untouched.
-// Needs the host's context current; the bound framebuffer and the GL viewport are restored.
+// Needs the host's context current; the bound framebuffer, the GL viewport and the scissor test
+// are restored.
 CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
 {
     if (!m_glReady || !m_binding->model() || !QOpenGLContext::currentContext())
@@ -597,14 +690,20 @@ CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
         m_pickBuffer.reset(new QOpenGLFramebufferObject(width, height, QOpenGLFramebufferObject::Depth));
     m_pickBuffer->bind();
     glViewport(0, 0, width, height);
+    // Only the pixel read decides: the scissor box keeps the renderer from rasterising the rest.
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(px, py, 1, 1);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_pickProgram->bind();
-    m_pickProgram->setUniformValue("matrix", m_projection * m_modelView);
+    m_pickProgram->setUniformValue(m_pickAt.matrix, m_projection * m_modelView);
     drawItems(true);
-    const int vertex = m_pickProgram->attributeLocation("vertex");
+    const int vertex = m_pickAt.vertex;
     m_pickProgram->enableAttributeArray(vertex);
     for (int a = 0; a < 3; ++a)
         drawArrowHead(a, true);
@@ -615,6 +714,9 @@ CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
     glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored)
+        glDisable(GL_SCISSOR_TEST);
 
     if (std::memcmp(pixel, XAxisArrowColor, 3) == 0)
         return AxisX;

@@ -109,16 +109,37 @@ private:
     void drawArrowHead(int axis, bool pick);
     PlotItem* itemAt(int row) const;
     void resetViewPrivate(const QVector3D& angles);
-    QOpenGLBuffer surfaceBuffer(PlotItem* item, bool* pointsByVertex);
+    // The vertex points of a surface. Its index list draws a point per index, so a vertex indexed
+    // n times, or vertices at one position, put the same point on the screen again and again.
+    // When every vertex is indexed and there are fewer vertices than indexes, each vertex is drawn
+    // once (`byVertex`). Otherwise one index per position puts the same pixels there: the first
+    // index of each position, in their order, where the depth test keeps the first of equal
+    // depths (GL_LESS); the last one of each, in their order, where it lets the last one win
+    // (GL_LEQUAL). The lists are empty when they would be no shorter than the index list.
+    struct VertexPoints
+    {
+        bool byVertex = false;
+        QVector<GLuint> firstOfEach;
+        QVector<GLuint> lastOfEach;
+    };
+    struct ProgramLocations
+    {
+        int vertex = -1;
+        int normal = -1;
+        int matrix = -1;
+        int color = -1;
+    };
+    QOpenGLBuffer surfaceBuffer(PlotItem* item, const VertexPoints** points);
+    void drawSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item,
+                     GLenum primitive, bool pick);
     void destroyBuffer(PlotItem* item);
     void releaseBuffers();
 
     // Follows the model's signals; not a member by value, as this class is not a QObject.
     std::unique_ptr<PlotModelBinding> m_binding;
     QMap<PlotItem*, QOpenGLBuffer> m_itemGeometries;
-    // Cached surfaces whose vertices all appear in their index lists, fewer times than the
-    // indexes: their vertex points are drawn once per vertex rather than once per index.
-    QSet<PlotItem*> m_pointsByVertex;
+    // How the vertex points of each cached surface are drawn (see surfaceBuffer()).
+    QHash<PlotItem*, VertexPoints> m_vertexPoints;
     // The argument intervals each plot's geometry was last computed over.
     QHash<PlotItem*, QVector<QPair<double, double>>> m_sampledIntervals;
     PlotStyle m_plotStyle;
@@ -134,11 +155,13 @@ private:
     QColor m_referencePlaneColor;
     // Made anew by each initGL(): a program belongs to the context it was linked in.
     std::unique_ptr<QOpenGLShaderProgram> m_program;
+    ProgramLocations m_at;
     QMatrix4x4 m_projection;
 
     // The pick pass: the arrow heads in their exact colours over the scene's depth, drawn into a
     // framebuffer of its own so that the displayed frame keeps its shading.
     std::unique_ptr<QOpenGLShaderProgram> m_pickProgram;
+    ProgramLocations m_pickAt;
     std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
     bool m_glReady;
     int m_uploadCount;
