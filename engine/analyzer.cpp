@@ -686,7 +686,7 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
                                   : result.elementAt(i).toReal().value();
         if (failed)
             failed[n] = error;
-        if (n == 0 && count > 1 && !error
+        if (n == 0 && count > 1 && !error && components > 0
             && runBlocks(bound.entries, arguments, count, components, results, failed, nullptr))
             break;
     }
