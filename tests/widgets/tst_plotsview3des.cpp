@@ -3,6 +3,7 @@
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/surface.h>
 #include <ZorvanWidgets/plotsview3des.h>
 
 #include <QApplication>
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void noModelIsBlack();
     void plotStyles_data();
     void plotStyles();
+    void everyVertexPoint();
     void followsRows();
     void removedBuffersAreReleased();
     void switchingModelsDisconnects();
@@ -252,6 +254,29 @@ void TestPlotsView3DES::plotStyles()
         QVERIFY2(c.black > 0.002 * area && c.black + c.shaded == int(area), qPrintable(QString::number(c.black)));
     else
         QCOMPARE(c.black, 0);
+}
+
+// The triangles of an explicit surface have their own copies of the vertices they share: in the
+// points style, each position still shows its point, whether drawn once or once per copy.
+void TestPlotsView3DES::everyVertexPoint()
+{
+    PlotsModel model;
+    FunctionGraph* item = flatSurface(1, 6, -6, -1, 2, Yellow);
+    model.addPlot(item);
+    View v;
+    v.view.setModel(&model);
+    v.view.setPlotStyle(PointsPlotStyle);
+    const QImage image = v.view.grabImage();
+    const QVector<QVector3D> vertices = static_cast<Surface*>(item)->vertices();
+    QSet<QPair<int, int>> pixels;
+    for (const QVector3D& p : vertices) {
+        const QPoint at = v.pixelOf(p);
+        if (pixels.contains({at.x(), at.y()}))
+            continue;
+        pixels.insert({at.x(), at.y()});
+        QVERIFY2(v.shadedNear(image, p, Yellow), qPrintable(QStringLiteral("%1 %2").arg(p.x()).arg(p.y())));
+    }
+    QVERIFY2(pixels.size() > 100 && pixels.size() < vertices.size(), qPrintable(QString::number(pixels.size())));
 }
 
 // Every change of the model reaches the picture through its signals, and each one repaints.
