@@ -634,62 +634,69 @@ struct BoundEntries
     }
 };
 
+// The points one by one from the first, each set in its bound entries and evaluated by
+// calculateLambda(); an error is flushed when the analyzer had none before, so that it costs
+// that point only. keep(n, result, error) takes each outcome; after a first point without an
+// error, blocks() may run all the others (true when it did).
+template<typename Keep, typename Blocks>
+void evaluatePoints(Analyzer& analyzer, const BoundEntries& bound, int count, bool* failed,
+                    Keep keep, Blocks blocks)
+{
+    for (int n = 0; n < count; ++n) {
+        bound.set(n);
+        const bool correct = analyzer.isCorrect();
+        const Expression& result = analyzer.calculateLambda();
+        const bool error = !analyzer.isCorrect();
+        if (error && correct)
+            analyzer.flushErrors();
+        keep(n, result, error);
+        if (failed)
+            failed[n] = error;
+        if (n == 0 && count > 1 && !error && blocks())
+            break;
+    }
+}
+
 } // namespace
 
 void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
                                    double* results, bool* failed, Cn::ValueFormat* formats)
 {
     const BoundEntries bound(d->stack, arguments, argumentCount);
-    // One point at a time; after the first, which compiles the program when needed, a
-    // compiled scalar program that checks no other formats than those of real parameters
-    // (which the values keep) runs the remaining points in blocks, where it reports no errors.
-    for (int n = 0; n < count; ++n) {
-        bound.set(n);
-        const bool correct = isCorrect();
-        const Expression& result = calculateLambda();
-        const bool error = !isCorrect();
-        if (error && correct)
-            flushErrors();
-        if (error) {
-            results[n] = std::numeric_limits<double>::quiet_NaN();
-            if (formats)
-                formats[n] = Cn::Real;
-        } else {
-            const Cn value = result.toReal();
-            results[n] = value.value();
-            if (formats)
-                formats[n] = value.format();
-        }
-        if (failed)
-            failed[n] = error;
-        if (n == 0 && count > 1 && !error
-            && runBlocks(bound.entries, arguments, count, 0, &results, failed, formats))
-            break;
-    }
+    // After the first point, which compiles the program when needed, a compiled scalar
+    // program that checks no other formats than those of real parameters (which the values
+    // keep) runs the remaining points in blocks, where it reports no errors.
+    evaluatePoints(*this, bound, count, failed,
+        [&](int n, const Expression& result, bool error) {
+            if (error) {
+                results[n] = std::numeric_limits<double>::quiet_NaN();
+                if (formats)
+                    formats[n] = Cn::Real;
+            } else {
+                const Cn value = result.toReal();
+                results[n] = value.value();
+                if (formats)
+                    formats[n] = value.format();
+            }
+        },
+        [&] { return runBlocks(bound.entries, arguments, count, 0, &results, failed, formats); });
 }
 
 void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
                                    int components, double* const* results, bool* failed)
 {
     const BoundEntries bound(d->stack, arguments, argumentCount);
-    // As for a scalar: the first point one by one, then the rest in blocks when the program
-    // is a compiled vector without jumps.
-    for (int n = 0; n < count; ++n) {
-        bound.set(n);
-        const bool correct = isCorrect();
-        const Expression& result = calculateLambda();
-        const bool error = !isCorrect();
-        if (error && correct)
-            flushErrors();
-        for (int i = 0; i < components; ++i)
-            results[i][n] = error ? std::numeric_limits<double>::quiet_NaN()
-                                  : result.elementAt(i).toReal().value();
-        if (failed)
-            failed[n] = error;
-        if (n == 0 && count > 1 && !error && components > 0
-            && runBlocks(bound.entries, arguments, count, components, results, failed, nullptr))
-            break;
-    }
+    // As for a scalar, the rest in blocks when the program is a compiled vector without jumps.
+    evaluatePoints(*this, bound, count, failed,
+        [&](int n, const Expression& result, bool error) {
+            for (int i = 0; i < components; ++i)
+                results[i][n] = error ? std::numeric_limits<double>::quiet_NaN()
+                                      : result.elementAt(i).toReal().value();
+        },
+        [&] {
+            return components > 0
+                && runBlocks(bound.entries, arguments, count, components, results, failed, nullptr);
+        });
 }
 
 // Runs points 1 to count - 1 in blocks when the program allows it (see calculateLambdaBulk):
