@@ -30,6 +30,8 @@ public:
 
     // Whether the segments u and w take one direction, within 1e-7 rad.
     static bool sameDirection(double ux, double uy, double wx, double wy);
+    // Whether p continues the direction of the segment from previous to last (sameDirection).
+    static bool continues(const QPointF& previous, const QPointF& last, const QPointF& p);
 
 protected:
     // Appends p, or lets it replace the last point when it continues the last segment's
@@ -70,40 +72,33 @@ inline bool AbstractPlaneCurve::sameDirection(double ux, double uy, double wx, d
     return sameDirectionByAngles(ux, uy, wx, wy);
 }
 
+inline bool AbstractPlaneCurve::continues(const QPointF& previous, const QPointF& last,
+                                          const QPointF& p)
+{
+    return sameDirection(last.x() - previous.x(), last.y() - previous.y(), p.x() - last.x(),
+                         p.y() - last.y());
+}
+
 // A NaN coordinate never matches a direction, so such a point is always appended.
 inline bool AbstractPlaneCurve::appendPoint(const QPointF& p)
 {
     const int n = points.size();
-    if (n < 2) {
-        points.append(p);
-        return false;
-    }
-    const QPointF& last = points.at(n - 1);
-    const QPointF& previous = points.at(n - 2);
-    if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), p.x() - last.x(),
-                      p.y() - last.y())) {
+    if (n >= 2 && continues(points.at(n - 2), points.at(n - 1), p)) {
         points[n - 1] = p;
         return false;
     }
     points.append(p);
-    return true;
+    return n >= 2;
 }
 
 inline bool AbstractPlaneCurve::appendTo(QPointF* p, int& n, const QPointF& point)
 {
-    if (n < 2) {
-        p[n++] = point;
-        return false;
-    }
-    const QPointF& last = p[n - 1];
-    const QPointF& previous = p[n - 2];
-    if (sameDirection(last.x() - previous.x(), last.y() - previous.y(), point.x() - last.x(),
-                      point.y() - last.y())) {
+    if (n >= 2 && continues(p[n - 2], p[n - 1], point)) {
         p[n - 1] = point;
         return false;
     }
     p[n++] = point;
-    return true;
+    return n > 2;
 }
 
 // Points per bulk evaluation of the Cartesian and parametric samplers, 1024 unless set; 1
