@@ -45,6 +45,23 @@ Q_NEVER_INLINE int fillChunk(double* ts, int chunk, double* t, double max, doubl
     return filled;
 }
 
+// The jump tests of a sample (t, v) after the segment from `before` to `last`: whether the curve
+// turns back by more than the threshold there, and whether its slope grows to more than
+// GrowthFactor times the segment's.
+bool turnsBack(const QPointF& before, const QPointF& last, double v)
+{
+    const double rise = last.y() - before.y();
+    const double change = v - last.y();
+    return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
+}
+
+bool outgrows(const QPointF& before, const QPointF& last, double t, double v)
+{
+    const double rise = (last.y() - before.y()) / (last.x() - before.x());
+    const double change = (v - last.y()) / (t - last.x());
+    return std::fabs(change) > GrowthFactor * std::fabs(rise);
+}
+
 } // namespace
 
 const BackendInfo FunctionY::Info = {
@@ -142,7 +159,7 @@ void FunctionCartesian::sampleInterval(double min, double max)
     points.reserve(qMin(samples, ReserveLimit));
 
     const double step = (max - min) / samples;
-    m_sampler.begin();
+    m_sampler = Sampler();
     const int chunk = qMax(1, curveBulkPoints());
     m_ts.resize(size_t(chunk));
     m_values.resize(size_t(chunk));
@@ -185,7 +202,7 @@ inline bool FunctionCartesian::takeSample(QPointF* p, int& n, double t, double v
                                           Cn::ValueFormat format)
 {
     const QPointF last = p[n - 1], before = p[n - 2];
-    if (sameDirection(last.x() - before.x(), last.y() - before.y(), t - last.x(), v - last.y())) {
+    if (continues(before, last, QPointF(t, v))) {
         p[n - 1] = QPointF(t, v);
         m_sampler.jumpedBefore = false;
         return true;
@@ -198,23 +215,10 @@ inline bool FunctionCartesian::takeSample(QPointF* p, int& n, double t, double v
     if (format != Cn::Real)
         return false;
     // The tests of addSample with the appended sample as the last point.
-    const double turn = last.y() - before.y();
-    const double change = v - last.y();
-    const bool turnsBack =
-        (turn > 0 && change < -JumpThreshold) || (turn < 0 && change > JumpThreshold);
-    const double rise = turn / (last.x() - before.x());
-    const double slope = change / (t - last.x());
-    const bool outgrows = std::fabs(slope) > GrowthFactor * std::fabs(rise);
-    if (turnsBack || outgrows)
+    if (turnsBack(before, last, v) || outgrows(before, last, t, v))
         return false;
     p[n++] = QPointF(t, v);
     return true;
-}
-
-void FunctionCartesian::Sampler::begin()
-{
-    jumpedBefore = true;
-    growthJumpBefore = false;
 }
 
 // One sample of sampleInterval: appends it to the n points at p (with room for it) and tests
@@ -240,16 +244,11 @@ void FunctionCartesian::addSample(QPointF* p, int& count, double t, double v, Cn
     }
     if (n < 4)
         return;
-    const auto turnsBack = [&]() {
-        const double rise = p[n - 2].y() - p[n - 3].y();
-        const double change = v - p[n - 2].y();
-        return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
-    };
     if (afterGrowthJump) {
         const QPointF refinedLeft = p[n - 3], refinedRight = p[n - 2];
         p[n - 3] = s.sampledLeft;
         p[n - 2] = s.sampledRight;
-        if (turnsBack() && refineJump(p, n)) {
+        if (turnsBack(p[n - 3], p[n - 2], v) && refineJump(p, n)) {
             jumps.last() = n - 1;
             s.jumpedBefore = true;
         } else {
@@ -259,14 +258,9 @@ void FunctionCartesian::addSample(QPointF* p, int& count, double t, double v, Cn
         return;
     }
 
-    // Slopes, since straight runs before this sample are folded into one segment.
-    const QPointF& before = p[n - 3];
-    const QPointF& last = p[n - 2];
-    const double rise = (last.y() - before.y()) / (last.x() - before.x());
-    const double change = (v - last.y()) / (t - last.x());
-    const bool outgrows = std::fabs(change) > GrowthFactor * std::fabs(rise);
-    const bool turns = turnsBack();
-    if (!turns && !outgrows)
+    // Against the segment before, as straight runs before this sample are folded into one.
+    const bool turns = turnsBack(p[n - 3], p[n - 2], v);
+    if (!turns && !outgrows(p[n - 3], p[n - 2], t, v))
         return;
     const QPointF left = p[n - 2], right = p[n - 1];
     if (!refineJump(p, n))

@@ -40,7 +40,6 @@ private:
         // one side first, such as 1/x, keeps the jump across it).
         bool growthJumpBefore = false;
         QPointF sampledLeft, sampledRight;
-        void begin();
     };
     Sampler m_sampler;
     // One chunk of samples: the values of t, and the values and formats there.
