@@ -164,6 +164,17 @@ void drawInRuns(QOpenGLFunctions& gl, GLenum primitive, int count, const GLuint*
 
 } // namespace
 
+// The locations the drawing sets, looked up once per link.
+Plotter3DES::ProgramLocations Plotter3DES::locations(QOpenGLShaderProgram& program)
+{
+    ProgramLocations at;
+    at.vertex = program.attributeLocation("vertex");
+    at.normal = program.attributeLocation("normal");
+    at.matrix = program.uniformLocation("matrix");
+    at.color = program.uniformLocation("color");
+    return at;
+}
+
 const unsigned char Plotter3DES::XAxisArrowColor[3] = {249, 1, 1};
 const unsigned char Plotter3DES::YAxisArrowColor[3] = {1, 254, 1};
 const unsigned char Plotter3DES::ZAxisArrowColor[3] = {1, 1, 254};
@@ -246,13 +257,8 @@ void Plotter3DES::initGL()
     m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
     m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
     m_pickProgram->link();
-    for (auto program : {std::make_pair(m_program.get(), &m_at), std::make_pair(m_pickProgram.get(), &m_pickAt)}) {
-        ProgramLocations& at = *program.second;
-        at.vertex = program.first->attributeLocation("vertex");
-        at.normal = program.first->attributeLocation("normal");
-        at.matrix = program.first->uniformLocation("matrix");
-        at.color = program.first->uniformLocation("color");
-    }
+    m_at = locations(*m_program);
+    m_pickAt = locations(*m_pickProgram);
     m_glReady = true;
     if (m_binding->rowCount() > 0)
         updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);

@@ -129,6 +129,7 @@ private:
         int matrix = -1;
         int color = -1;
     };
+    static ProgramLocations locations(QOpenGLShaderProgram& program);
     QOpenGLBuffer surfaceBuffer(PlotItem* item, const VertexPoints** points);
     void drawSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item,
                      GLenum primitive, bool pick);
