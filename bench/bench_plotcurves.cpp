@@ -50,15 +50,30 @@ namespace {
 
 const QRectF Viewport(-10, 10, 20, -20);
 
-void updateCurve(benchmark::State& state, const char* formula)
+// The plane curve of the formula, or null (and the benchmark skipped) when it is none.
+FunctionGraph* planeCurve(benchmark::State& state, const char* formula)
 {
     const PlotBuilder builder =
         PlotsFactory::self()->requestPlot(Expression(QString::fromLatin1(formula)), Space2D, {});
-    QScopedPointer<FunctionGraph> item(builder.create(Qt::red, QStringLiteral("f")));
-    if (!item) {
+    FunctionGraph* item = builder.create(Qt::red, QStringLiteral("f"));
+    if (!item)
         state.SkipWithError("formula not recognised");
+    return item;
+}
+
+// The lambda, simplified, over the one parameter t.
+void setLambda(Analyzer& analyzer, const QString& lambda, Cn* t)
+{
+    analyzer.setExpression(Expression(lambda));
+    analyzer.simplify();
+    analyzer.setStack({ t });
+}
+
+void updateCurve(benchmark::State& state, const char* formula)
+{
+    QScopedPointer<FunctionGraph> item(planeCurve(state, formula));
+    if (!item)
         return;
-    }
     auto* curve = static_cast<PlaneCurve*>(item.data());
     curve->setResolution(int(state.range(0)));
 
@@ -81,10 +96,8 @@ void updateCurve(benchmark::State& state, const char* formula)
 void evaluations(benchmark::State& state, const char* formula)
 {
     Analyzer analyzer;
-    analyzer.setExpression(Expression(QStringLiteral("x->") + QString::fromLatin1(formula)));
-    analyzer.simplify();
     Cn x(0.0);
-    analyzer.setStack({ &x });
+    setLambda(analyzer, QStringLiteral("x->") + QString::fromLatin1(formula), &x);
     const int samples = int(state.range(0));
     const double step = Viewport.width() / samples;
     double sum = 0;
@@ -104,10 +117,8 @@ void evaluations(benchmark::State& state, const char* formula)
 void bulkEvaluations(benchmark::State& state, const char* formula)
 {
     Analyzer analyzer;
-    analyzer.setExpression(Expression(QStringLiteral("x->") + QString::fromLatin1(formula)));
-    analyzer.simplify();
     Cn x(0.0);
-    analyzer.setStack({ &x });
+    setLambda(analyzer, QStringLiteral("x->") + QString::fromLatin1(formula), &x);
     const int samples = int(state.range(0));
     const double step = Viewport.width() / samples;
     std::vector<double> ts;
@@ -136,13 +147,9 @@ const int ParametricSamples = 5000;
 
 void updateParametric(benchmark::State& state)
 {
-    const PlotBuilder builder =
-        PlotsFactory::self()->requestPlot(Expression(QString::fromLatin1(Circle)), Space2D, {});
-    QScopedPointer<FunctionGraph> item(builder.create(Qt::red, QStringLiteral("f")));
-    if (!item) {
-        state.SkipWithError("formula not recognised");
+    QScopedPointer<FunctionGraph> item(planeCurve(state, Circle));
+    if (!item)
         return;
-    }
     auto* curve = static_cast<PlaneCurve*>(item.data());
     const long allocationsBefore = allocations;
     for (auto _ : state) {
@@ -158,10 +165,8 @@ void updateParametric(benchmark::State& state)
 void parametricEvaluations(benchmark::State& state)
 {
     Analyzer analyzer;
-    analyzer.setExpression(Expression(QString::fromLatin1(Circle)));
-    analyzer.simplify();
     Cn t(0.0);
-    analyzer.setStack({ &t });
+    setLambda(analyzer, QString::fromLatin1(Circle), &t);
     const double step = 2 * Reach / ParametricSamples;
     double sum = 0;
     for (auto _ : state) {
@@ -179,10 +184,8 @@ void parametricEvaluations(benchmark::State& state)
 void parametricBulkEvaluations(benchmark::State& state)
 {
     Analyzer analyzer;
-    analyzer.setExpression(Expression(QString::fromLatin1(Circle)));
-    analyzer.simplify();
     Cn t(0.0);
-    analyzer.setStack({ &t });
+    setLambda(analyzer, QString::fromLatin1(Circle), &t);
     const double step = 2 * Reach / ParametricSamples;
     std::vector<double> ts;
     for (double s = -Reach; s < Reach; s += step)

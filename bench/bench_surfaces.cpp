@@ -87,15 +87,20 @@ void update(benchmark::State& state, const char* formula)
     state.counters["triangles"] = surface->indexes().size() / 3;
 }
 
+// The formula as a lambda of x, y and z, simplified, over the three values.
+void setLambda(Analyzer& analyzer, const char* formula, Cn* x, Cn* y, Cn* z)
+{
+    analyzer.setExpression(Expression(QStringLiteral("(x,y,z)->") + QString::fromLatin1(formula)));
+    analyzer.simplify();
+    analyzer.setStack({ x, y, z });
+}
+
 // The formula evaluated at every grid point, one point at a time.
 void sample(benchmark::State& state, const char* formula)
 {
     Analyzer analyzer;
-    Expression lambda(QStringLiteral("(x,y,z)->") + QString::fromLatin1(formula));
-    analyzer.setExpression(lambda);
-    analyzer.simplify();
     Cn x(0.0), y(0.0), z(0.0);
-    analyzer.setStack({ &x, &y, &z });
+    setLambda(analyzer, formula, &x, &y, &z);
     double sum = 0;
     for (auto _ : state) {
         for (int k = 0; k < Samples; ++k) {
@@ -117,11 +122,8 @@ void sample(benchmark::State& state, const char* formula)
 void sampleRows(benchmark::State& state, const char* formula)
 {
     Analyzer analyzer;
-    Expression lambda(QStringLiteral("(x,y,z)->") + QString::fromLatin1(formula));
-    analyzer.setExpression(lambda);
-    analyzer.simplify();
     Cn x(0.0), y(0.0), z(0.0);
-    analyzer.setStack({ &x, &y, &z });
+    setLambda(analyzer, formula, &x, &y, &z);
     std::vector<double> xs(Samples), ys(Samples), zs(Samples), out(Samples);
     for (int i = 0; i < Samples; ++i)
         xs[size_t(i)] = Low + i * Step;
