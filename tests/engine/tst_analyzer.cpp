@@ -28,6 +28,28 @@ bool sameBits(double a, double b)
     return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The names the formula table's rows read: the constant c and the functions g and h.
+void defineTableNames(Variables& vars)
+{
+    vars.modify(QStringLiteral("c"), 0.25);
+    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
+    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+}
+
+// The one-point path as plotters take it, at the values the stack holds: the real value, or
+// NaN where the evaluation failed, whose error is then flushed when there was none before.
+double onePoint(Analyzer& a, bool* failed, Cn::ValueFormat* format = nullptr)
+{
+    const bool correct = a.isCorrect();
+    const Expression& result = a.calculateLambda();
+    *failed = !a.isCorrect();
+    if (*failed && correct)
+        a.flushErrors();
+    if (format)
+        *format = *failed ? Cn::Real : result.toReal().format();
+    return *failed ? NaN : result.toReal().value();
+}
+
 // Evaluates each statement of `text` (separated by ';') in one store, as the eval tool does.
 Expression evaluateAll(const QString& text, Variables* vars, QStringList* errors)
 {
@@ -516,9 +538,7 @@ void TestAnalyzer::compiledMatchesInterpreter()
     QFETCH(QString, lambda);
 
     Variables vars;
-    vars.modify(QStringLiteral("c"), 0.25);
-    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
-    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+    defineTableNames(vars);
     vars.modify(QStringLiteral("fn"), Expression(lambda));
     QVERIFY(vars.valueExpression(QStringLiteral("fn")).isCorrect());
 
@@ -563,9 +583,7 @@ void TestAnalyzer::bulkMatchesOnePoint()
     QFETCH(QString, lambda);
 
     Variables vars;
-    vars.modify(QStringLiteral("c"), 0.25);
-    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
-    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+    defineTableNames(vars);
     vars.modify(QStringLiteral("r"), Expression(QStringLiteral("n->piecewise{n<=0 ? 0, ? r(n-1)+1}")));
 
     const double Inf = std::numeric_limits<double>::infinity();
@@ -598,13 +616,11 @@ void TestAnalyzer::bulkMatchesOnePoint()
     for (int n = 0; n < xs.size(); ++n) {
         x.setValue(xs[n]);
         y.setValue(ys[n]);
-        const bool correct = one.isCorrect();
-        const Expression& result = one.calculateLambda();
-        wantFailed[n] = !one.isCorrect();
-        if (wantFailed[n] && correct)
-            one.flushErrors();
-        want[n] = wantFailed[n] ? NaN : result.toReal().value();
-        wantFormat[n] = wantFailed[n] ? Cn::Real : result.toReal().format();
+        bool failed = false;
+        Cn::ValueFormat format;
+        want[n] = onePoint(one, &failed, &format);
+        wantFailed[n] = failed;
+        wantFormat[n] = format;
     }
     if (lambda.contains(QLatin1String("->r(x)")))
         QVERIFY(wantFailed.contains(true) && wantFailed.contains(false));
@@ -623,7 +639,7 @@ void TestAnalyzer::bulkMatchesOnePoint()
         }
         for (int n = 0; n < xs.size(); ++n)
             QVERIFY2(failed[n] == wantFailed[n]
-                         && (sameBits(got[n], want[n]) || (std::isnan(got[n]) && std::isnan(want[n])))
+                         && sameBits(got[n], want[n])
                          && ((n / block) % 2 || formats[n] == wantFormat[n]),
                      qPrintable(QStringLiteral("block %1 at (%2, %3): %4 != %5")
                                     .arg(block).arg(xs[n]).arg(ys[n])
@@ -645,9 +661,7 @@ void TestAnalyzer::bulkUniformRows()
     QFETCH(QString, lambda);
 
     Variables vars;
-    vars.modify(QStringLiteral("c"), 0.25);
-    vars.modify(QStringLiteral("g"), Expression(QStringLiteral("(a, b)->a^2*b+c")));
-    vars.modify(QStringLiteral("h"), Expression(QStringLiteral("t->g(t, t)-1")));
+    defineTableNames(vars);
     Analyzer one(&vars), bulk(&vars);
     Cn x, y, bx, by;
     for (Analyzer* a : { &one, &bulk }) {
@@ -682,14 +696,9 @@ void TestAnalyzer::bulkUniformRows()
                 for (int n = 0; n < Count; ++n) {
                     x.setValue(xs[n]);
                     y.setValue(ys[n]);
-                    const bool correct = one.isCorrect();
-                    const Expression& result = one.calculateLambda();
-                    const bool wantFailed = !one.isCorrect();
-                    if (wantFailed && correct)
-                        one.flushErrors();
-                    const double want = wantFailed ? NaN : result.toReal().value();
-                    QVERIFY2(failed[n] == wantFailed
-                                 && (sameBits(got[n], want) || (std::isnan(got[n]) && std::isnan(want))),
+                    bool wantFailed = false;
+                    const double want = onePoint(one, &wantFailed);
+                    QVERIFY2(failed[n] == wantFailed && sameBits(got[n], want),
                              qPrintable(QStringLiteral("layout %1, block %2 at (%3, %4): %5 != %6")
                                             .arg(layout).arg(block).arg(xs[n]).arg(ys[n])
                                             .arg(got[n], 0, 'g', 17).arg(want, 0, 'g', 17)));
@@ -771,8 +780,7 @@ void TestAnalyzer::bulkVectorMatchesOnePoint()
         for (int n = 0; n < xs.size(); ++n)
             for (int i = 0; i < components; ++i)
                 QVERIFY2(bool(failed[n]) == wantFailed[n]
-                             && (sameBits(got[i][n], want[i][n])
-                                 || (std::isnan(got[i][n]) && std::isnan(want[i][n]))),
+                             && sameBits(got[i][n], want[i][n]),
                          qPrintable(QStringLiteral("block %1 at (%2, %3), component %4: %5 != %6")
                                         .arg(block).arg(xs[n]).arg(ys[n]).arg(i)
                                         .arg(got[i][n], 0, 'g', 17).arg(want[i][n], 0, 'g', 17)));
@@ -845,7 +853,7 @@ void TestAnalyzer::bulkSineCosine()
     for (int n = 0; n < xs.size(); ++n) {
         x.setValue(xs[n]);
         const double want = one.calculateLambda().toReal().value();
-        QVERIFY2(sameBits(got[n], want) || (std::isnan(got[n]) && std::isnan(want)),
+        QVERIFY2(sameBits(got[n], want),
                  qPrintable(QStringLiteral("at %1: %2 != %3").arg(xs[n], 0, 'g', 17)
                                 .arg(got[n], 0, 'g', 17).arg(want, 0, 'g', 17)));
     }
