@@ -31,13 +31,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUndoStack>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <memory>
 
 // The resources live in a static library, whose unreferenced parts the linker would drop.
@@ -62,9 +59,6 @@ QString sessionFilter()
     return MainWindow::tr("Zorvan sessions (*.json)");
 }
 
-// The 3D view picks its format by a lower-case suffix. A file named with another case is written
-// under a lower-case name in a folder beside it, then renamed into place: the name is the one
-// asked for, and a file already there stays as it was until the new one is complete.
 bool hasShownSurface(const QAbstractItemModel* model)
 {
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -73,23 +67,6 @@ bool hasShownSurface(const QAbstractItemModel* model)
             return true;
     }
     return false;
-}
-
-bool save3D(Zorvan::PlotsView3DES* view, const QString& path)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (suffix == suffix.toLower())
-        return view->save(QUrl::fromLocalFile(path));
-    if (info.isDir() || (info.exists() && !info.isWritable()))
-        return false;
-    QTemporaryDir side(info.absolutePath() + QStringLiteral("/.zorvan-export-XXXXXX"));
-    if (!side.isValid())
-        return false;
-    const QString local = side.filePath(QStringLiteral("picture.") + suffix.toLower());
-    return view->save(QUrl::fromLocalFile(local))
-        && std::rename(QFile::encodeName(local).constData(),
-                       QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
 }
 
 } // namespace
@@ -706,7 +683,7 @@ bool MainWindow::exportPicture(const QString& path)
         } else if (geometry && !hasShownSurface(m_plots)) {
             error = tr("No surface is shown: an %1 file holds the shown surfaces only.").arg(suffix.toUpper());
         } else {
-            written = save3D(m_view3d, path);
+            written = m_view3d->saveFile(path);
             if (!written)
                 error = tr("Cannot write %1.").arg(path);
         }

@@ -17,10 +17,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QTemporaryDir>
-#include <QUrl>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -71,26 +68,6 @@ QString outputPath(int argc, char** argv)
         }
     }
     return QString();
-}
-
-// The plotter picks the format by a lower-case suffix. A file named with another case is written
-// under a lower-case name in a folder beside it, then renamed into place, so a file already there
-// stays as it was until the new one is complete.
-bool saveAs(Plotter3DES& plotter, const QString& path)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (suffix == suffix.toLower())
-        return plotter.save(QUrl::fromLocalFile(path));
-    if (info.isDir() || (info.exists() && !info.isWritable()))
-        return false;
-    QTemporaryDir side(info.absolutePath() + QStringLiteral("/.zorvan-plot-XXXXXX"));
-    if (!side.isValid())
-        return false;
-    const QString local = side.filePath(QStringLiteral("picture.") + suffix.toLower());
-    return plotter.save(QUrl::fromLocalFile(local))
-        && std::rename(QFile::encodeName(local).constData(),
-                       QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
 }
 
 int noDisplay()
@@ -280,7 +257,7 @@ int runPlot3D(const QStringList& arguments)
         }
         plotter.setFrame(image);
     }
-    if (!saveAs(plotter, path)) {
+    if (!plotter.saveFile(path)) {
         printError(QCoreApplication::tr("zorvan plot: cannot write '%1'").arg(path));
         return ExitRejected;
     }

@@ -89,6 +89,8 @@ public:
     // the rendered frame as PDF or as an image in the format of its suffix.
     bool exportSurfaces(const QString& path) const;
     bool save(const QUrl& url);
+    // save() of a local file whose suffix may be in any case (Surface.PDF, MESH.STL).
+    bool saveFile(const QString& path);
     QStringList filters() const;
 
     // Surface buffers built (uploaded to the GPU) since construction.

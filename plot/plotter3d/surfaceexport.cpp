@@ -14,9 +14,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -243,6 +245,26 @@ bool Plotter3DES::save(const QUrl& url)
         return false;
     }
     return file.commit();
+}
+
+// save() tells the formats by lower-case suffixes. A file named with another case is written
+// under a lower-case name in a folder beside it, then renamed into place, so a file already there
+// stays as it was until the new one is complete.
+bool Plotter3DES::saveFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (suffix == suffix.toLower())
+        return save(QUrl::fromLocalFile(path));
+    if (info.isDir() || (info.exists() && !info.isWritable()))
+        return false;
+    QTemporaryDir side(info.absolutePath() + QStringLiteral("/.zorvan-save-XXXXXX"));
+    if (!side.isValid())
+        return false;
+    const QString local = side.filePath(QStringLiteral("picture.") + suffix.toLower());
+    return save(QUrl::fromLocalFile(local))
+        && std::rename(QFile::encodeName(local).constData(),
+                       QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
 }
 
 // The file dialog's filters, in the order of the formats PNG, PDF, X3D and STL.

@@ -8,6 +8,7 @@
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/surface.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void failuresKeepTheOldFile();
     void saveByName_data();
     void saveByName();
+    void saveFileInAnyCase_data();
+    void saveFileInAnyCase();
     void filters();
 
 private:
@@ -369,6 +372,38 @@ void TestSurfaceExport::saveByName()
     }
     if (name == QLatin1String("frame.pdf"))
         QCOMPARE(contents(path).count("/Type /Page\n") + contents(path).count("/Type /Page "), 1);
+}
+
+void TestSurfaceExport::saveFileInAnyCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("lower case") << "case.png" << true << QByteArray("\x89PNG");
+    QTest::newRow("upper-case PDF") << "Case.PDF" << true << QByteArray("%PDF-");
+    QTest::newRow("mixed-case PNG") << "Case.Png" << true << QByteArray("\x89PNG");
+    QTest::newRow("upper-case STL") << "MESH.STL" << true << QByteArray("solid myplot\n");
+    QTest::newRow("unknown suffix") << "Case.XYZ" << false << QByteArray("earlier");
+}
+
+// The file gets the name asked for, whatever the case of its suffix; nothing is left beside it,
+// and a file already there stays as it was when the new one cannot be written.
+void TestSurfaceExport::saveFileInAnyCase()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    earlier.close();
+    PlotsModel model;
+    model.addPlot(triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    Plotter plotter(&model);
+    QCOMPARE(plotter.saveFile(path), saved);
+    QVERIFY(contents(path).startsWith(start));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 void TestSurfaceExport::filters()
