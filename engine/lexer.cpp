@@ -19,11 +19,6 @@ bool isNameStart(QChar c)
     return c.isLetter() || c == QLatin1Char('_');
 }
 
-bool isNamePart(QChar c)
-{
-    return c.isLetter() || isDigit(c) || c == QLatin1Char('_');
-}
-
 // The code point at `i` and the number of UTF-16 units it takes: letters beyond the Basic
 // Multilingual Plane are two units.
 uint codePointAt(const QString& text, int i, int* units)
@@ -105,24 +100,33 @@ const Symbols& symbolTable()
 class Lexer
 {
 public:
-    explicit Lexer(const QString& text) : m_text(text) {}
+    Lexer(const QString& text, LexMode mode, int from = 0)
+        : m_text(text), m_mode(mode), m_pos(from), m_scanned(from) {}
 
-    LexResult run();
+    // The next token: End at the end of the text, Comment tokens only in tolerant mode.
+    Token next();
+    int position() const { return m_pos; }
+    QStringList comments;
 
 private:
     QChar at(int i) const { return i < m_text.size() ? m_text.at(i) : QChar(); }
     int column(int position);
-    bool skipSpaceAndComments();
+    bool commentAhead() const
+    {
+        return at(m_pos) == QLatin1Char('/') && at(m_pos + 1) == QLatin1Char('/');
+    }
+    void skipSpace();
+    Token comment();
     Token number();
     Token name();
     Token symbol();
     Token error(const QString& message) const;
 
     const QString& m_text;
-    int m_pos = 0;
-    LexResult m_result;
-    // Columns count code points: the surrogate pairs before m_scanned.
-    int m_scanned = 0;
+    const LexMode m_mode;
+    int m_pos;
+    // Columns count code points: the surrogate pairs between the start and m_scanned.
+    int m_scanned;
     int m_pairs = 0;
 };
 
@@ -136,60 +140,61 @@ int Lexer::column(int position)
     return position - m_pairs + 1;
 }
 
-LexResult Lexer::run()
+Token Lexer::next()
 {
     for (;;) {
-        if (!skipSpaceAndComments())
+        skipSpace();
+        if (!commentAhead())
             break;
-        if (m_pos >= m_text.size()) {
-            Token end;
-            end.position = m_pos;
-            end.column = column(m_pos);
-            m_result.tokens.append(end);
-            break;
-        }
+        Token c = comment();
+        if (m_mode == LexMode::Tolerant || c.kind == TokenKind::Error)
+            return c;
+        comments.append(m_text.mid(c.position + 2, c.length - 4).trimmed());
+    }
+    const int start = m_pos;
+    Token t;
+    if (m_pos >= m_text.size()) {
+        t.position = m_pos;
+    } else {
         const QChar c = m_text.at(m_pos);
         int units = 1;
-        const int start = m_pos;
-        Token t;
         if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(m_pos + 1))))
             t = number();
         else if (isNameStart(codePointAt(m_text, m_pos, &units)))
             t = name();
         else
             t = symbol();
-        t.column = column(start);
-        m_result.tokens.append(t);
-        if (t.kind == TokenKind::Error)
-            break;
     }
-    return m_result;
+    t.column = column(start);
+    return t;
 }
 
-// White space, and comments `// text //`. False (after appending an error token) when a
-// comment is not closed.
-bool Lexer::skipSpaceAndComments()
+void Lexer::skipSpace()
 {
-    while (m_pos < m_text.size()) {
-        const QChar c = m_text.at(m_pos);
-        if (c.isSpace()) {
-            ++m_pos;
-        } else if (c == QLatin1Char('/') && at(m_pos + 1) == QLatin1Char('/')) {
-            const int close = m_text.indexOf(QLatin1String("//"), m_pos + 2);
-            if (close < 0) {
-                Token t = error(QCoreApplication::translate("QCoreApplication",
-                    "Unterminated comment at column %1").arg(column(m_pos)));
-                t.length = m_text.size() - m_pos;
-                m_result.tokens.append(t);
-                return false;
-            }
-            m_result.comments.append(m_text.mid(m_pos + 2, close - m_pos - 2).trimmed());
-            m_pos = close + 2;
-        } else {
-            break;
-        }
+    while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
+        ++m_pos;
+}
+
+// comment := '//' any '//'
+// One left open is an error in strict mode, and a Comment token that carries the error in
+// tolerant mode.
+Token Lexer::comment()
+{
+    const int close = m_text.indexOf(QLatin1String("//"), m_pos + 2);
+    Token t;
+    t.kind = TokenKind::Comment;
+    t.position = m_pos;
+    t.column = column(m_pos);
+    if (close < 0) {
+        t.text = QCoreApplication::translate("QCoreApplication", "Unterminated comment at column %1").arg(t.column);
+        if (m_mode == LexMode::Strict)
+            t.kind = TokenKind::Error;
+        t.length = m_text.size() - m_pos;
+    } else {
+        t.length = close + 2 - m_pos;
     }
-    return true;
+    m_pos += t.length;
+    return t;
 }
 
 // digits [ '.' digits ] [ ('e'|'E') ['+'|'-'] digits ]   or   '.' digits [exponent]
@@ -269,6 +274,7 @@ Token Lexer::symbol()
     Token t = error(QCoreApplication::translate("QCoreApplication",
         "Unexpected character '%1' at column %2").arg(m_text.mid(m_pos, units)).arg(column(m_pos)));
     t.length = units;
+    m_pos += units;
     return t;
 }
 
@@ -281,43 +287,50 @@ Token Lexer::error(const QString& message) const
     return t;
 }
 
-bool isOperatorWord(const QString& word)
+// True for a token that needs something after it: an infix or prefix operator, a separator, an
+// opening bracket.
+bool asksForMore(const Token& t)
 {
-    for (const Symbol& w : symbolTable().words) {
-        if (w.text == word)
-            return true;
+    switch (t.kind) {
+    case TokenKind::Operator:
+        return t.prefix != Ast::Op::None || Ast::operatorEntry(t.infix)->fixity == Language::Fixity::Infix;
+    case TokenKind::Assign: case TokenKind::Arrow: case TokenKind::LParen: case TokenKind::LBrace:
+    case TokenKind::Comma: case TokenKind::Question: case TokenKind::Colon: case TokenKind::DotDot:
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
-// The characters that end an operator wanting a right-hand side, or a punctuation mark that
-// opens or continues a list.
-bool endsOperator(QChar c)
-{
-    static const QString characters = [] {
-        QString text = QStringLiteral(",?:(=>"); // lists, piecewise, bounds, calls, :=, ->
-        for (const Symbol& s : symbolTable().symbols) {
-            if (s.kind == TokenKind::Operator && (s.prefix != Ast::Op::None
-                || Ast::operatorEntry(s.infix)->fixity == Language::Fixity::Infix)
-                && !text.contains(s.text.back()))
-                text += s.text.back();
-        }
-        return text;
-    }();
-    return characters.contains(c);
-}
+thread_local qint64 scannedCharacters = 0;
 
 } // namespace
 
-LexResult lex(const QString& text)
+LexResult lex(const QString& text, LexMode mode)
 {
-    return Lexer(text).run();
+    LexResult result;
+    Lexer lexer(text, mode);
+    for (;;) {
+        result.tokens.append(lexer.next());
+        const TokenKind kind = result.tokens.last().kind;
+        if (kind == TokenKind::End || (kind == TokenKind::Error && mode == LexMode::Strict))
+            break;
+    }
+    result.comments = lexer.comments;
+    return result;
 }
 
-// A character scan that knows just enough of the language to find statement ends: brackets,
-// comments, and whether the last token is one that needs a right-hand side.
-namespace {
-thread_local qint64 scannedCharacters = 0;
+QVector<TokenSpan> tokenize(const QString& text)
+{
+    const LexResult lexed = lex(text, LexMode::Tolerant);
+    QVector<TokenSpan> spans;
+    spans.reserve(lexed.tokens.size() - 1);
+    for (const Token& t : lexed.tokens) {
+        if (t.kind != TokenKind::End)
+            spans.append({t.kind, t.position, t.length,
+                          t.kind == TokenKind::Error || t.kind == TokenKind::Comment ? t.text : QString()});
+    }
+    return spans;
 }
 
 qint64 charactersScanned()
@@ -325,59 +338,101 @@ qint64 charactersScanned()
     return scannedCharacters;
 }
 
+// Reads the tokens of the tolerant lexer, so that a statement ends where the parser's tokens
+// say: at a ';' outside brackets, or at a line end outside brackets after a token that asks
+// for nothing more.
 int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
 {
     TextEnd s = resume ? *state : TextEnd();
-    QString word = s.word;
-    const int start = resume ? s.scanned : from;
+    int start = resume ? s.scanned : from;
+    if (resume) {
+        s.depth = s.depthBefore;
+        s.trailingOperator = s.trailingBefore;
+        s.hasContent = s.contentBefore;
+    }
+    int reached = start;
     struct Count { int start; const int* at; ~Count() { scannedCharacters += *at - start; } };
-    int i = start;
-    const Count count{start, &i};
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (s.commentOpen) {
-            if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/')) {
-                s.commentOpen = false;
-                ++i;
+    const Count count{start, &reached};
+    if (resume && s.commentOpen) {
+        // The comment's closing '//' may straddle the old end of the text.
+        const int close = text.indexOf(QLatin1String("//"), start);
+        if (close < 0) {
+            reached = text.size();
+            s.scanned = qMax(start, text.size() - 1);
+            *state = s;
+            return -1;
+        }
+        s.commentOpen = false;
+        start = close + 2;
+    }
+    Lexer lexer(text, LexMode::Tolerant, start);
+    int gap = start;        // where the white space before the next token starts
+    bool lengthens = false; // more text could lengthen the last token
+    for (;;) {
+        const TextEnd before = s;
+        const Token t = lexer.next();
+        reached = lexer.position();
+        if (s.depth <= 0 && s.hasContent && !s.trailingOperator) {
+            for (int i = gap; i < t.position; ++i) {
+                if (text.at(i) == QLatin1Char('\n')) {
+                    reached = i;
+                    *state = s;
+                    return i;
+                }
+            }
+        }
+        if (t.kind == TokenKind::End) {
+            if (!lengthens) {
+                s.scanned = text.size();
+                s.depthBefore = s.depth;
+                s.trailingBefore = s.trailingOperator;
+                s.contentBefore = s.hasContent;
+            }
+            break;
+        }
+        gap = t.position + t.length;
+        lengthens = false;
+        switch (t.kind) {
+        case TokenKind::Comment:
+            if (!t.text.isEmpty()) {
+                s.commentOpen = true;
+                s.scanned = qMax(t.position + 2, text.size() - 1);
+                s.depthBefore = s.depth;
+                s.trailingBefore = s.trailingOperator;
+                s.contentBefore = s.hasContent;
+                *state = s;
+                return -1;
             }
             continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/')) {
-            s.commentOpen = true;
-            word.clear();
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(';') && s.depth <= 0) {
-            if (!s.hasContent)
-                continue; // an empty statement
-            *state = s;
-            return i;
-        }
-        if (c == QLatin1Char('\n') && s.depth <= 0 && s.hasContent && !s.trailingOperator) {
-            *state = s;
-            return i;
-        }
-        if (c.isSpace()) {
-            word.clear();
-            continue;
+        case TokenKind::Semicolon:
+            if (s.depth <= 0) {
+                if (!s.hasContent)
+                    continue; // an empty statement
+                reached = t.position;
+                *state = s;
+                return t.position;
+            }
+            break;
+        case TokenKind::LParen: case TokenKind::LBrace:
+            ++s.depth;
+            break;
+        case TokenKind::RParen: case TokenKind::RBrace:
+            --s.depth;
+            break;
+        default:
+            break;
         }
         s.hasContent = true;
-        if (isNamePart(c)) {
-            word.append(c);
-            s.trailingOperator = isOperatorWord(word);
-            continue;
+        s.trailingOperator = asksForMore(t);
+        if (gap == text.size()) {
+            // A later scan starts again at the last token.
+            lengthens = true;
+            s.scanned = t.position;
+            s.depthBefore = before.depth;
+            s.trailingBefore = before.trailingOperator;
+            s.contentBefore = before.hasContent;
         }
-        word.clear();
-        if (c == QLatin1Char('(') || c == QLatin1Char('{'))
-            ++s.depth;
-        else if (c == QLatin1Char(')') || c == QLatin1Char('}'))
-            --s.depth;
-        s.trailingOperator = endsOperator(c)
-            || (c == QLatin1Char('.') && i > 0 && text.at(i - 1) == QLatin1Char('.'));
     }
-    s.scanned = text.size();
-    s.word = word;
     *state = s;
     return -1;
 }

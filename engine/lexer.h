@@ -2,6 +2,7 @@
 #define ZORVAN_LEXER_H
 
 #include "ast.h"
+#include "tokens.h"
 
 #include "zorvanexport.h"
 
@@ -11,14 +12,6 @@
 
 namespace Zorvan {
 
-// Operators, symbols and words alike, are Operator tokens; which operators they spell is
-// looked up in the language table once, by the lexer.
-enum class TokenKind : unsigned char {
-    End, Error, Number, Name, Operator,
-    Assign, Arrow, LParen, RParen, LBrace, RBrace,
-    Comma, Semicolon, Question, Colon, DotDot
-};
-
 struct Token
 {
     TokenKind kind = TokenKind::End;
@@ -27,18 +20,22 @@ struct Token
     int length = 0;
     double value = 0.;  // numbers
     bool integer = false; // numbers written with digits only
-    QString text;       // names, and the message of an error token
+    QString text;       // names, and the message of an error token or of a comment left open
     Ast::Op infix = Ast::Op::None;  // Operator tokens: the infix or postfix operator spelled so
     Ast::Op prefix = Ast::Op::None; // and the prefix one (`-` is both)
 };
 
 struct LexResult
 {
-    QVector<Token> tokens; // always ends with an End or an Error token
+    QVector<Token> tokens; // ends with an End token, or in strict mode with the first Error one
     QStringList comments;  // trimmed, in order
 };
 
-LexResult lex(const QString& text);
+// Strict: the scan stops at the first error, whose token ends the list, and comments are
+// collected apart. Tolerant: the scan goes on after an error and comments are tokens too.
+enum class LexMode : unsigned char { Strict, Tolerant };
+
+LexResult lex(const QString& text, LexMode mode = LexMode::Strict);
 
 // How a piece of statement text ends: brackets left open, a comment left open, or a last token
 // that asks for more (an operator, a comma, `and`...).
@@ -48,10 +45,12 @@ struct TextEnd
     bool commentOpen = false;
     bool trailingOperator = false;
     bool hasContent = false; // any token outside comments
-    // Where a scan that reached the end of the text stopped, and the word it was in, so that
-    // text appended later is scanned from there.
+    // Where a scan that reached the end of the text goes on when text is appended: the start
+    // of its last token, which more text could lengthen, with the state before that token.
     int scanned = 0;
-    QString word;
+    int depthBefore = 0;
+    bool trailingBefore = false;
+    bool contentBefore = false;
 };
 
 // Where the first statement of `text` from index `from` ends: the index of the ';' or line end

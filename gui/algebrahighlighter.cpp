@@ -395,6 +395,8 @@ void AlgebraHighlighter::highlightBlock(const QString& text)
     auto it = std::lower_bound(d->lexemes.cbegin(), d->lexemes.cend(), offset,
                                [](const Lexeme& l, int p) { return l.position + l.length <= p; });
     for (; it != d->lexemes.cend() && it->position < end; ++it) {
+        if (it->kind == Lexeme::Error)
+            continue; // no colour for what the language does not know
         const int from = qMax(it->position, offset);
         const int to = qMin(it->position + it->length, end);
         setFormat(from - offset, to - from, d->formats[d->classes.at(int(it - d->lexemes.cbegin()))]);

@@ -7,20 +7,22 @@
 namespace Zorvan {
 namespace FormulaScanner {
 
-// A piece of formula text as the editor colours it. The scanner never fails: whatever the
-// engine would reject is still cut into pieces, so that a half-typed formula is coloured too.
+// A piece of formula text as the editor colours it: a token of the engine's lexer, read in its
+// tolerant mode, so that a half-typed formula is coloured too and what is coloured is what the
+// parser reads.
 struct Lexeme
 {
     enum Kind : unsigned char {
         Number,
         Name,
-        Operator,  // a run of operator characters: `+`, `->`, `:=`, `..`, `;`
+        Operator,  // an operator or a separator: `+`, `and`, `->`, `:=`, `..`, `;`, `?`
         Open,      // `(` or `{`
         Close,     // `)` or `}`
         Comma,
         Colon,     // `:` alone, the start of the bounds of sum, product and diff
         Comment,   // `// text //`, or an unterminated one up to the end
-        Tag        // a MathML tag, `<ci>` or `</apply>` or `<plus/>`
+        Tag,       // a MathML tag, `<ci>` or `</apply>` or `<plus/>`
+        Error      // a character the language does not know
     };
     Kind kind;
     int position;

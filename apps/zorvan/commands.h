@@ -40,8 +40,8 @@ template<class T> class QSharedPointer;
 
 // The value of a constant formula ("2", "-pi", "e^2"); false when it is not one or not finite.
 bool constantValue(const QString& text, double* value);
-// `text` split at `separator` outside parentheses and brackets.
-QStringList splitTopLevel(const QString& text, QChar separator);
+// `text` split at the commas outside brackets, as the formula language reads them.
+QStringList splitTopLevel(const QString& text);
 // "WxH", each side a constant formula with a whole value from 1 to `maxSide`.
 bool parseSize(const QString& text, int maxSide, QSize* size);
 

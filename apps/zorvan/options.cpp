@@ -2,6 +2,7 @@
 
 #include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
+#include <Zorvan/tokens.h>
 #include <Zorvan/variables.h>
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotter2d.h>
@@ -48,20 +49,29 @@ bool constantValue(const QString& text, double* value)
     return std::isfinite(*value);
 }
 
-QStringList splitTopLevel(const QString& text, QChar separator)
+// The comma-separated formulas of `text`, cut where the engine's lexer finds a comma outside
+// brackets, so that a list holds whatever the formula language does.
+QStringList splitTopLevel(const QString& text)
 {
     QStringList parts;
     int depth = 0;
     int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('(') || c == QLatin1Char('['))
+    for (const Zorvan::TokenSpan& t : Zorvan::tokenize(text)) {
+        switch (t.kind) {
+        case Zorvan::TokenKind::LParen: case Zorvan::TokenKind::LBrace:
             ++depth;
-        else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
-            --depth;
-        else if (c == separator && depth == 0) {
-            parts << text.mid(start, i - start);
-            start = i + 1;
+            break;
+        case Zorvan::TokenKind::RParen: case Zorvan::TokenKind::RBrace:
+            depth = qMax(0, depth - 1);
+            break;
+        case Zorvan::TokenKind::Comma:
+            if (depth == 0) {
+                parts << text.mid(start, t.position - start);
+                start = t.position + 1;
+            }
+            break;
+        default:
+            break;
         }
     }
     parts << text.mid(start);
@@ -86,7 +96,7 @@ bool parseSize(const QString& text, int maxSide, QSize* size)
 
 bool parseViewport(const QString& text, QRectF* viewport)
 {
-    const QStringList parts = splitTopLevel(text, QLatin1Char(','));
+    const QStringList parts = splitTopLevel(text);
     if (parts.size() != 4)
         return false;
     double v[4];

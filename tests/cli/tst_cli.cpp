@@ -248,6 +248,8 @@ void tst_Cli::constantOptions_data()
 
     QTest::newRow("viewport") << QStringList{"--viewport", "-pi,2*pi,-e^2,max(1,2)", "--resolution", "2", "sin(x)"}
                               << "\"points\":[[-3.1415926535897931,";
+    QTest::newRow("viewport with a piecewise") << QStringList{"--viewport", "piecewise{1<2?-5,?0},5,-5,5", "--resolution", "2", "x"}
+                                               << "\"points\":[[-5,-5]";
     QTest::newRow("interval") << QStringList{"--resolution", "2", "--interval", "t=-pi..pi/2", "t->vector{t,1}"}
                               << "\"points\":[[-3.1415926535897931,1],[1.5";
 }

@@ -2,6 +2,7 @@
 #include <Zorvan/expression.h>
 #include "parser.h"
 #include "printer.h"
+#include <Zorvan/tokens.h>
 #include "frontend_formulas.h"
 
 #include <QtTest>
@@ -73,6 +74,8 @@ private slots:
     void nesting();
     void limits();
     void columnsAndComments();
+    void tolerantTokens_data();
+    void tolerantTokens();
 };
 
 void TestParser::tree_data()
@@ -374,6 +377,52 @@ void TestParser::columnsAndComments()
     QCOMPARE(r.tree->children[0]->column, 13);   // x
     QCOMPARE(r.tree->children[1]->column, 17);   // sin
     QCOMPARE(r.tree->children[1]->children[0]->column, 21);
+}
+
+void TestParser::tolerantTokens_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tokens"); // kind:text, kinds as in kindName below
+
+    QTest::newRow("formula") << "f := x->x^2+sin(x)" << "name:f := name:x -> name:x op:^ num:2 op:+ name:sin ( name:x )";
+    QTest::newRow("words and symbols") << "1!=2 and not b" << "num:1 op:!= num:2 op:and op:not name:b";
+    QTest::newRow("range and piecewise") << "piecewise{1<2?-5,?0};sum(k:k=1..3)"
+        << "name:piecewise { num:1 op:< num:2 ? op:- num:5 , ? num:0 } ; name:sum ( name:k : name:k op:= num:1 .. num:3 )";
+    QTest::newRow("goes on after an unknown character") << "x\u00b2+\u0663" << "name:x error:\u00b2 op:+ error:\u0663";
+    QTest::newRow("comments are tokens") << "x // a // + 1 // open" << "name:x comment:// a // op:+ num:1 comment!:// open";
+    QTest::newRow("letter beyond the BMP") << "2*\U0001d465" << "num:2 op:* name:\U0001d465";
+}
+
+// The tolerant lexer cuts every character into the tokens the parser reads, and an error token
+// carries the parser's own message.
+void TestParser::tolerantTokens()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, tokens);
+    const auto kindName = [](TokenKind k) -> QString {
+        switch (k) {
+        case TokenKind::Number: return QStringLiteral("num:");
+        case TokenKind::Name: return QStringLiteral("name:");
+        case TokenKind::Operator: return QStringLiteral("op:");
+        case TokenKind::Error: return QStringLiteral("error:");
+        case TokenKind::Comment: return QStringLiteral("comment:");
+        default: return QString();
+        }
+    };
+    QStringList got;
+    QString firstError;
+    for (const TokenSpan& t : tokenize(text)) {
+        QString kind = kindName(t.kind);
+        if (t.kind == TokenKind::Comment && !t.message.isEmpty())
+            kind.insert(kind.size() - 1, QLatin1Char('!'));
+        QCOMPARE(t.message.isEmpty(), t.kind != TokenKind::Error && kind != QLatin1String("comment!:"));
+        if (firstError.isEmpty())
+            firstError = t.message;
+        got << kind + text.mid(t.position, t.length);
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), tokens);
+    if (!firstError.isEmpty())
+        QCOMPARE(parse(text).errors.value(0), firstError);
 }
 
 QTEST_GUILESS_MAIN(TestParser)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void correctness();
     void errorUnderline_data();
     void errorUnderline();
+    void unknownCharacters_data();
+    void unknownCharacters();
     void editingCall_data();
     void editingCall();
     void matchingBracket();
@@ -200,6 +202,32 @@ void TestAlgebraHighlighter::errorUnderline()
         const bool underlined = formatAt(f.doc, i).underlineStyle() == QTextCharFormat::WaveUnderline;
         QVERIFY2(underlined == (i >= position && i < position + length),
                  qPrintable(QStringLiteral("column %1").arg(i + 1)));
+    }
+}
+
+void TestAlgebraHighlighter::unknownCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("digit of another script") << QStringLiteral("\u0663+1") << 0;
+    QTest::newRow("superscript after a name") << QStringLiteral("x\u00b2") << 1;
+}
+
+// A character the engine does not read is coloured as nothing it could be (a number, a part of
+// the name before it) and underlined where the engine stops.
+void TestAlgebraHighlighter::unknownCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    Fixture f(text);
+    const QTextCharFormat format = formatAt(f.doc, position);
+    QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    QCOMPARE(f.highlighter.errorPosition(), position);
+    if (position > 0) {
+        const QColor name = f.highlighter.tokenFormat(AlgebraHighlighter::UnknownClass).foreground().color();
+        QCOMPARE(formatAt(f.doc, 0).foreground().color(), name);
     }
 }
 
