@@ -230,7 +230,12 @@ NodePtr Parser::prefix()
     const Op op = plus ? Op::Negate : t.prefix;
     advance();
     const bool literal = peek().kind == TokenKind::Number;
+    // A sign and the parentheses right after it, as `-(-x)` is printed, are one level of
+    // nesting: the printed text of a deep tree reads back within the limit.
+    const bool group = peek().kind == TokenKind::LParen;
+    m_depth -= group;
     NodePtr operand = expression(Ast::operatorEntry(op)->precedence + 1);
+    m_depth += group;
     if (!operand || plus)
         return operand;
     if (op == Op::Negate && literal && operand->kind == Kind::Number) {

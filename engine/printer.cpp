@@ -50,13 +50,21 @@ public:
     void node(const Node* n);
 
 private:
+    // An operand that would print a second minus sign right after one ("--x", "x--3") is put
+    // in parentheses: two in a row read as an option on a command line, and badly to people.
     void operand(const Node* n, bool parenthesize)
     {
         if (parenthesize)
             out += QLatin1Char('(');
+        const int start = out.size();
         node(n);
-        if (parenthesize)
+        if (parenthesize) {
             out += QLatin1Char(')');
+        } else if (start > 0 && out.size() > start && out.at(start) == QLatin1Char('-')
+                   && out.at(start - 1) == QLatin1Char('-')) {
+            out.insert(start, QLatin1Char('('));
+            out += QLatin1Char(')');
+        }
     }
     void list(const QVector<Ast::NodePtr>& items, int from = 0);
     void apply(const Node* n);

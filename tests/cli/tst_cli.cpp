@@ -90,6 +90,7 @@ void tst_Cli::output_data()
     QTest::newRow("diff by a chosen variable") << QStringList{"diff", "x*y^2", "--var", "y"} << "(x, y)->2*x*y";
     QTest::newRow("diff, option before the formula") << QStringList{"diff", "--var=x", "-x"} << "x->-1";
     QTest::newRow("parse") << QStringList{"parse", "2x+(y)"} << "2*x+y";
+    QTest::newRow("a double negation prints as a formula, not an option") << QStringList{"parse", "-(-x)"} << "-(-x)";
     QTest::newRow("parse mathml")
         << QStringList{"parse", "--mathml", "<math><apply><plus/><ci>x</ci><cn>1</cn></apply></math>"} << "x+1.0";
     QTest::newRow("mathml") << QStringList{"mathml", "x+1"}

@@ -75,9 +75,9 @@ void TestExpression::printBuiltTrees_data()
     QTest::newRow("negative base") << op(Op::Power, {num(-2), num(2)}) << "(-2)^2";
     QTest::newRow("negative exponent") << op(Op::Power, {name("x"), num(-1)}) << "x^-1";
     QTest::newRow("negative real exponent") << op(Op::Power, {name("x"), num(-0.5, Cn::Real)}) << "x^-0.5";
-    QTest::newRow("minus a negative") << op(Op::Minus, {name("x"), num(-3)}) << "x--3";
+    QTest::newRow("minus a negative") << op(Op::Minus, {name("x"), num(-3)}) << "x-(-3)";
     QTest::newRow("negated literal") << op(Op::Negate, {num(3)}) << "-(3)";
-    QTest::newRow("negated negative") << op(Op::Negate, {num(-3)}) << "--3";
+    QTest::newRow("negated negative") << op(Op::Negate, {num(-3)}) << "-(-3)";
     QTest::newRow("negative factorial") << op(Op::Factorial, {num(-3)}) << "(-3)!";
     QTest::newRow("sum inside sum") << op(Op::Plus, {name("a"), op(Op::Plus, {name("b"), name("c")})}) << "a+(b+c)";
     QTest::newRow("product first in product") << op(Op::Times, {op(Op::Times, {name("a"), name("b")}), name("c")}) << "(a*b)*c";

@@ -160,8 +160,13 @@ void TestParser::canonical_data()
     QTest::newRow("right associative power") << "(2^3)^2+2^(3^2)" << "(2^3)^2+2^3^2";
     QTest::newRow("signed exponent") << "2^(-1)" << "2^-1";
     QTest::newRow("negated literal keeps its meaning") << "-(3)" << "-(3)";
-    QTest::newRow("double negation") << "-(-x)" << "--x";
-    QTest::newRow("negated negative literal") << "--3" << "--3";
+    // Two minus signs in a row would read as an option on the command line.
+    QTest::newRow("double negation") << "-(-x)" << "-(-x)";
+    QTest::newRow("negated negative literal") << "--3" << "-(-3)";
+    QTest::newRow("minus a negation") << "x-(-y)" << "x-(-y)";
+    QTest::newRow("minus a negative literal") << "x - -3 - -inf" << "x-(-3)-(-inf)";
+    QTest::newRow("negation in a signed exponent") << "2^-(-1)" << "2^-(-1)";
+    QTest::newRow("negation of a sum of negations") << "-(-x-y)" << "-(-x-y)";
     QTest::newRow("factorial before equal") << "(1!)=2" << "1! =2";
     QTest::newRow("real literal") << "2.0*x" << "2.0*x";
     QTest::newRow("shortest forms") << "0.1+1e-5+123456789012" << "0.1+1e-05+123456789012";
@@ -333,6 +338,8 @@ void TestParser::nesting_data()
     QTest::newRow("long chain of quotients") << QStringLiteral("x/y*").repeated(100000) + QLatin1Char('x') << true;
     QTest::newRow("long chain of conjunctions") << QStringLiteral("x<1 and ").repeated(50000) + QStringLiteral("x<2") << true;
     QTest::newRow("long chain of factorials") << QLatin1Char('x') + QStringLiteral("!").repeated(100000) << false;
+    QTest::newRow("1000 signs in parentheses") << nested(QStringLiteral("-("), QStringLiteral("x"), QStringLiteral(")"), 1000) << true;
+    QTest::newRow("signs in parentheses over the limit") << nested(QStringLiteral("-("), QStringLiteral("x"), QStringLiteral(")"), 5000) << false;
     QTest::newRow("signs over the limit") << QStringLiteral("-").repeated(100000) + QLatin1Char('x') << false;
 }
 
