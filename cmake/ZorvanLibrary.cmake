@@ -1,3 +1,13 @@
+# While the major version is 0, a minor version may change the interface: the soname carries the
+# minor version (libZorvan.so.0.1) and a host's find_package accepts the same minor version only.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+    set(ZORVAN_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    set(ZORVAN_PACKAGE_COMPATIBILITY SameMinorVersion)
+else()
+    set(ZORVAN_SOVERSION ${PROJECT_VERSION_MAJOR})
+    set(ZORVAN_PACKAGE_COMPATIBILITY SameMajorVersion)
+endif()
+
 # zorvan_library(TARGET ALIAS PUBLIC_HEADERS h1 h2 ... DEPENDENCIES "Qt5 COMPONENTS Core")
 # Gives a shared library its version, its include interfaces and, when installing, the rules and
 # the package config that let a host call find_package(<TARGET>).
@@ -12,7 +22,7 @@ function(zorvan_library target)
     add_library(Zorvan::${L_ALIAS} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION}
-        SOVERSION ${PROJECT_VERSION_MAJOR}
+        SOVERSION ${ZORVAN_SOVERSION}
         EXPORT_NAME ${L_ALIAS})
     set(root ${PROJECT_BINARY_DIR}/include)
     foreach(header IN LISTS L_PUBLIC_HEADERS)
@@ -54,7 +64,7 @@ function(zorvan_library target)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/Config.cmake.in
         ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake @ONLY)
     write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake
-        COMPATIBILITY SameMajorVersion)
+        COMPATIBILITY ${ZORVAN_PACKAGE_COMPATIBILITY})
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake
         ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake DESTINATION ${cmakedir})
 endfunction()
