@@ -23,7 +23,9 @@ function(zorvan_library target)
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION}
         SOVERSION ${ZORVAN_SOVERSION}
-        EXPORT_NAME ${L_ALIAS})
+        EXPORT_NAME ${L_ALIAS}
+        # The toolkit's libraries find each other in their own folder, wherever it is installed.
+        INSTALL_RPATH "$ORIGIN")
     set(root ${PROJECT_BINARY_DIR}/include)
     foreach(header IN LISTS L_PUBLIC_HEADERS)
         get_filename_component(name ${header} NAME)
@@ -49,13 +51,16 @@ function(zorvan_library target)
     if(NOT ZORVAN_INSTALL)
         return()
     endif()
+    # The shared library goes into its runtime package, named after its soname; the link name,
+    # the headers and the CMake package into the development package.
+    string(TOLOWER ${target} component)
     install(TARGETS ${target} EXPORT ${target}Targets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${L_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target})
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component} NAMELINK_COMPONENT dev
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+    install(FILES ${L_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target} COMPONENT dev)
     set(cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${target})
-    install(EXPORT ${target}Targets NAMESPACE Zorvan:: DESTINATION ${cmakedir})
+    install(EXPORT ${target}Targets NAMESPACE Zorvan:: DESTINATION ${cmakedir} COMPONENT dev)
     set(ZORVAN_CONFIG_TARGET ${target})
     set(ZORVAN_CONFIG_DEPENDENCIES "")
     foreach(dep IN LISTS L_DEPENDENCIES)
@@ -66,5 +71,5 @@ function(zorvan_library target)
     write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake
         COMPATIBILITY ${ZORVAN_PACKAGE_COMPATIBILITY})
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake
-        ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake DESTINATION ${cmakedir})
+        ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake DESTINATION ${cmakedir} COMPONENT dev)
 endfunction()
