@@ -1,3 +1,13 @@
+# While the major version is 0, a minor version may change the interface: the soname carries the
+# minor version (libZorvan.so.0.1) and a host's find_package accepts the same minor version only.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+    set(ZORVAN_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    set(ZORVAN_PACKAGE_COMPATIBILITY SameMinorVersion)
+else()
+    set(ZORVAN_SOVERSION ${PROJECT_VERSION_MAJOR})
+    set(ZORVAN_PACKAGE_COMPATIBILITY SameMajorVersion)
+endif()
+
 # zorvan_library(TARGET ALIAS PUBLIC_HEADERS h1 h2 ... DEPENDENCIES "Qt5 COMPONENTS Core")
 # Gives a shared library its version, its include interfaces and, when installing, the rules and
 # the package config that let a host call find_package(<TARGET>).
@@ -12,8 +22,10 @@ function(zorvan_library target)
     add_library(Zorvan::${L_ALIAS} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION}
-        SOVERSION ${PROJECT_VERSION_MAJOR}
-        EXPORT_NAME ${L_ALIAS})
+        SOVERSION ${ZORVAN_SOVERSION}
+        EXPORT_NAME ${L_ALIAS}
+        # The toolkit's libraries find each other in their own folder, wherever it is installed.
+        INSTALL_RPATH "$ORIGIN")
     set(root ${PROJECT_BINARY_DIR}/include)
     foreach(header IN LISTS L_PUBLIC_HEADERS)
         get_filename_component(name ${header} NAME)
@@ -39,13 +51,16 @@ function(zorvan_library target)
     if(NOT ZORVAN_INSTALL)
         return()
     endif()
+    # The shared library goes into its runtime package, named after its soname; the link name,
+    # the headers and the CMake package into the development package.
+    string(TOLOWER ${target} component)
     install(TARGETS ${target} EXPORT ${target}Targets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${L_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target})
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component} NAMELINK_COMPONENT dev
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+    install(FILES ${L_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${target} COMPONENT dev)
     set(cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${target})
-    install(EXPORT ${target}Targets NAMESPACE Zorvan:: DESTINATION ${cmakedir})
+    install(EXPORT ${target}Targets NAMESPACE Zorvan:: DESTINATION ${cmakedir} COMPONENT dev)
     set(ZORVAN_CONFIG_TARGET ${target})
     set(ZORVAN_CONFIG_DEPENDENCIES "")
     foreach(dep IN LISTS L_DEPENDENCIES)
@@ -54,7 +69,7 @@ function(zorvan_library target)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/Config.cmake.in
         ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake @ONLY)
     write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake
-        COMPATIBILITY SameMajorVersion)
+        COMPATIBILITY ${ZORVAN_PACKAGE_COMPATIBILITY})
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}Config.cmake
-        ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake DESTINATION ${cmakedir})
+        ${CMAKE_CURRENT_BINARY_DIR}/${target}ConfigVersion.cmake DESTINATION ${cmakedir} COMPONENT dev)
 endfunction()

@@ -7,7 +7,10 @@ packages=(qtbase5-dev zlib1g-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev x
 if [ "${1:-}" = "--test" ]; then
     # The marching-cubes tests compare tables and counts with scikit-image; exported surfaces are
     # read back by numpy-stl, admesh and xmllint.
-    packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils)
+    # The Debian packages are checked by lintian, their desktop files by desktop-file-validate,
+    # appstreamcli, update-mime-database and gio.
+    packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils
+               lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-pil)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -92,14 +92,6 @@ void GalleryDock::load()
 {
     auto* dictionary = static_cast<Zorvan::PlotsDictionaryModel*>(m_dictionary);
     dictionary->createAllDictionaries();
-    if (dictionary->rowCount() > 0) {
-        selectFirst();
-        return;
-    }
-    // Run from the build tree: the source tree's gallery.
-    const QDir folder(QStringLiteral(ZORVAN_STUDIO_GALLERY_DIR));
-    for (const QString& file : folder.entryList({QStringLiteral("*.plots")}, QDir::Files, QDir::Name))
-        dictionary->createDictionary(folder.filePath(file));
     selectFirst();
 }
 

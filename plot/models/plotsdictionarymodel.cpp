@@ -6,6 +6,7 @@
 
 #include <Zorvan/expression.h>
 #include <Zorvan/expressionstream.h>
+#include <Zorvan/zorvanresources.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,8 +149,8 @@ PlotsDictionaryModel::~PlotsDictionaryModel() = default;
 // the folders of our own that are not among them: each folder listed in the environment
 // variable ZORVAN_PLOTS_PATH (separated as PATH is), "zorvan/dorereriz/plots" in the generic
 // data locations (where the gallery is installed for every application), and
-// "../share/zorvan/dorereriz/plots" beside the application's binary (an installation outside
-// the standard data locations).
+// "share/zorvan/dorereriz/plots" of the toolkit's own installation, found beside its library or
+// the application's binary (an installation outside the standard data locations, or a build tree).
 QStringList PlotsDictionaryModel::dictionaryFolders()
 {
     QStringList folders = QStandardPaths::locateAll(QStandardPaths::AppLocalDataLocation, DictionaryFolder,
@@ -157,8 +158,7 @@ QStringList PlotsDictionaryModel::dictionaryFolders()
     QStringList ours = qEnvironmentVariable("ZORVAN_PLOTS_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     ours += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
                                       QLatin1String("zorvan/") + DictionaryFolder, QStandardPaths::LocateDirectory);
-    if (QCoreApplication::instance())
-        ours << QCoreApplication::applicationDirPath() + QLatin1String("/../share/zorvan/") + DictionaryFolder;
+    ours += Zorvan::dataFolders(DictionaryFolder);
 
     QSet<QString> seen;
     for (const QString& folder : folders)

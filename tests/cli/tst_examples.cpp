@@ -45,6 +45,7 @@ Run tst_Examples::run(const QStringList& arguments, const QString& gallery) cons
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path());
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), m_dir.path());
     environment.insert(QStringLiteral("ZORVAN_PLOTS_PATH"), gallery);
+    environment.insert(QStringLiteral("ZORVAN_DATA_DIR"), m_dir.path());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZORVAN_TOOL), arguments);

@@ -9,11 +9,18 @@ function(run)
     set(errors "${err}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE_RECURSE ${PREFIX} ${WORK_DIR})
+# The installation is moved to another folder after it is made: nothing in it may depend on
+# where it was installed, nor on the build tree.
+set(installed ${PREFIX}-at-first)
+file(REMOVE_RECURSE ${installed} ${PREFIX} ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/none)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${installed})
+file(RENAME ${installed} ${PREFIX})
+# No build path is compiled into an installed program or library, as UTF-8 or as UTF-16 text.
+run(/usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/no_build_paths.py ${BUILD_DIR} ${PREFIX})
 foreach(file share/applications/zorvan-studio.desktop share/icons/hicolor/scalable/apps/zorvan-studio.svg
-        share/man/man1/zorvan.1 share/zorvan/translations/zorvan_de.qm bin/zorvan-studio)
+        share/man/man1/zorvan.1.gz share/man/man1/zorvan-studio.1.gz share/zorvan/translations/zorvan_de.qm bin/zorvan-studio
+        share/metainfo/org.zorvan.studio.metainfo.xml share/mime/packages/zorvan-session.xml share/icons/hicolor/48x48/apps/zorvan-studio.png)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "the installation lacks ${file}")
     endif()

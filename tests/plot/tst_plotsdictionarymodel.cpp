@@ -111,6 +111,7 @@ void TestPlotsDictionaryModel::init()
     qputenv("XDG_DATA_HOME", QFile::encodeName(home));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
     qunsetenv("ZORVAN_PLOTS_PATH");
+    qputenv("ZORVAN_DATA_DIR", QFile::encodeName(dir().filePath(QStringLiteral("toolkit"))));
     m_dictionary = dir().filePath(QStringLiteral("three.plots"));
     QVERIFY(writeFile(m_dictionary, ThreeFormulas));
 }

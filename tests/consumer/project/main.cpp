@@ -2,6 +2,7 @@
 // shows the model in a 2D view, and edits a formula.
 #include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
+#include <Zorvan/zorvanversion.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanGui/operatorsmodel.h>
@@ -11,6 +12,9 @@
 #include <QApplication>
 
 #include <cstdio>
+
+static_assert(ZORVAN_VERSION >= ZORVAN_VERSION_CHECK(0, 1, 0) && ZORVAN_VERSION_MAJOR == 0,
+              "the version header gives the installed version");
 
 int main(int argc, char** argv)
 {
