@@ -1060,6 +1060,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>--interval takes NAME=LO..HI with finite constant bounds, not &apos;%1&apos;</source>
         <translation>--interval nimmt NAME=LO..HI mit endlichen konstanten Grenzen, nicht &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; cannot be drawn</source>
+        <translation>&apos;%1&apos; kann nicht gezeichnet werden</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -36,11 +36,13 @@ int main(int argc, char** argv)
 
     // The model says why a formula cannot be drawn; the editor keeps the text until it can.
     const auto add = [=](const QString& formula) {
-        const QStringList errors = model->addFunction(formula, Zorvan::Space2D, {});
+        const QStringList errors = model->addFunctionErrors(formula, Zorvan::Space2D, {});
         message->setText(errors.join(QLatin1Char('\n')));
-        if (errors.isEmpty())
-            edit->clear();
-        return errors.isEmpty();
+        if (!errors.isEmpty())
+            return false;
+        model->addFunction(formula, Zorvan::Space2D, {});
+        edit->clear();
+        return true;
     };
     QObject::connect(edit, &Zorvan::ExpressionEdit::returnPressed, edit,
                      [=] { add(edit->toPlainText().trimmed()); });

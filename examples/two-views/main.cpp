@@ -42,16 +42,17 @@ int main(int argc, char** argv)
     window.addWidget(view3d);
     window.setSizes({160, 400, 400});
 
-    // An example goes into the space its dictionary names for it, else where the gallery's
-    // preview draws it (the plane first).
+    // An example goes into the space its dictionary names for it, else into the plane when it
+    // can be drawn there, else into space.
     const auto add = [&](int row) {
         const QStandardItem* entry = gallery.item(row);
         const QString formula = entry->data(Zorvan::PlotsDictionaryModel::FormulaRole).toString();
-        const QVariant space = entry->data(Zorvan::PlotsDictionaryModel::SpaceRole);
-        if (space.isValid())
-            return plots.addFunction(formula, Zorvan::Dimension(space.toInt()), {}).isEmpty();
-        gallery.setCurrentRow(row);
-        return plots.addFunction(formula, gallery.dimension(), {}).isEmpty();
+        const QVariant named = entry->data(Zorvan::PlotsDictionaryModel::SpaceRole);
+        const Zorvan::Dimension space = named.isValid() ? Zorvan::Dimension(named.toInt()) : plots.spaceOf(formula, {});
+        if (!plots.addFunctionErrors(formula, space, {}).isEmpty())
+            return false;
+        plots.addFunction(formula, space, {});
+        return true;
     };
     QObject::connect(list, &QListView::activated, list, [&](const QModelIndex& index) { add(index.row()); });
 

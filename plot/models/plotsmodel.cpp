@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QRandomGenerator>
 
+#include <memory>
+
 namespace Zorvan {
 
 namespace {
@@ -230,6 +232,36 @@ bool PlotsModel::canAddFunction(const QString& expression, int dim,
 {
     const Expression e(expression, Expression::isMathML(expression));
     return PlotsFactory::self()->requestPlot(e, Dimension(dim), vars).canDraw();
+}
+
+// Why addFunction() would not add `expression` in the space `dim`: the factory's or the item's
+// messages, or one that says the text is no formula; empty when it would be added. addFunction()
+// itself returns only the item's messages, as hosts of old rely on.
+QStringList PlotsModel::addFunctionErrors(const QString& expression, Dimension dim,
+                                          const QSharedPointer<Variables>& vars) const
+{
+    const Expression e(expression, Expression::isMathML(expression));
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, vars);
+    if (!builder.canDraw()) {
+        const QStringList errors = builder.errors();
+        return errors.isEmpty() ? QStringList{QCoreApplication::tr("'%1' cannot be drawn").arg(expression)} : errors;
+    }
+    const std::unique_ptr<FunctionGraph> graph(builder.create(Qt::black, QString()));
+    if (!graph)
+        return {QCoreApplication::tr("'%1' cannot be drawn").arg(expression)};
+    return graph->isCorrect() ? QStringList() : graph->errors();
+}
+
+// The space a formula is drawn in: the plane when it can be drawn there, else space; 0 (no
+// Dimension) when it can be drawn in neither.
+Dimension PlotsModel::spaceOf(const QString& expression, const QSharedPointer<Variables>& vars) const
+{
+    const Expression e(expression, Expression::isMathML(expression));
+    for (const Dimension space : {Space2D, Space3D}) {
+        if (PlotsFactory::self()->requestPlot(e, space, vars).canDraw())
+            return space;
+    }
+    return Dimension(0);
 }
 
 // freeId(), or when the variables define that name, the next "f" number they do not define.

@@ -45,6 +45,9 @@ public:
                                         const QSharedPointer<Zorvan::Variables>& vars);
     Q_INVOKABLE bool canAddFunction(const QString& expression, int dim,
                                     const QSharedPointer<Zorvan::Variables>& vars);
+    QStringList addFunctionErrors(const QString& expression, Dimension dim,
+                                  const QSharedPointer<Zorvan::Variables>& vars) const;
+    Dimension spaceOf(const QString& expression, const QSharedPointer<Zorvan::Variables>& vars) const;
 
     void addPlot(PlotItem* item);
     void updatePlot(int row, PlotItem* item);

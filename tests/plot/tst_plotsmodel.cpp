@@ -41,6 +41,8 @@ private slots:
     void addFunction();
     void addFunctionRejected_data();
     void addFunctionRejected();
+    void spaceOf_data();
+    void spaceOf();
     void nameSkipsDefinedVariables();
     void namesNeverRepeat();
     void invokableMethods();
@@ -128,6 +130,30 @@ void TestPlotsModel::addFunctionRejected()
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(model.freeId(), QStringLiteral("f0"));
+    // The host is told why, though addFunction() gives no message for it.
+    const QStringList why = model.addFunctionErrors(formula, Dimension(dimension), {});
+    QVERIFY(!why.isEmpty());
+    QVERIFY(!why.first().isEmpty());
+}
+
+void TestPlotsModel::spaceOf_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("space");
+    QTest::newRow("curve") << "sin(x)" << int(Space2D);
+    QTest::newRow("implicit curve") << "x^2+y^2=4" << int(Space2D);
+    QTest::newRow("implicit surface") << "x^2+y^2+z^2-16" << int(Space3D);
+    QTest::newRow("syntax error") << "x+" << 0;
+    QTest::newRow("constant") << "5" << 0;
+}
+
+void TestPlotsModel::spaceOf()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, space);
+    PlotsModel model;
+    QCOMPARE(int(model.spaceOf(formula, {})), space);
+    QCOMPARE(model.addFunctionErrors(formula, Dimension(space ? space : Space2D), {}).isEmpty(), space != 0);
 }
 
 void TestPlotsModel::nameSkipsDefinedVariables()
