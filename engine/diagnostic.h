@@ -21,9 +21,9 @@ struct Diagnostic
 
     Diagnostic() = default;
     // `column` defaults to the one of `position` in a text without surrogate pairs.
-    Diagnostic(const QString& message, int position = -1, int length = 0, int column = 0)
-        : message(message), position(position), length(length),
-          m_column(position < 0 ? 0 : column > 0 ? column : position + 1) {}
+    Diagnostic(const QString& text, int at = -1, int size = 0, int column = 0)
+        : message(text), position(at), length(size),
+          m_column(at < 0 ? 0 : column > 0 ? column : at + 1) {}
 
     bool hasPosition() const { return position >= 0; }
     // The column of the position as messages count it: code points, from 1; 0 without a
