@@ -121,10 +121,10 @@ void TestCurveBulk::sameAsOnePoint_data()
     QTest::newRow("parabola") << plane << "t->vector{t, t^2}" << 0 << 0. << 0. << false;
     QTest::newRow("circle") << plane << "t->vector{cos(t), sin(t)}" << 0 << 0. << 0. << false;
     QTest::newRow("line") << plane << "t->vector{2*t+1, t}" << 0 << 0. << 0. << false;
-    QTest::newRow("hyperbola") << plane << "t->vector{t, 1/t}" << 0 << 0. << 0. << false;
+    QTest::newRow("hyperbola") << plane << "t->vector{t, 1/t}" << 0 << 0. << 0. << true;
     QTest::newRow("half undefined") << plane << "t->vector{sqrt(t), t}" << 0 << 0. << 0. << false;
-    QTest::newRow("tangent of t") << plane << "t->vector{t, tan(t)}" << 0 << 0. << 0. << false;
-    QTest::newRow("piecewise component") << plane << "t->vector{floor(t), piecewise{t<0 ? t, ? -t}}" << 0 << 0. << 0. << false;
+    QTest::newRow("tangent of t") << plane << "t->vector{t, tan(t)}" << 0 << 0. << 0. << true;
+    QTest::newRow("piecewise component") << plane << "t->vector{floor(t), piecewise{t<0 ? t, ? -t}}" << 0 << 0. << 0. << true;
     QTest::newRow("one component failing where t > 1") << plane << "t->vector{t, r(t)}" << 0 << 0. << 0. << false;
     QTest::newRow("vector of a function") << plane << "t->p(t)" << 0 << 0. << 0. << false;
     QTest::newRow("parametric interval") << plane << "t->vector{t*t, t^3}" << 0 << 0. << 1. << false;
