@@ -1064,6 +1064,14 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>&apos;%1&apos; cannot be drawn</source>
         <translation>&apos;%1&apos; kann nicht gezeichnet werden</translation>
     </message>
+    <message>
+        <source>The plot is incomplete: drawing it took more work than one update may take, and it stops where the work ran out</source>
+        <translation>Die Darstellung ist unvollständig: Sie hätte mehr Arbeit gekostet, als eine Aktualisierung nehmen darf, und endet dort, wo die Arbeit aufgebraucht war</translation>
+    </message>
+    <message>
+        <source>nothing of &apos;%1&apos; lies in this window</source>
+        <translation>nichts von &apos;%1&apos; liegt in diesem Fenster</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

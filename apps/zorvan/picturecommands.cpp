@@ -4,6 +4,7 @@
 #include <Zorvan/expression.h>
 
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -266,6 +267,16 @@ int runPlot(const QStringList& arguments)
     if (!writer.write(plotter, path, format)) {
         printError(QCoreApplication::tr("zorvan plot: %1").arg(writer.errorString()));
         return ExitRejected;
+    }
+    // What each update found: the backends' messages, and plots that drew nothing.
+    for (int n = 0; n < graphs.size(); ++n) {
+        auto* curve = dynamic_cast<PlaneCurve*>(graphs[n]);
+        if (!curve)
+            continue;
+        for (const QString& message : curve->errors())
+            printError(message);
+        if (!curve->isVisibleIn(plotter.currentViewport()))
+            printError(QCoreApplication::tr("nothing of '%1' lies in this window").arg(formulas[n]));
     }
     return ExitOk;
 }

@@ -283,6 +283,23 @@ void JsonStream::integers(const QVector<Integer>& values)
     text("]");
 }
 
+// Whether the plot drew anything: in the viewport for a plane curve, anywhere for space plots.
+bool drewSomething(PlotItem* item, const QRectF& viewport)
+{
+    const auto finite = [](const QVector3D& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    if (auto* curve = dynamic_cast<PlaneCurve*>(item))
+        return curve->isVisibleIn(viewport);
+    if (auto* spaceCurve = dynamic_cast<SpaceCurve*>(item))
+        return std::any_of(spaceCurve->points().begin(), spaceCurve->points().end(), finite);
+    if (auto* surface = dynamic_cast<Surface*>(item)) {
+        const QVector<QVector3D> vertices = surface->vertices();
+        return !surface->indexes().isEmpty() && std::any_of(vertices.begin(), vertices.end(), finite);
+    }
+    return true;
+}
+
 bool writeGeometry(PlotItem* item, const QRectF& viewport)
 {
     JsonStream json;
@@ -398,6 +415,11 @@ int runGeometry(const QStringList& arguments)
         printError(QCoreApplication::tr("the geometry could not be written to standard output"));
         return ExitRejected;
     }
+    // What the update found: the backend's messages, and a plot that drew nothing.
+    for (const QString& message : graph->errors())
+        printError(message);
+    if (!drewSomething(graph, viewport))
+        printError(QCoreApplication::tr("nothing of '%1' lies in this window").arg(formula));
     return ExitOk;
 }
 

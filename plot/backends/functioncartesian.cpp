@@ -17,49 +17,24 @@ namespace {
 
 // Within this distance the stored range is taken as the requested one.
 const double RangeTolerance = 1e-7;
-// A jump candidate: the curve turns back by more than this many units of the function, or its
-// slope grows to more than GrowthFactor times the slope before (any change after a flat piece).
-const double JumpThreshold = 3;
+// A change between two samples is a candidate for a jump when it is visible, more than this
+// share of the window's extent along the values (a few pixels at any ordinary size), and
+// either grows to more than GrowthFactor times the change before (any visible change after a
+// flat piece) or turns back after it by more than it.
+const double VisibleShare = 1.0 / 200;
 const double GrowthFactor = 4;
+// A candidate is a jump when halving the step this many times leaves at least half its height.
 const int RefinementSteps = 5;
+// A candidate that passes is halved this many times more, and must still keep half its height.
+const int ConfirmationSteps = 25;
+// Halvings of the step that find the edge of the domain: to 1/4096 of a step.
+const int EdgeSteps = 12;
 // Straight runs fold, so a huge resolution rarely needs its full count of points up front.
 const int ReserveLimit = 1 << 20;
 
 QPointF swapped(const QPointF& p)
 {
     return QPointF(p.y(), p.x());
-}
-
-// The next values of t, t += step while t < max - step, at most chunk of them and up to the
-// count of samples + 1 in all: how many were written to ts.
-Q_NEVER_INLINE int fillChunk(double* ts, int chunk, double* t, double max, double step, int* count,
-                             int samples)
-{
-    double x = *t;
-    int c = *count;
-    int filled = 0;
-    for (; filled < chunk && x < max - step && c <= samples; x += step, ++c)
-        ts[filled++] = x;
-    *t = x;
-    *count = c;
-    return filled;
-}
-
-// The jump tests of a sample (t, v) after the segment from `before` to `last`: whether the curve
-// turns back by more than the threshold there, and whether its slope grows to more than
-// GrowthFactor times the segment's.
-bool turnsBack(const QPointF& before, const QPointF& last, double v)
-{
-    const double rise = last.y() - before.y();
-    const double change = v - last.y();
-    return (rise > 0 && change < -JumpThreshold) || (rise < 0 && change > JumpThreshold);
-}
-
-bool outgrows(const QPointF& before, const QPointF& last, double t, double v)
-{
-    const double rise = (last.y() - before.y()) / (last.x() - before.x());
-    const double change = (v - last.y()) / (t - last.x());
-    return std::fabs(change) > GrowthFactor * std::fabs(rise);
 }
 
 } // namespace
@@ -124,9 +99,9 @@ void FunctionCartesian::update(const QRectF& viewport)
 {
     const QPair<double, double> bounds = range(viewport);
     if (!points.isEmpty() && std::fabs(points.first().x() - bounds.first) < RangeTolerance
-        && std::fabs(points.last().x() - bounds.second) < RangeTolerance)
+        && std::fabs(points.last().x() - bounds.second) < RangeTolerance && !isIncomplete())
         return;
-    sampleInterval(bounds.first, bounds.second);
+    sampleInterval(bounds.first, bounds.second, std::fabs(viewport.height()));
 }
 
 double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
@@ -139,27 +114,31 @@ double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
     return failed ? std::numeric_limits<double>::quiet_NaN() : value.value();
 }
 
-// Samples [min, max) in resolution steps, folding straight runs, and marks a jump where the
-// value's number format is not real and the value changes, or where the curve turns back by
-// more than the threshold or changes much faster than before and refining does not close the
-// gap. Never two jumps on consecutive samples. The loop is
-// bounded by the resolution, so a step below the precision of t cannot hang it. The samples
-// are evaluated in bulk calls over chunks of t values (the same values and formats as one by
-// one); refining evaluates one point at a time.
-void FunctionCartesian::sampleInterval(double min, double max)
+// Samples min, min + step, ... through max itself, in resolution steps, at the positions the
+// doubles allow (in a window far from zero several steps may round to one position, which is
+// sampled once). Straight runs fold into one segment. The line breaks at every jump: where a
+// value that is not real changes visibly, or where a real one changes visibly and much more
+// than before and halving the step five times leaves at least half of the change. Where a
+// sample is defined and its neighbour is not (NaN or infinite), the edge of the domain is found
+// by bisection and the curve ends there. The samples are evaluated in bulk calls over chunks of
+// t values (the same values and formats as one by one); refining evaluates one point at a time.
+// The update stops at its budget, keeping what it has.
+void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
 {
     jumps.clear();
     points.clear();
     const int samples = resolution();
+    beginUpdate(qint64(qMax(samples, 0)) + 1);
     if (samples <= 0 || !m_argument || !analyzer->isCorrect())
         return;
     const int entry = int(analyzer->runStack().indexOf(m_argument));
-    if (entry < 0)
-        return;
-    points.reserve(qMin(samples, ReserveLimit));
-
     const double step = (max - min) / samples;
+    if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min))
+        return;
+    points.reserve(qMin(samples + 1, ReserveLimit));
+
     m_sampler = Sampler();
+    m_sampler.span = std::isfinite(valueSpan) && valueSpan > 0 ? valueSpan : max - min;
     const int chunk = qMax(1, curveBulkPoints());
     m_ts.resize(size_t(chunk));
     m_values.resize(size_t(chunk));
@@ -167,135 +146,176 @@ void FunctionCartesian::sampleInterval(double min, double max)
     QVarLengthArray<const double*, 8> arguments(entry + 1);
     std::fill(arguments.begin(), arguments.end(), nullptr);
     arguments[entry] = m_ts.data();
-    double t = min;
-    int count = 0;
-    int n = 0; // the points in use
-    for (;;) {
-        const int filled = fillChunk(m_ts.data(), chunk, &t, max, step, &count, samples);
+    int k = 0;
+    double last = -std::numeric_limits<double>::infinity();
+    while (k <= samples) {
+        const int wanted = affordable(chunk);
+        if (wanted == 0)
+            break;
+        int filled = 0;
+        for (; filled < wanted && k <= samples; ++k) {
+            const double t = k == samples ? max : min + k * step;
+            if (t > last)
+                m_ts[size_t(filled++)] = last = t;
+        }
         if (filled == 0)
             break;
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
-        // Room for every sample of the chunk, written in place; the unused rest goes after it.
-        // The list grows by doubling, but never beyond the samples + 1 that the loop can take.
-        if (points.capacity() < n + filled)
-            points.reserve(int(qMax<qint64>(n + filled, qMin<qint64>(2 * qint64(points.capacity()),
-                                                                      qint64(samples) + 1))));
-        points.resize(n + filled);
-        QPointF* p = points.data();
-        for (int k = 0; k < filled; ++k) {
-            const double x = m_ts[size_t(k)], v = m_values[size_t(k)];
-            const Cn::ValueFormat format = m_formats[size_t(k)];
-            if (!m_sampler.growthJumpBefore && n >= 3 && takeSample(p, n, x, v, format))
-                continue;
-            addSample(p, n, x, v, format);
-        }
-        points.resize(n);
+        spent(filled);
+        for (int n = 0; n < filled; ++n)
+            takeSample(m_ts[size_t(n)], m_values[size_t(n)], m_formats[size_t(n)]);
     }
 }
 
-// addSample's most frequent cases, decided in place: a sample that folds into the last
-// segment, one right after a jump, and a real one that neither turns back nor outgrows the
-// slope before. False, with nothing changed, for addSample to take the sample. Needs three
-// points and no growth jump on the previous sample.
-inline bool FunctionCartesian::takeSample(QPointF* p, int& n, double t, double v,
-                                          Cn::ValueFormat format)
+bool FunctionCartesian::isJumpCandidate(double before, double change) const
 {
-    const QPointF last = p[n - 1], before = p[n - 2];
-    if (continues(before, last, QPointF(t, v))) {
-        p[n - 1] = QPointF(t, v);
-        m_sampler.jumpedBefore = false;
-        return true;
-    }
-    if (m_sampler.jumpedBefore) {
-        p[n++] = QPointF(t, v);
-        m_sampler.jumpedBefore = false;
-        return true;
-    }
-    if (format != Cn::Real)
+    const double size = std::fabs(change);
+    if (!(size > VisibleShare * m_sampler.span))
         return false;
-    // The tests of addSample with the appended sample as the last point.
-    if (turnsBack(before, last, v) || outgrows(before, last, t, v))
-        return false;
-    p[n++] = QPointF(t, v);
-    return true;
+    if (std::isnan(before) || size > GrowthFactor * std::fabs(before))
+        return true;
+    return ((before > 0 && change < 0) || (before < 0 && change > 0)) && size > std::fabs(before);
 }
 
-// One sample of sampleInterval: appends it to the n points at p (with room for it) and tests
-// it for a jump.
-void FunctionCartesian::addSample(QPointF* p, int& count, double t, double v, Cn::ValueFormat format)
+// One sample of sampleInterval, in increasing t.
+void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
 {
     Sampler& s = m_sampler;
-    const bool appended = appendTo(p, count, QPointF(t, v));
-    const bool afterGrowthJump = s.growthJumpBefore;
-    const bool test = appended && (!s.jumpedBefore || afterGrowthJump);
-    s.jumpedBefore = false;
-    s.growthJumpBefore = false;
-    if (!test)
-        return;
-
-    const int n = count;
-    if (format != Cn::Real && !(v == p[n - 2].y())) {
-        if (afterGrowthJump)
-            return;
-        jumps.append(n - 1);
-        s.jumpedBefore = true;
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const Sample sample{t, v};
+    if (!s.started) {
+        s.started = true;
+        s.last = sample;
+        s.change = NaN;
+        addPoint(QPointF(t, v));
         return;
     }
-    if (n < 4)
-        return;
-    if (afterGrowthJump) {
-        const QPointF refinedLeft = p[n - 3], refinedRight = p[n - 2];
-        p[n - 3] = s.sampledLeft;
-        p[n - 2] = s.sampledRight;
-        if (turnsBack(p[n - 3], p[n - 2], v) && refineJump(p, n)) {
-            jumps.last() = n - 1;
-            s.jumpedBefore = true;
+    const Sample last = s.last;
+    s.last = sample;
+    const bool definedBefore = std::isfinite(last.v);
+    const bool defined = std::isfinite(v);
+    if (definedBefore != defined) {
+        // The curve ends (or starts) at the edge of its domain; an infinite value stands apart.
+        const Sample edge = definedBefore ? domainEdge(last, sample) : domainEdge(sample, last);
+        if (definedBefore) {
+            if (edge.t != last.t)
+                addPoint(QPointF(edge.t, edge.v));
+            if (std::isinf(v))
+                addPointAfterJump(QPointF(t, v));
+            else
+                addPoint(QPointF(t, v));
         } else {
-            p[n - 3] = refinedLeft;
-            p[n - 2] = refinedRight;
+            if (std::isinf(last.v))
+                addPointAfterJump(QPointF(edge.t, edge.v));
+            else
+                addPoint(QPointF(edge.t, edge.v));
+            if (edge.t != t)
+                addPoint(QPointF(t, v));
         }
+        s.change = NaN;
+        s.jumpedBefore = false;
+        return;
+    }
+    if (!defined) {
+        addPoint(QPointF(t, v));
         return;
     }
 
-    // Against the segment before, as straight runs before this sample are folded into one.
-    const bool turns = turnsBack(p[n - 3], p[n - 2], v);
-    if (!turns && !outgrows(p[n - 3], p[n - 2], t, v))
+    const double change = v - last.v;
+    if (format != Cn::Real) {
+        // Whole numbers and other formats step where their value changes.
+        if (v != last.v && !s.jumpedBefore && std::fabs(change) > VisibleShare * s.span) {
+            addPointAfterJump(QPointF(t, v));
+            s.jumpedBefore = true;
+            s.change = NaN;
+            return;
+        }
+        s.jumpedBefore = false;
+        addPoint(QPointF(t, v));
+        s.change = change;
         return;
-    const QPointF left = p[n - 2], right = p[n - 1];
-    if (!refineJump(p, n))
-        return;
-    jumps.append(n - 1);
-    s.jumpedBefore = true;
-    if (!turns) {
-        s.growthJumpBefore = true;
-        s.sampledLeft = left;
-        s.sampledRight = right;
     }
+    s.jumpedBefore = false;
+    if (isJumpCandidate(s.change, change)) {
+        Sample left = last, right = sample;
+        if (refineJump(&left, &right)) {
+            addPoint(QPointF(left.t, left.v));
+            addPointAfterJump(QPointF(right.t, right.v));
+            if (right.t != t)
+                addPoint(QPointF(t, v));
+            s.change = NaN;
+            return;
+        }
+    }
+    addPoint(QPointF(t, v));
+    s.change = change;
 }
 
-// Halves the gap between the last two of the n points at p five times, keeping the
-// discontinuity between them. A true jump keeps at least half of its height: then the narrowed
-// points replace the last two and the answer is true. A gap that closes as the step shrinks is
-// a steep piece of a continuous curve, whose samples stay as they were.
-bool FunctionCartesian::refineJump(QPointF* p, int n)
+// Halves the gap between left and right five times, keeping the discontinuity between them. A
+// true jump keeps at least half of its height, also when halved on to the precision of t: then
+// the narrowed samples replace the two and the answer is true. A gap that closes as the step shrinks is a steep piece of a continuous
+// curve, whose samples stay as they were.
+bool FunctionCartesian::refineJump(Sample* left, Sample* right)
 {
-    QPointF left = p[n - 2];
-    QPointF right = p[n - 1];
-    const double height = std::fabs(right.y() - left.y());
-    for (int i = 0; i < RefinementSteps; ++i) {
-        const double xm = (right.x() - left.x()) * 0.5 + left.x();
-        const double ym = valueAt(xm);
-        if (std::fabs(right.y() - ym) > std::fabs(left.y() - ym))
-            left = QPointF(xm, ym);
-        else
-            right = QPointF(xm, ym);
-    }
-    if (!(std::fabs(right.y() - left.y()) >= 0.5 * height))
+    if (affordable(RefinementSteps) < RefinementSteps)
         return false;
-    p[n - 2] = left;
-    p[n - 1] = right;
+    Sample l = *left, r = *right;
+    const double height = std::fabs(r.v - l.v);
+    for (int i = 0; i < RefinementSteps; ++i) {
+        const double tm = (r.t - l.t) * 0.5 + l.t;
+        // Two neighbouring doubles: nothing tells a jump from a steep piece there.
+        if (tm == l.t || tm == r.t) {
+            spent(i);
+            return false;
+        }
+        const Sample m{tm, valueAt(tm)};
+        if (std::fabs(r.v - m.v) > std::fabs(l.v - m.v))
+            l = m;
+        else
+            r = m;
+    }
+    spent(RefinementSteps);
+    if (!(std::fabs(r.v - l.v) >= 0.5 * height))
+        return false;
+    // A very steep piece of a continuous curve (atan(1000x)) may keep half its height over five
+    // halvings; a true jump keeps it down to the precision of t.
+    const int further = affordable(ConfirmationSteps);
+    for (int i = 0; i < further; ++i) {
+        const double tm = (r.t - l.t) * 0.5 + l.t;
+        if (tm == l.t || tm == r.t)
+            break;
+        const Sample m{tm, valueAt(tm)};
+        if (std::fabs(r.v - m.v) > std::fabs(l.v - m.v))
+            l = m;
+        else
+            r = m;
+    }
+    spent(further);
+    if (!(std::fabs(r.v - l.v) >= 0.5 * height))
+        return false;
+    *left = l;
+    *right = r;
     return true;
+}
+
+// The defined point nearest to the edge of the domain between a sample where the formula is
+// defined (a finite value) and one where it is not, to 1/4096 of their distance.
+FunctionCartesian::Sample FunctionCartesian::domainEdge(Sample defined, Sample undefined)
+{
+    const int halvings = affordable(EdgeSteps);
+    for (int i = 0; i < halvings; ++i) {
+        const double tm = (undefined.t - defined.t) * 0.5 + defined.t;
+        if (tm == defined.t || tm == undefined.t)
+            break;
+        const Sample m{tm, valueAt(tm)};
+        if (std::isfinite(m.v))
+            defined = m;
+        else
+            undefined = m;
+    }
+    spent(halvings);
+    return defined;
 }
 
 // Outside an interval of the curve, the point (0, 0) and no caption. A value that is not real
@@ -362,11 +382,13 @@ FunctionX::FunctionX(const Expression& e, const QSharedPointer<Variables>& v)
 {
 }
 
-// The viewport's horizontal extent is used for y too; always resampled.
+// y runs over the interval of y, else the viewport's vertical extent; always resampled.
 void FunctionX::update(const QRectF& viewport)
 {
-    const QPair<double, double> bounds = range(viewport);
-    sampleInterval(bounds.first, bounds.second);
+    const QPair<double, double> bounds = hasIntervals()
+        ? interval(QStringLiteral("y"))
+        : qMakePair(std::min(viewport.top(), viewport.bottom()), std::max(viewport.top(), viewport.bottom()));
+    sampleInterval(bounds.first, bounds.second, std::fabs(viewport.width()));
     for (QPointF& p : points)
         p = swapped(p);
 }

@@ -20,26 +20,44 @@ public:
     QLineF tangent(const QPointF& p) override;
 
 protected:
-    void sampleInterval(double min, double max);
+    // Samples [min, max] in resolution steps; valueSpan is the window's extent along the
+    // values, against which a gap is judged visible.
+    void sampleInterval(double min, double max, double valueSpan);
     QPair<double, double> range(const QRectF& viewport) const;
     double slopeAt(double s);
     const Zorvan::Expression& derivative();
 
 private:
+    struct Sample
+    {
+        double t, v;
+    };
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
-    void addSample(QPointF* p, int& count, double t, double v, Zorvan::Cn::ValueFormat format);
-    bool takeSample(QPointF* p, int& n, double t, double v, Zorvan::Cn::ValueFormat format);
-    bool refineJump(QPointF* p, int n);
+    void takeSample(double t, double v, Zorvan::Cn::ValueFormat format);
+    bool isJumpCandidate(double before, double change) const;
+    bool refineJump(Sample* left, Sample* right);
+    Sample domainEdge(Sample defined, Sample undefined);
+    // Appends p to the points, folding it into a straight run; a jump before it when asked.
+    void addPoint(const QPointF& p) { appendPoint(p); }
+    void addPointAfterJump(const QPointF& p)
+    {
+        points.append(p);
+        jumps.append(points.size() - 1);
+    }
 
     // The state of the jump test from one sample to the next.
     struct Sampler
     {
-        bool jumpedBefore = true;
-        // The jump on the previous sample when only the growth test found it, with its two
-        // points as they were sampled: a turn on this sample takes its place (a pole seen from
-        // one side first, such as 1/x, keeps the jump across it).
-        bool growthJumpBefore = false;
-        QPointF sampledLeft, sampledRight;
+        bool started = false;
+        Sample last{0, 0};
+        // The change from the sample before last to last; NaN when there is none to compare
+        // with (at the start, after a jump or an edge).
+        double change = 0;
+        // Whether the last sample began a piece after a jump of a value that is not real: the
+        // next change of value is then part of that piece.
+        bool jumpedBefore = false;
+        // The extent of the values in the window.
+        double span = 1;
     };
     Sampler m_sampler;
     // One chunk of samples: the values of t, and the values and formats there.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
 using namespace Zorvan;
@@ -18,7 +20,11 @@ namespace {
 // Without an interval t runs over +-5 times this shortened pi.
 const double ShortPi = 3.1415;
 const double DefaultReach = 5 * ShortPi;
-const int Samples = 5000;
+// Steps of t per unit of resolution: the default resolution of 500 takes 5000 steps.
+const int StepsPerResolution = 10;
+// At most this many steps, whatever the resolution asks (the samples are held while the jump
+// test reads them).
+const int MaximumSteps = 1 << 22;
 
 // The interval of t when the curve has intervals, else the default range.
 QPair<double, double> parameterRange(const AbstractFunctionGraph* curve)
@@ -28,30 +34,39 @@ QPair<double, double> parameterRange(const AbstractFunctionGraph* curve)
     return qMakePair(-DefaultReach, DefaultReach);
 }
 
-// Calls sample(ts, count) for t = start, start + step, ... below end, with step = (end - start)
-// / 5000, in chunks of at most curveBulkPoints() values. An empty, reversed or non-finite range,
-// or a step too small to move t, samples nothing more.
+int stepsFor(int resolution)
+{
+    return int(std::min<qint64>(MaximumSteps, std::max<qint64>(1, qint64(resolution) * StepsPerResolution)));
+}
+
+// Calls sample(ts, count) for t = start + k (end - start) / steps, k = 0 .. steps (through the
+// end itself, at the positions the doubles allow), in chunks that the curve's budget allows, of
+// at most curveBulkPoints() values. An empty, reversed or non-finite range samples nothing.
 template<typename Sample>
-void sampleRange(QPair<double, double> range, std::vector<double>& ts, Sample sample)
+void sampleRange(AbstractFunctionGraph* curve, QPair<double, double> range, int steps,
+                 std::vector<double>& ts, Sample sample, const std::function<int(int)>& affordable)
 {
     const double start = range.first;
     const double end = range.second;
     if (!std::isfinite(start) || !std::isfinite(end) || !(end > start))
         return;
-    const double step = (end - start) / Samples;
+    const double step = (end - start) / steps;
+    if (!std::isfinite(step))
+        return;
+    Q_UNUSED(curve);
     const int chunk = qMax(1, curveBulkPoints());
     ts.resize(size_t(chunk));
-    double t = start;
-    for (bool more = true; more;) {
+    double last = -std::numeric_limits<double>::infinity();
+    int k = 0;
+    while (k <= steps) {
+        const int wanted = affordable(chunk);
+        if (wanted == 0)
+            return;
         int filled = 0;
-        for (;; t += step) {
-            if (!(t < end) || !(t + step > t)) {
-                more = false;
-                break;
-            }
-            if (filled == chunk)
-                break;
-            ts[size_t(filled++)] = t;
+        for (; filled < wanted && k <= steps; ++k) {
+            const double t = k == steps ? end : start + k * step;
+            if (t > last)
+                ts[size_t(filled++)] = last = t;
         }
         if (filled > 0)
             sample(ts.data(), filled);
@@ -113,29 +128,36 @@ QPointF FunctionParametric::pointAt(double t)
     return QPointF(r.elementAt(0).toReal().value(), r.elementAt(1).toReal().value());
 }
 
-// About 5000 samples of the interval of t, or of +-5 * 3.1415; the viewport plays no part.
-void FunctionParametric::update(const QRectF&)
+// Ten times the resolution in steps over the interval of t, or over +-5 * 3.1415, through the
+// end; the line breaks at jumps, judged against the viewport's size.
+void FunctionParametric::update(const QRectF& viewport)
 {
     points.clear();
     jumps.clear();
+    const int steps = stepsFor(resolution());
+    beginUpdate(steps + 1);
     if (!m_parameter || !analyzer->isCorrect())
         return;
     const int entry = int(analyzer->runStack().indexOf(m_parameter));
     if (entry < 0)
         return;
-    points.reserve(Samples);
-    int n = 0; // the points in use
-    sampleRange(parameterRange(this), m_ts, [this, entry, &n](const double* ts, int count) {
+    m_rawTs.clear();
+    m_rawPoints.clear();
+    sampleRange(this, parameterRange(this), steps, m_ts, [this, entry](const double* ts, int count) {
         evaluateChunk(analyzer, entry, ts, count, 2, m_values);
-        // Room for every sample of the chunk, written in place; the unused rest goes after it.
-        points.resize(n + count);
-        QPointF* p = points.data();
+        spent(count);
         const double* xs = m_values[0].data();
         const double* ys = m_values[1].data();
-        for (int k = 0; k < count; ++k)
-            appendTo(p, n, QPointF(xs[k], ys[k]));
-        points.resize(n);
-    });
+        for (int k = 0; k < count; ++k) {
+            m_rawTs.push_back(ts[k]);
+            m_rawPoints.push_back(QPointF(xs[k], ys[k]));
+        }
+    }, [this](int wanted) { return affordable(wanted); });
+    double scale = std::min(std::fabs(viewport.width()), std::fabs(viewport.height()));
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = 20;
+    points.reserve(int(std::min<size_t>(m_rawPoints.size(), 1 << 16)));
+    appendAlongParameter(m_rawTs, m_rawPoints, scale, [this](double t) { return pointAt(t); });
 }
 
 // The point at t = 0, wherever the pointer is.
@@ -157,24 +179,28 @@ ParametricCurve3D::ParametricCurve3D(const Expression& e, const QSharedPointer<V
 {
 }
 
-// About 5000 samples over the interval of t, or +-5 * 3.1415; the corners play no part.
+// Ten times the resolution in steps over the interval of t, or +-5 * 3.1415, through the end;
+// the corners play no part.
 void ParametricCurve3D::update(const QVector3D&, const QVector3D&)
 {
     points.clear();
     jumps.clear();
+    const int steps = stepsFor(resolution());
+    beginUpdate(steps + 1);
     Cn* parameter = argumentValue(QStringLiteral("t"));
     if (!parameter || !analyzer->isCorrect())
         return;
     const int entry = int(analyzer->runStack().indexOf(parameter));
     if (entry < 0)
         return;
-    points.reserve(Samples);
+    points.reserve(std::min(steps + 1, 1 << 16));
     const QPair<double, double> range = parameterRange(this);
     parameter->setValue(range.first);
-    sampleRange(range, m_ts, [this, entry](const double* ts, int count) {
+    sampleRange(this, range, steps, m_ts, [this, entry](const double* ts, int count) {
         evaluateChunk(analyzer, entry, ts, count, 3, m_values);
+        spent(count);
         for (int n = 0; n < count; ++n)
             points.append(QVector3D(float(m_values[0][size_t(n)]), float(m_values[1][size_t(n)]),
                                     float(m_values[2][size_t(n)])));
-    });
+    }, [this](int wanted) { return affordable(wanted); });
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// t -> (x(t), y(t)) in the plane, sampled over t without jump detection.
+// t -> (x(t), y(t)) in the plane, sampled over t; the line breaks at jumps.
 class FunctionParametric
     : public Zorvan::DescribedBackend<FunctionParametric, Zorvan::AbstractPlaneCurve>
 {
@@ -26,6 +26,9 @@ private:
     Zorvan::Cn* m_parameter;
     // One chunk of samples: the values of t, and the components there.
     std::vector<double> m_ts, m_values[2];
+    // Every sample of an update, for the jump test.
+    std::vector<double> m_rawTs;
+    std::vector<QPointF> m_rawPoints;
 };
 
 // t -> (x(t), y(t), z(t)) in space; every sample is kept.

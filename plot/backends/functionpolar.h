@@ -4,7 +4,9 @@
 #include "backendregistry.h"
 #include "abstractplanecurve.h"
 
-// r = F(q) in the plane, sampled over the angle q without jump detection.
+#include <vector>
+
+// r = F(q) in the plane, sampled over the angle q; the line breaks at jumps.
 class FunctionPolar : public Zorvan::DescribedBackend<FunctionPolar, Zorvan::AbstractPlaneCurve>
 {
 public:
@@ -18,6 +20,9 @@ public:
 
 private:
     Zorvan::Cn* m_angle;
+    // Every sample of an update, for the jump test.
+    std::vector<double> m_angles;
+    std::vector<QPointF> m_samples;
 };
 
 #endif

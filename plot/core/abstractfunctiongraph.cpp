@@ -2,9 +2,32 @@
 
 #include "backendregistry.h"
 
+#include <interpreter.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <limits>
 
 namespace Zorvan {
+
+namespace {
+
+// About three seconds of the engine's tree walk; compiled formulas take a small part of a step
+// per evaluation, so their plots are bounded by the evaluation count instead.
+const qint64 DefaultUpdateWork = 100000000;
+qint64 updateWork = DefaultUpdateWork;
+// Evaluations an update may take beyond its plan: refining jumps and domain edges.
+const qint64 EvaluationsPerPlanned = 16;
+const qint64 EvaluationAllowance = 1 << 16;
+// While the cost of an evaluation is unknown, this many are tried first.
+const int ProbeEvaluations = 4;
+
+const char* const IncompleteMessage = QT_TRANSLATE_NOOP(
+    "QCoreApplication", "The plot is incomplete: drawing it took more work than one update may "
+                        "take, and it stops where the work ran out");
+
+} // namespace
 
 // Never fails: a formula that the engine rejects leaves the analyzer not correct.
 AbstractFunctionGraph::AbstractFunctionGraph(const Expression& e, const QSharedPointer<Variables>& v)
@@ -99,6 +122,46 @@ double AbstractFunctionGraph::sampleValue()
     bool failed = false;
     const double value = calculateSample(&failed).toReal().value();
     return failed ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+qint64 AbstractFunctionGraph::updateWorkLimit()
+{
+    return updateWork;
+}
+
+void AbstractFunctionGraph::setUpdateWorkLimit(qint64 steps)
+{
+    updateWork = steps > 0 ? steps : DefaultUpdateWork;
+}
+
+void AbstractFunctionGraph::beginUpdate(qint64 plannedEvaluations)
+{
+    errorList.removeAll(QCoreApplication::tr(IncompleteMessage));
+    m_incomplete = false;
+    m_evaluations = 0;
+    m_evaluationLimit = std::max<qint64>(0, plannedEvaluations) * EvaluationsPerPlanned + EvaluationAllowance;
+    m_stepsAtStart = Eval::stepsTaken();
+}
+
+int AbstractFunctionGraph::affordable(int wanted)
+{
+    if (m_incomplete || wanted <= 0)
+        return 0;
+    const qint64 work = Eval::stepsTaken() - m_stepsAtStart + m_evaluations;
+    qint64 allowed = std::min<qint64>(wanted, m_evaluationLimit - m_evaluations);
+    if (m_evaluations == 0) {
+        allowed = std::min<qint64>(allowed, ProbeEvaluations);
+    } else {
+        // The cost so far, rounded up, pays for the rest.
+        const qint64 cost = (work + m_evaluations - 1) / m_evaluations;
+        allowed = std::min<qint64>(allowed, (updateWork - work) / std::max<qint64>(1, cost));
+    }
+    if (allowed <= 0) {
+        m_incomplete = true;
+        errorList.append(QCoreApplication::tr(IncompleteMessage));
+        return 0;
+    }
+    return int(allowed);
 }
 
 bool AbstractFunctionGraph::isCorrect() const

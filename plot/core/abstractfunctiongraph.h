@@ -44,6 +44,14 @@ public:
     QStringList errors() const;
     bool isCorrect() const;
 
+    // The work one update may take, in the engine's evaluation steps (each evaluation counts
+    // one step more): far more than any ordinary plot needs, and a few seconds at most.
+    static qint64 updateWorkLimit();
+    // For tests; a limit of 0 or below restores the default.
+    static void setUpdateWorkLimit(qint64 steps);
+    // Whether the last update stopped at its budget, with what it had drawn by then.
+    bool isIncomplete() const { return m_incomplete; }
+
     QPair<double, double> interval(const QString& argument) const;
     QPair<Expression, Expression> interval(const QString& argument, bool evaluate) const;
     bool hasIntervals() const { return !intervalTable.isEmpty(); }
@@ -57,6 +65,18 @@ protected:
     // The real value of calculateSample(); NaN when the evaluation failed.
     double sampleValue();
 
+    // The budget of one update. An update starts it with the evaluations it plans (its samples;
+    // refining may take a number of times more), asks affordable() before each evaluation or bulk
+    // call and reports spent() after it. At the budget affordable() answers 0: the update stops
+    // there and keeps what it has, and errors() says that the plot is incomplete until the next
+    // update starts its budget.
+    void beginUpdate(qint64 plannedEvaluations);
+    // How many of `wanted` evaluations the rest of the budget allows: as many as the formula's
+    // cost so far lets the remaining work pay for (a few while that cost is unknown), 0 once
+    // spent.
+    int affordable(int wanted);
+    void spent(int evaluations) { m_evaluations += evaluations; }
+
     Analyzer* analyzer;
     QStringList errorList;
     QMap<QString, Cn*> argumentValues;
@@ -66,6 +86,10 @@ private:
     Q_DISABLE_COPY(AbstractFunctionGraph)
 
     int m_resolution;
+    qint64 m_evaluations = 0;
+    qint64 m_evaluationLimit = 0;
+    qint64 m_stepsAtStart = 0;
+    bool m_incomplete = false;
     QString m_typeId;
     Expression m_expression;
     Variables* m_variables;

@@ -1,8 +1,107 @@
 #include "abstractplanecurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zorvan {
+
+namespace {
+
+// The jump test along a parameter: see appendAlongParameter.
+const double VisibleShare = 1.0 / 200;
+const double GrowthFactor = 4;
+const int RefinementSteps = 5;
+const int ConfirmationSteps = 25;
+
+double distance(const QPointF& a, const QPointF& b)
+{
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+bool isFinitePoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+} // namespace
+
+void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
+                                              const std::vector<QPointF>& ps, double scale,
+                                              const std::function<QPointF(double)>& pointAt)
+{
+    const int count = int(std::min(ts.size(), ps.size()));
+    const double visible = VisibleShare * scale;
+    // The length of step k, from sample k - 1 to k; 0 where there is none or it is not finite.
+    const auto length = [&](int k) {
+        if (k < 1 || k >= count || !isFinitePoint(ps[size_t(k - 1)]) || !isFinitePoint(ps[size_t(k)]))
+            return 0.0;
+        return distance(ps[size_t(k - 1)], ps[size_t(k)]);
+    };
+    const auto turnsBack = [&](int k, int neighbour) {
+        if (neighbour < 1 || neighbour >= count || length(neighbour) == 0)
+            return false;
+        const QPointF a = ps[size_t(k)] - ps[size_t(k - 1)];
+        const QPointF b = ps[size_t(neighbour)] - ps[size_t(neighbour - 1)];
+        return a.x() * b.x() + a.y() * b.y() < 0 && length(k) > length(neighbour);
+    };
+    // Narrows the step from l to r (points pl, pr) to the half where it is longer, `halvings`
+    // times; false when the parameter cannot be halved any more.
+    const auto narrow = [&](double& l, double& r, QPointF& pl, QPointF& pr, int halvings) {
+        for (int i = 0; i < halvings; ++i) {
+            const double m = (r - l) * 0.5 + l;
+            if (m == l || m == r)
+                return false;
+            const QPointF pm = pointAt(m);
+            if (distance(pl, pm) > distance(pm, pr)) {
+                r = m;
+                pr = pm;
+            } else {
+                l = m;
+                pl = pm;
+            }
+        }
+        return true;
+    };
+
+    const auto isInfinite = [](const QPointF& p) {
+        return std::isinf(p.x()) || std::isinf(p.y());
+    };
+    for (int k = 0; k < count; ++k) {
+        const QPointF p = ps[size_t(k)];
+        // An infinite point stands apart: no line leads to it or from it.
+        if (isInfinite(p) || (k > 0 && isInfinite(ps[size_t(k - 1)]))) {
+            points.append(p);
+            if (points.size() > 1)
+                jumps.append(points.size() - 1);
+            continue;
+        }
+        const double s = length(k);
+        const bool candidate = s > visible
+            && (s > GrowthFactor * std::max(length(k - 1), length(k + 1)) || turnsBack(k, k - 1)
+                || turnsBack(k, k + 1));
+        if (candidate && affordable(RefinementSteps) == RefinementSteps) {
+            double l = ts[size_t(k - 1)], r = ts[size_t(k)];
+            QPointF pl = ps[size_t(k - 1)], pr = p;
+            bool jump = narrow(l, r, pl, pr, RefinementSteps) && distance(pl, pr) >= 0.5 * s;
+            spent(RefinementSteps);
+            if (jump) {
+                const int further = affordable(ConfirmationSteps);
+                narrow(l, r, pl, pr, further);
+                spent(further);
+                jump = distance(pl, pr) >= 0.5 * s;
+            }
+            if (jump) {
+                appendPoint(pl);
+                points.append(pr);
+                jumps.append(points.size() - 1);
+                if (r != ts[size_t(k)])
+                    appendPoint(p);
+                continue;
+            }
+        }
+        appendPoint(p);
+    }
+}
 
 AbstractPlaneCurve::AbstractPlaneCurve(const Expression& e, const QSharedPointer<Variables>& v)
     : AbstractFunctionGraph(e, v)

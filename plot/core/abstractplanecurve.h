@@ -8,7 +8,9 @@
 #include <QRectF>
 #include <QVector>
 
+#include <vector>
 #include <cmath>
+#include <functional>
 
 namespace Zorvan {
 
@@ -39,6 +41,14 @@ protected:
     bool appendPoint(const QPointF& p);
     // The same on the n points at p, which have room for one more; n counts the points after.
     static bool appendTo(QPointF* p, int& n, const QPointF& point);
+    // Appends the samples ps of a curve along a parameter (at the increasing ts) to the points,
+    // folding straight runs, and breaks the line at every jump: a visible step (more than a
+    // small share of `scale`, the window's size) far longer than its neighbours, or turning
+    // back on one longer than itself, that keeps half its length when the parameter step is
+    // halved five times (and on to the precision of the parameter). pointAt evaluates the curve
+    // at one more parameter; refining is paid from the update's budget.
+    void appendAlongParameter(const std::vector<double>& ts, const std::vector<QPointF>& ps,
+                              double scale, const std::function<QPointF(double)>& pointAt);
 
 private:
     static bool sameDirectionByAngles(double ux, double uy, double wx, double wy);

@@ -2,6 +2,9 @@
 
 #include "abstractplanecurve.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zorvan {
 
 namespace {
@@ -39,6 +42,60 @@ void PlaneCurve::update(const QRectF& viewport)
     if (!curve || (curve->hasIntervals() && !curve->points.isEmpty()))
         return;
     curve->update(viewport);
+}
+
+namespace {
+
+bool isFinite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Whether the segment from a to b meets the rectangle r (Liang and Barsky's clipping).
+bool crosses(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PlaneCurve::isVisibleIn(const QRectF& viewport) const
+{
+    const QRectF area = viewport.normalized();
+    const QVector<QPointF>& all = points();
+    const QVector<int> breaks = jumps();
+    int next = 0;
+    for (int i = 0; i < all.size(); ++i) {
+        const QPointF& p = all[i];
+        if (!isFinite(p))
+            continue;
+        if (area.contains(p))
+            return true;
+        while (next < breaks.size() && breaks[next] < i)
+            ++next;
+        const bool broken = next < breaks.size() && breaks[next] == i;
+        if (i > 0 && !broken && isFinite(all[i - 1]) && crosses(all[i - 1], p, area))
+            return true;
+    }
+    return false;
 }
 
 QPair<QPointF, QString> PlaneCurve::image(const QPointF& point)

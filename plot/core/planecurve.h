@@ -21,6 +21,10 @@ public:
     QVector<int> jumps() const;
 
     void update(const QRectF& viewport);
+    // Whether anything of the curve as last updated lies in the viewport: a finite point inside
+    // it, or a drawn segment between finite points that crosses it. False says the plot draws
+    // nothing there.
+    bool isVisibleIn(const QRectF& viewport) const;
     QPair<QPointF, QString> image(const QPointF& point);
     QLineF tangent(const QPointF& point);
 };

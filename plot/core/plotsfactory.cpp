@@ -5,7 +5,10 @@
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
 
+#include <ast.h>
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -74,6 +77,74 @@ bool hasTruthValue(const Analyzer& analyzer)
     return probe.calculateLambda().isBoolean();
 }
 
+// The free variables of `e` over the store.
+QStringList freeVariables(const Expression& e, const QSharedPointer<Variables>& variables)
+{
+    Analyzer analyzer(variables);
+    analyzer.setExpression(e);
+    if (!analyzer.isCorrect())
+        return {};
+    return analyzer.dependenciesToLambda().bvarList();
+}
+
+// An equation whose one side is a lone coordinate that the other side does not contain, as the
+// function the explicit plot of that coordinate draws: y = F(x) as x->F, x = F(y) as y->F,
+// r = F(p) as q->F (the polar curve's angle is q), z = F(x, y) as (x,y)->F, and likewise
+// y = F(x, z) and x = F(y, z) in space. The other side may use only the remaining coordinates.
+// Empty for an equation of any other shape.
+Expression explicitForm(const Expression& equation, Dimension dimension,
+                        const QSharedPointer<Variables>& variables)
+{
+    struct Form
+    {
+        const char* lone;
+        QStringList parameters;
+    };
+    const QVector<Form> plane = {{"y", {QStringLiteral("x")}},
+                                 {"x", {QStringLiteral("y")}},
+                                 {"r", {QStringLiteral("p")}}};
+    const QVector<Form> space = {{"z", {QStringLiteral("x"), QStringLiteral("y")}},
+                                 {"y", {QStringLiteral("x"), QStringLiteral("z")}},
+                                 {"x", {QStringLiteral("y"), QStringLiteral("z")}}};
+    const QVector<Form>& forms = dimension == Space2D ? plane : dimension == Space3D ? space
+                                                                                    : QVector<Form>();
+    const auto& tree = equation.tree();
+    if (forms.isEmpty() || !tree || tree->children.size() != 2)
+        return Expression();
+    for (int side = 0; side < 2; ++side) {
+        const Ast::Node* lone = tree->children[side].get();
+        if (!lone || lone->kind != Ast::Kind::Name)
+            continue;
+        for (const Form& form : forms) {
+            if (lone->name != QLatin1String(form.lone))
+                continue;
+            const Expression other(tree->children[1 - side]);
+            const QStringList names = freeVariables(other, variables);
+            if (!std::all_of(names.begin(), names.end(),
+                             [&](const QString& name) { return form.parameters.contains(name); }))
+                continue;
+            QString body = other.toString();
+            QStringList parameters = form.parameters;
+            if (lone->name == QLatin1String("r")) {
+                // The angle p becomes the polar curve's q; a formula that names q itself keeps
+                // its implicit form.
+                static const QRegularExpression q(QStringLiteral("\\bq\\b"));
+                static const QRegularExpression p(QStringLiteral("\\bp\\b"));
+                if (body.contains(q))
+                    continue;
+                body.replace(p, QStringLiteral("q"));
+                parameters = QStringList{QStringLiteral("q")};
+            }
+            const QString head = parameters.size() == 1 ? parameters.first()
+                                                        : QLatin1Char('(') + parameters.join(QLatin1Char(',')) + QLatin1Char(')');
+            const Expression function(QStringLiteral("%1->(%2)").arg(head, body));
+            if (function.isCorrect())
+                return function;
+        }
+    }
+    return Expression();
+}
+
 } // namespace
 
 // The process-wide factory, made on first use; null once it has been destroyed at exit.
@@ -99,13 +170,28 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
     Expression e = expression;
     if (e.isDeclaration())
         e = e.declarationValue();
-    const bool equation = e.isEquation();
-    if (equation)
+    const QSharedPointer<Variables>& store = variables ? variables : defaultVariables;
+    // y = F(x) and its kin are the graphs of F, drawn as the bare formula would be.
+    const Expression explicitFunction = e.isEquation() ? explicitForm(e, dimension, store) : Expression();
+    bool equation = e.isEquation() && explicitFunction.isEmpty();
+    if (!explicitFunction.isEmpty())
+        e = explicitFunction;
+    else if (equation)
         e = e.equationToFunction();
 
-    Analyzer analyzer(variables ? variables : defaultVariables);
+    Analyzer analyzer(store);
     analyzer.setExpression(e);
-    analyzer.setExpression(analyzer.dependenciesToLambda());
+    if (explicitFunction.isEmpty())
+        analyzer.setExpression(analyzer.dependenciesToLambda());
+    if (!explicitFunction.isEmpty() && (!analyzer.isCorrect() || hasTruthValue(analyzer)
+                                        || BackendRegistry::instance()->backendIdFor(
+                                               analyzer.expression(), analyzer.type(), dimension).isEmpty())) {
+        // Not an explicit plot after all (a vector side, say): the equation as it is.
+        equation = true;
+        analyzer.setExpression(expression.isDeclaration() ? expression.declarationValue().equationToFunction()
+                                                          : expression.equationToFunction());
+        analyzer.setExpression(analyzer.dependenciesToLambda());
+    }
 
     // An equation is where its sides are equal: a function of all the coordinates of its space,
     // also those it does not name (y = 2 is a line of the plane, not the curve x = y - 2).

@@ -96,7 +96,7 @@ void TestCurveBulk::sameAsOnePoint_data()
     QTest::newRow("tangent") << y << "x->tan(x)" << 333 << 0. << 0. << true;
     QTest::newRow("tangent, fine") << y << "x->tan(x)" << 5000 << 0. << 0. << true;
     QTest::newRow("double pole") << y << "x->1/(x-1)^2" << 1000 << 0. << 0. << true;
-    QTest::newRow("sine of reciprocal") << y << "x->sin(1/x)" << 5000 << 0. << 0. << true;
+    QTest::newRow("sine of reciprocal") << y << "x->sin(1/x)" << 5000 << 0. << 0. << false;
     QTest::newRow("floor") << y << "x->floor(x)" << 5000 << 0. << 0. << true;
     QTest::newRow("integer steps on every sample") << y << "x->floor(5*x*x)" << 80 << 0. << 0. << true;
     QTest::newRow("integer modulo") << y << "x->mod(floor(x), 3)" << 400 << 0. << 0. << true;
@@ -104,9 +104,10 @@ void TestCurveBulk::sameAsOnePoint_data()
     QTest::newRow("sign-like quotient") << y << "x->x/abs(x)" << 300 << 0. << 0. << false;
     QTest::newRow("boolean") << y << "x->sin(3*x)>0" << 400 << 0. << 0. << true;
     QTest::newRow("piecewise") << y << "x->piecewise{x<0 ? -1, x<2 ? x^2, ? 7}" << 500 << 0. << 0. << true;
-    QTest::newRow("piecewise of mixed formats") << y << "x->piecewise{x<0 ? 1, ? 2.5+x}" << 500 << 0. << 0. << false;
+    QTest::newRow("piecewise of mixed formats") << y << "x->piecewise{x<0 ? 1, ? 2.5+x}" << 500 << 0. << 0. << true;
     QTest::newRow("square root") << y << "x->sqrt(x)" << 500 << 0. << 0. << false;
-    QTest::newRow("logarithm") << y << "x->ln(x)" << 5000 << 0. << 0. << false;
+    // ln(0) is infinite: a point of its own.
+    QTest::newRow("logarithm") << y << "x->ln(x)" << 5000 << 0. << 0. << true;
     QTest::newRow("not a number anywhere") << y << "x->sqrt(-1-x*x)" << 500 << 0. << 0. << false;
     QTest::newRow("real power") << y << "x->x^x" << 700 << 0. << 0. << false;
     QTest::newRow("failing where x > 1") << y << "x->r(x)" << 300 << 0. << 0. << false;
@@ -120,10 +121,10 @@ void TestCurveBulk::sameAsOnePoint_data()
     QTest::newRow("parabola") << plane << "t->vector{t, t^2}" << 0 << 0. << 0. << false;
     QTest::newRow("circle") << plane << "t->vector{cos(t), sin(t)}" << 0 << 0. << 0. << false;
     QTest::newRow("line") << plane << "t->vector{2*t+1, t}" << 0 << 0. << 0. << false;
-    QTest::newRow("hyperbola") << plane << "t->vector{t, 1/t}" << 0 << 0. << 0. << false;
+    QTest::newRow("hyperbola") << plane << "t->vector{t, 1/t}" << 0 << 0. << 0. << true;
     QTest::newRow("half undefined") << plane << "t->vector{sqrt(t), t}" << 0 << 0. << 0. << false;
-    QTest::newRow("tangent of t") << plane << "t->vector{t, tan(t)}" << 0 << 0. << 0. << false;
-    QTest::newRow("piecewise component") << plane << "t->vector{floor(t), piecewise{t<0 ? t, ? -t}}" << 0 << 0. << 0. << false;
+    QTest::newRow("tangent of t") << plane << "t->vector{t, tan(t)}" << 0 << 0. << 0. << true;
+    QTest::newRow("piecewise component") << plane << "t->vector{floor(t), piecewise{t<0 ? t, ? -t}}" << 0 << 0. << 0. << true;
     QTest::newRow("one component failing where t > 1") << plane << "t->vector{t, r(t)}" << 0 << 0. << 0. << false;
     QTest::newRow("vector of a function") << plane << "t->p(t)" << 0 << 0. << 0. << false;
     QTest::newRow("parametric interval") << plane << "t->vector{t*t, t^3}" << 0 << 0. << 1. << false;

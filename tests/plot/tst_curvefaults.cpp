@@ -226,16 +226,16 @@ void TestCurveFaults::equationsAreWhereSidesAreEqual_data()
 
     using Distance = std::function<double(double, double, double)>;
     const QString implicit = QStringLiteral("Implicit Curve");
-    QTest::newRow("y=2: horizontal line") << "y=2" << int(Space2D) << implicit
+    // A lone coordinate on one side is the explicit plot of that coordinate.
+    QTest::newRow("y=2: horizontal line") << "y=2" << int(Space2D) << "Plane Curve F(y)"
                                          << Distance([](double, double y, double) { return y - 2; });
-    QTest::newRow("x=2: vertical line") << "x=2" << int(Space2D) << implicit
+    QTest::newRow("x=2: vertical line") << "x=2" << int(Space2D) << "Plane Curve F(x)"
                                        << Distance([](double x, double, double) { return x - 2; });
     QTest::newRow("x^2=4: two lines") << "x^2=4" << int(Space2D) << implicit
         << Distance([](double x, double, double) { return std::fabs(x) - 2; });
-    QTest::newRow("declared y=2") << "g := y = 2" << int(Space2D) << implicit
+    QTest::newRow("declared y=2") << "g := y = 2" << int(Space2D) << "Plane Curve F(y)"
                                   << Distance([](double, double y, double) { return y - 2; });
-    QTest::newRow("r=2: circle") << "r=2" << int(Space2D)
-        << "Polar implicit Curve 0=F(r: Radial, p: Polar)"
+    QTest::newRow("r=2: circle") << "r=2" << int(Space2D) << "Polar Curve r=F(p: Polar)"
         << Distance([](double x, double y, double) { return std::hypot(x, y) - 2; });
     QTest::newRow("x^2+y^2=4 in space: cylinder") << "x^2+y^2=4" << int(Space3D)
         << "Implicit Surface"
@@ -244,7 +244,7 @@ void TestCurveFaults::equationsAreWhereSidesAreEqual_data()
         << Distance([](double x, double y, double) { return std::hypot(x, y) - 3; });
 }
 
-// An equation is drawn where its two sides are equal, in the implicit type of its space.
+// An equation is drawn where its two sides are equal.
 void TestCurveFaults::equationsAreWhereSidesAreEqual()
 {
     QFETCH(QString, formula);
@@ -255,7 +255,8 @@ void TestCurveFaults::equationsAreWhereSidesAreEqual()
     std::unique_ptr<FunctionGraph> plot(plotFor(formula, Dimension(dimension)));
     QVERIFY(plot);
     QCOMPARE(plot->typeName(), typeName);
-    QVERIFY(drawnAfterUpdate(plot.get()) > 10);
+    // A straight line folds to its two ends.
+    QVERIFY(drawnAfterUpdate(plot.get()) >= 2);
     if (auto* curve = dynamic_cast<PlaneCurve*>(plot.get())) {
         for (const QPointF& p : curve->points())
             QVERIFY(std::fabs(distance(p.x(), p.y(), 0)) < 0.05);
@@ -283,7 +284,7 @@ void TestCurveFaults::jumpsThatAreJumps_data()
 }
 
 // A jump is recorded where the refined samples still differ by half the height; its two points
-// are then 1/32 of a step apart.
+// are then at most 1/32 of a step apart.
 void TestCurveFaults::jumpsThatAreJumps()
 {
     QFETCH(QString, formula);
@@ -300,6 +301,9 @@ void TestCurveFaults::jumpsThatAreJumps()
     QVERIFY2(std::abs(jumps.size() - jumpCount) <= 1, qPrintable(QString::number(jumps.size())));
     const double step = 2 * half / 500;
     for (int j : jumps) {
+        // exp overflows: the infinite values stand apart.
+        if (std::isinf(points[j].y()) || std::isinf(points[j - 1].y()))
+            continue;
         QVERIFY(points[j].x() - points[j - 1].x() < step / 32 + 1e-9);
         QVERIFY(std::fabs(points[j].y() - points[j - 1].y()) > 0.4);
     }

@@ -174,16 +174,16 @@ void TestCurves::polarSampling_data()
     QTest::addColumn<double>("turns");
 
     const double none = NaN;
-    // 32 pi over 20 / (16 pi^2) per step: 25.6 pi^3 - 1 = 792.8 steps before the limit.
+    // 32 pi over 20 / (16 pi^2) per step: 25.6 pi^3 = 793.8, so 794 steps through the end.
     QTest::newRow("16 turns within 16 of the origin")
-        << Viewport << none << none << 793 << -16 * Pi << 16.0;
+        << Viewport << none << none << 795 << -16 * Pi << 16.0;
     // The viewport reaches 40: c = 40, 80 pi over 10 / (40 pi^2) per step.
     QTest::newRow("viewport reaching 40")
-        << QRectF(30, -5, 10, 10) << none << none << 9922 << -40 * Pi << 40.0;
-    // 2 pi in 16 pi^2 steps, stopping one step before the end.
-    QTest::newRow("interval 0..2pi") << Viewport << 0.0 << 2 * Pi << 157 << 0.0 << 1.0;
+        << QRectF(30, -5, 10, 10) << none << none << 9924 << -40 * Pi << 40.0;
+    // An interval takes the viewport's step: 2 pi / (20 / (16 pi^2)) = 49.6, so 50 steps.
+    QTest::newRow("interval 0..2pi") << Viewport << 0.0 << 2 * Pi << 51 << 0.0 << 1.0;
     QTest::newRow("interval below zero runs upwards")
-        << Viewport << -2 * Pi << -Pi << 157 << -2 * Pi << 0.5;
+        << Viewport << -2 * Pi << -Pi << 26 << -2 * Pi << 0.5;
 }
 
 // The unit circle r = 1: every sample is a point of its own, in increasing angle.
@@ -200,7 +200,7 @@ void TestCurves::polarSampling()
     QVERIFY(curve && curve->isCorrect());
     if (!std::isnan(from))
         QVERIFY(curve->setInterval(QStringLiteral("q"), from, to));
-    curve->setResolution(7); // not used by polar curves
+    curve->setResolution(500); // the step of the viewport's measure
     curve->update(viewport);
 
     const QVector<QPointF>& points = curve->points();
@@ -209,9 +209,9 @@ void TestCurves::polarSampling()
     QCOMPARE(points.first(), QPointF(std::cos(startAngle), std::sin(startAngle)));
     for (const QPointF& p : points)
         QVERIFY(std::fabs(std::hypot(p.x(), p.y()) - 1) < 1e-12);
-    // Just short of the full range: the end is never sampled.
+    // The full range, through its end: a closed curve closes.
     const double wound = windingTurns(points);
-    QVERIFY2(wound < turns && wound > turns * 0.97, qPrintable(QString::number(wound)));
+    QVERIFY2(std::fabs(wound - turns) < 1e-9, qPrintable(QString::number(wound)));
 }
 
 void TestCurves::polarNothingToSample_data()
@@ -227,7 +227,6 @@ void TestCurves::polarNothingToSample_data()
     QTest::newRow("infinite viewport")
         << QRectF(-5, -5, std::numeric_limits<double>::infinity(), 10) << none << none;
     QTest::newRow("empty interval") << Viewport << 2.0 << 2.0;
-    QTest::newRow("step below the precision of q") << Viewport << 1e20 << 1e20 + 1e5;
 }
 
 void TestCurves::polarNothingToSample()
@@ -252,7 +251,7 @@ void TestCurves::polarFarViewportIsBounded()
     curve->update(QRectF(1e9, -10, 20, 20));
     const QVector<QPointF>& points = curve->points();
     QVERIFY(points.size() > 1000);
-    QVERIFY(points.size() <= (1 << 18));
+    QVERIFY(points.size() <= (1 << 18) + 1);
     QVERIFY(curve->jumps().isEmpty());
 }
 
@@ -263,15 +262,20 @@ void TestCurves::polarImageAndTangent()
     QVERIFY(curve->tangent(QPointF(1.5, -2)).isNull());
 }
 
-// t -> (t, t^2) over +-5 * 3.1415 in 5000 steps; a parabola has no straight run to merge.
+// t -> (t, t^2) over +-5 * 3.1415 in ten times the resolution of steps, through the end; a
+// parabola has no straight run to merge.
 void TestCurves::parametricPlane()
 {
     QScopedPointer<PlaneCurve> curve(curveFor(QStringLiteral("t->vector {t,t**2}")));
+    curve->setResolution(500);
     curve->update(Viewport);
     const QVector<QPointF>& points = curve->points();
-    QVERIFY2(points.size() == 5000 || points.size() == 5001, qPrintable(QString::number(points.size())));
+    QCOMPARE(points.size(), 5001);
     QCOMPARE(points.first(), QPointF(-15.707500000000001, 15.707500000000001 * 15.707500000000001));
-    QVERIFY(points.last().x() < 15.7075 && points.last().x() > 15.7);
+    QCOMPARE(points.last(), QPointF(15.707500000000001, 15.707500000000001 * 15.707500000000001));
+    curve->setResolution(2);
+    curve->update(Viewport);
+    QCOMPARE(curve->points().size(), 21);
     QVERIFY(curve->jumps().isEmpty());
 }
 
@@ -296,9 +300,10 @@ void TestCurves::parametricInterval_data()
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
 
-    QTest::newRow("0..1") << 0.0 << 1.0 << 5000 << 5001;
+    QTest::newRow("0..1") << 0.0 << 1.0 << 5001 << 5001;
     QTest::newRow("empty") << 1.0 << 1.0 << 0 << 0;
-    QTest::newRow("step below the precision of t") << 1e20 << 1e20 + 1e5 << 0 << 0;
+    // The doubles there lie 16384 apart: the few of the interval are sampled.
+    QTest::newRow("step below the precision of t") << 1e20 << 1e20 + 1e5 << 2 << 8;
 }
 
 void TestCurves::parametricInterval()
@@ -310,14 +315,17 @@ void TestCurves::parametricInterval()
 
     QScopedPointer<PlaneCurve> plane(curveFor(QStringLiteral("t->vector {t,t**2}")));
     QVERIFY(plane->setInterval(QStringLiteral("t"), from, to));
+    plane->setResolution(500);
     plane->update(Viewport);
-    QVERIFY(plane->points().size() >= minimum && plane->points().size() <= maximum);
+    QVERIFY2(plane->points().size() >= minimum && plane->points().size() <= maximum,
+             qPrintable(QString::number(plane->points().size())));
     for (const QPointF& p : plane->points())
-        QVERIFY(p.x() >= from && p.x() < to);
+        QVERIFY(p.x() >= from && p.x() <= to);
 
     QScopedPointer<SpaceCurve> space(rawCurve<SpaceCurve>(QStringLiteral("4|1|t"),
                                                            QStringLiteral("t->vector {t,t**2,t}")));
     QVERIFY(space->setInterval(QStringLiteral("t"), from, to));
+    space->setResolution(500);
     space->update(QVector3D(), QVector3D());
     QVERIFY(space->points().size() >= minimum && space->points().size() <= maximum);
 }
@@ -336,9 +344,10 @@ void TestCurves::parametricSpaceKeepsEverySample()
     QScopedPointer<SpaceCurve> curve(rawCurve<SpaceCurve>(QStringLiteral("4|1|t"),
                                                            QStringLiteral("t->vector {t,2*t,3*t}")));
     QVERIFY(curve && curve->isCorrect());
+    curve->setResolution(500);
     curve->update(QVector3D(100, 100, 100), QVector3D(-100, -100, -100));
     const QVector<QVector3D>& points = curve->points();
-    QVERIFY(points.size() == 5000 || points.size() == 5001);
+    QCOMPARE(points.size(), 5001);
     QCOMPARE(points.first(), QVector3D(-15.7075f, float(2 * -15.7075), float(3 * -15.7075)));
     QVERIFY(curve->jumps().isEmpty());
 }

@@ -67,15 +67,15 @@ void TestFunctionCartesian::constantIsTwoPoints()
     const QVector<QPointF>& points = curve->points();
     QCOMPARE(points.size(), 2);
     QCOMPARE(points.first(), QPointF(-10, 5));
-    QCOMPARE(points.last().y(), 5.);
-    QVERIFY(qAbs(points.last().x() - 9.9) < 1e-9);
+    QCOMPARE(points.last(), QPointF(10, 5));
     QVERIFY(curve->jumps().isEmpty());
 }
 
 void TestFunctionCartesian::reciprocalJumpIsRefined()
 {
+    // No sample falls on the pole itself.
     QScopedPointer<PlaneCurve> curve(curveFor(QStringLiteral("1/x")));
-    curve->update(Viewport);
+    curve->update(QRectF(-10, 10, 20.05, -20));
     const QVector<QPointF>& points = curve->points();
     const QVector<int> jumps = curve->jumps();
     QCOMPARE(jumps.size(), 1);
@@ -84,9 +84,10 @@ void TestFunctionCartesian::reciprocalJumpIsRefined()
     QVERIFY(points.at(j - 1).y() < 0);
     QVERIFY(points.at(j).y() > 0);
     QVERIFY(points.at(j - 1).x() < 0.1 && points.at(j).x() > -0.1);
-    const double step = 20. / 200;
-    QVERIFY2(qAbs(points.at(j).x() - points.at(j - 1).x() - step / 32) < 1e-9,
+    const double step = 20.05 / 200;
+    QVERIFY2(points.at(j).x() - points.at(j - 1).x() < step / 32,
              qPrintable(QString::number(points.at(j).x() - points.at(j - 1).x())));
+    QVERIFY(points.at(j - 1).x() < 0 && points.at(j).x() > 0);
 }
 
 void TestFunctionCartesian::integerFormatJumpsAtEveryStep()
@@ -96,14 +97,14 @@ void TestFunctionCartesian::integerFormatJumpsAtEveryStep()
     const QVector<QPointF>& points = curve->points();
     const QVector<int> jumps = curve->jumps();
 
-    // Values -10 .. 9: one jump per change of value, none refined.
-    QCOMPARE(jumps.size(), 19);
+    // Values -10 .. 10: one jump per change of value, none refined.
+    QCOMPARE(jumps.size(), 20);
     for (int j : jumps) {
         QCOMPARE(points.at(j).y() - points.at(j - 1).y(), 1.);
         QVERIFY(qAbs(points.at(j).x() - points.at(j - 1).x() - 0.1) < 1e-9);
     }
     // Each flat step folds to its two ends.
-    QVERIFY(points.size() <= 2 * 20 + 1);
+    QVERIFY(points.size() <= 2 * 21);
 }
 
 void TestFunctionCartesian::integerFormatJumpsSkipTheNextSample()
@@ -163,7 +164,8 @@ void TestFunctionCartesian::nothingToSample_data()
     QTest::newRow("reversed") << QRectF(3, 1, -2, -2) << 200 << 0;
     QTest::newRow("nan") << QRectF(qQNaN(), 1, 2, -2) << 200 << 0;
     QTest::newRow("infinite") << QRectF(-qInf(), 1, qInf(), -2) << 200 << 0;
-    QTest::newRow("resolution 1") << Viewport << 1 << 0;
+    // Both ends: a line.
+    QTest::newRow("resolution 1") << Viewport << 1 << 2;
     // A step below the precision of x must not hang the loop.
     QTest::newRow("step below precision") << QRectF(1e17, 1, 1, -2) << 200 << 201;
 }
@@ -187,32 +189,34 @@ void TestFunctionCartesian::intervalFixesTheRange()
     QVERIFY(curve->setInterval(QStringLiteral("x"), 1., 3.));
     curve->update(Viewport);
     QCOMPARE(curve->points().first(), QPointF(1, 1));
+    QCOMPARE(curve->points().last(), QPointF(3, 9));
     for (const QPointF& p : curve->points())
-        QVERIFY(p.x() >= 1 && p.x() < 3);
+        QVERIFY(p.x() >= 1 && p.x() <= 3);
 }
 
 void TestFunctionCartesian::functionXSwapsPoints()
 {
     QScopedPointer<PlaneCurve> curve(curveFor(QStringLiteral("y*y")));
     QCOMPARE(curve->typeName(), QStringLiteral("Plane Curve F(x)"));
-    // The horizontal extent of the viewport is the range of y too.
+    // y runs over the viewport's vertical extent.
     curve->update(QRectF(-2, 10, 4, -20));
     const QVector<QPointF>& points = curve->points();
     QVERIFY(points.size() > 100);
-    QCOMPARE(points.first(), QPointF(4, -2));
+    QCOMPARE(points.first(), QPointF(100, -10));
+    QCOMPARE(points.last(), QPointF(100, 10));
     for (const QPointF& p : points) {
-        QVERIFY(p.y() >= -2 && p.y() < 2);
+        QVERIFY(p.y() >= -10 && p.y() <= 10);
         QCOMPARE(p.x(), p.y() * p.y());
     }
 
     // Always resampled, also for the same viewport.
     curve->setResolution(10);
     curve->update(QRectF(-2, 10, 4, -20));
-    QVERIFY(curve->points().size() <= 10);
+    QVERIFY(curve->points().size() <= 11);
 
     QScopedPointer<PlaneCurve> steps(curveFor(QStringLiteral("floor(y)")));
     steps->update(Viewport);
-    QCOMPARE(steps->jumps().size(), 19);
+    QCOMPARE(steps->jumps().size(), 20);
     for (int j : steps->jumps())
         QCOMPARE(steps->points().at(j).x() - steps->points().at(j - 1).x(), 1.);
 }

@@ -196,7 +196,7 @@ void TestFunctionGraph::updateWithIntervalKeepsPoints()
     const QVector<QPointF> sampled = curve->points();
     QVERIFY(!sampled.isEmpty());
     QCOMPARE(sampled.first(), QPointF(0, 0));
-    QVERIFY(sampled.last().x() < 1);
+    QCOMPARE(sampled.last(), QPointF(1, 1));
 
     curve->update(QRectF(-100, 100, 200, -200));
     QCOMPARE(curve->points(), sampled);
@@ -225,12 +225,12 @@ void TestFunctionGraph::resolutionTakesEffectAtNextUpdate()
     QScopedPointer<PlaneCurve> curve(curveFor(QStringLiteral("x*x")));
     curve->update(Viewport);
     const int atDefault = curve->points().size();
-    QVERIFY(atDefault >= 198 && atDefault <= 200);
+    QCOMPARE(atDefault, 201);
 
     curve->setResolution(20);
     QCOMPARE(curve->points().size(), atDefault);
     curve->update(QRectF(-5, 5, 10, -10));
-    QVERIFY(curve->points().size() >= 18 && curve->points().size() <= 20);
+    QCOMPARE(curve->points().size(), 21);
 }
 
 QTEST_MAIN(TestFunctionGraph)

@@ -134,7 +134,8 @@ double visibleLength(const PlaneCurve& curve)
     const QVector<int> jumps = curve.jumps();
     double length = 0;
     for (int i = 1; i < points.size(); ++i) {
-        if (!jumps.contains(i) && area.contains(points[i - 1]) && area.contains(points[i]))
+        if (!jumps.contains(i) && area.contains(points[i - 1]) && area.contains(points[i])
+            && std::isfinite(points[i - 1].y()) && std::isfinite(points[i].y()))
             length += std::hypot(points[i].x() - points[i - 1].x(), points[i].y() - points[i - 1].y());
     }
     return length;

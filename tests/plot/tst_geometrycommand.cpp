@@ -71,11 +71,13 @@ void TestGeometryCommand::planeCurve()
                                        QStringLiteral("x*x*x")});
     QCOMPARE(json.value(QLatin1String("type")).toString(), QStringLiteral("Plane Curve F(y)"));
     QCOMPARE(json.value(QLatin1String("dimension")).toInt(), 2);
-    // Samples -2, -1, 0 of step 1 (the upper end is never sampled).
+    // Samples -2, -1, 0, 1, 2 of step 1, through the upper end.
     const QJsonArray points = json.value(QLatin1String("points")).toArray();
-    QCOMPARE(points.size(), 3);
+    // The straight run -1, 0, 1 folds to its ends.
+    QCOMPARE(points.size(), 4);
     QCOMPARE(points.at(0).toArray(), (QJsonArray{-2, -8}));
-    QCOMPARE(points.at(2).toArray(), (QJsonArray{0, 0}));
+    QCOMPARE(points.at(2).toArray(), (QJsonArray{1, 1}));
+    QCOMPARE(points.at(3).toArray(), (QJsonArray{2, 8}));
     QCOMPARE(json.value(QLatin1String("jumps")).toArray(), QJsonArray());
 
     // 17 significant digits survive the round trip.
@@ -88,14 +90,14 @@ void TestGeometryCommand::planeCurve()
 void TestGeometryCommand::nonFiniteNumbers()
 {
     const Run run = zorvan({QStringLiteral("geometry"), QStringLiteral("--resolution"), QStringLiteral("4"),
-                            QStringLiteral("--viewport"), QStringLiteral("-2,2,-2,2"), QStringLiteral("1/x+sqrt(x)")});
+                            QStringLiteral("--viewport"), QStringLiteral("-2,0,-2,2"), QStringLiteral("1/x+sqrt(x)")});
     QCOMPARE(run.status, 0);
     const QJsonArray points = QJsonDocument::fromJson(run.out).object().value(QLatin1String("points")).toArray();
     QCOMPARE(points.at(0).toArray().at(1).toString(), QStringLiteral("nan"));
     QCOMPARE(points.last().toArray().at(1).toString(), QStringLiteral("inf"));
 
     const QJsonArray negative = geometry({QStringLiteral("--resolution"), QStringLiteral("4"),
-                                          QStringLiteral("--viewport"), QStringLiteral("-2,2,-2,2"),
+                                          QStringLiteral("--viewport"), QStringLiteral("-2,0,-2,2"),
                                           QStringLiteral("ln(x*x)")})
                                     .value(QLatin1String("points")).toArray();
     QCOMPARE(negative.last().toArray().at(1).toString(), QStringLiteral("-inf"));
@@ -181,8 +183,9 @@ void TestGeometryCommand::interval()
                                         QStringLiteral("--resolution"), QStringLiteral("4"),
                                         QStringLiteral("x*x")})
                                   .value(QLatin1String("points")).toArray();
-    QCOMPARE(points.size(), 3);
+    QCOMPARE(points.size(), 5);
     QCOMPARE(points.at(2).toArray(), (QJsonArray{2, 4}));
+    QCOMPARE(points.at(4).toArray(), (QJsonArray{4, 16}));
 }
 
 void TestGeometryCommand::swappedCurve()
@@ -191,7 +194,8 @@ void TestGeometryCommand::swappedCurve()
                                        QStringLiteral("--viewport"), QStringLiteral("-2,2,-5,5"),
                                        QStringLiteral("y*y")});
     QCOMPARE(json.value(QLatin1String("type")).toString(), QStringLiteral("Plane Curve F(x)"));
-    QCOMPARE(json.value(QLatin1String("points")).toArray().first().toArray(), (QJsonArray{4, -2}));
+    // y over the viewport's height.
+    QCOMPARE(json.value(QLatin1String("points")).toArray().first().toArray(), (QJsonArray{25, -5}));
 }
 
 void TestGeometryCommand::failures_data()
