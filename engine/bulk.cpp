@@ -17,27 +17,14 @@ namespace Eval {
 
 namespace {
 
-// The operands each kind of step reads besides a: bit 0 b, bit 1 c, bit 2 x.
-const unsigned char OperandsBeyondA[] = {
-    0, 1, 1, 1, 1, 0,       // Copy, Add, Sub, Mul, Div, Neg
-    3, 3, 3,                // MulAdd, SubMul, MulSub
-    0, 0, 0, 1, 0, 1,       // Square, Cube, PowInt, Pow, Call1, Call2
-    0,                      // SinCos
-    3, 1,                   // CallMulAdd, CallMul
-    1, 1, 1, 1,             // AddCall, SubCall, MulCall, DivCall
-    3, 3, 3, 3,             // AddCallMul .. DivCallMul
-    7, 7, 7, 7, 7, 7,       // MulAddCAdd .. MulSubCSub
-    3, 3,                   // SquareMulAdd, SquareMulSub
-};
-static_assert(sizeof(OperandsBeyondA) == BlockStep::SquareMulSub + 1, "one entry per kind of step");
-
-// Calls and powers: the steps that cost much more than repeating a value.
 inline bool costly(BlockStep::Op op)
 {
-    return op >= BlockStep::PowInt && op <= BlockStep::DivCallMul;
+    return operationTraits[op].costly;
 }
 
-// One step over points [0, m) of its rows.
+// One step over points [0, m) of its rows: the operation's value from instructions.def, with
+// its operands read from the rows. A call of the engine's sine or cosine runs its row kernel
+// over the call's argument (computed into row x first when it is not A itself).
 __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* const* rows, int m)
 {
     double* __restrict d = rows[st.d];
@@ -46,91 +33,63 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
     const double* __restrict c = rows[st.c];
     const double* __restrict x = rows[st.x];
     const UnaryFunction fn = st.fn;
-    if (st.block && st.op >= BlockStep::CallMulAdd && st.op <= BlockStep::DivCallMul) {
-        double* __restrict t = rows[st.x];
-        switch (st.op) {
-        case BlockStep::CallMulAdd: case BlockStep::CallMul: st.block(a, t, m); break;
-        case BlockStep::AddCall: case BlockStep::AddCallMul: for (int k = 0; k < m; ++k) t[k] = a[k] + b[k]; break;
-        case BlockStep::SubCall: case BlockStep::SubCallMul: for (int k = 0; k < m; ++k) t[k] = a[k] - b[k]; break;
-        case BlockStep::MulCall: case BlockStep::MulCallMul: for (int k = 0; k < m; ++k) t[k] = a[k] * b[k]; break;
-        default: for (int k = 0; k < m; ++k) t[k] = a[k] / b[k]; break;
-        }
-        switch (st.op) {
-        case BlockStep::CallMulAdd: for (int k = 0; k < m; ++k) d[k] = c[k] + t[k] * b[k]; break;
-        case BlockStep::CallMul: for (int k = 0; k < m; ++k) d[k] = t[k] * b[k]; break;
-        case BlockStep::AddCall: case BlockStep::SubCall: case BlockStep::MulCall: case BlockStep::DivCall:
-            st.block(t, d, m);
-            break;
-        default:
-            st.block(t, d, m);
-            for (int k = 0; k < m; ++k)
-                d[k] = d[k] * c[k];
-            break;
-        }
-        return;
+    const BinaryFunction f2 = st.f2;
+    const int n = st.n;
+#define A a[k]
+#define B b[k]
+#define C c[k]
+#define X x[k]
+#define N n
+#define F2 f2
+#define ZORVAN_OPERATION(Name, operands, cost, value) \
+    case BlockStep::Name: \
+        for (int k = 0; k < m; ++k) \
+            d[k] = (value); \
+        break;
+#define ZORVAN_CALL(Name, operands, direct, inner, outer) \
+    case BlockStep::Name: \
+        if (st.block) { \
+            if (direct) { \
+                st.block(a, d, m); \
+            } else { \
+                double* __restrict t = rows[st.x]; \
+                for (int k = 0; k < m; ++k) \
+                    t[k] = (inner); \
+                st.block(t, d, m); \
+            } \
+            for (int k = 0; k < m; ++k) { \
+                const double V = d[k]; \
+                d[k] = (outer); \
+            } \
+        } else { \
+            for (int k = 0; k < m; ++k) { \
+                const double V = fn(inner); \
+                d[k] = (outer); \
+            } \
+        } \
+        break;
+#define ZORVAN_SINCOS(Name) \
+    case BlockStep::Name: { \
+        double* __restrict d2 = rows[st.d2]; \
+        if (st.sinCosBlock) { \
+            st.sinCosBlock(a, d, d2, m); \
+            break; \
+        } \
+        for (int k = 0; k < m; ++k) \
+            st.sincos(a[k], d + k, d2 + k); \
+        break; \
     }
     switch (st.op) {
-    case BlockStep::Copy: for (int k = 0; k < m; ++k) d[k] = a[k]; break;
-    case BlockStep::Add: for (int k = 0; k < m; ++k) d[k] = a[k] + b[k]; break;
-    case BlockStep::Sub: for (int k = 0; k < m; ++k) d[k] = a[k] - b[k]; break;
-    case BlockStep::Mul: for (int k = 0; k < m; ++k) d[k] = a[k] * b[k]; break;
-    case BlockStep::Div: for (int k = 0; k < m; ++k) d[k] = a[k] / b[k]; break;
-    case BlockStep::Neg: for (int k = 0; k < m; ++k) d[k] = -a[k]; break;
-    case BlockStep::MulAdd: for (int k = 0; k < m; ++k) d[k] = c[k] + a[k] * b[k]; break;
-    case BlockStep::SubMul: for (int k = 0; k < m; ++k) d[k] = c[k] - a[k] * b[k]; break;
-    case BlockStep::MulSub: for (int k = 0; k < m; ++k) d[k] = a[k] * b[k] - c[k]; break;
-    case BlockStep::Square: for (int k = 0; k < m; ++k) d[k] = a[k] * a[k]; break;
-    case BlockStep::Cube: for (int k = 0; k < m; ++k) d[k] = a[k] * (a[k] * a[k]); break;
-    case BlockStep::PowInt: {
-        const int n = st.n;
-        for (int k = 0; k < m; ++k)
-            d[k] = powIntSigned(a[k], n);
+#include "instructions.def"
+    case BlockStep::OpCount:
         break;
     }
-    case BlockStep::Pow: for (int k = 0; k < m; ++k) d[k] = power(a[k], b[k]); break;
-    case BlockStep::Call1:
-        if (st.block) {
-            st.block(a, d, m);
-            break;
-        }
-        for (int k = 0; k < m; ++k)
-            d[k] = fn(a[k]);
-        break;
-    case BlockStep::Call2: {
-        const BinaryFunction f2 = st.f2;
-        for (int k = 0; k < m; ++k)
-            d[k] = f2(a[k], b[k]);
-        break;
-    }
-    case BlockStep::SinCos: {
-        double* __restrict d2 = rows[st.d2];
-        if (st.sinCosBlock) {
-            st.sinCosBlock(a, d, d2, m);
-            break;
-        }
-        for (int k = 0; k < m; ++k)
-            st.sincos(a[k], d + k, d2 + k);
-        break;
-    }
-    case BlockStep::CallMulAdd: for (int k = 0; k < m; ++k) { const double v = fn(a[k]); d[k] = c[k] + v * b[k]; } break;
-    case BlockStep::CallMul: for (int k = 0; k < m; ++k) { const double v = fn(a[k]); d[k] = v * b[k]; } break;
-    case BlockStep::AddCall: for (int k = 0; k < m; ++k) d[k] = fn(a[k] + b[k]); break;
-    case BlockStep::SubCall: for (int k = 0; k < m; ++k) d[k] = fn(a[k] - b[k]); break;
-    case BlockStep::MulCall: for (int k = 0; k < m; ++k) d[k] = fn(a[k] * b[k]); break;
-    case BlockStep::DivCall: for (int k = 0; k < m; ++k) d[k] = fn(a[k] / b[k]); break;
-    case BlockStep::AddCallMul: for (int k = 0; k < m; ++k) { const double v = fn(a[k] + b[k]); d[k] = v * c[k]; } break;
-    case BlockStep::SubCallMul: for (int k = 0; k < m; ++k) { const double v = fn(a[k] - b[k]); d[k] = v * c[k]; } break;
-    case BlockStep::MulCallMul: for (int k = 0; k < m; ++k) { const double v = fn(a[k] * b[k]); d[k] = v * c[k]; } break;
-    case BlockStep::DivCallMul: for (int k = 0; k < m; ++k) { const double v = fn(a[k] / b[k]); d[k] = v * c[k]; } break;
-    case BlockStep::MulAddCAdd: for (int k = 0; k < m; ++k) d[k] = (x[k] + a[k] * b[k]) + c[k]; break;
-    case BlockStep::MulAddCSub: for (int k = 0; k < m; ++k) d[k] = (x[k] + a[k] * b[k]) - c[k]; break;
-    case BlockStep::SubMulCAdd: for (int k = 0; k < m; ++k) d[k] = (x[k] - a[k] * b[k]) + c[k]; break;
-    case BlockStep::SubMulCSub: for (int k = 0; k < m; ++k) d[k] = (x[k] - a[k] * b[k]) - c[k]; break;
-    case BlockStep::MulSubCAdd: for (int k = 0; k < m; ++k) d[k] = (a[k] * b[k] - x[k]) + c[k]; break;
-    case BlockStep::MulSubCSub: for (int k = 0; k < m; ++k) d[k] = (a[k] * b[k] - x[k]) - c[k]; break;
-    case BlockStep::SquareMulAdd: for (int k = 0; k < m; ++k) d[k] = a[k] * a[k] + b[k] * c[k]; break;
-    case BlockStep::SquareMulSub: for (int k = 0; k < m; ++k) d[k] = b[k] * c[k] - a[k] * a[k]; break;
-    }
+#undef A
+#undef B
+#undef C
+#undef X
+#undef N
+#undef F2
 }
 
 // Whether the m values of a row have one and the same bits (so that −0 and 0, or two NaNs,
@@ -184,12 +143,15 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
                 runStep(steps[s], rows, m);
             return;
         }
-        const unsigned beyond = OperandsBeyondA[st.op];
-        const std::uint64_t operands = std::uint64_t(1) << st.a | std::uint64_t(beyond & 1) << st.b
-            | std::uint64_t(beyond >> 1 & 1) << st.c | std::uint64_t(beyond >> 2) << st.x;
-        const bool fused = st.block && st.op >= BlockStep::CallMulAdd && st.op <= BlockStep::DivCallMul;
+        const OperationTraits& traits = operationTraits[st.op];
+        const unsigned reads = traits.operands;
+        // A call through a row kernel of anything but A writes its argument to row x.
+        const bool argumentRow = st.block && traits.call && !traits.direct;
+        const std::uint64_t operands = std::uint64_t(1) << st.a
+            | std::uint64_t((reads & OperandB) != 0) << st.b | std::uint64_t((reads & OperandC) != 0) << st.c
+            | std::uint64_t((reads & OperandX) != 0) << st.x;
         const std::uint64_t written = std::uint64_t(1) << st.d
-            | std::uint64_t(st.op == BlockStep::SinCos) << st.d2 | std::uint64_t(fused) << st.x;
+            | std::uint64_t(st.op == BlockStep::SinCos) << st.d2 | std::uint64_t(argumentRow) << st.x;
         if (!costly(st.op)) {
             runStep(st, rows, m);
             if (operands & ~same) {

@@ -6,6 +6,11 @@
 namespace Zorvan {
 namespace Eval {
 
+// The operands an operation of instructions.def reads, and where an instruction takes them.
+enum OperandBit : unsigned char { OperandA = 1, OperandB = 2, OperandC = 4, OperandX = 8 };
+enum OperandSource : unsigned char { Addressed, FromA, FromB, FromC, FromX };
+enum Cost : unsigned char { Cheap, Costly };
+
 // One step of a compiled program run over a block of points: every operand is a row of the
 // block (a parameter's values, a constant repeated, or an earlier step's values), and the
 // accumulator of the one-point program is the row of the step before. Each step computes
@@ -13,22 +18,13 @@ namespace Eval {
 // gets the same bits.
 struct BlockStep
 {
+    // The operations of instructions.def.
     enum Op : unsigned char {
-        Copy, Add, Sub, Mul, Div, Neg,
-        MulAdd,       // c + a*b
-        SubMul,       // c - a*b
-        MulSub,       // a*b - c
-        Square, Cube, PowInt, Pow, Call1, Call2,
-        SinCos,       // d = sin a, d2 = cos a
-        CallMulAdd,   // c + fn(a)*b
-        CallMul,      // fn(a)*b
-        AddCall, SubCall, MulCall, DivCall,             // fn(a op b)
-        AddCallMul, SubCallMul, MulCallMul, DivCallMul, // fn(a op b)*c
-        MulAddCAdd, MulAddCSub, // (x + a*b) +- c
-        SubMulCAdd, SubMulCSub, // (x - a*b) +- c
-        MulSubCAdd, MulSubCSub, // (a*b - x) +- c
-        SquareMulAdd,           // a*a + b*c
-        SquareMulSub            // b*c - a*a
+#define ZORVAN_OPERATION(Name, operands, cost, value) Name,
+#define ZORVAN_CALL(Name, operands, direct, inner, outer) Name,
+#define ZORVAN_SINCOS(Name) Name,
+#include "instructions.def"
+        OpCount
     };
     Op op;
     int d = 0, d2 = 0, a = 0, b = 0, c = 0, x = 0; // rows
@@ -40,6 +36,22 @@ struct BlockStep
     // fused step then computes its inner value into row x first.
     void (*block)(const double*, double*, int) = nullptr;
     void (*sinCosBlock)(const double*, double*, double*, int) = nullptr;
+};
+
+// What each operation reads and costs, and whether it is a call (of fn) and of A itself.
+struct OperationTraits
+{
+    unsigned char operands;
+    bool costly;
+    bool call;
+    bool direct;
+};
+
+inline constexpr OperationTraits operationTraits[BlockStep::OpCount] = {
+#define ZORVAN_OPERATION(Name, operands, cost, value) {(operands), (cost) == Costly, false, false},
+#define ZORVAN_CALL(Name, operands, direct, inner, outer) {(operands), true, true, (direct)},
+#define ZORVAN_SINCOS(Name) {OperandA, true, false, false},
+#include "instructions.def"
 };
 
 // Runs the steps over points [0, count) of the rows, with the widest vector instructions the

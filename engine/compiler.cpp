@@ -420,35 +420,12 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
             read[loc] = true;
     };
     for (const Pending& in : m_code) {
-        switch (in.code) {
-        case P::Add: case P::Sub: case P::Mul: case P::Div: case P::Pow: case P::Call2:
+        if (P::addresses(in.code, OperandA) || in.code == P::JumpIfFalse || in.code == P::Stop)
             reads(in.a);
+        if (P::addresses(in.code, OperandB))
             reads(in.b);
-            break;
-        case P::AddA: case P::SubA: case P::MulA: case P::DivA:
-            reads(in.b);
-            break;
-        case P::MulAdd: case P::SubMul: case P::MulSub:
-            reads(in.a);
-            reads(in.b);
+        if (P::addresses(in.code, OperandC))
             reads(in.c);
-            break;
-        case P::MulAddA: case P::SubMulA: case P::MulSubA:
-            reads(in.b);
-            reads(in.c);
-            break;
-        case P::MulAddC: case P::SubMulC: case P::MulSubC:
-            reads(in.a);
-            reads(in.b);
-            break;
-        case P::Move: case P::SubB: case P::DivB: case P::Neg: case P::Square: case P::Cube:
-        case P::PowInt: case P::Sin: case P::Cos: case P::SinCos: case P::CosSin: case P::Call1:
-        case P::JumpIfFalse: case P::Stop:
-            reads(in.a);
-            break;
-        default:
-            break;
-        }
     }
     if (p.m_isVector) {
         for (Loc r : m_results)
@@ -477,55 +454,39 @@ void Compiler::finish(const QVector<const Cn*>& stack, int paramCount, const voi
         if (merge && i + 1 == m_code.size()) {
             in.kind = P::Final;
         } else if (handlers && P::hasValue(from.code) && from.d >= 0 && !read[from.d]
-                   && from.code != P::SinCos && from.code != P::SinCosA && from.code != P::CosSin
-                   && from.code != P::CosSinA) {
+                   && P::operation(from.code) != BlockStep::SinCos) {
             in.kind = P::Passing;
         }
         in.handler = handlers ? handlers[in.kind * P::CodeCount + from.code] : nullptr;
         in.d = registers + (from.d >= 0 ? from.d : 0);
         in.a = address(from.a);
         in.b = address(from.b);
-        switch (from.code) {
-        case Program::MulAdd: case Program::SubMul: case Program::MulSub:
-        case Program::MulAddA: case Program::SubMulA: case Program::MulSubA:
-        case Program::MulAddC: case Program::SubMulC: case Program::MulSubC:
-        case Program::MulAddCAdd: case Program::MulAddCSub: case Program::SubMulCAdd:
-        case Program::SubMulCSub: case Program::MulSubCAdd: case Program::MulSubCSub:
-        case Program::SquareMulAdd: case Program::SquareMulSub:
+        if (P::addresses(from.code, OperandC))
             in.c = address(from.c);
-            break;
-        case Program::SinCos: case Program::SinCosA: case Program::CosSin: case Program::CosSinA:
+        if (from.code == P::Jump || from.code == P::JumpIfFalse) {
+            in.target = body + from.n;
+            continue;
+        }
+        if (!P::hasValue(from.code))
+            continue;
+        switch (P::operation(from.code)) {
+        case BlockStep::SinCos:
             in.d2 = registers + from.c;
             in.sincos = trigonometry().sinCos;
             break;
-        case Program::Sin: case Program::SinA:
-            in.f1 = sinFunction();
+        case BlockStep::Call1:
+            in.f1 = from.code == P::Sin || from.code == P::SinA ? sinFunction()
+                : from.code == P::Cos || from.code == P::CosA ? cosFunction() : from.f1;
+            in.fn = in.f1;
             break;
-        case Program::Cos: case Program::CosA:
-            in.f1 = cosFunction();
-            break;
-        case Program::PowInt: case Program::PowIntA:
+        case BlockStep::PowInt:
             in.n = from.n;
             break;
-        case Program::Call1: case Program::Call1A:
-            in.f1 = from.f1;
-            break;
-        case Program::Call2:
+        case BlockStep::Call2:
             in.f2 = from.f2;
             break;
-        case P::CallMulAdd: case P::CallAMulAdd:
-        case P::AddCallMul: case P::SubCallMul: case P::MulCallMul: case P::DivCallMul:
-            in.c = address(from.c);
-            in.fn = from.fn;
-            break;
-        case P::CallMul: case P::CallAMul: case P::AddCall: case P::SubCall: case P::MulCall:
-        case P::DivCall:
-            in.fn = from.fn;
-            break;
-        case Program::Jump: case Program::JumpIfFalse:
-            in.target = body + from.n;
-            break;
         default:
+            in.fn = from.fn;
             break;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "ast.h"
 #include "cn.h"
+#include "bulk.h"
 #include "interpreter.h"
 
 #include <QString>
@@ -17,40 +18,6 @@ class Variables;
 
 namespace Eval {
 
-// The instruction set of the compiled programs, each code once: V(name) for a code that computes
-// a value, C(name) for one that steers the run. Every instruction but a jump leaves its value in
-// an accumulator as well as in its register; the variants ending in A, B or C take that operand
-// from the accumulator, which keeps a chain of operations out of memory. The variants follow
-// their plain code in the order A, B (or C), as the compiler picks them by offset, and the codes
-// with a value come before the others. The interpreter loop (Analyzer::calculateLambda) has one
-// handler per code, checked against this list when it is compiled.
-#define ZORVAN_INSTRUCTIONS(V, C) \
-    V(Move) V(MoveA) \
-    V(Add) V(AddA) V(Sub) V(SubA) V(SubB) V(Mul) V(MulA) V(Div) V(DivA) V(DivB) V(Neg) V(NegA) \
-    V(MulAdd) V(MulAddA) V(MulAddC)    /* c + a*b */ \
-    V(SubMul) V(SubMulA) V(SubMulC)    /* c - a*b */ \
-    V(MulSub) V(MulSubA) V(MulSubC)    /* a*b - c */ \
-    V(Square) V(SquareA) V(Cube) V(CubeA) V(PowInt) V(PowIntA) V(Pow) \
-    V(Sin) V(SinA) V(Cos) V(CosA) \
-    V(SinCos) V(SinCosA)               /* d = sin, d2 = cos, the accumulator holds the sine */ \
-    V(CosSin) V(CosSinA)               /* d = cos, d2 = sin, the accumulator holds the cosine */ \
-    V(Call1) V(Call1A) V(Call2) \
-    /* Fused forms, made from the instruction pairs that compute the same in two steps; fn is */ \
-    /* the one-argument function (the library's sin or cos, or an operator's function). */ \
-    V(CallMulAdd) V(CallAMulAdd)       /* c + fn(a)*b */ \
-    V(CallMul) V(CallAMul)             /* fn(a)*b */ \
-    V(AddCall) V(SubCall) V(MulCall) V(DivCall)             /* fn(a op b) */ \
-    V(AddCallMul) V(SubCallMul) V(MulCallMul) V(DivCallMul) /* fn(a op b)*c */ \
-    /* Two steps of a sum in one: the accumulator plus or minus a product, then plus or minus */ \
-    /* c; and a square with a product added to it, or subtracted from a product. */ \
-    V(MulAddCAdd) V(MulAddCSub)        /* (acc + a*b) + c, (acc + a*b) - c */ \
-    V(SubMulCAdd) V(SubMulCSub)        /* (acc - a*b) + c, (acc - a*b) - c */ \
-    V(MulSubCAdd) V(MulSubCSub)        /* (a*b - acc) + c, (a*b - acc) - c */ \
-    V(SquareMulAdd) V(SquareMulSub)    /* a*a + b*c, b*c - a*a */ \
-    C(JumpIfFalse) C(Jump) \
-    C(Stop) C(StopA)                   /* the result is *a, or the accumulator */ \
-    C(StopVector)                      /* the results are read from their registers */
-
 // The compiled body of a lambda: a flat register program. Operands are addresses: registers
 // of the program (constants sit in registers filled once) or the values of the run stack's Cn
 // objects, read in place. Every other node writes its own register, so the register count is
@@ -62,20 +29,31 @@ namespace Eval {
 class Program
 {
 public:
-    // The codes of ZORVAN_INSTRUCTIONS.
+    // The codes of instructions.def: every instruction but a jump leaves its value in an
+    // accumulator as well as in its register, and a variant that takes an operand from the
+    // accumulator keeps a chain of operations out of memory.
     enum Code : unsigned char {
-#define ZORVAN_CODE(name) name,
-        ZORVAN_INSTRUCTIONS(ZORVAN_CODE, ZORVAN_CODE)
-#undef ZORVAN_CODE
+#define ZORVAN_INSTRUCTION(Code, Operation, from) Code,
+#define ZORVAN_CONTROL(Code) Code,
+#include "instructions.def"
         CodeCount
     };
     // The codes that compute a value come first.
-#define ZORVAN_ONE(name) +1
-#define ZORVAN_NONE(name)
-    static constexpr int ValueCodeCount = 0 ZORVAN_INSTRUCTIONS(ZORVAN_ONE, ZORVAN_NONE);
-#undef ZORVAN_ONE
-#undef ZORVAN_NONE
+    static constexpr int ValueCodeCount = 0
+#define ZORVAN_INSTRUCTION(Code, Operation, from) +1
+#include "instructions.def"
+        ;
     static constexpr bool hasValue(Code code) { return code < ValueCodeCount; }
+    // The operation a code with a value computes, and which operand it takes from the
+    // accumulator.
+    static constexpr BlockStep::Op operation(Code code) { return Operations[code]; }
+    static constexpr OperandSource source(Code code) { return Sources[code]; }
+    // Whether the code reads the operand (one of OperandA, OperandB, OperandC) by address.
+    static constexpr bool addresses(Code code, OperandBit operand)
+    {
+        return hasValue(code) && (operationTraits[Operations[code]].operands & operand)
+            && Sources[code] != (operand == OperandA ? FromA : operand == OperandB ? FromB : FromC);
+    }
 
     struct Instruction
     {
@@ -94,7 +72,7 @@ public:
             const Instruction* target;
             int n;
         };
-        UnaryFunction fn; // the fused forms
+        UnaryFunction fn; // every call: Sin, Cos, Call1 and the fused forms
         Code code;
         unsigned char kind; // a HandlerKind
     };
@@ -157,6 +135,14 @@ public:
 
 private:
     friend class Compiler;
+    static constexpr BlockStep::Op Operations[] = {
+#define ZORVAN_INSTRUCTION(Code, Operation, from) BlockStep::Operation,
+#include "instructions.def"
+    };
+    static constexpr OperandSource Sources[] = {
+#define ZORVAN_INSTRUCTION(Code, Operation, from) from,
+#include "instructions.def"
+    };
     struct FormatCheck
     {
         const Cn* cn;

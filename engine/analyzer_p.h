@@ -1,0 +1,158 @@
+#ifndef ZORVAN_ANALYZER_P_H
+#define ZORVAN_ANALYZER_P_H
+
+#include "analyzer.h"
+#include "ast.h"
+#include "bulk.h"
+#include "compiler.h"
+#include "expression_p.h"
+#include "interpreter.h"
+
+#include <QPair>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+namespace Zorvan {
+
+// The state behind an Analyzer. Its work is spread over files along its seams: typing and the
+// public calls (analyzer.cpp), the compiled program and its one-point run
+// (analyzerrun.cpp), runs over blocks of points (analyzerblocks.cpp) and the reused result
+// objects (analyzerresults.cpp).
+class AnalyzerPrivate
+{
+public:
+    QSharedPointer<Variables> variables;
+    Expression expression;
+    Diagnostics errors;
+    bool valid = false; // parsed and typed; evaluation errors do not clear it
+    ExpressionType type;
+    quint64 typeRevision = 0;
+
+    QVector<Object*> stack;
+    Eval::Program program;
+    // The store revision the program was compiled at; 0 (no store has it) when the expression
+    // or the stack changed since.
+    quint64 programRevision = 0;
+    // The program's revision while the program is valid, gives a number and checks only real
+    // formats, else 0: the one compare (with the format test, for a program that checks formats
+    // at all) that lets calculateLambda take its fast path.
+    quint64 fastRevision = 0;
+    bool checksFormats = false;
+
+    AnalyzerPrivate() { makeNumber(); }
+
+    // The program as steps over blocks of points (see planBlocks), made again when the program
+    // or the set of stack entries that take values changes.
+    struct BlockPlan
+    {
+        bool valid = false;
+        quint64 generation = 0;               // the program's (see programGeneration)
+        QVector<Eval::BlockStep> steps;
+        int scratchRows = 0;                  // rows the steps write
+        QVector<QPair<int, int>> arguments;   // (row, stack entry)
+        QVector<QPair<int, const double*>> constants; // (row, the value read in place)
+        QVector<int> results;                 // the row of each result
+        int rowCount = 0;
+        QVector<const Cn*> bound;             // the entries that took values when made
+    };
+    BlockPlan blockPlan;
+    quint64 programGeneration = 0; // counts the compilations
+    std::vector<double> blockRows;
+    static const int BlockPoints = 128;
+
+    bool planBlocks(const QVector<const Cn*>& bound);
+
+    // The objects behind the results of calculateLambda, reused while no caller holds them.
+    // The number result always exists.
+    std::shared_ptr<Ast::Node> numberNode;
+    Expression numberResult;
+    std::shared_ptr<Ast::Node> vectorNode;
+    std::vector<std::shared_ptr<Ast::Node>> components;
+    Expression vectorResult;
+    Expression otherResult;
+
+    // Each message once.
+    void addError(const Diagnostic& error)
+    {
+        for (const Diagnostic& e : errors) {
+            if (e.message == error.message)
+                return;
+        }
+        errors.append(error);
+    }
+
+    // The lambda's parameters and body; a plain expression is a body without parameters.
+    const Ast::Node* body(QStringList* params) const
+    {
+        const Ast::Node* tree = expression.tree().get();
+        if (tree && tree->kind == Ast::Kind::Lambda && !tree->children.isEmpty()) {
+            *params = tree->bvars;
+            return tree->children.first().get();
+        }
+        params->clear();
+        return tree;
+    }
+
+    void retype();
+    void prepareProgram(const void* const* handlers);
+
+    bool mayReuse(const Expression& result, const std::shared_ptr<Ast::Node>& node) const
+    {
+        return result.d && result.d->ref.loadRelaxed() == 1 && node.use_count() == 2;
+    }
+
+    // Writes a number updated in place: its node and the copy in its expression that toReal()
+    // reads.
+    static void writeNumber(Ast::Node* node, Expression& number, double value, Cn::ValueFormat format)
+    {
+        node->value = value;
+        node->format = format;
+        Detail::ExpressionHead* head = number.d.data();
+        head->number = value;
+        head->format = format;
+    }
+
+    void setNumber(double value, Cn::ValueFormat format)
+    {
+        writeNumber(numberNode.get(), numberResult, value, format);
+    }
+
+    // Out of line, which keeps calculateLambda's frame small.
+    Q_NEVER_INLINE const Expression& publishNumber(double value, Cn::ValueFormat format);
+
+    void makeNumber();
+    void vectorOf(int size);
+
+    void setComponent(int i, double value, Cn::ValueFormat format);
+
+    // Out of line, which keeps calculateLambda's frame small.
+    Q_NEVER_INLINE const Expression& publishProgramVector();
+
+    const Expression& publishValue(const Eval::Value& value);
+    bool interpret(const QVector<double>* override, Eval::Value& out, Diagnostic* error);
+
+    // Out of line, which keeps calculateLambda's frame small.
+    Q_NEVER_INLINE const Expression& interpretLambda();
+
+    Q_NEVER_INLINE bool prepareRun(const void* const* handlers);
+
+    // The result of a compiled run. A reused number already has the program's format (set when
+    // it was compiled, or by publishNumber), so only the values are written. Its tree is only
+    // reachable through tree(), which marks it, or through a copy of the expression.
+    const Expression& publishResult(double value)
+    {
+        const Detail::ExpressionHead* head = numberResult.d.data();
+        if (Q_LIKELY(head->ref.loadRelaxed() == 1 && head->treeHandedOut.loadRelaxed() == 0)) {
+            numberNode->value = value;
+            numberResult.d->number = value;
+            return numberResult;
+        }
+        return publishNumber(value, program.scalarFormat());
+    }
+};
+
+} // namespace Zorvan
+
+#endif
