@@ -395,7 +395,9 @@ void TestParser::tolerantTokens_data()
     QTest::newRow("words and symbols") << "1!=2 and not b" << "num:1 op:!= num:2 op:and op:not name:b";
     QTest::newRow("range and piecewise") << "piecewise{1<2?-5,?0};sum(k:k=1..3)"
         << "name:piecewise { num:1 op:< num:2 ? op:- num:5 , ? num:0 } ; name:sum ( name:k : name:k op:= num:1 .. num:3 )";
-    QTest::newRow("goes on after an unknown character") << "x\u00b2+\u0663" << "name:x error:\u00b2 op:+ error:\u0663";
+    QTest::newRow("goes on after an unknown character") << "x\u207b+\u0663" << "name:x error:\u207b op:+ error:\u0663";
+    QTest::newRow("notations") << "|x|\u00b7y\u00b2\u207b\u00b9\u00d72\u00f7\u03b8"
+        << "| name:x | op:\u00b7 name:y sup:\u00b2 sup:\u207b\u00b9 op:\u00d7 num:2 op:\u00f7 name:\u03b8";
     QTest::newRow("comments are tokens") << "x // a // + 1 // open" << "name:x comment:// a // op:+ num:1 comment!:// open";
     QTest::newRow("letter beyond the BMP") << "2*\U0001d465" << "num:2 op:* name:\U0001d465";
 }
@@ -413,6 +415,7 @@ void TestParser::tolerantTokens()
         case TokenKind::Operator: return QStringLiteral("op:");
         case TokenKind::Error: return QStringLiteral("error:");
         case TokenKind::Comment: return QStringLiteral("comment:");
+        case TokenKind::Superscript: return QStringLiteral("sup:");
         default: return QString();
         }
     };
