@@ -74,6 +74,42 @@ bool hasTruthValue(const Analyzer& analyzer)
     return probe.calculateLambda().isBoolean();
 }
 
+// The names of `e` that neither it binds nor the store defines.
+QStringList freeNames(const Expression& e, const QSharedPointer<Variables>& variables)
+{
+    Analyzer analyzer(variables);
+    analyzer.setExpression(e);
+    return analyzer.dependenciesToLambda().bvarList();
+}
+
+// The polar angle may be written θ or theta beside p and q. An equation `r = F(θ)` is the polar
+// curve of F; in any other plane formula the angle takes the name its plot types give it: p in
+// an equation, q in a function.
+Expression withPolarAngle(const Expression& e, Dimension dimension, const QSharedPointer<Variables>& variables)
+{
+    if (dimension != Space2D)
+        return e;
+    const QStringList parameters = e.bvarList();
+    if (parameters.size() == 1 && (parameters.first() == QStringLiteral("\u03b8") || parameters.first() == QLatin1String("theta")))
+        return Expression(QStringLiteral("q->(%1)").arg(e.lambdaBody().renamed(parameters.first(), QStringLiteral("q")).toString()));
+    const QStringList names = freeNames(e, variables);
+    if (names.contains(QLatin1String("p")) || names.contains(QLatin1String("q")))
+        return e;
+    QString angle;
+    for (const QString& name : {QStringLiteral("\u03b8"), QStringLiteral("theta")}) {
+        if (names.contains(name))
+            angle = angle.isEmpty() ? name : QString();
+    }
+    if (angle.isEmpty())
+        return e;
+    if (!e.isEquation())
+        return e.renamed(angle, QStringLiteral("q"));
+    const Expression right = e.rightSide();
+    if (e.leftSide().toString() == QLatin1String("r") && !freeNames(right, variables).contains(QLatin1String("r")))
+        return Expression(QStringLiteral("q->(%1)").arg(right.renamed(angle, QStringLiteral("q")).toString()));
+    return e.renamed(angle, QStringLiteral("p"));
+}
+
 } // namespace
 
 // The process-wide factory, made on first use; null once it has been destroyed at exit.
@@ -99,6 +135,7 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
     Expression e = expression;
     if (e.isDeclaration())
         e = e.declarationValue();
+    e = withPolarAngle(e, dimension, variables ? variables : defaultVariables);
     const bool equation = e.isEquation();
     if (equation)
         e = e.equationToFunction();
