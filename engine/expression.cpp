@@ -6,11 +6,13 @@
 #include "lexer.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Zorvan {
 
 using Ast::Kind;
 using Ast::Op;
+using Ast::Node;
 
 namespace {
 
@@ -193,6 +195,74 @@ Expression Expression::equationToFunction() const
             return Expression(Ast::lambda(t->bvars, body.equationToFunction().ownTree()));
     }
     return *this;
+}
+
+Expression Expression::leftSide() const
+{
+    return isEquation() ? Expression(ownTree()->children.at(0)) : Expression();
+}
+
+Expression Expression::rightSide() const
+{
+    return isEquation() ? Expression(ownTree()->children.at(1)) : Expression();
+}
+
+namespace {
+
+// Whether the child `index` of `n` is where `n` binds `name`: the body of a lambda over it, or
+// the body of a sum, product or derivative over it.
+bool binds(const Node* n, int index, const QString& name)
+{
+    switch (n->kind) {
+    case Kind::Lambda: return n->bvars.contains(name);
+    case Kind::Sum: case Kind::Product: case Kind::Diff: return index == 0 && n->name == name;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// Walks the tree with a stack of its own, so that a long chain does not recurse; only the
+// nodes above a renamed one are copied.
+Expression Expression::renamed(const QString& from, const QString& to) const
+{
+    if (!ownTree())
+        return *this;
+    struct Frame { Ast::NodePtr node; int next; QVector<Ast::NodePtr> children; bool changed; };
+    std::vector<Frame> stack;
+    stack.push_back({ownTree(), 0, {}, false});
+    for (;;) {
+        const Node* n = stack.back().node.get();
+        const int i = stack.back().next;
+        if (i < n->children.size()) {
+            ++stack.back().next;
+            const Ast::NodePtr& child = n->children.at(i);
+            if (binds(n, i, from))
+                stack.back().children.append(child);
+            else
+                stack.push_back({child, 0, {}, false});
+            continue;
+        }
+        Ast::NodePtr result = stack.back().node;
+        if (n->kind == Kind::Name && n->name == from) {
+            auto copy = std::make_shared<Node>(*n);
+            copy->name = to;
+            result = copy;
+        } else if (stack.back().changed) {
+            auto copy = std::make_shared<Node>(*n);
+            copy->children = stack.back().children;
+            result = copy;
+        }
+        stack.pop_back();
+        if (stack.empty()) {
+            Expression out(result);
+            out.setComments(comments());
+            return out;
+        }
+        Frame& parent = stack.back();
+        parent.changed = parent.changed || result != parent.node->children.at(parent.next - 1);
+        parent.children.append(result);
+    }
 }
 
 bool Expression::isLambda() const

@@ -69,6 +69,12 @@ public:
 
     bool isEquation() const;
     Expression equationToFunction() const;
+    // An equation's sides; an empty expression for anything else.
+    Expression leftSide() const;
+    Expression rightSide() const;
+
+    // The expression with every free occurrence of the variable `from` named `to`.
+    Expression renamed(const QString& from, const QString& to) const;
 
     bool isLambda() const;
     QStringList bvarList() const;

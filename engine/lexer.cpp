@@ -63,7 +63,7 @@ struct Symbols
             {":=", TokenKind::Assign}, {"->", TokenKind::Arrow}, {"..", TokenKind::DotDot},
             {"(", TokenKind::LParen}, {")", TokenKind::RParen}, {"{", TokenKind::LBrace},
             {"}", TokenKind::RBrace}, {",", TokenKind::Comma}, {";", TokenKind::Semicolon},
-            {"?", TokenKind::Question}, {":", TokenKind::Colon},
+            {"?", TokenKind::Question}, {":", TokenKind::Colon}, {"|", TokenKind::Bar},
         };
         for (const auto& p : punctuation)
             symbols.append({QLatin1String(p.text), p.kind, Ast::Op::None, Ast::Op::None});
@@ -86,10 +86,35 @@ struct Symbols
                 (o.fixity == Language::Fixity::Prefix ? s->prefix : s->infix) = op;
             }
         }
+        // Signs of typeset mathematics, read as the operator they stand for.
+        static const struct { const char* written; const char* meaning; } typeset[] = {
+            {"\xC2\xB7", "*"}, {"\xE2\x8B\x85", "*"}, {"\xC3\x97", "*"}, // · ⋅ ×
+            {"\xC3\xB7", "/"}, {"\xE2\x88\x92", "-"},                     // ÷ −
+        };
+        for (const auto& t : typeset) {
+            for (const Symbol& s : QVector<Symbol>(symbols)) {
+                if (s.text == QLatin1String(t.meaning))
+                    symbols.append({QString::fromUtf8(t.written), s.kind, s.infix, s.prefix});
+            }
+        }
         std::stable_sort(symbols.begin(), symbols.end(),
                          [](const Symbol& a, const Symbol& b) { return a.text.size() > b.text.size(); });
     }
 };
+
+// The digit a superscript character stands for, -1 for the superscript minus, -2 for any
+// other character.
+int superscriptDigit(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2070: return 0;
+    case 0x00B9: return 1;
+    case 0x00B2: return 2;
+    case 0x00B3: return 3;
+    case 0x207B: return -1;
+    default: return c.unicode() >= 0x2074 && c.unicode() <= 0x2079 ? c.unicode() - 0x2070 : -2;
+    }
+}
 
 const Symbols& symbolTable()
 {
@@ -119,6 +144,7 @@ private:
     Token comment();
     Token number();
     Token name();
+    Token superscript();
     Token symbol();
     Token error(const QString& message) const;
 
@@ -162,10 +188,31 @@ Token Lexer::next()
             t = number();
         else if (isNameStart(codePointAt(m_text, m_pos, &units)))
             t = name();
+        else if (superscriptDigit(c) >= 0 || (superscriptDigit(c) == -1 && superscriptDigit(at(m_pos + 1)) >= 0))
+            t = superscript();
         else
             t = symbol();
     }
     t.column = column(start);
+    return t;
+}
+
+// superscript := ['⁻'] superscript-digit { superscript-digit }
+// The whole exponent of a power written `x²` or `x⁻¹`.
+Token Lexer::superscript()
+{
+    Token t;
+    t.kind = TokenKind::Superscript;
+    t.position = m_pos;
+    t.integer = true;
+    const bool negative = superscriptDigit(at(m_pos)) == -1;
+    if (negative)
+        ++m_pos;
+    for (int digit; (digit = superscriptDigit(at(m_pos))) >= 0; ++m_pos)
+        t.value = t.value * 10 + digit;
+    if (negative)
+        t.value = -t.value;
+    t.length = m_pos - t.position;
     return t;
 }
 

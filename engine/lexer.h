@@ -18,7 +18,7 @@ struct Token
     int position = 0;   // 0-based index of the first UTF-16 unit
     int column = 0;     // 1-based column in code points, as messages give it
     int length = 0;
-    double value = 0.;  // numbers
+    double value = 0.;  // numbers and superscripts
     bool integer = false; // numbers written with digits only
     QString text;       // names, and the message of an error token or of a comment left open
     Ast::Op infix = Ast::Op::None;  // Operator tokens: the infix or postfix operator spelled so

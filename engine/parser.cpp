@@ -60,6 +60,7 @@ private:
     QString tokenText(const Token& t) const { return m_text.mid(t.position, t.length); }
 
     NodePtr expression(int level);
+    NodePtr operators(NodePtr left, int level);
     Op infixOp(const Token& t) const;
     NodePtr prefix();
     NodePtr primary();
@@ -68,6 +69,9 @@ private:
     NodePtr function(const Token& t, const Language::Function* builtin);
     bool lambdaAhead() const;
     NodePtr lambda();
+    bool definitionAhead() const;
+    NodePtr definition();
+    NodePtr absolute(const Token& open);
     bool parameterName(const Token& t, QString* name);
     NodePtr vector(const Token& t);
     NodePtr piecewise(const Token& t);
@@ -78,7 +82,17 @@ private:
     const QVector<Token>& m_tokens;
     int m_pos = 0;
     int m_depth = 0;
+    int m_bars = 0; // absolute values open in the current bracket
     Diagnostic m_error;
+};
+
+// Brackets start afresh: a '|' inside `(...)` never closes a bar opened outside them.
+struct BarsReset
+{
+    explicit BarsReset(int& bars) : bars(bars), saved(bars) { bars = 0; }
+    ~BarsReset() { bars = saved; }
+    int& bars;
+    int saved;
 };
 
 // Keeps the first error only: later ones are usually its consequences.
@@ -123,13 +137,15 @@ bool Parser::deeper()
     return false;
 }
 
-// statement := name ':=' expression | expression
+// statement := name ':=' expression | definition | expression
 NodePtr Parser::statement()
 {
     if (peek().kind == TokenKind::End)
         return fail(QCoreApplication::tr("The formula is empty"), peek());
     NodePtr result;
-    if (peek().kind == TokenKind::Name && peek(1).kind == TokenKind::Assign) {
+    if (definitionAhead()) {
+        result = definition();
+    } else if (peek().kind == TokenKind::Name && peek(1).kind == TokenKind::Assign) {
         const Token& name = advance();
         if (Language::isReservedWord(name.text))
             return fail(QCoreApplication::tr("'%1' is a reserved word and cannot be declared").arg(name.text), name);
@@ -155,10 +171,14 @@ Op Parser::infixOp(const Token& t) const
 {
     if (t.kind == TokenKind::Operator)
         return t.infix;
-    if (t.kind != TokenKind::Name && t.kind != TokenKind::LParen)
+    // A '|' after an operand closes an absolute value when one is open, and starts one
+    // (a product: 2|x|) when none is.
+    const bool opensBar = t.kind == TokenKind::Bar && m_bars == 0;
+    if (t.kind != TokenKind::Name && t.kind != TokenKind::LParen && !opensBar)
         return Op::None;
     const TokenKind before = m_pos > 0 ? m_tokens.at(m_pos - 1).kind : TokenKind::End;
-    return before == TokenKind::Number || before == TokenKind::RParen ? Op::Times : Op::None;
+    return before == TokenKind::Number || before == TokenKind::RParen || before == TokenKind::Superscript
+        ? Op::Times : Op::None;
 }
 
 // expression(level) := prefix { operator-of-level->=level [operand] }
@@ -174,11 +194,31 @@ NodePtr Parser::expression(int level)
         return nullptr;
     if (level == LambdaLevel && lambdaAhead())
         return lambda();
+    return operators(prefix(), level);
+}
 
-    NodePtr left = prefix();
+// The operators of `level` or tighter that follow the operand `left`.
+NodePtr Parser::operators(NodePtr left, int level)
+{
     std::shared_ptr<Node> open; // the n-ary node that may take more operands
     while (left) {
         const Token& t = peek();
+        if (t.kind == TokenKind::Superscript) {
+            // x² is x^2, binding as a power does.
+            if (Language::PowerLevel < level)
+                break;
+            advance();
+            if (!deeper())
+                return nullptr;
+            auto exponent = makeNode(Kind::Number, Op::None, t);
+            exponent->value = t.value;
+            exponent->format = Cn::Integer;
+            auto power = makeNode(Kind::Apply, Op::Power, t);
+            power->children = {left, exponent};
+            left = power;
+            open = nullptr;
+            continue;
+        }
         const Op op = infixOp(t);
         const Language::Operator* info = Ast::operatorEntry(op);
         if (!info || info->precedence < level)
@@ -230,12 +270,25 @@ NodePtr Parser::prefix()
     const Op op = plus ? Op::Negate : t.prefix;
     advance();
     const bool literal = peek().kind == TokenKind::Number;
-    // A sign and the parentheses right after it, as `-(-x)` is printed, are one level of
-    // nesting: the printed text of a deep tree reads back within the limit.
-    const bool group = peek().kind == TokenKind::LParen;
-    m_depth -= group;
-    NodePtr operand = expression(Ast::operatorEntry(op)->precedence + 1);
-    m_depth += group;
+    const int level = Ast::operatorEntry(op)->precedence + 1;
+    NodePtr operand;
+    if (peek().kind == TokenKind::LParen) {
+        // A group right after a sign, as the printer writes `-(-x)`, is read here: one level
+        // of nesting and of recursion less than through primary(), so that the printed text
+        // of a deep chain of signs reads back within the limit.
+        const int savedDepth = m_depth;
+        advance();
+        NodePtr inner;
+        {
+            const BarsReset reset(m_bars);
+            inner = expression(LambdaLevel);
+        }
+        if (inner && expect(TokenKind::RParen, ")"))
+            operand = operators(inner, level);
+        m_depth = savedDepth;
+    } else {
+        operand = expression(level);
+    }
     if (!operand || plus)
         return operand;
     if (op == Op::Negate && literal && operand->kind == Kind::Number) {
@@ -251,7 +304,7 @@ NodePtr Parser::prefix()
     return n;
 }
 
-// primary := number | '(' expression ')' | word
+// primary := number | '(' expression ')' | '|' expression '|' | word
 NodePtr Parser::primary()
 {
     const Token& t = advance();
@@ -263,11 +316,14 @@ NodePtr Parser::primary()
         return n;
     }
     case TokenKind::LParen: {
+        const BarsReset reset(m_bars);
         NodePtr inner = expression(LambdaLevel);
         if (!inner || !expect(TokenKind::RParen, ")"))
             return nullptr;
         return inner;
     }
+    case TokenKind::Bar:
+        return absolute(t);
     case TokenKind::Name:
         return word(t);
     default:
@@ -308,6 +364,7 @@ NodePtr Parser::word(const Token& t)
 // args := expression { ',' expression } ')'
 bool Parser::arguments(QVector<NodePtr>* args)
 {
+    const BarsReset reset(m_bars);
     for (;;) {
         NodePtr arg = expression(LambdaLevel);
         if (!arg)
@@ -401,9 +458,83 @@ NodePtr Parser::lambda()
     return n;
 }
 
+// absolute := '|' expression '|'
+// An operand right after the closing bar is refused: in `|x|y|` that bar could as well open a
+// second absolute value, and the parser does not guess.
+NodePtr Parser::absolute(const Token& open)
+{
+    ++m_bars;
+    NodePtr inner = expression(LambdaLevel);
+    --m_bars;
+    if (!inner || !expect(TokenKind::Bar, "|"))
+        return nullptr;
+    const Token& close = m_tokens.at(m_pos - 1);
+    switch (peek().kind) {
+    case TokenKind::Name: case TokenKind::Number: case TokenKind::LParen: case TokenKind::Bar:
+        return fail(QCoreApplication::tr("The '|' at column %1 could close or open an absolute value: "
+                                         "write abs(...), or '*' for a product").arg(close.column), close);
+    default:
+        break;
+    }
+    auto n = makeNode(Kind::Apply, Op::Abs, open);
+    n->length = close.position + close.length - open.position;
+    n->children.append(inner);
+    return n;
+}
+
+// True at `name ( name {, name} ) =` and `... ) :=` where the name is no built-in function or
+// other word of the language.
+bool Parser::definitionAhead() const
+{
+    if (peek().kind != TokenKind::Name || peek(1).kind != TokenKind::LParen
+        || Language::isReservedWord(peek().text))
+        return false;
+    for (int i = 2;; i += 2) {
+        if (peek(i).kind != TokenKind::Name)
+            return false;
+        if (peek(i + 1).kind == TokenKind::RParen) {
+            const Token& after = peek(i + 2);
+            return after.kind == TokenKind::Assign || (after.kind == TokenKind::Operator && after.infix == Op::Eq);
+        }
+        if (peek(i + 1).kind != TokenKind::Comma)
+            return false;
+    }
+}
+
+// definition := name '(' name {',' name} ')' ('=' | ':=') expression
+// `f(x) = x^2` declares f := x->x^2.
+NodePtr Parser::definition()
+{
+    const Token& name = advance();
+    auto lambda = makeNode(Kind::Lambda, Op::None, peek());
+    advance(); // '('
+    while (peek().kind != TokenKind::RParen) {
+        const Token& t = advance();
+        if (t.kind != TokenKind::Name)
+            continue; // ',', already checked by definitionAhead()
+        QString parameter;
+        if (!parameterName(t, &parameter))
+            return nullptr;
+        if (lambda->bvars.contains(parameter))
+            return fail(QCoreApplication::tr("The parameter '%1' appears twice").arg(parameter), t);
+        lambda->bvars.append(parameter);
+    }
+    advance(); // ')'
+    advance(); // '=' or ':='
+    NodePtr body = expression(LambdaLevel);
+    if (!body)
+        return nullptr;
+    lambda->children.append(body);
+    auto declaration = makeNode(Kind::Declaration, Op::None, name);
+    declaration->name = name.text;
+    declaration->children.append(lambda);
+    return declaration;
+}
+
 // vector := 'vector' '{' expression {',' expression} '}'
 NodePtr Parser::vector(const Token& t)
 {
+    const BarsReset reset(m_bars);
     if (!expect(TokenKind::LBrace, "{"))
         return nullptr;
     auto n = makeNode(Kind::Vector, Op::None, t);
@@ -425,6 +556,7 @@ NodePtr Parser::vector(const Token& t)
 // piece := condition '?' expression
 NodePtr Parser::piecewise(const Token& t)
 {
+    const BarsReset reset(m_bars);
     if (!expect(TokenKind::LBrace, "{"))
         return nullptr;
     auto n = makeNode(Kind::Piecewise, Op::None, t);
@@ -461,6 +593,7 @@ NodePtr Parser::piecewise(const Token& t)
 // series := ('sum' | 'product') '(' expression ':' name '=' expression '..' expression ')'
 NodePtr Parser::series(const Token& t, Kind kind)
 {
+    const BarsReset reset(m_bars);
     if (!expect(TokenKind::LParen, "("))
         return nullptr;
     auto n = makeNode(kind, Op::None, t);
@@ -481,6 +614,7 @@ NodePtr Parser::series(const Token& t, Kind kind)
 // diff := 'diff' '(' expression ':' name ')'
 NodePtr Parser::diff(const Token& t)
 {
+    const BarsReset reset(m_bars);
     if (!expect(TokenKind::LParen, "("))
         return nullptr;
     auto n = makeNode(Kind::Diff, Op::None, t);

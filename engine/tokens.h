@@ -14,7 +14,9 @@ enum class TokenKind : unsigned char {
     End, Error, Number, Name, Operator,
     Assign, Arrow, LParen, RParen, LBrace, RBrace,
     Comma, Semicolon, Question, Colon, DotDot,
-    Comment
+    Comment,
+    Bar,        // `|`, around an absolute value
+    Superscript // a run of superscript digits, `²` or `⁻¹`: a power
 };
 
 // A token as the engine's lexer reads it: its kind and the UTF-16 units it covers. An Error

@@ -106,6 +106,20 @@ QVector<OperatorsModel::Entry> OperatorsModel::languageEntries()
             entries.append(e);
         }
     }
+    // What the lexer and the parser read beside the table's own spellings.
+    static const struct { const char* name; const char* description; const char* example; } notations[] = {
+        {"\xCE\xB8", QT_TRANSLATE_NOOP("Zorvan::Language", "The polar angle, as p and q: r=1+cos(\xCE\xB8) is a polar curve"), "r=1+cos(\xCE\xB8)"},
+        {"theta", QT_TRANSLATE_NOOP("Zorvan::Language", "The polar angle, as p and q: r=1+cos(theta) is a polar curve"), "r=1+cos(theta)"},
+        {"|x|", QT_TRANSLATE_NOOP("Zorvan::Language", "Absolute value, as abs(x); bars nest: ||x|-1|"), "||x|-1|"},
+        {"\xC2\xB2", QT_TRANSLATE_NOOP("Zorvan::Language", "Power with superscript digits: x\xC2\xB2 is x^2, x\xE2\x81\xBB\xC2\xB9 is x^-1"), "x\xC2\xB2+x\xC2\xB3"},
+        {"f(x)=", QT_TRANSLATE_NOOP("Zorvan::Language", "Function definition, as f := x->..."), "f(x)=x^2+1"},
+        {"\xC2\xB7", QT_TRANSLATE_NOOP("Zorvan::Language", "Multiplication, as *"), "2\xC2\xB7x"},
+        {"\xC3\x97", QT_TRANSLATE_NOOP("Zorvan::Language", "Multiplication, as *"), "2\xC3\x97x"},
+        {"\xC3\xB7", QT_TRANSLATE_NOOP("Zorvan::Language", "Division, as /"), "x\xC3\xB7" "2"},
+        {"\xE2\x88\x92", QT_TRANSLATE_NOOP("Zorvan::Language", "Subtraction and negation, as -"), "1\xE2\x88\x92x"},
+    };
+    for (const auto& n : notations)
+        entries.append(Entry{NotationKind, utf8(n.name), Language::description(n.description), {}, {}, utf8(n.example)});
     return entries;
 }
 

@@ -14,7 +14,7 @@ namespace Zorvan {
 class Variables;
 
 // The catalogue of what a formula can name: every built-in function, operator, keyword and
-// constant of the language, then the variables of a store. Column 0 is the name to complete,
+// constant of the language, the notations read as them, then the variables of a store. Column 0 is the name to complete,
 // column 1 a one-line description, column 2 the parameters (the call's signature), column 3 an
 // example.
 class ZORVANGUI_EXPORT OperatorsModel : public QAbstractTableModel
@@ -22,7 +22,8 @@ class ZORVANGUI_EXPORT OperatorsModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { NameColumn = 0, DescriptionColumn, ParametersColumn, ExampleColumn, ColumnCount };
-    enum Kind { FunctionKind, OperatorKind, KeywordKind, ConstantKind, VariableKind };
+    // NotationKind: another way to write a form of the language (|x|, x², θ, ×).
+    enum Kind { FunctionKind, OperatorKind, KeywordKind, ConstantKind, VariableKind, NotationKind };
     // The row's Kind, for every column.
     static const int KindRole = Qt::UserRole + 1;
 

@@ -1072,6 +1072,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>nothing of &apos;%1&apos; lies in this window</source>
         <translation>nichts von &apos;%1&apos; liegt in diesem Fenster</translation>
     </message>
+    <message>
+        <source>The &apos;|&apos; at column %1 could close or open an absolute value: write abs(...), or &apos;*&apos; for a product</source>
+        <translation>Das &apos;|&apos; in Spalte %1 kann einen Betrag schließen oder öffnen: schreiben Sie abs(...) oder &apos;*&apos; für ein Produkt</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1829,6 +1833,38 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>The derivative of the body by x, as a function of x</source>
         <translation>Die Ableitung des Rumpfs nach x, als Funktion von x</translation>
+    </message>
+    <message>
+        <source>The polar angle, as p and q: r=1+cos(θ) is a polar curve</source>
+        <translation>Der Polarwinkel, wie p und q: r=1+cos(θ) ist eine Polarkurve</translation>
+    </message>
+    <message>
+        <source>The polar angle, as p and q: r=1+cos(theta) is a polar curve</source>
+        <translation>Der Polarwinkel, wie p und q: r=1+cos(theta) ist eine Polarkurve</translation>
+    </message>
+    <message>
+        <source>Absolute value, as abs(x); bars nest: ||x|-1|</source>
+        <translation>Betrag, wie abs(x); Betragsstriche lassen sich schachteln: ||x|-1|</translation>
+    </message>
+    <message>
+        <source>Power with superscript digits: x² is x^2, x⁻¹ is x^-1</source>
+        <translation>Potenz mit hochgestellten Ziffern: x² ist x^2, x⁻¹ ist x^-1</translation>
+    </message>
+    <message>
+        <source>Function definition, as f := x-&gt;...</source>
+        <translation>Funktionsdefinition, wie f := x-&gt;...</translation>
+    </message>
+    <message>
+        <source>Multiplication, as *</source>
+        <translation>Multiplikation, wie *</translation>
+    </message>
+    <message>
+        <source>Division, as /</source>
+        <translation>Division, wie /</translation>
+    </message>
+    <message>
+        <source>Subtraction and negation, as -</source>
+        <translation>Subtraktion und Vorzeichen, wie -</translation>
     </message>
 </context>
 <context>

@@ -145,6 +145,34 @@ Expression explicitForm(const Expression& equation, Dimension dimension,
     return Expression();
 }
 
+// The polar angle may be written θ or theta beside p and q. An equation `r = F(θ)` is the polar
+// curve of F; in any other plane formula the angle takes the name its plot types give it: p in
+// an equation, q in a function.
+Expression withPolarAngle(const Expression& e, Dimension dimension, const QSharedPointer<Variables>& variables)
+{
+    if (dimension != Space2D)
+        return e;
+    const QStringList parameters = e.bvarList();
+    if (parameters.size() == 1 && (parameters.first() == QStringLiteral("\u03b8") || parameters.first() == QLatin1String("theta")))
+        return Expression(QStringLiteral("q->(%1)").arg(e.lambdaBody().renamed(parameters.first(), QStringLiteral("q")).toString()));
+    const QStringList names = freeVariables(e, variables);
+    if (names.contains(QLatin1String("p")) || names.contains(QLatin1String("q")))
+        return e;
+    QString angle;
+    for (const QString& name : {QStringLiteral("\u03b8"), QStringLiteral("theta")}) {
+        if (names.contains(name))
+            angle = angle.isEmpty() ? name : QString();
+    }
+    if (angle.isEmpty())
+        return e;
+    if (!e.isEquation())
+        return e.renamed(angle, QStringLiteral("q"));
+    const Expression right = e.rightSide();
+    if (e.leftSide().toString() == QLatin1String("r") && !freeVariables(right, variables).contains(QLatin1String("r")))
+        return Expression(QStringLiteral("q->(%1)").arg(right.renamed(angle, QStringLiteral("q")).toString()));
+    return e.renamed(angle, QStringLiteral("p"));
+}
+
 } // namespace
 
 // The process-wide factory, made on first use; null once it has been destroyed at exit.
@@ -171,6 +199,7 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
     if (e.isDeclaration())
         e = e.declarationValue();
     const QSharedPointer<Variables>& store = variables ? variables : defaultVariables;
+    e = withPolarAngle(e, dimension, store);
     // y = F(x) and its kin are the graphs of F, drawn as the bare formula would be.
     const Expression explicitFunction = e.isEquation() ? explicitForm(e, dimension, store) : Expression();
     bool equation = e.isEquation() && explicitFunction.isEmpty();

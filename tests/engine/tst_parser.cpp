@@ -2,7 +2,9 @@
 #include <Zorvan/expression.h>
 #include "parser.h"
 #include "printer.h"
+#include <Zorvan/analyzer.h>
 #include <Zorvan/tokens.h>
+#include <Zorvan/variables.h>
 #include "frontend_formulas.h"
 
 #include <QtTest>
@@ -76,6 +78,8 @@ private slots:
     void columnsAndComments();
     void tolerantTokens_data();
     void tolerantTokens();
+    void notations_data();
+    void notations();
 };
 
 void TestParser::tree_data()
@@ -239,6 +243,17 @@ void TestParser::errors_data()
                                         << "The branch '? value' must be the last one of a piecewise (column 13)";
     QTest::newRow("sum without range") << "sum(k : k=1)" << "Unexpected ')' at column 12, expected '..'";
     QTest::newRow("semicolon") << "x; y" << "Unexpected ';' at column 2";
+    QTest::newRow("bar that could close or open") << "|x|y|"
+        << "The '|' at column 3 could close or open an absolute value: write abs(...), or '*' for a product";
+    QTest::newRow("bars side by side") << "|x||y|"
+        << "The '|' at column 3 could close or open an absolute value: write abs(...), or '*' for a product";
+    QTest::newRow("bar not closed") << "||x|-1" << "Missing '|' at the end of the formula";
+    QTest::newRow("empty bars") << "1+||" << "Unexpected end of the formula";
+    QTest::newRow("superscript minus alone") << "x\u207b" << "Unexpected character '\u207b' at column 2";
+    QTest::newRow("superscript without an operand") << "\u00b2" << "Unexpected '\u00b2' at column 1";
+    QTest::newRow("definition with a repeated parameter") << "f(x, x) = x" << "The parameter 'x' appears twice";
+    QTest::newRow("definition with a constant parameter") << "f(pi) = 2" << "'pi' cannot be a parameter name (column 3)";
+    QTest::newRow("definition without a body") << "f(x) =" << "Unexpected end of the formula";
     // Columns count code points; a letter beyond the Basic Multilingual Plane is one column
     // and appears in a message as itself.
     QTest::newRow("column after a wide letter") << QString::fromUtf8("\U0001D465 + )") << "Unexpected ')' at column 5";
@@ -285,6 +300,9 @@ void TestParser::errorPositions_data()
     QTest::newRow("duplicate parameter") << "(x, x) -> x" << 4 << 1;
     QTest::newRow("otherwise not last") << "piecewise { ? 1, x ? 2 }" << 12 << 1;
     QTest::newRow("semicolon") << "x; y" << 1 << 1;
+    QTest::newRow("ambiguous bar") << "1+|x|y|" << 4 << 1;
+    QTest::newRow("ambiguous bar in a call") << "sin(|2|x||)" << 6 << 1;
+    QTest::newRow("repeated parameter of a definition") << "f(x, x)=1" << 5 << 1;
     // Positions count UTF-16 units, columns code points.
     QTest::newRow("after a wide letter") << QString::fromUtf8("\U0001D465 + )") << 5 << 1;
     QTest::newRow("wide character") << QString::fromUtf8("1 + \U0001D11E") << 4 << 2;
@@ -395,7 +413,9 @@ void TestParser::tolerantTokens_data()
     QTest::newRow("words and symbols") << "1!=2 and not b" << "num:1 op:!= num:2 op:and op:not name:b";
     QTest::newRow("range and piecewise") << "piecewise{1<2?-5,?0};sum(k:k=1..3)"
         << "name:piecewise { num:1 op:< num:2 ? op:- num:5 , ? num:0 } ; name:sum ( name:k : name:k op:= num:1 .. num:3 )";
-    QTest::newRow("goes on after an unknown character") << "x\u00b2+\u0663" << "name:x error:\u00b2 op:+ error:\u0663";
+    QTest::newRow("goes on after an unknown character") << "x\u207b+\u0663" << "name:x error:\u207b op:+ error:\u0663";
+    QTest::newRow("notations") << "|x|\u00b7y\u00b2\u207b\u00b9\u00d72\u00f7\u03b8"
+        << "| name:x | op:\u00b7 name:y sup:\u00b2 sup:\u207b\u00b9 op:\u00d7 num:2 op:\u00f7 name:\u03b8";
     QTest::newRow("comments are tokens") << "x // a // + 1 // open" << "name:x comment:// a // op:+ num:1 comment!:// open";
     QTest::newRow("letter beyond the BMP") << "2*\U0001d465" << "num:2 op:* name:\U0001d465";
 }
@@ -413,6 +433,7 @@ void TestParser::tolerantTokens()
         case TokenKind::Operator: return QStringLiteral("op:");
         case TokenKind::Error: return QStringLiteral("error:");
         case TokenKind::Comment: return QStringLiteral("comment:");
+        case TokenKind::Superscript: return QStringLiteral("sup:");
         default: return QString();
         }
     };
@@ -430,6 +451,69 @@ void TestParser::tolerantTokens()
     QCOMPARE(got.join(QLatin1Char(' ')), tokens);
     if (!firstError.isEmpty())
         QCOMPARE(parse(text).errors.value(0), firstError);
+}
+
+void TestParser::notations_data()
+{
+    QTest::addColumn<QString>("text");    // statements separated by ';', the last one printed
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("value");   // of the last statement, x being -2
+
+    QTest::newRow("bars") << "|x|" << "abs(x)" << "2";
+    QTest::newRow("nested bars") << "||x|-3|" << "abs(abs(x)-3)" << "1";
+    QTest::newRow("bars around a sign") << "|-x-1|" << "abs(-x-1)" << "1";
+    QTest::newRow("number before bars") << "2|x-1|" << "2*abs(x-1)" << "6";
+    QTest::newRow("bars in a call in bars") << "|max(|x|, 1)|^2" << "abs(max(abs(x), 1))^2" << "4";
+    QTest::newRow("bar inside brackets starts afresh") << "|(2|x|)|" << "abs(2*abs(x))" << "4";
+    QTest::newRow("square") << "x\u00b2" << "x^2" << "4";
+    QTest::newRow("cube after a number") << "3x\u00b3" << "3*x^3" << "-24";
+    QTest::newRow("sign looser than a superscript") << "-x\u00b2" << "-x^2" << "-4";
+    QTest::newRow("superscript in an exponent") << "2^x\u00b2" << "2^x^2" << "16";
+    QTest::newRow("negative superscript") << "x\u207b\u00b9" << "x^-1" << "-0.5";
+    QTest::newRow("two digits") << "(x/2)\u00b9\u2070" << "(x/2)^10" << "1";
+    QTest::newRow("product after a superscript") << "x\u00b2x" << "x^2*x" << "-8";
+    QTest::newRow("typeset signs") << "3\u00b74\u00d7x\u00f76\u2212\u2212x" << "3*4*x/6-(-x)" << "-6";
+    QTest::newRow("pi") << "\u03c0\u00b7x" << "pi*x" << QString::number(-2 * M_PI, 'g', 17);
+    QTest::newRow("theta is a name") << "1+cos(\u03b8)" << "1+cos(\u03b8)" << QString();
+    QTest::newRow("definition") << "f(x)=x^2+1; f(3)" << "f(3)" << "10";
+    QTest::newRow("definition printed") << "f(x)=x^2+1" << "f := x->x^2+1" << QString();
+    QTest::newRow("definition of two") << "g(a, b) := a*b; g(x, 3)" << "g(x, 3)" << "-6";
+    QTest::newRow("built-in stays an equation") << "sin(x)=0.5" << "sin(x)=0.5" << QString();
+    QTest::newRow("call with an expression stays an equation") << "f(x+1)=2" << "f(x+1)=2" << QString();
+    QTest::newRow("recursive definition") << "f(n)=piecewise{n<1?0,?n+f(n-1)}; f(4)" << "f(4)" << "10";
+    QTest::newRow("definition that never ends") << "f(n)=f(n)+1; f(1)" << "f(1)" << "recursion too deep";
+    QTest::newRow("name that refers to itself") << "a := a+1" << "a := a+1" << "The variable 'a' has no value";
+}
+
+// The notations of typed and typeset mathematics read as the language's own forms, print as
+// those forms and give their values.
+void TestParser::notations()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, printed);
+    QFETCH(QString, value);
+    const auto store = QSharedPointer<Variables>::create();
+    store->modify(QStringLiteral("x"), -2.);
+    const QStringList statements = text.split(QLatin1Char(';'));
+    Expression last;
+    Expression result;
+    QString error;
+    for (const QString& statement : statements) {
+        last = Expression(statement);
+        QVERIFY2(last.isCorrect(), qPrintable(statement + QLatin1String(": ") + last.error().join(QLatin1Char('|'))));
+        Analyzer analyzer(store);
+        analyzer.setExpression(last);
+        result = analyzer.calculate();
+        error = analyzer.errors().value(0);
+    }
+    QCOMPARE(last.toString(), printed);
+    QVERIFY(Expression(printed) == last);
+    bool number = false;
+    const double expected = value.toDouble(&number);
+    if (number)
+        QCOMPARE(result.toReal().value(), expected);
+    else if (!value.isNull())
+        QCOMPARE(error, value);
 }
 
 QTEST_GUILESS_MAIN(TestParser)

@@ -98,6 +98,13 @@ void TestAlgebraHighlighter::tokenClasses_data()
     QTest::newRow("MathML name") << "<math><ci>x</ci></math>" << false << "x" << 0 << int(H::UnknownClass);
     QTest::newRow("letter beyond the BMP") << "2*𝑥+1" << false << "𝑥" << 0 << int(H::UnknownClass);
     QTest::newRow("second line") << "1+\nsqrt(2)" << false << "sqrt" << 0 << int(H::FunctionClass);
+    QTest::newRow("name before a superscript") << "x\u00b2+1" << false << "x" << 0 << int(H::UnknownClass);
+    QTest::newRow("superscript is a power") << "x\u00b2+1" << false << "\u00b2" << 0 << int(H::OperatorClass);
+    QTest::newRow("absolute value bar") << "|x|+1" << false << "|" << 0 << int(H::OperatorClass);
+    QTest::newRow("typeset times") << "2\u00d7x" << false << "\u00d7" << 0 << int(H::OperatorClass);
+    QTest::newRow("theta") << "1+cos(\u03b8)" << false << "\u03b8" << 0 << int(H::UnknownClass);
+    QTest::newRow("parameter of a definition") << "f(x)=x^2" << false << "x" << 4 << int(H::VariableClass);
+    QTest::newRow("defined name") << "f(x)=x^2" << false << "f" << 0 << int(H::VariableClass);
 }
 
 void TestAlgebraHighlighter::tokenClasses()
@@ -211,7 +218,7 @@ void TestAlgebraHighlighter::unknownCharacters_data()
     QTest::addColumn<int>("position");
 
     QTest::newRow("digit of another script") << QStringLiteral("\u0663+1") << 0;
-    QTest::newRow("superscript after a name") << QStringLiteral("x\u00b2") << 1;
+    QTest::newRow("superscript minus without digits") << QStringLiteral("x\u207b") << 1;
 }
 
 // A character the engine does not read is coloured as nothing it could be (a number, a part of

@@ -57,6 +57,14 @@ void TestOperatorsModel::everyBuiltinIsListed()
         if (c.alias)
             names << utf8(c.alias);
     }
+    // The notations read beside the table's spellings, θ and theta among them.
+    QStringList notations;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 0).data(OperatorsModel::KindRole).toInt() == OperatorsModel::NotationKind)
+            notations << model.index(row, 0).data().toString();
+    }
+    QVERIFY(notations.contains(QString::fromUtf8("\u03b8")) && notations.contains(QStringLiteral("theta")));
+    names << notations;
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
         const QModelIndex index = model.indexForOperatorName(name);

@@ -19,6 +19,8 @@ private slots:
     void truthValuesRefused();
     void recognised_data();
     void recognised();
+    void polarAngle_data();
+    void polarAngle();
     void createMakesIndependentItems();
     void variablesReachTheBackend();
     void copiesAndMoves();
@@ -133,6 +135,39 @@ void TestPlotsFactory::recognised()
     QCOMPARE(item->typeName(), typeName);
     QCOMPARE(item->iconName(), QStringLiteral("newfunction"));
     QCOMPARE(item->spaceDimension(), Space2D);
+    QCOMPARE(item->parameters(), parameters);
+}
+
+void TestPlotsFactory::polarAngle_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QStringList>("parameters");
+
+    const QString curve = QStringLiteral("Polar Curve r=F(p: Polar)");
+    const QString implicit = QStringLiteral("Polar implicit Curve 0=F(r: Radial, p: Polar)");
+    QTest::newRow("r = F(theta)") << QString::fromUtf8("r=1+cos(\u03b8)") << curve << QStringList{"q"};
+    QTest::newRow("theta spelt out") << "r=2*theta" << curve << QStringList{"q"};
+    QTest::newRow("function of theta") << QString::fromUtf8("1+cos(\u03b8)") << curve << QStringList{"q"};
+    QTest::newRow("lambda of theta") << QString::fromUtf8("\u03b8->\u03b8/2") << curve << QStringList{"q"};
+    QTest::newRow("equation not solved for r") << QString::fromUtf8("r^2=cos(2\u03b8)") << implicit << QStringList{"r", "p"};
+    QTest::newRow("r on both sides") << QString::fromUtf8("r=\u03b8+r/2") << implicit << QStringList{"r", "p"};
+    QTest::newRow("p keeps its meaning") << "r=1+cos(p)" << implicit << QStringList{"r", "p"};
+}
+
+// θ and theta are the polar angle, as p and q are: r = F(θ) is a polar curve.
+void TestPlotsFactory::polarAngle()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, typeName);
+    QFETCH(QStringList, parameters);
+    const Expression expression(formula);
+    QVERIFY(expression.isCorrect());
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(expression, Space2D, {});
+    QVERIFY2(builder.canDraw(), qPrintable(builder.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(builder.display(), expression.toString());
+    QScopedPointer<FunctionGraph> item(builder.create(QColor(Qt::red), QStringLiteral("g1")));
+    QCOMPARE(item->typeName(), typeName);
     QCOMPARE(item->parameters(), parameters);
 }
 
