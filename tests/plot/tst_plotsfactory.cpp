@@ -152,7 +152,7 @@ void TestPlotsFactory::polarAngle_data()
     QTest::newRow("lambda of theta") << QString::fromUtf8("\u03b8->\u03b8/2") << curve << QStringList{"q"};
     QTest::newRow("equation not solved for r") << QString::fromUtf8("r^2=cos(2\u03b8)") << implicit << QStringList{"r", "p"};
     QTest::newRow("r on both sides") << QString::fromUtf8("r=\u03b8+r/2") << implicit << QStringList{"r", "p"};
-    QTest::newRow("p keeps its meaning") << "r=1+cos(p)" << implicit << QStringList{"r", "p"};
+    QTest::newRow("r = F(p) is the polar curve too") << "r=1+cos(p)" << curve << QStringList{"q"};
 }
 
 // θ and theta are the polar angle, as p and q are: r = F(θ) is a polar curve.
