@@ -1,5 +1,7 @@
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
+#include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/surface.h>
 
 #include <QtTest>
 
@@ -115,6 +117,8 @@ private slots:
     void polesAreNotCurves_data();
     void polesAreNotCurves();
     void segmentsComeOnceInPairs();
+    void surfacePolesAreNotSurfaces_data();
+    void surfacePolesAreNotSurfaces();
 };
 
 void TestImplicitCurves::circlesAtEveryScale_data()
@@ -294,6 +298,36 @@ void TestImplicitCurves::segmentsComeOnceInPairs()
         QVERIFY(!seen.contains(qMakePair(a, b)));
         seen.insert(qMakePair(a, b));
     }
+}
+
+void TestImplicitCurves::surfacePolesAreNotSurfaces_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("zero");
+    QTest::addColumn<double>("pole");
+    QTest::newRow("pole at r = 2") << "1/(x^2+y^2+z^2-4)=1" << std::sqrt(5.0) << 2.0;
+    QTest::newRow("no pole: the sphere stays whole") << "x^2+y^2+z^2=4" << 2.0 << -1.0;
+}
+
+// Marching cubes: a sign change through a pole makes no surface; the true surface is whole.
+void TestImplicitCurves::surfacePolesAreNotSurfaces()
+{
+    QFETCH(QString, formula);
+    QFETCH(double, zero);
+    QFETCH(double, pole);
+    PlotsModel model;
+    QVERIFY(model.addFunction(formula, Space3D, {}).isEmpty());
+    auto* surface = dynamic_cast<Surface*>(
+        model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    QVERIFY(surface);
+    surface->update(QVector3D(), QVector3D());
+    int onZero = 0;
+    for (const QVector3D& v : surface->vertices()) {
+        QVERIFY2(std::fabs(v.length() - pole) > 0.1, qPrintable(QString::number(v.length())));
+        onZero += std::fabs(v.length() - zero) < 0.05;
+    }
+    QVERIFY(onZero > 1000);
+    QCOMPARE(onZero, surface->vertices().size());
 }
 
 QTEST_GUILESS_MAIN(TestImplicitCurves)
