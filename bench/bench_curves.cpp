@@ -102,8 +102,7 @@ void search(benchmark::State& state, MarchingSquares& field, QRectF viewport)
     const MarchingSquares::Statistics& s = field.statistics();
     state.counters["segments"] = double(field.segments.size());
     state.counters["evaluations"] = double(s.evaluations);
-    state.counters["cells"] = double(s.seedCells + s.refinedCells);
-    state.counters["levels"] = double(s.seedLevels);
+    state.counters["cells"] = double(s.boundedCells + s.leaves);
 }
 
 void engineSearch(benchmark::State& state, const char* lambda, QRectF viewport)

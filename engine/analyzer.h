@@ -3,6 +3,7 @@
 
 #include <Zorvan/expression.h>
 #include <Zorvan/expressiontype.h>
+#include <Zorvan/interval.h>
 #include <Zorvan/variables.h>
 
 #include <QSharedPointer>
@@ -14,6 +15,7 @@
 namespace Zorvan {
 
 class AnalyzerPrivate;
+class IntervalProgram;
 
 // Types, simplifies, evaluates and derives one expression against a variable store.
 class ZORVAN_EXPORT Analyzer
@@ -63,6 +65,16 @@ public:
     void calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
                              int components, double* const* results, bool* failed = nullptr);
 
+    // Bounds of the lambda over boxes (interval.cpp). Stack entry p that is a number ranges over
+    // box[p] for p below argumentCount and keeps its value otherwise; the result holds every
+    // value that calculateLambda() gives at a point of the box, with the flags set where the
+    // lambda may be undefined or discontinuous there. A lambda that is not correct, or whose
+    // value is not a number, gives Interval::anything().
+    Interval calculateLambdaInterval(const Interval* box, int argumentCount);
+    // The same over count boxes: arguments[p][n] is the range of entry p in box n.
+    void calculateLambdaIntervalBulk(const Interval* const* arguments, int argumentCount,
+                                     int count, Interval* results);
+
     void simplify();
     Expression dependenciesToLambda() const;
 
@@ -78,6 +90,9 @@ private:
                    int components, double* const* results, bool* failed, Cn::ValueFormat* formats);
     Q_DISABLE_COPY(Analyzer)
     std::unique_ptr<AnalyzerPrivate> d;
+    // The lambda in the form the bounds are computed from, made again when it is stale.
+    std::shared_ptr<IntervalProgram> m_intervals;
+    IntervalProgram* intervalProgram();
 };
 
 } // namespace Zorvan

@@ -483,10 +483,6 @@
         <translation>Implizite Kurve</translation>
     </message>
     <message>
-        <source>The curve was drawn coarser than asked: the region is too large to be searched at full detail</source>
-        <translation>Die Kurve wurde gröber als gewünscht gezeichnet: Der Bereich ist zu groß, um ihn in voller Auflösung zu durchsuchen</translation>
-    </message>
-    <message>
         <source>The curve was drawn coarser than asked: the contour search reached its work limit, and parts of the curve may be missing</source>
         <translation>Die Kurve wurde gröber als gewünscht gezeichnet: Die Konturensuche hat ihre Arbeitsgrenze erreicht, Teile der Kurve können fehlen</translation>
     </message>

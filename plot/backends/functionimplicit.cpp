@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -25,9 +26,6 @@ const bool functionImplicitRegistered = registerBackend<FunctionImplicit, PlaneC
 
 namespace {
 
-const char* const SeedsWidenedMessage = QT_TRANSLATE_NOOP(
-    "QCoreApplication", "The curve was drawn coarser than asked: the region is too large to be "
-                        "searched at full detail");
 const char* const WorkLimitMessage = QT_TRANSLATE_NOOP(
     "QCoreApplication", "The curve was drawn coarser than asked: the contour search reached "
                         "its work limit, and parts of the curve may be missing");
@@ -40,9 +38,7 @@ void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QStringLi
 {
     points.clear();
     jumps.clear();
-    const QString widened = QCoreApplication::tr(SeedsWidenedMessage);
     const QString limited = QCoreApplication::tr(WorkLimitMessage);
-    errors.removeAll(widened);
     errors.removeAll(limited);
     if (!curve->isCorrect())
         return;
@@ -52,9 +48,7 @@ void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QStringLi
         std::swap(y1, y2);
     search->setRegion(x1, x2, y1, y2);
     search->buildSegments();
-    if (search->statistics().seedWidth > 1)
-        errors.append(widened);
-    if (search->statistics().abandoned)
+    if (search->statistics().coarse())
         errors.append(limited);
     points.reserve(2 * search->segments.size());
     jumps.reserve(search->segments.size());
@@ -67,10 +61,46 @@ void traceSegments(MarchingSquares* search, AbstractPlaneCurve* curve, QStringLi
     search->segments = QVector<MarchingSquares::Segment>();
 }
 
+LambdaSampler::LambdaSampler(Analyzer* analyzer, const Cn* first, const Cn* second)
+    : m_analyzer(analyzer)
+{
+    const QVector<Object*> stack = analyzer->runStack();
+    m_first = stack.indexOf(const_cast<Cn*>(first));
+    m_second = stack.indexOf(const_cast<Cn*>(second));
+    m_entries = std::max(m_first, m_second) + 1;
+    m_values.resize(m_entries);
+    m_boxes.resize(m_entries);
+}
+
+// NaN where the lambda fails to evaluate, as the one-point path gives.
+void LambdaSampler::values(const double* first, const double* second, int count, double* values)
+{
+    if (m_first < 0 || m_second < 0) {
+        std::fill(values, values + count, std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
+    m_values[m_first] = first;
+    m_values[m_second] = second;
+    m_analyzer->calculateLambdaBulk(m_values.constData(), m_entries, count, values);
+}
+
+void LambdaSampler::bounds(const Interval* first, const Interval* second, int count,
+                           Interval* bounds)
+{
+    if (m_first < 0 || m_second < 0) {
+        std::fill(bounds, bounds + count, Interval::anything());
+        return;
+    }
+    m_boxes[m_first] = first;
+    m_boxes[m_second] = second;
+    m_analyzer->calculateLambdaIntervalBulk(m_boxes.constData(), m_entries, count, bounds);
+}
+
 FunctionImplicit::FunctionImplicit(const Expression& e, const QSharedPointer<Variables>& v)
     : DescribedBackend(e, v)
     , m_x(argumentValue(QStringLiteral("x")))
     , m_y(argumentValue(QStringLiteral("y")))
+    , m_sampler(analyzer, m_x, m_y)
 {
 }
 
@@ -113,4 +143,28 @@ double FunctionImplicit::valueAt(double x, double y)
     if (failed)
         return std::numeric_limits<double>::quiet_NaN();
     return result.isReal() ? result.toReal().value() : 0;
+}
+
+void FunctionImplicit::valuesAt(const double* x, const double* y, int count, double* values)
+{
+    m_sampler.values(x, y, count, values);
+}
+
+Interval FunctionImplicit::boundOver(double x0, double x1, double y0, double y1)
+{
+    Interval bound;
+    boundsOver(&x0, &x1, &y0, &y1, 1, &bound);
+    return bound;
+}
+
+void FunctionImplicit::boundsOver(const double* x0, const double* x1, const double* y0,
+                                  const double* y1, int count, Interval* bounds)
+{
+    m_xs.resize(count);
+    m_ys.resize(count);
+    for (int n = 0; n < count; ++n) {
+        m_xs[n] = Interval(x0[n], x1[n]);
+        m_ys[n] = Interval(y0[n], y1[n]);
+    }
+    m_sampler.bounds(m_xs.constData(), m_ys.constData(), count, bounds);
 }

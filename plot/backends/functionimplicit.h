@@ -5,6 +5,28 @@
 #include "abstractplanecurve.h"
 #include "marchingsquares.h"
 
+#include <Zorvan/analyzer.h>
+
+// Evaluates a backend's lambda of two stack entries (the plane's two coordinates) at many points
+// and bounds it over many boxes, in bulk.
+class LambdaSampler
+{
+public:
+    LambdaSampler(Zorvan::Analyzer* analyzer, const Zorvan::Cn* first, const Zorvan::Cn* second);
+
+    void values(const double* first, const double* second, int count, double* values);
+    void bounds(const Zorvan::Interval* first, const Zorvan::Interval* second, int count,
+                Zorvan::Interval* bounds);
+
+private:
+    Zorvan::Analyzer* m_analyzer;
+    int m_first = -1;
+    int m_second = -1;
+    int m_entries = 0;
+    QVector<const double*> m_values;
+    QVector<const Zorvan::Interval*> m_boxes;
+};
+
 // The curve F(x, y) = 0, drawn as the separate segments of a marching squares search.
 class FunctionImplicit
     : public Zorvan::DescribedBackend<FunctionImplicit, Zorvan::AbstractPlaneCurve>,
@@ -20,10 +42,16 @@ public:
     QLineF tangent(const QPointF& p) override;
 
     double valueAt(double x, double y) override;
+    void valuesAt(const double* x, const double* y, int count, double* values) override;
+    Zorvan::Interval boundOver(double x0, double x1, double y0, double y1) override;
+    void boundsOver(const double* x0, const double* x1, const double* y0, const double* y1,
+                    int count, Zorvan::Interval* bounds) override;
 
 private:
     Zorvan::Cn* m_x;
     Zorvan::Cn* m_y;
+    LambdaSampler m_sampler;
+    QVector<Zorvan::Interval> m_xs, m_ys;
 };
 
 // Searches the region between x1 and x2 and between y1 and y2 (in either order) and makes every

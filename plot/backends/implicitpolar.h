@@ -3,6 +3,7 @@
 
 #include "backendregistry.h"
 #include "abstractplanecurve.h"
+#include "functionimplicit.h"
 #include "marchingsquares.h"
 
 // The curve F(r, p) = 0 with r and p the polar coordinates of the point, drawn as the separate
@@ -23,10 +24,17 @@ public:
     double valueAt(double x, double y) override;
     bool straddlesCut(const SquareCell& cell) const override;
     double valueAcrossCut(double x, double y, const SquareCell& cell) override;
+    void valuesAt(const double* x, const double* y, int count, double* values) override;
+    Zorvan::Interval boundOver(double x0, double x1, double y0, double y1) override;
+    void boundsOver(const double* x0, const double* x1, const double* y0, const double* y1,
+                    int count, Zorvan::Interval* bounds) override;
 
 private:
     Zorvan::Cn* m_radius;
     Zorvan::Cn* m_angle;
+    LambdaSampler m_sampler;
+    QVector<double> m_rs, m_ps;
+    QVector<Zorvan::Interval> m_radii, m_angles;
 };
 
 #endif

@@ -210,6 +210,22 @@ std::unique_ptr<MarchingCubes::Sampler> ImplicitSurf::newSampler()
     return sampler;
 }
 
+// From the formula's bound over the segment: where it may jump and is not merely unknown.
+bool ImplicitSurf::mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const QVector<Object*> stack = analyzer->runStack();
+    QVector<Interval> box(stack.size(), Interval::anything());
+    const double lows[3] = {x0, y0, z0}, highs[3] = {x1, y1, z1};
+    for (int a = 0; a < 3; ++a) {
+        const int entry = m_arguments[a] ? stack.indexOf(m_arguments[a]) : -1;
+        if (entry >= 0)
+            box[entry] = Interval(std::min(lows[a], highs[a]), std::max(lows[a], highs[a]));
+    }
+    const Interval bound = analyzer->calculateLambdaInterval(box.constData(), box.size());
+    const bool unknown = std::isinf(bound.lower) && std::isinf(bound.upper) && bound.mayBeUndefined;
+    return bound.mayBeDiscontinuous && !unknown;
+}
+
 // The formula at (x, y, z), as the engine's real value of the result.
 double ImplicitSurf::valueAt(double x, double y, double z)
 {

@@ -28,6 +28,7 @@ public:
     double valueAt(double x, double y, double z) override;
     std::unique_ptr<Sampler> newSampler() override;
     void sampleRow(const double* x, int count, double y, double z, double* out) override;
+    bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1) override;
 
 private:
     // The value objects of x, y and z (null for a name the formula does not bind), looked up

@@ -571,7 +571,45 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
 void MarchingCubes::buildTriangles()
 {
     sampleGrid();
+    markPoles();
     extractSurface();
+}
+
+bool MarchingCubes::mayJumpAlong(double, double, double, double, double, double)
+{
+    return false;
+}
+
+// The edges whose sign change the field says may be a jump (a pole, a step) rather than a zero.
+void MarchingCubes::markPoles()
+{
+    m_poles.clear();
+    const int size[3] = {m_sizeX, m_sizeY, m_sizeZ};
+    const std::ptrdiff_t strides[3] = {1, m_sizeX, std::ptrdiff_t(m_sizeX) * m_sizeY};
+    const double steps[3] = {m_dx, m_dy, m_dz};
+    for (int k = 0; k < m_sizeZ; ++k) {
+        for (int j = 0; j < m_sizeY; ++j) {
+            for (int i = 0; i < m_sizeX; ++i) {
+                const int at[3] = {i, j, k};
+                const double* p = m_grid + index(i, j, k);
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (at[axis] + 1 >= size[axis])
+                        continue;
+                    const std::ptrdiff_t s = strides[axis];
+                    const quint8 here = signOf(p[0]), there = signOf(p[s]);
+                    if (here == there || (here | there) != (Positive | Negative))
+                        continue;
+                    const double x = m_xmin + i * m_dx, y = m_ymin + j * m_dy, z = m_zmin + k * m_dz;
+                    if (!mayJumpAlong(x, y, z, x + (axis == 0) * steps[0], y + (axis == 1) * steps[1],
+                                      z + (axis == 2) * steps[2]))
+                        continue;
+                    if (m_poles.empty())
+                        m_poles.assign(size_t(m_sizeX) * m_sizeY * m_sizeZ, 0);
+                    m_poles[size_t(index(i, j, k))] |= quint8(1 << axis);
+                }
+            }
+        }
+    }
 }
 
 void MarchingCubes::sampleRow(const double* x, int count, double y, double z, double* out)
@@ -937,6 +975,12 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
                 if (i == sx)
                     break;
             }
+            for (int axis = 0; axis < 3; ++axis) {
+                if ((bits[i] >> axis & 1) && mc->isPoleEdge(i, j, k, axis))
+                    bits[i] &= quint8(~(1 << axis));
+            }
+            if (!bits[i])
+                continue;
             const bool alongX = bits[i] & 1, alongY = bits[i] & 2, alongZ = bits[i] & 4;
             const int needed = count + alongX + alongY + alongZ;
             if (!target.reserve(size_t(needed)) || needed > IndexMask) {
@@ -1015,6 +1059,15 @@ void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper
             } else {
                 m_edgeMask = CrossedEdges[entry];
             }
+            // No surface through a pole: the cubes around such an edge are left empty.
+            bool pole = false;
+            for (int code = 0; code < 12 && !pole; ++code) {
+                const int* cell = EdgeCells[code];
+                pole = (m_edgeMask >> code & 1)
+                    && mc->isPoleEdge(i + cell[0], j + cell[1], k + cell[2], cell[3]);
+            }
+            if (pole)
+                continue;
             m_i = i;
             m_lutEntry = quint8(entry);
             m_samples = g + i;

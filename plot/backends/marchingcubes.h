@@ -55,6 +55,11 @@ public:
     // evaluator; the default asks valueAt point by point.
     virtual void sampleRow(const double* x, int count, double y, double z, double* out);
 
+    // Whether the field may jump (through a pole or a step) on the segment between two sample
+    // points; a sign change there is then no crossing. Asked on the calling thread for the edges
+    // whose ends differ in sign; the default says no.
+    virtual bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1);
+
     // Prepares a grid of samples³ points over the box. The buffers of the previous grid are kept
     // and reused when they are large enough.
     void setRegion(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
@@ -91,6 +96,11 @@ private:
     bool rowsAlike(int j, int k, int dj, int dk) const;
     int threadsFor(int layers) const;
     void classifyRows(int k0, int k1);
+    void markPoles();
+    bool isPoleEdge(int i, int j, int k, int axis) const
+    {
+        return !m_poles.empty() && (m_poles[size_t(index(i, j, k))] >> axis & 1);
+    }
     void mergeSlabs(int count);
 
     int m_sizeX, m_sizeY, m_sizeZ;
@@ -113,6 +123,9 @@ private:
     const MeshVertex* m_vertices;
     const MeshTriangle* m_triangles;
     int m_subCaseCounts[SubCaseCount][12];
+    // Per sample, the edges from it (bit 0 along x, 1 along y, 2 along z) that cross a pole;
+    // empty when none does.
+    std::vector<quint8> m_poles;
 };
 
 #endif

@@ -1,37 +1,25 @@
 #include "marchingsquares.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <cstring>
-#include <map>
+#include <limits>
+
+using Zorvan::Interval;
 
 namespace {
 
 // Regions whose cells would be smaller than this are refined to it instead (see setRegion).
 const double FinestCommonCellSize = 0.05;
 const double RegionToCellRatio = 0.00390625; // 1/256
-const double SeedSpacing = 0.5;
-
-quint64 bitsOf(double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-// Orders by value, and -0 before +0, so that sorting and searching keep every bit pattern apart:
-// two coordinates are the same corner only when they are the same double.
-bool coordinateLess(double a, double b)
-{
-    return a < b || (a == b && std::signbit(a) && !std::signbit(b));
-}
-
-bool sameCoordinate(double a, double b)
-{
-    return bitsOf(a) == bitsOf(b);
-}
+// The tiling cells: about this many along the smaller side of the region.
+const int RootsAcross = 8;
+// Levels below a leaf searched where the leaf's corners agree but its bound holds 0.
+const int FinerLevels = 2;
+const int ProjectionSteps = 60;
 
 quint16 signCode(const SquareCell& c)
 {
@@ -54,73 +42,46 @@ double crossingFraction(double a, double b)
     return std::fabs(a / (a - b));
 }
 
-// How many of the positions start, start + 0.5, start + 1, ... are not above end; more than
-// `limit` is reported as limit + 1.
-qint64 positionCount(double start, double end, qint64 limit)
+// The crossing between the ends a and b of an edge, exactly at an end where the field is 0
+// there, so that every edge that meets at such a corner gives the same point.
+double between(double a, double b, double t)
 {
-    if (!(end >= start))
-        return 0;
-    const double estimate = std::floor((end - start) / SeedSpacing) + 1;
-    if (!(estimate <= double(limit)))
-        return limit + 1;
-    qint64 count = qint64(estimate);
-    while (count > 0 && !(start + SeedSpacing * double(count - 1) <= end))
-        --count;
-    while (start + SeedSpacing * double(count) <= end)
-        ++count;
-    return count;
+    return t == 1. ? b : a + (b - a) * t;
 }
 
-// The distinct corner coordinates of a row of cells centred at h(2b + 1), sorted, and for every
-// cell the index of its low and its high corner among them.
-struct CornerAxis
+bool holdsZero(const Interval& bound)
 {
-    QVector<double> centres;
-    QVector<double> coordinates;
-    QVector<int> low, high;
+    if (bound.lower != bound.lower || bound.upper != bound.upper)
+        return true;
+    return bound.lower <= 0. && bound.upper >= 0.;
+}
 
-    CornerAxis(double start, qint64 count, double h)
-    {
-        centres.resize(int(count));
-        const int n = int(count);
-        QVector<double> lows(n), highs(n);
-        for (int i = 0; i < count; ++i) {
-            const double b = start + SeedSpacing * i;
-            centres[i] = h * (2 * b + 1);
-            lows[i] = centres[i] - h;
-            highs[i] = centres[i] + h;
-        }
-        coordinates = lows + highs;
-        std::sort(coordinates.begin(), coordinates.end(), coordinateLess);
-        coordinates.erase(std::unique(coordinates.begin(), coordinates.end(), sameCoordinate),
-                          coordinates.end());
-        low = indexesOf(lows);
-        high = indexesOf(highs);
-    }
+// A bound that knows nothing of the field: crossings there are taken as they come.
+bool knowsNothing(const Interval& bound)
+{
+    return bound.lower == -std::numeric_limits<double>::infinity()
+        && bound.upper == std::numeric_limits<double>::infinity() && bound.mayBeUndefined
+        && bound.mayBeDiscontinuous;
+}
 
-    QVector<int> indexesOf(const QVector<double>& values) const
-    {
-        QVector<int> indexes(values.size());
-        for (int i = 0; i < values.size(); ++i)
-            indexes[i] = int(std::lower_bound(coordinates.begin(), coordinates.end(), values[i],
-                                              coordinateLess)
-                             - coordinates.begin());
-        return indexes;
-    }
-};
+// Where the field may jump (through a pole or a step), sign changes are checked.
+bool mayJump(const Interval& bound)
+{
+    return bound.mayBeDiscontinuous && !knowsNothing(bound);
+}
+
+// A bound that says something: the finer search and the touching test need one.
+bool isInformative(const Interval& bound)
+{
+    return std::isfinite(bound.lower) && std::isfinite(bound.upper);
+}
+
+quint64 cornerKey(qint64 i, qint64 j)
+{
+    return (quint64(i) << 32) ^ quint64(j);
+}
 
 } // namespace
-
-void MarchingSquares::KnownValues::add(double x, double y, double value)
-{
-    Q_ASSERT(count < Capacity);
-    values[count++] = {bitsOf(x), bitsOf(y), value};
-}
-
-uint qHash(const MarchingSquares::CellKey& key, uint seed)
-{
-    return qHash(key.x, seed) ^ (qHash(key.y, seed) * 31u) ^ (qHash(key.h, seed) * 131u);
-}
 
 MarchingSquares::MarchingSquares()
     : initialCellSize(1)
@@ -129,184 +90,47 @@ MarchingSquares::MarchingSquares()
     , xmax(0)
     , ymin(0)
     , ymax(0)
-    , m_work(0)
 {
 }
 
 MarchingSquares::~MarchingSquares() = default;
 
-// The seeds are 1 wide; cells are refined down to 1/256 of the region's smaller side, but not
-// below 0.05 for regions between 12.8 and 256 wide. A region of zero width or height gives a
-// minimum cell size of 0, for which buildSegments() finds nothing.
+// Leaves are 1/256 of the region's smaller side, but not below 0.05 for regions between 12.8
+// and 256 wide; the region is tiled by cells of a power of two leaves, about eight along its
+// smaller side. A region of zero width or height gives a minimum cell size of 0, for which
+// buildSegments() finds nothing.
 void MarchingSquares::setRegion(double xmin, double xmax, double ymin, double ymax)
 {
-    initialCellSize = 1;
-    double m = std::min(std::fabs(xmax - xmin), std::fabs(ymax - ymin)) * RegionToCellRatio;
+    const double side = std::min(std::fabs(xmax - xmin), std::fabs(ymax - ymin));
+    double m = side * RegionToCellRatio;
     if (m > FinestCommonCellSize && m < 1)
         m = FinestCommonCellSize;
     minCellSize = m;
+    initialCellSize = m;
+    while (initialCellSize * RootsAcross < side && std::isfinite(initialCellSize))
+        initialCellSize *= 2;
     this->xmin = xmin;
     this->xmax = xmax;
     this->ymin = ymin;
     this->ymax = ymax;
 }
 
-// Refills `segments` for the current region, one segment per leaf, in seed order. Leaves that
-// overlapping seeds share give their segment once per seed. Gives no segments for a region that
-// is not finite or a minimum cell size that is not positive. A region whose seed grid would be
-// too large is searched with wider seeds, and a subdivision that reaches the work limit stops
-// with the segments found so far; statistics().coarse() then says the curve is coarser than
-// asked (and a debug line says why).
-void MarchingSquares::buildSegments()
+Interval MarchingSquares::boundOver(double, double, double, double)
 {
-    segments.clear();
-    m_statistics = Statistics();
-    m_work = 0;
-    m_seedChildren.clear();
-    m_previousSeedChildren.clear();
-    if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin)
-        || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize > 0)
-        || !std::isfinite(initialCellSize))
-        return;
-
-    searchSeeds();
-    m_seedChildren.clear();
-    m_previousSeedChildren.clear();
-    if (m_statistics.abandoned)
-        qDebug() << "contour search stopped after" << WorkLimit << "cells; region" << xmin
-                 << xmax << ymin << ymax << "minimum cell" << minCellSize;
-    if (m_statistics.seedWidth > 1)
-        qDebug() << "contour search with seeds" << m_statistics.seedWidth << "wide; region"
-                 << xmin << xmax << ymin << ymax;
+    return Interval::anything();
 }
 
-// The segment of a leaf between its crossings, found by linear interpolation along the edges;
-// none where a crossing would lie on an edge with an end that is not finite.
-void MarchingSquares::appendSegment(const SquareCell& c)
+void MarchingSquares::boundsOver(const double* x0, const double* x1, const double* y0,
+                                 const double* y1, int count, Interval* bounds)
 {
-    QPointF crossing[4];
-    int count = 0;
-    const double w = 2 * c.h;
-    if (crosses(c.c00, c.c01))
-        crossing[count++] = QPointF(c.cx - c.h, c.cy - c.h + w * crossingFraction(c.c00, c.c01));
-    if (crosses(c.c01, c.c11))
-        crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c01, c.c11), c.cy + c.h);
-    if (crosses(c.c10, c.c11))
-        crossing[count++] = QPointF(c.cx + c.h, c.cy - c.h + w * crossingFraction(c.c10, c.c11));
-    if (crosses(c.c00, c.c10))
-        crossing[count++] = QPointF(c.cx - c.h + w * crossingFraction(c.c00, c.c10), c.cy - c.h);
-
-    // The saddles have all four crossings, in the order left, top, right, bottom, unless a
-    // corner is not finite.
-    Segment segment;
-    if (c.code == 5 && count == 4)
-        segment = {crossing[0], crossing[2]};
-    else if (c.code == 10 && count == 4)
-        segment = {crossing[1], crossing[3]};
-    else if (count >= 2)
-        segment = {crossing[0], crossing[1]};
-    else
-        return;
-    if (isFinite(segment.start) && isFinite(segment.end))
-        segments.append(segment);
+    for (int n = 0; n < count; ++n)
+        bounds[n] = boundOver(x0[n], x1[n], y0[n], y1[n]);
 }
 
-// The seed levels, from cells initialCellSize wide: every level covers the same grid of indexes
-// b = xmin, xmin + 0.5, ... (and likewise d) with cells centred at (h(2b + 1), h(2d + 1)), h half
-// the cell width; finer levels are tried while no seed was found and the cells are wider than
-// the minimum cell size. The seeds of the first level that has any are refined as they are
-// found. When the grid would hold more than SeedLimit cells (or an axis more than AxisLimit
-// positions), indexes and widths are scaled by the first power of two that makes it fit.
-void MarchingSquares::searchSeeds()
+void MarchingSquares::valuesAt(const double* x, const double* y, int count, double* values)
 {
-    double scale = 1;
-    qint64 columns = 0, rows = 0;
-    for (;; scale *= 2) {
-        if (!std::isfinite(scale))
-            return;
-        columns = positionCount(xmin / scale, xmax / scale, AxisLimit);
-        rows = positionCount(ymin / scale, ymax / scale, AxisLimit);
-        if (columns == 0 || rows == 0)
-            return;
-        if (columns <= AxisLimit && rows <= AxisLimit && columns * rows <= SeedLimit)
-            break;
-    }
-    m_statistics.seedWidth = scale * initialCellSize;
-
-    for (double n = std::max(1.0, std::trunc(initialCellSize)) / initialCellSize;; n *= 2) {
-        const double h = scale / (2 * n);
-        ++m_statistics.seedLevels;
-        m_statistics.seedCells += columns * rows;
-        if (searchSeedLevel(scale, h, columns, rows) || m_statistics.abandoned)
-            return;
-        if (!(2 * h > minCellSize) || !(h > 0))
-            return;
-    }
-}
-
-// One seed level; true when it had seeds. Corner values are computed column by column: the low
-// and high corners of a column of cells lie a few corner columns apart and move right with it.
-bool MarchingSquares::searchSeedLevel(double scale, double h, qint64 columns, qint64 rows)
-{
-    const CornerAxis xs(xmin / scale, columns, h);
-    const CornerAxis ys(ymin / scale, rows, h);
-    const int stride = ys.coordinates.size();
-    std::map<int, QVector<double>> window;
-    const auto column = [&](int index) -> const QVector<double>& {
-        auto it = window.find(index);
-        if (it != window.end())
-            return it->second;
-        QVector<double> values(stride);
-        for (int j = 0; j < stride; ++j)
-            values[j] = evaluate(xs.coordinates[index], ys.coordinates[j]);
-        return window.emplace(index, std::move(values)).first->second;
-    };
-
-    bool found = false;
-    for (int i = 0; i < columns; ++i) {
-        window.erase(window.begin(), window.lower_bound(xs.low[i]));
-        const QVector<double>& low = column(xs.low[i]);
-        const QVector<double>& high = column(xs.high[i]);
-        m_previousSeedChildren = std::move(m_seedChildren);
-        m_seedChildren.clear();
-        for (int j = 0; j < rows; ++j) {
-            SquareCell cell;
-            cell.cx = xs.centres[i];
-            cell.cy = ys.centres[j];
-            cell.h = h;
-            cell.c00 = low[ys.low[j]];
-            cell.c01 = low[ys.high[j]];
-            cell.c10 = high[ys.low[j]];
-            cell.c11 = high[ys.high[j]];
-            setCode(cell);
-            if (cell.code == 0 || cell.code == 15)
-                continue;
-            found = true;
-            refineSeed(cell);
-            if (m_statistics.abandoned)
-                return true;
-        }
-    }
-    return found;
-}
-
-void MarchingSquares::refineSeed(const SquareCell& seed)
-{
-    if (spend(1))
-        refineCell(seed, 0);
-}
-
-// The sign code; a cell across the field's cut takes its corners from valueAcrossCut().
-void MarchingSquares::setCode(SquareCell& cell)
-{
-    if (straddlesCut(cell)) {
-        m_statistics.evaluations += 4;
-        cell.c00 = valueAcrossCut(cell.cx - cell.h, cell.cy - cell.h, cell);
-        cell.c01 = valueAcrossCut(cell.cx - cell.h, cell.cy + cell.h, cell);
-        cell.c10 = valueAcrossCut(cell.cx + cell.h, cell.cy - cell.h, cell);
-        cell.c11 = valueAcrossCut(cell.cx + cell.h, cell.cy + cell.h, cell);
-    }
-    cell.code = signCode(cell);
+    for (int n = 0; n < count; ++n)
+        values[n] = valueAt(x[n], y[n]);
 }
 
 bool MarchingSquares::straddlesCut(const SquareCell&) const
@@ -319,96 +143,9 @@ double MarchingSquares::valueAcrossCut(double x, double y, const SquareCell&)
     return valueAt(x, y);
 }
 
-// Appends the segments of the leaves of `cell`, whose corners are known: nothing when its corner
-// signs agree, the cell's own segment once it is no wider than the minimum cell size, else those
-// of its four children (low x low y, low x high y, high x low y, high x high y).
-void MarchingSquares::refineCell(const SquareCell& cell, int depth)
-{
-    if (cell.code == 0 || cell.code == 15)
-        return;
-    if (!(minCellSize < 2 * cell.h)) {
-        appendSegment(cell);
-        return;
-    }
-
-    const double h = cell.h;
-    KnownValues known;
-    if (!straddlesCut(cell)) {
-        known.add(cell.cx - h, cell.cy - h, cell.c00);
-        known.add(cell.cx - h, cell.cy + h, cell.c01);
-        known.add(cell.cx + h, cell.cy - h, cell.c10);
-        known.add(cell.cx + h, cell.cy + h, cell.c11);
-    }
-
-    static const int Sides[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (const auto& side : Sides) {
-        SquareCell child;
-        child.h = h / 2;
-        child.cx = side[0] < 0 ? cell.cx - h / 2 : cell.cx + h / 2;
-        child.cy = side[1] < 0 ? cell.cy - h / 2 : cell.cy + h / 2;
-        if (!spend(1))
-            return;
-
-        // Overlapping seeds share their children; the segments of a shared child are repeated.
-        if (depth == 0) {
-            const CellKey key = keyOf(child);
-            auto memo = m_seedChildren.constFind(key);
-            bool known = memo != m_seedChildren.constEnd();
-            if (!known) {
-                memo = m_previousSeedChildren.constFind(key);
-                known = memo != m_previousSeedChildren.constEnd();
-            }
-            if (known) {
-                const QPair<int, int> range = *memo;
-                if (!spend(range.second - range.first))
-                    return;
-                for (int i = range.first; i < range.second; ++i)
-                    segments.append(Segment(segments.at(i)));
-                continue;
-            }
-        }
-
-        ++m_statistics.refinedCells;
-        if (straddlesCut(child)) {
-            setCode(child);
-        } else {
-            child.c00 = cornerValue(child.cx - child.h, child.cy - child.h, known);
-            child.c01 = cornerValue(child.cx - child.h, child.cy + child.h, known);
-            child.c10 = cornerValue(child.cx + child.h, child.cy - child.h, known);
-            child.c11 = cornerValue(child.cx + child.h, child.cy + child.h, known);
-            child.code = signCode(child);
-        }
-        const int first = segments.size();
-        refineCell(child, depth + 1);
-        if (m_statistics.abandoned)
-            return;
-        if (depth == 0)
-            m_seedChildren.insert(keyOf(child), qMakePair(first, segments.size()));
-    }
-}
-
-double MarchingSquares::cornerValue(double x, double y, KnownValues& known)
-{
-    const quint64 bx = bitsOf(x);
-    const quint64 by = bitsOf(y);
-    for (int i = 0; i < known.count; ++i) {
-        if (known.values[i].x == bx && known.values[i].y == by)
-            return known.values[i].value;
-    }
-    const double v = evaluate(x, y);
-    known.add(x, y, v);
-    return v;
-}
-
-double MarchingSquares::evaluate(double x, double y)
-{
-    ++m_statistics.evaluations;
-    return valueAt(x, y);
-}
-
 bool MarchingSquares::spend(qint64 cells)
 {
-    if (m_statistics.abandoned || cells > WorkLimit - m_work) {
+    if (cells > WorkLimit - m_work) {
         m_statistics.abandoned = true;
         return false;
     }
@@ -416,7 +153,382 @@ bool MarchingSquares::spend(qint64 cells)
     return true;
 }
 
-MarchingSquares::CellKey MarchingSquares::keyOf(const SquareCell& cell)
+// Refills `segments` for the current region. Gives no segments for a region that is not finite
+// or a minimum cell size that is not positive. When the work limit would be passed, the cells
+// reached so far are taken as the leaves (and a region too long for its tiling gets wider
+// leaves); statistics().coarse() then says the curve is coarser than asked.
+void MarchingSquares::buildSegments()
 {
-    return {bitsOf(cell.cx), bitsOf(cell.cy), bitsOf(cell.h)};
+    segments.clear();
+    m_statistics = Statistics();
+    m_work = 0;
+    if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin)
+        || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize >= minCellSize)
+        || !std::isfinite(initialCellSize) || !(xmax > xmin) || !(ymax > ymin))
+        return;
+
+    m_leaf = minCellSize;
+    qint64 span = qint64(std::llround(initialCellSize / minCellSize));
+    const auto rootCount = [&](double extent) { return std::ceil(extent / (m_leaf * span)); };
+    while (rootCount(xmax - xmin) * rootCount(ymax - ymin) > double(RootLimit)) {
+        m_leaf *= 2;
+        m_statistics.abandoned = true;
+    }
+    m_statistics.leafWidth = m_leaf;
+
+    QVector<Cell> cells;
+    const qint64 columns = qint64(rootCount(xmax - xmin));
+    const qint64 rows = qint64(rootCount(ymax - ymin));
+    for (qint64 a = 0; a < columns; ++a) {
+        for (qint64 b = 0; b < rows; ++b)
+            cells.append({a * span, b * span});
+    }
+
+    QVector<double> x0, x1, y0, y1;
+    QVector<Interval> bounds;
+    while (span > 1) {
+        if (!spend(cells.size()))
+            break;
+        const int n = cells.size();
+        x0.resize(n);
+        x1.resize(n);
+        y0.resize(n);
+        y1.resize(n);
+        bounds.resize(n);
+        for (int k = 0; k < n; ++k) {
+            x0[k] = xmin + double(cells[k].i) * m_leaf;
+            x1[k] = xmin + double(cells[k].i + span) * m_leaf;
+            y0[k] = ymin + double(cells[k].j) * m_leaf;
+            y1[k] = ymin + double(cells[k].j + span) * m_leaf;
+        }
+        boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n,
+                   bounds.data());
+        m_statistics.boundedCells += n;
+        QVector<Cell> kept;
+        for (int k = 0; k < n; ++k) {
+            if (holdsZero(bounds[k]))
+                kept.append(cells[k]);
+        }
+        // Children that would pass the limit: the kept cells are the leaves, coarser.
+        if (4 * qint64(kept.size()) > WorkLimit - m_work) {
+            m_statistics.abandoned = true;
+            cells = kept;
+            break;
+        }
+        const qint64 half = span / 2;
+        cells.clear();
+        for (const Cell& c : qAsConst(kept)) {
+            for (int side = 0; side < 4; ++side) {
+                const Cell child{c.i + (side & 2 ? half : 0), c.j + (side & 1 ? half : 0)};
+                if (xmin + double(child.i) * m_leaf >= xmax || ymin + double(child.j) * m_leaf >= ymax)
+                    continue;
+                cells.append(child);
+            }
+        }
+        span = half;
+    }
+    if (m_statistics.abandoned)
+        m_statistics.leafWidth = m_leaf * double(span);
+    searchLeaves(cells, span);
+    if (m_statistics.abandoned)
+        qDebug() << "contour search kept leaves" << m_statistics.leafWidth << "wide; region"
+                 << xmin << xmax << ymin << ymax << "minimum cell" << minCellSize;
+}
+
+MarchingSquares::Box MarchingSquares::boxOf(double x0, double x1, double y0, double y1)
+{
+    Box b{x0, x1, y0, y1, SquareCell()};
+    b.cell.cx = x0 + (x1 - x0) / 2;
+    b.cell.cy = y0 + (y1 - y0) / 2;
+    b.cell.h = (x1 - x0) / 2;
+    b.cell.code = 0;
+    b.cell.c00 = b.cell.c01 = b.cell.c10 = b.cell.c11 = 0;
+    return b;
+}
+
+MarchingSquares::Box MarchingSquares::boxOf(const Cell& cell, qint64 span) const
+{
+    return boxOf(xmin + double(cell.i) * m_leaf, xmin + double(cell.i + span) * m_leaf,
+                 ymin + double(cell.j) * m_leaf, ymin + double(cell.j + span) * m_leaf);
+}
+
+// The leaves that hold 0 in their bound, with their corners sampled once for all leaves that
+// share them (a leaf across the cut samples its own).
+void MarchingSquares::searchLeaves(const QVector<Cell>& cells, qint64 span)
+{
+    const int n = cells.size();
+    spend(n);
+    QVector<double> x0(n), x1(n), y0(n), y1(n);
+    QVector<Interval> bounds(n);
+    for (int k = 0; k < n; ++k) {
+        x0[k] = xmin + double(cells[k].i) * m_leaf;
+        x1[k] = xmin + double(cells[k].i + span) * m_leaf;
+        y0[k] = ymin + double(cells[k].j) * m_leaf;
+        y1[k] = ymin + double(cells[k].j + span) * m_leaf;
+    }
+    boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n, bounds.data());
+    m_statistics.boundedCells += n;
+
+    QVector<int> leaves;
+    QVector<bool> acrossCut;
+    QHash<quint64, int> cornerIndex;
+    QVector<double> xs, ys;
+    const auto corner = [&](qint64 i, qint64 j) {
+        const quint64 key = cornerKey(i, j);
+        const auto it = cornerIndex.constFind(key);
+        if (it != cornerIndex.constEnd())
+            return;
+        cornerIndex.insert(key, xs.size());
+        xs.append(xmin + double(i) * m_leaf);
+        ys.append(ymin + double(j) * m_leaf);
+    };
+    for (int k = 0; k < n; ++k) {
+        if (!holdsZero(bounds[k]))
+            continue;
+        leaves.append(k);
+        const bool cut = straddlesCut(boxOf(cells[k], span).cell);
+        acrossCut.append(cut);
+        if (cut)
+            continue;
+        const Cell& c = cells[k];
+        corner(c.i, c.j);
+        corner(c.i, c.j + span);
+        corner(c.i + span, c.j);
+        corner(c.i + span, c.j + span);
+    }
+    QVector<double> values(xs.size());
+    valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
+    m_statistics.evaluations += xs.size();
+    m_statistics.leaves += leaves.size();
+
+    for (int l = 0; l < leaves.size(); ++l) {
+        const Cell& c = cells[leaves[l]];
+        Box b = boxOf(c, span);
+        if (acrossCut[l]) {
+            sampleCorners(b);
+        } else {
+            b.cell.c00 = values[cornerIndex.value(cornerKey(c.i, c.j))];
+            b.cell.c01 = values[cornerIndex.value(cornerKey(c.i, c.j + span))];
+            b.cell.c10 = values[cornerIndex.value(cornerKey(c.i + span, c.j))];
+            b.cell.c11 = values[cornerIndex.value(cornerKey(c.i + span, c.j + span))];
+            b.cell.code = signCode(b.cell);
+        }
+        leafSegments(b, bounds[leaves[l]]);
+    }
+}
+
+// A leaf with a sign change gives its crossings; one without, whose bound holds 0, may still
+// hold a thin piece of the curve or a zero set that the field touches.
+void MarchingSquares::leafSegments(Box& box, const Interval& bound)
+{
+    if (box.cell.code != 0 && box.cell.code != 15) {
+        appendCrossings(box, mayJump(bound));
+        return;
+    }
+    if (isInformative(bound))
+        searchFiner(box, 1);
+}
+
+// The corners, and the code, of a box sampled on their own (across the cut where it straddles).
+void MarchingSquares::sampleCorners(Box& b)
+{
+    const bool cut = straddlesCut(b.cell);
+    b.cell.c00 = fieldAt(b.x0, b.y0, b.cell, cut);
+    b.cell.c01 = fieldAt(b.x0, b.y1, b.cell, cut);
+    b.cell.c10 = fieldAt(b.x1, b.y0, b.cell, cut);
+    b.cell.c11 = fieldAt(b.x1, b.y1, b.cell, cut);
+    b.cell.code = signCode(b.cell);
+}
+
+void MarchingSquares::searchFiner(const Box& box, int depth)
+{
+    const double xm = box.x0 + (box.x1 - box.x0) / 2;
+    const double ym = box.y0 + (box.y1 - box.y0) / 2;
+    for (int side = 0; side < 4; ++side) {
+        if (!spend(1))
+            return;
+        Box child = boxOf(side & 2 ? xm : box.x0, side & 2 ? box.x1 : xm,
+                          side & 1 ? ym : box.y0, side & 1 ? box.y1 : ym);
+        const Interval bound = boundOver(child.x0, child.x1, child.y0, child.y1);
+        ++m_statistics.boundedCells;
+        if (!holdsZero(bound) || !isInformative(bound))
+            continue;
+        sampleCorners(child);
+        if (child.cell.code != 0 && child.cell.code != 15)
+            appendCrossings(child, mayJump(bound));
+        else if (depth < FinerLevels)
+            searchFiner(child, depth + 1);
+        else if (bound.isContinuous())
+            appendTouching(child);
+    }
+}
+
+double MarchingSquares::fieldAt(double x, double y, const SquareCell& cell, bool acrossCut)
+{
+    ++m_statistics.evaluations;
+    return acrossCut ? valueAcrossCut(x, y, cell) : valueAt(x, y);
+}
+
+// A sign change between corners a and b is a crossing when the field at the interpolated
+// point p has come down towards 0; through a pole or a step it is at least as large there as
+// at the nearer corner.
+bool MarchingSquares::isCrossing(const SquareCell& cell, const QPointF& p, double a, double b)
+{
+    const double v = fieldAt(p.x(), p.y(), cell, straddlesCut(cell));
+    // A corner that is nearly 0 is a zero of the field, whatever rounding does next to it.
+    const double nearer = std::min(std::fabs(a), std::fabs(b));
+    const double tiny = 1e-10 * std::max(std::fabs(a), std::fabs(b));
+    if (v == 0. || (std::isfinite(v) && (std::fabs(v) < nearer || (nearer <= tiny && std::fabs(v) <= tiny))))
+        return true;
+    ++m_statistics.poles;
+    return false;
+}
+
+// The segments of a cell from its edge crossings: one, or two for a saddle (split as the
+// centre value says). Where the bound allows a pole or a step, every crossing is checked.
+void MarchingSquares::appendCrossings(const Box& b, bool checkPoles)
+{
+    const SquareCell& c = b.cell;
+    QPointF crossing[4];
+    bool valid[4] = {false, false, false, false};
+    const double ends[4][2] = {{c.c00, c.c01}, {c.c01, c.c11}, {c.c10, c.c11}, {c.c00, c.c10}};
+    if (crosses(c.c00, c.c01)) {
+        crossing[0] = QPointF(b.x0, between(b.y0, b.y1, crossingFraction(c.c00, c.c01)));
+        valid[0] = true;
+    }
+    if (crosses(c.c01, c.c11)) {
+        crossing[1] = QPointF(between(b.x0, b.x1, crossingFraction(c.c01, c.c11)), b.y1);
+        valid[1] = true;
+    }
+    if (crosses(c.c10, c.c11)) {
+        crossing[2] = QPointF(b.x1, between(b.y0, b.y1, crossingFraction(c.c10, c.c11)));
+        valid[2] = true;
+    }
+    if (crosses(c.c00, c.c10)) {
+        crossing[3] = QPointF(between(b.x0, b.x1, crossingFraction(c.c00, c.c10)), b.y0);
+        valid[3] = true;
+    }
+    for (int e = 0; e < 4; ++e) {
+        if (valid[e] && (!isFinite(crossing[e])
+                         || (checkPoles && !isCrossing(c, crossing[e], ends[e][0], ends[e][1]))))
+            valid[e] = false;
+    }
+    // A crossing at a corner of value 0 is shared by the cells around it: no segment of no
+    // length there.
+    const auto add = [&](int a, int b) {
+        if (valid[a] && valid[b]
+            && (crossing[a].x() != crossing[b].x() || crossing[a].y() != crossing[b].y()))
+            segments.append({crossing[a], crossing[b]});
+    };
+    // Edges: 0 left, 1 top, 2 right, 3 bottom.
+    if (c.code == 5 || c.code == 10) {
+        const double centre = fieldAt(c.cx, c.cy, c, straddlesCut(c));
+        // The corners of the centre's sign are joined through the middle.
+        if ((centre > 0) == (c.code == 5)) {
+            add(0, 1);
+            add(2, 3);
+        } else {
+            add(0, 3);
+            add(1, 2);
+        }
+        return;
+    }
+    int first = -1;
+    for (int e = 0; e < 4; ++e) {
+        if (valid[e]) {
+            if (first < 0) {
+                first = e;
+            } else {
+                add(first, e);
+                return;
+            }
+        }
+    }
+}
+
+// The gradient by central differences.
+void MarchingSquares::gradientAt(double x, double y, double step, const SquareCell& cell,
+                                 bool acrossCut, double* gx, double* gy)
+{
+    *gx = (fieldAt(x + step, y, cell, acrossCut) - fieldAt(x - step, y, cell, acrossCut)) / (2 * step);
+    *gy = (fieldAt(x, y + step, cell, acrossCut) - fieldAt(x, y - step, cell, acrossCut)) / (2 * step);
+}
+
+// A zero set that the field reaches without changing sign: from the cell's centre, Newton
+// steps p - F grad F / |grad F|^2 run to a point where |F| / |grad F| (the distance to the set
+// to first order) is a tiny part of the cell; a field with a positive minimum never gets
+// there. The cell then draws the set's tangent through that point, across the cell.
+void MarchingSquares::appendTouching(const Box& box)
+{
+    const SquareCell& c = box.cell;
+    const bool cut = straddlesCut(c);
+    const double w = 2 * c.h;
+    const double step = w * 1e-3;
+    double px = c.cx, py = c.cy;
+    bool found = false;
+    for (int k = 0; k < ProjectionSteps; ++k) {
+        const double v = fieldAt(px, py, c, cut);
+        if (v == 0.) {
+            found = true;
+            break;
+        }
+        double gx, gy;
+        gradientAt(px, py, std::min(step, std::fabs(v) + w * 1e-9), c, cut, &gx, &gy);
+        const double g2 = gx * gx + gy * gy;
+        if (!std::isfinite(v) || !(g2 > 0) || !std::isfinite(g2))
+            break;
+        if (std::fabs(v) < w * 1e-6 * std::sqrt(g2)) {
+            found = true;
+            break;
+        }
+        px -= v * gx / g2;
+        py -= v * gy / g2;
+        if (std::fabs(px - c.cx) > 2 * w || std::fabs(py - c.cy) > 2 * w)
+            break;
+    }
+    // A set that only grazes the cell may project just outside it, where the neighbour's own
+    // projection misses it too: the cell reaches a quarter of its width further.
+    const double reach = 0.25 * w;
+    const double x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
+    if (!found || !(px >= x0 && px <= x1 && py >= y0 && py <= y1))
+        return;
+
+    // The normal: the main axis of the gradients around the cell, which point away from the
+    // set on both of its sides.
+    double sxx = 0, sxy = 0, syy = 0;
+    for (int k = 0; k < 4; ++k) {
+        double gx, gy;
+        gradientAt(c.cx + (k & 1 ? 0.25 : -0.25) * w, c.cy + (k & 2 ? 0.25 : -0.25) * w, step, c,
+                   cut, &gx, &gy);
+        if (!std::isfinite(gx) || !std::isfinite(gy))
+            return;
+        sxx += gx * gx;
+        sxy += gx * gy;
+        syy += gy * gy;
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy); // of the normal
+    const double tx = -std::sin(angle), ty = std::cos(angle);
+    // A set that the field crosses there (through a corner of value 0, say) is drawn by the
+    // cells with a sign change around it.
+    const double a = fieldAt(px + 0.5 * w * ty, py - 0.5 * w * tx, c, cut);
+    const double b = fieldAt(px - 0.5 * w * ty, py + 0.5 * w * tx, c, cut);
+    if ((a > 0 && b < 0) || (a < 0 && b > 0))
+        return;
+    // The tangent line through p, clipped to the cell.
+    double t0 = -std::numeric_limits<double>::infinity();
+    double t1 = std::numeric_limits<double>::infinity();
+    const auto clip = [&](double p, double d, double lo, double hi) {
+        if (d == 0.)
+            return p >= lo && p <= hi;
+        double a = (lo - p) / d, b = (hi - p) / d;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return true;
+    };
+    if (!clip(px, tx, x0, x1) || !clip(py, ty, y0, y1) || !(t0 < t1))
+        return;
+    segments.append({QPointF(px + t0 * tx, py + t0 * ty), QPointF(px + t1 * tx, py + t1 * ty)});
+    ++m_statistics.touching;
 }

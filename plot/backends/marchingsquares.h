@@ -1,7 +1,8 @@
 #ifndef ZORVAN_MARCHINGSQUARES_H
 #define ZORVAN_MARCHINGSQUARES_H
 
-#include <QHash>
+#include <Zorvan/interval.h>
+
 #include <QPointF>
 #include <QVector>
 #include <QtGlobal>
@@ -16,14 +17,14 @@ struct SquareCell
     double c00, c01, c10, c11;
 };
 
-// Extracts the zero set of a field f(x, y) inside a region as short line segments: a coarse
-// search for seed cells whose corner signs differ, a four-way subdivision of every seed down to
-// the minimum cell size, then one segment per leaf from the linearly interpolated crossings.
-//
-// Corner values are shared between cells that have the same corner (exactly the same
-// coordinates), and the subtree of a cell that two overlapping seeds have in common is searched
-// once and its leaves repeated; the segments are the same as when every cell evaluated its own
-// corners.
+// Extracts the zero set of a field f(x, y) inside a region as short line segments. Square cells
+// tile the region; a cell whose bound of f holds 0 is split in four, one that is proven free of
+// zeros is dropped, down to leaves of the minimum cell size. A leaf whose corner signs differ
+// gives its segments from the linearly interpolated crossings; one whose corners agree while
+// its bound holds 0 is searched a little finer, for thin pieces and for zero sets that f
+// touches without changing sign. Each leaf is visited once, so no segment is repeated, and
+// neighbouring leaves compute the crossing of their common edge alike, so that segments meet
+// end to end.
 class MarchingSquares
 {
 public:
@@ -36,25 +37,21 @@ public:
     // What the last buildSegments() did.
     struct Statistics
     {
-        int seedLevels = 0;       // seed levels searched
-        qint64 seedCells = 0;     // cells examined by the seed search, all levels
-        qint64 refinedCells = 0;  // cells examined by the subdivision
-        qint64 evaluations = 0;   // calls of valueAt()
-        double seedWidth = 1;     // width of the first seed level: above 1 when widened to fit
-        bool abandoned = false;   // the work limit stopped the subdivision; the segments found
-                                  // until then were kept
+        qint64 boundedCells = 0; // cells whose bound was computed
+        qint64 leaves = 0;       // leaves whose corners were sampled
+        qint64 evaluations = 0;  // calls of valueAt()
+        qint64 touching = 0;     // segments of zero sets without a sign change
+        qint64 poles = 0;        // crossings refused as jumps through a pole or a step
+        double leafWidth = 0;    // the width of the leaves searched
+        bool abandoned = false;  // the work limit kept the leaves wider than asked
         // True when the curve is coarser than the region asks for.
-        bool coarse() const { return abandoned || seedWidth > 1; }
+        bool coarse() const { return abandoned; }
     };
 
-    // Cells one seed level may hold; a region that needs more gets seeds of twice the width
-    // (by powers of two) until its grid fits, and so does a grid with more than AxisLimit
-    // positions along one axis.
-    static const qint64 SeedLimit = qint64(1) << 24;
-    static const qint64 AxisLimit = qint64(1) << 20;
-    // Cells the subdivision of all seeds may examine (each seed and each repeated leaf counts
-    // too) before it stops, keeping what it found.
-    static const qint64 WorkLimit = qint64(1) << 23;
+    // Cells one search may bound and sample before it keeps its leaves wider than asked.
+    static const qint64 WorkLimit = qint64(1) << 22;
+    // Cells that tile the region at the start, at most.
+    static const qint64 RootLimit = qint64(1) << 16;
 
     MarchingSquares();
     MarchingSquares(const MarchingSquares&) = delete;
@@ -62,6 +59,16 @@ public:
 
     virtual double valueAt(double x, double y) = 0;
     virtual ~MarchingSquares();
+
+    // A bound of f over the box [x0, x1] x [y0, y1] (see Zorvan::Interval); the default knows
+    // nothing, so that every cell is searched down to the leaves. A cell across the field's cut
+    // is bounded as the field runs on across the cut, seen from the cell.
+    virtual Zorvan::Interval boundOver(double x0, double x1, double y0, double y1);
+    // The bounds of count boxes; by default boundOver() box by box.
+    virtual void boundsOver(const double* x0, const double* x1, const double* y0,
+                            const double* y1, int count, Zorvan::Interval* bounds);
+    // f at count points; by default valueAt() point by point.
+    virtual void valuesAt(const double* x, const double* y, int count, double* values);
 
     // A field with a cut (such as the jump of an angle) says which cells straddle it and
     // evaluates the corners of such a cell continuously across the cut, as seen from the cell.
@@ -74,53 +81,42 @@ public:
 
     const Statistics& statistics() const { return m_statistics; }
 
-    double initialCellSize;
+    double initialCellSize; // the width of the cells that tile the region
     double minCellSize;
     double xmin, xmax;
     double ymin, ymax;
     QVector<Segment> segments;
 
 private:
-    struct CellKey
+    struct Cell
     {
-        quint64 x, y, h;
-        bool operator==(const CellKey& other) const
-        {
-            return x == other.x && y == other.y && h == other.h;
-        }
+        qint64 i, j; // the low corner, in leaves from (xmin, ymin)
     };
-    friend uint qHash(const CellKey& key, uint seed);
-
-    // The corner values around one subdivision: the parent's four and the children's new ones.
-    struct KnownValues
+    // A cell's edges as the search computes them, so that neighbours share their common edge
+    // bit for bit, with the cell in the form the field's cut is asked about.
+    struct Box
     {
-        static const int Capacity = 20; // 4 + 4 children x 4 when no corner coincides
-        struct
-        {
-            quint64 x, y;
-            double value;
-        } values[Capacity];
-        int count = 0;
-        void add(double x, double y, double value);
+        double x0, x1, y0, y1;
+        SquareCell cell;
     };
 
-    void searchSeeds();
-    bool searchSeedLevel(double scale, double h, qint64 columns, qint64 rows);
-    void refineSeed(const SquareCell& seed);
-    void refineCell(const SquareCell& cell, int depth);
-    void setCode(SquareCell& cell);
-    void appendSegment(const SquareCell& cell);
-    double cornerValue(double x, double y, KnownValues& known);
-    double evaluate(double x, double y);
     bool spend(qint64 cells);
-    static CellKey keyOf(const SquareCell& cell);
+    void searchLeaves(const QVector<Cell>& cells, qint64 span);
+    Box boxOf(const Cell& cell, qint64 span) const;
+    static Box boxOf(double x0, double x1, double y0, double y1);
+    void leafSegments(Box& box, const Zorvan::Interval& bound);
+    void searchFiner(const Box& box, int depth);
+    void sampleCorners(Box& box);
+    void appendCrossings(const Box& box, bool checkPoles);
+    bool isCrossing(const SquareCell& cell, const QPointF& p, double a, double b);
+    void appendTouching(const Box& box);
+    double fieldAt(double x, double y, const SquareCell& cell, bool acrossCut);
+    void gradientAt(double x, double y, double step, const SquareCell& cell, bool acrossCut,
+                    double* gx, double* gy);
 
     Statistics m_statistics;
-    qint64 m_work;
-    // The subtrees of the children of the seeds in the current and the previous column: only
-    // neighbouring seeds overlap.
-    QHash<CellKey, QPair<int, int>> m_seedChildren;
-    QHash<CellKey, QPair<int, int>> m_previousSeedChildren;
+    qint64 m_work = 0;
+    double m_leaf = 0;
 };
 
 #endif

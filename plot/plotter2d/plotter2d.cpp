@@ -4,12 +4,14 @@
 #include "abstractplanecurve.h"
 #include "planecurve.h"
 #include "plotitem.h"
+#include "segmentjoin.h"
 
 #include <QAbstractItemModel>
 #include <QDebug>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygonF>
@@ -1015,7 +1017,9 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
         pen.setWidthF(i == current ? base + 1 : base);
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
-        drawCurve(&painter, curve->points(), curve->jumps(), deviceSize);
+        // Separate segments (the contours of implicit curves) are drawn as joined polylines.
+        const Polylines joined = joinSegments(curve->points(), curve->jumps());
+        drawCurve(&painter, joined.points, joined.jumps, deviceSize);
     }
 }
 
@@ -1064,8 +1068,10 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
     const QRectF clip(-margin, -margin, area.width() + 2 * margin, area.height() + 2 * margin);
     QPolygonF run;
     // Short pieces: the raster engine strokes a long polyline as one outline whose edges it
-    // walks on every scanline it spans, which costs far more than the pieces together.
-    const int piece = 16;
+    // walks on every scanline it spans, which costs far more than the pieces together. Vector
+    // pictures keep each polyline whole, one path.
+    const QPaintEngine* engine = painter->paintEngine();
+    const int piece = !engine || engine->type() == QPaintEngine::Raster ? 16 : std::numeric_limits<int>::max() - 1;
     // Lone segments (contour pieces) are collected and drawn in one call.
     QVector<QLineF> lone;
     std::unordered_set<SegmentKey, SegmentKeyHash> drawn;

@@ -173,7 +173,9 @@ void TestCurveFaults::implicitCurvesAtOrdinaryZoom()
     QVERIFY2(curve->isCorrect(), qPrintable(curve->errors().join(", ")));
 }
 
-// Far beyond the sizes the search is made for it searches with wider seeds, and says so.
+// The search is tied to the region: far beyond ordinary sizes it draws the curve at the
+// region's detail and says nothing. A field without a useful bound over a region too long for
+// the work limit is drawn coarser than asked, and says so until the next update.
 void TestCurveFaults::implicitCurveInHugeViewport()
 {
     std::unique_ptr<FunctionGraph> plot(plotFor(QStringLiteral("x^2+y^2-1e16"), Space2D));
@@ -181,15 +183,19 @@ void TestCurveFaults::implicitCurveInHugeViewport()
     curve->update(QRectF(-1e9, -1e9, 2e9, 2e9));
     QVERIFY(curve->points().size() > 100);
     for (const QPointF& p : curve->points())
-        QVERIFY(std::fabs(std::hypot(p.x(), p.y()) - 1e8) < 2e6);
-    QVERIFY(!curve->isCorrect());
-    QVERIFY2(curve->errors().join(' ').contains("coarser than asked"),
-             qPrintable(curve->errors().join(", ")));
-
-    // A smaller side of 2000 is still searched as asked: the message goes with the next update.
-    curve->update(QRectF(-1000, -1000, 2000, 2000));
-    QVERIFY(curve->points().isEmpty());
+        QVERIFY(std::fabs(std::hypot(p.x(), p.y()) - 1e8) < 2e9 / 256);
     QVERIFY2(curve->isCorrect(), qPrintable(curve->errors().join(", ")));
+
+    std::unique_ptr<FunctionGraph> unbounded(plotFor(QStringLiteral("y-sum(k*x : k=1..1)"), Space2D));
+    auto* line = static_cast<PlaneCurve*>(unbounded.get());
+    line->update(QRectF(-20000, -5, 40000, 10));
+    QVERIFY(!line->points().isEmpty());
+    QVERIFY(!line->isCorrect());
+    QVERIFY2(line->errors().join(' ').contains("coarser than asked"),
+             qPrintable(line->errors().join(", ")));
+    line->update(QRectF(-5, -5, 10, 10));
+    QVERIFY(!line->points().isEmpty());
+    QVERIFY2(line->isCorrect(), qPrintable(line->errors().join(", ")));
 }
 
 // r = p turns from p = pi above the negative x axis to p = -pi below it: the jump of the angle

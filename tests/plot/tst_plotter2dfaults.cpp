@@ -40,8 +40,12 @@ public:
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
     {
-        for (int i = 1; counting && i < count; ++i)
+        for (int i = 1; counting && i < count; ++i) {
             length += QLineF(points[i - 1], points[i]).length();
+            // A polyline starts on its first point twice; that is no stroke.
+            if (points[i - 1].x() != points[i].x() || points[i - 1].y() != points[i].y())
+                lines_ << QLineF(points[i - 1], points[i]);
+        }
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF&, const QTextItem&) override {}
@@ -274,9 +278,9 @@ void TestPlotter2DFaults::denseCurvesDrawBoundedWork()
     QVERIFY2(cover > 1 && cover < 70, qPrintable(QString::number(cover)));
 }
 
-// The contour of an implicit curve holds each segment several times over (its cells are
-// searched from overlapping seeds); the plotter strokes each distinct one once. The lemniscate
-// lies inside the viewport, so that no segment is clipped away.
+// The contour of an implicit curve holds each segment once, and the plotter strokes each one
+// once, joined into polylines. The lemniscate lies inside the viewport, so that no segment is
+// clipped away.
 void TestPlotter2DFaults::implicitSegmentsDrawnOnce()
 {
     PlotsModel model;
@@ -302,7 +306,7 @@ void TestPlotter2DFaults::implicitSegmentsDrawnOnce()
     for (int r = 0; r + 1 < starts.size(); ++r)
         for (int i = starts[r] + 1; i < starts[r + 1]; ++i, ++segments)
             distinct.insert({ { points[i - 1].x(), points[i - 1].y() }, { points[i].x(), points[i].y() } });
-    QVERIFY(segments > 2 * distinct.size());
+    QCOMPARE(segments, distinct.size());
 
     QSet<QPair<QPair<double, double>, QPair<double, double>>> drawn;
     for (const QLineF& line : device.engine.lines_)

@@ -1,0 +1,46 @@
+#ifndef ZORVAN_INTERVAL_H
+#define ZORVAN_INTERVAL_H
+
+#include <Zorvan/zorvanexport.h>
+
+#include <limits>
+
+namespace Zorvan {
+
+// A range of real values with what is known about a function over a box: the function's value
+// at every point of the box where it is defined lies in [lower, upper]. An empty range (lower
+// above upper) means the function is defined nowhere in the box.
+struct ZORVAN_EXPORT Interval
+{
+    double lower = -std::numeric_limits<double>::infinity();
+    double upper = std::numeric_limits<double>::infinity();
+    // The function may be undefined (NaN, or an error) somewhere in the box.
+    bool mayBeUndefined = false;
+    // The function may jump, or grow without bound, somewhere in the box.
+    bool mayBeDiscontinuous = false;
+
+    Interval() = default;
+    Interval(double lower, double upper) : lower(lower), upper(upper) {}
+    static Interval point(double v) { return v == v ? Interval(v, v) : nowhere(); }
+    static Interval anything()
+    {
+        Interval i;
+        i.mayBeUndefined = i.mayBeDiscontinuous = true;
+        return i;
+    }
+    static Interval nowhere()
+    {
+        Interval i(std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity());
+        i.mayBeUndefined = true;
+        return i;
+    }
+
+    bool isEmpty() const { return !(lower <= upper); }
+    bool contains(double v) const { return lower <= v && v <= upper; }
+    // Defined and continuous over the whole box: a sign change inside proves a zero.
+    bool isContinuous() const { return !mayBeUndefined && !mayBeDiscontinuous; }
+};
+
+} // namespace Zorvan
+
+#endif
