@@ -20,7 +20,7 @@ struct ZORVAN_EXPORT Interval
     bool mayBeDiscontinuous = false;
 
     Interval() = default;
-    Interval(double lower, double upper) : lower(lower), upper(upper) {}
+    Interval(double from, double to) : lower(from), upper(to) {}
     static Interval point(double v) { return v == v ? Interval(v, v) : nowhere(); }
     static Interval anything()
     {

@@ -203,7 +203,7 @@ void TestImplicitCurves::everyPieceIsDrawn_data()
         << Field([](double x, double y) { return (x - y - 0.1) * (x - y - 0.1); }) << shifted;
 
     const Field polarField = [](double x, double y) { return std::hypot(x, y) - 2 - 0.1 * std::atan2(y, x); };
-    QTest::newRow("polar: a spiral arc across the cut") << "r=2+0.1*p" << standard << polarField
+    QTest::newRow("polar: a spiral arc across the cut") << "r-0.1*p=2" << standard << polarField
         << onRays(polarField, QPointF(0, 0), 1, 3);
 }
 
@@ -242,7 +242,7 @@ void TestImplicitCurves::nothingWhereThereIsNoZero_data()
     QTest::addColumn<QString>("formula");
     QTest::newRow("small positive minimum") << "x^2+y^2+0.01=0";
     QTest::newRow("squared circle lifted") << "(x^2+y^2-1)^2+0.0001=0";
-    QTest::newRow("NaN everywhere") << "sqrt(-1-x^2)=y";
+    QTest::newRow("NaN everywhere") << "sqrt(-1-x^2)-y=0";
 }
 
 // Fields that come near 0 without reaching it draw nothing, and say nothing.
