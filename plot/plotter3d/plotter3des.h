@@ -30,6 +30,7 @@ namespace Zorvan {
 
 class PlotItem;
 class PlotModelBinding;
+struct PrintableMesh;
 
 // Draws the space plots of a model (surfaces and space curves) with OpenGL ES 2 shaders, with
 // three axes and a reference grid, and keeps the camera. A host that owns a GL surface derives
@@ -85,9 +86,16 @@ public:
     QVector3D rotationAngles() const { return m_rotationAngles; }
     CartesianAxis hintedAxis() const { return m_hintedAxis; }
 
-    // Saving: the visible surfaces as ASCII STL (a path ending in ".stl") or X3D (any other), and
+    // What save() writes, by the file's suffix.
+    enum OutputKind { ImageOutput, PdfOutput, X3dOutput, StlOutput };
+    static OutputKind outputKindOf(const QString& path);
+    static bool isBinaryStlFilter(const QString& filter);
+
+    // Saving: the visible surfaces as STL (a path ending in ".stl") or X3D (any other), and
     // the rendered frame as PDF or as an image in the format of its suffix.
     bool exportSurfaces(const QString& path) const;
+    void setBinaryStl(bool binary);
+    bool isBinaryStl() const { return m_binaryStl; }
     bool save(const QUrl& url);
     // save() of a local file whose suffix may be in any case (Surface.PDF, MESH.STL).
     bool saveFile(const QString& path);
@@ -105,6 +113,7 @@ protected:
     void releaseGL();
 
 private:
+    QVector<PrintableMesh> printableMeshes(bool text, QVector<bool>* perVertex) const;
     void drawAxes();
     void drawRefPlane();
     void drawItems(bool pick);
@@ -168,6 +177,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
     bool m_glReady;
     int m_uploadCount;
+    bool m_binaryStl = false;
 
     static const unsigned char XAxisArrowColor[3];
     static const unsigned char YAxisArrowColor[3];

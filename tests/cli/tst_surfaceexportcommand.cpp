@@ -211,9 +211,23 @@ void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts()
             attributes[xml.name().toString() + QLatin1Char('.') + a.name().toString()] = a.value().toString();
     }
     QVERIFY(!xml.hasError());
-    QCOMPARE(numbersIn(attributes.value(QStringLiteral("Coordinate.point"))), 3 * mesh.vertices);
-    QCOMPARE(numbersIn(attributes.value(QStringLiteral("Normal.vector"))), 3 * mesh.normals);
-    QCOMPARE(numbersIn(attributes.value(QStringLiteral("IndexedFaceSet.coordIndex"))), mesh.indexes + mesh.indexes / 3 + 1);
+    // Coincident vertices are written once: no more points than the mesh has, every index
+    // among them, as many faces as the STL file has facets, and a normal per point or per face.
+    const int points = numbersIn(attributes.value(QStringLiteral("Coordinate.point")));
+    QVERIFY(points % 3 == 0 && points > 0 && points <= 3 * mesh.vertices);
+    const QStringList faces = attributes.value(QStringLiteral("IndexedFaceSet.coordIndex")).split(QLatin1Char(' '));
+    QCOMPARE(faces.size() % 4, 1);
+    for (int i = 0; i < faces.size(); ++i) {
+        const int index = faces[i].toInt();
+        QVERIFY2(i % 4 == 3 || i == faces.size() - 1 ? index == -1 : index >= 0 && index < points / 3,
+                 qPrintable(faces[i]));
+    }
+    const int facets = faces.size() / 4;
+    const QString stl = m_dir.filePath(QStringLiteral("mesh.stl"));
+    QCOMPARE(tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), stl, formula}).status, 0);
+    QCOMPARE(int(contents(stl).count("facet normal")), facets);
+    const int normals = numbersIn(attributes.value(QStringLiteral("Normal.vector")));
+    QCOMPARE(normals, perVertex == QLatin1String("true") ? points : 3 * facets);
     QCOMPARE(attributes.value(QStringLiteral("IndexedFaceSet.normalPerVertex")), perVertex);
 }
 
