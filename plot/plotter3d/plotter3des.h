@@ -60,6 +60,10 @@ public:
 
     void setPlotStyle(PlotStyle style);
     PlotStyle plotStyle() const { return m_plotStyle; }
+    // Explicit surfaces of the lit style coloured by their height (viridis) instead of their
+    // plot's colour.
+    void setHeightColorMap(bool on);
+    bool heightColorMap() const { return m_heightColorMap; }
     void setPlottingFocusPolicy(PlottingFocusPolicy policy);
     PlottingFocusPolicy plottingFocusPolicy() const { return m_plottingFocusPolicy; }
     void setReferencePlaneColor(const QColor& color);
@@ -139,11 +143,27 @@ private:
         int normal = -1;
         int matrix = -1;
         int color = -1;
+        int modelView = -1;
+        int normalMatrix = -1;
+        int heightAxis = -1;
+        int heightRange = -1;
+        int useHeightMap = -1;
+        int palette = -1;
+    };
+    // What the lit style draws of a surface besides its buffer (see drawLitSurface()).
+    struct LitMesh
+    {
+        QVector<GLuint> indexes;
+        int vertexCount = 0;
+        QVector3D upwards;
+        float lowest = 0;
+        float highest = 0;
     };
     static ProgramLocations locations(QOpenGLShaderProgram& program);
     QOpenGLBuffer surfaceBuffer(PlotItem* item, const VertexPoints** points);
     void drawSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item,
                      GLenum primitive, bool pick);
+    void drawLitSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item);
     void destroyBuffer(PlotItem* item);
     void releaseBuffers();
 
@@ -152,6 +172,7 @@ private:
     QMap<PlotItem*, QOpenGLBuffer> m_itemGeometries;
     // How the vertex points of each cached surface are drawn (see surfaceBuffer()).
     QHash<PlotItem*, VertexPoints> m_vertexPoints;
+    QHash<PlotItem*, LitMesh> m_litMeshes;
     // The argument intervals each plot's geometry was last computed over.
     QHash<PlotItem*, QVector<QPair<double, double>>> m_sampledIntervals;
     PlotStyle m_plotStyle;
@@ -174,6 +195,9 @@ private:
     // framebuffer of its own so that the displayed frame keeps its shading.
     std::unique_ptr<QOpenGLShaderProgram> m_pickProgram;
     ProgramLocations m_pickAt;
+    std::unique_ptr<QOpenGLShaderProgram> m_litProgram;
+    ProgramLocations m_litAt;
+    bool m_heightColorMap = false;
     std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
     bool m_glReady;
     int m_uploadCount;
