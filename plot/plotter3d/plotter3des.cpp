@@ -11,6 +11,9 @@
 #include <QAbstractItemModel>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
+#include <QVector4D>
 #include <QSet>
 #include <QVector2D>
 #include <QVector>
@@ -369,6 +372,84 @@ void Plotter3DES::drawPlots()
     drawRefPlane();
     drawItems(false);
     m_program->release();
+    drawLabels();
+}
+
+// The names x, y and z beyond the arrow heads and the numbers 2, 4, 6 and 8 along each axis,
+// painted over the frame in the framebuffer bound.
+void Plotter3DES::drawLabels()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0 || m_viewport.width() <= 0 || m_viewport.height() <= 0)
+        return;
+    const QSize size(viewport[2], viewport[3]);
+    const qreal ratio = size.width() / m_viewport.width();
+    const QMatrix4x4 matrix = m_projection * m_modelView;
+    // A point of the scene in logical pixels; false behind the camera.
+    auto place = [&](const QVector3D& p, QPointF* at) {
+        const QVector4D clip = matrix * QVector4D(p, 1.f);
+        if (clip.w() <= 0)
+            return false;
+        *at = QPointF((clip.x() / clip.w() + 1) / 2 * m_viewport.width(),
+                      (1 - clip.y() / clip.w()) / 2 * m_viewport.height());
+        return true;
+    };
+    // A label is shown where its axis is: a surface in front of the axis hides it.
+    auto axisShows = [&](int a, const QPointF& at) {
+        const int x = int(at.x() * ratio), y = size.height() - 1 - int(at.y() * ratio);
+        if (x < 0 || y < 0 || x >= size.width() || y >= size.height())
+            return false;
+        unsigned char pixel[4] = {0, 0, 0, 0};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        const int own = pixel[a], other1 = pixel[(a + 1) % 3], other2 = pixel[(a + 2) % 3];
+        return own > other1 + 20 && own > other2 + 20;
+    };
+    struct Label
+    {
+        QPointF at;
+        int axis;
+        int tick; // 0: the axis name
+    };
+    QVector<Label> labels;
+    for (int a = 0; a < 3; ++a) {
+        const QVector3D direction = Axes[a].end.normalized();
+        for (int tick = 2; tick <= 10; tick += 2) {
+            QPointF at;
+            const QVector3D p = tick == 10 ? Axes[a].end - direction * 0.05f : direction * float(tick);
+            if (!place(p, &at) || !axisShows(a, at))
+                continue;
+            if (tick == 10 && place(Axes[a].end * 1.07f, &at))
+                labels.push_back({at, a, 0});
+            else if (tick < 10)
+                labels.push_back({at, a, tick});
+        }
+    }
+    if (labels.isEmpty())
+        return;
+    QOpenGLPaintDevice device(size);
+    device.setDevicePixelRatio(ratio);
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont numbers = painter.font();
+    numbers.setPixelSize(11);
+    QFont names = numbers;
+    names.setPixelSize(15);
+    names.setBold(true);
+    const char* const axisNames[3] = {"x", "y", "z"};
+    for (const Label& label : qAsConst(labels)) {
+        if (label.tick > 0) {
+            painter.setFont(numbers);
+            painter.setPen(QColor(200, 200, 200));
+            painter.drawText(label.at + QPointF(4, 12), QString::number(label.tick));
+        } else {
+            painter.setFont(names);
+            painter.setPen(hintColor(Axes[label.axis].color));
+            painter.drawText(QRectF(label.at - QPointF(10, 10), QSizeF(20, 20)), Qt::AlignCenter,
+                             QLatin1String(axisNames[label.axis]));
+        }
+    }
+    painter.end();
 }
 
 void Plotter3DES::drawItems(bool pick)

@@ -119,6 +119,7 @@ protected:
 private:
     QVector<PrintableMesh> printableMeshes(bool text, QVector<bool>* perVertex) const;
     void drawAxes();
+    void drawLabels();
     void drawRefPlane();
     void drawItems(bool pick);
     void drawArrowHead(int axis, bool pick);

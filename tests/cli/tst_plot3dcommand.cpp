@@ -75,6 +75,7 @@ private slots:
     void withoutDisplay();
     void litSphere();
     void heightColorMap();
+    void axisNamesAndTicks();
     void failuresAreReported_data();
     void failuresAreReported();
 
@@ -233,6 +234,29 @@ void tst_Plot3DCommand::heightColorMap()
     QVERIFY2(yellow < violet, qPrintable(QString::number(yellow)));
     QCOMPARE(run.err, QString());
     QVERIFY(plotColour < 50);
+}
+
+// The axis names in light tones of the axis colours beyond the arrow heads, and tick numbers
+// in light grey, where the axes are not hidden.
+void tst_Plot3DCommand::axisNamesAndTicks()
+{
+    const QString file = m_dir.filePath(QStringLiteral("axes.png"));
+    const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--size"),
+                             QStringLiteral("500x400"), QStringLiteral("-o"), file, QStringLiteral("x^2+y^2+z^2-1")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    int xName = 0, yName = 0, ticks = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            xName += r > 220 && g > 90 && g < 170 && std::abs(g - b) < 20;
+            yName += g > 220 && r > 90 && r < 170 && std::abs(r - b) < 20;
+            ticks += r > 150 && std::abs(r - g) < 8 && std::abs(r - b) < 8;
+        }
+    QVERIFY2(xName > 15, qPrintable(QString::number(xName)));
+    QVERIFY2(yName > 15, qPrintable(QString::number(yName)));
+    QVERIFY2(ticks > 30, qPrintable(QString::number(ticks)));
 }
 
 void tst_Plot3DCommand::failuresAreReported_data()
