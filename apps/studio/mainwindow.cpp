@@ -675,9 +675,9 @@ bool MainWindow::exportPicture(const QString& path)
         written = m_view2d->writePicture(path, &error);
     } else {
         const QString suffix = QFileInfo(path).suffix().toLower();
-        const QStringList known{QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("stl"),
-                                QStringLiteral("x3d")};
-        const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
+        const QStringList known = Zorvan::Plotter3DES::outputSuffixes();
+        const Zorvan::Plotter3DES::OutputKind kind = Zorvan::Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+        const bool geometry = kind == Zorvan::Plotter3DES::StlOutput || kind == Zorvan::Plotter3DES::X3dOutput;
         if (!known.contains(suffix)) {
             error = tr("A 3D picture is written as PNG, PDF, STL or X3D, not as \"%1\".").arg(suffix);
         } else if (geometry && !hasShownSurface(m_plots)) {

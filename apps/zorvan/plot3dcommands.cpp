@@ -151,7 +151,8 @@ void chooseGraphicsPlatform3D(int argc, char** argv)
     if (!space || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const QString suffix = QFileInfo(outputPath(argc, argv)).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
+    const Plotter3DES::OutputKind kind = Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+    if (!Plotter3DES::outputSuffixes().contains(suffix) || (kind != Plotter3DES::ImageOutput && kind != Plotter3DES::PdfOutput))
         return;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && !startPrivateDisplay(&displayError()))
         return;
@@ -241,8 +242,9 @@ int runPlot3D(const QStringList& arguments)
     if (path.isEmpty())
         return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
-    if (!geometry && suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
+    const Plotter3DES::OutputKind kind = Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+    const bool geometry = kind == Plotter3DES::StlOutput || kind == Plotter3DES::X3dOutput;
+    if (!Plotter3DES::outputSuffixes().contains(suffix))
         return line.usageError(QCoreApplication::tr("the output file must end in .png, .pdf, .stl or .x3d"));
     const QStringList formulas = line.positionalArguments();
     if (formulas.isEmpty())

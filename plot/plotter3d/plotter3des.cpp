@@ -577,8 +577,9 @@ void Plotter3DES::drawSurface(QOpenGLShaderProgram& program, const ProgramLocati
 }
 
 // The item's buffer from the cache, built on first use: all vertex positions, then one normal
-// per vertex. A surface with one normal per triangle gets each face normal repeated for the
-// three vertices of its triangle, so the "normal" attribute never reads past the buffer.
+// per vertex. A surface with one normal per triangle (as the surface says) gets each face normal
+// repeated for the three vertices of its triangle, so the "normal" attribute never reads past
+// the buffer. The lit style holds the surface's printable mesh instead (see drawLitSurface()).
 // `points` tells how to draw the points of the indexed vertices (see VertexPoints).
 QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** points)
 {
@@ -635,7 +636,9 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** po
         vertexPoints.firstOfEach = oncePerPosition(vertices, indexes, false);
     if (!vertexPoints.firstOfEach.isEmpty())
         vertexPoints.lastOfEach = oncePerPosition(vertices, indexes, true);
-    if (normals.size() != vertices.size()) {
+    if (surface->normalsPerVertex()) {
+        normals.resize(vertices.size());
+    } else {
         const QVector<QVector3D> faceNormals = normals;
         normals = QVector<QVector3D>(vertices.size());
         const int triangles = std::min<int>(indexes.size() / 3, faceNormals.size());

@@ -93,6 +93,8 @@ public:
     // What save() writes, by the file's suffix.
     enum OutputKind { ImageOutput, PdfOutput, X3dOutput, StlOutput };
     static OutputKind outputKindOf(const QString& path);
+    // The suffixes of the formats of filters(), each once, in lower case: png, pdf, x3d, stl.
+    static QStringList outputSuffixes();
     static bool isBinaryStlFilter(const QString& filter);
 
     // Saving: the visible surfaces as STL (a path ending in ".stl") or X3D (any other), and

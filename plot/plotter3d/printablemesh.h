@@ -1,6 +1,8 @@
 #ifndef ZORVAN_PRINTABLEMESH_H
 #define ZORVAN_PRINTABLEMESH_H
 
+#include "zorvanplotinternal.h"
+
 #include <QVector3D>
 #include <QVector>
 
@@ -13,7 +15,7 @@ class Surface;
 // and triangles without area are left out; every connected piece is wound one way, closed
 // pieces outwards, explicit surfaces towards their value axis; every normal is a unit vector.
 // The surface itself keeps its own triangles and their order.
-struct PrintableMesh
+struct ZORVANPLOT_INTERNAL_EXPORT PrintableMesh
 {
     QVector<QVector3D> vertices;
     // Three per triangle, wound counter-clockwise seen from the side the triangle faces.

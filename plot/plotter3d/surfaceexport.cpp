@@ -345,6 +345,16 @@ Plotter3DES::OutputKind Plotter3DES::outputKindOf(const QString& path)
     return ImageOutput;
 }
 
+QStringList Plotter3DES::outputSuffixes()
+{
+    QStringList suffixes;
+    for (const OutputFormatRow& row : OutputFormats) {
+        if (!suffixes.contains(QLatin1String(row.suffix)))
+            suffixes << QLatin1String(row.suffix);
+    }
+    return suffixes;
+}
+
 // Whether `filter`, one of filters(), writes binary STL.
 bool Plotter3DES::isBinaryStlFilter(const QString& filter)
 {
