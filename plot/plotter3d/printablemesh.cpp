@@ -189,9 +189,17 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
 {
     // 1. One vertex per finite position; -1 for a vertex that is not finite.
     std::vector<int> weldedOf(size_t(vertices.size()), -2);
-    std::unordered_map<PositionKey, int, PositionHash> byPosition;
+    // An open-addressed table of the positions taken, at most half full.
+    size_t tableSize = 16;
+    while (tableSize < size_t(vertices.size()) * 2)
+        tableSize *= 2;
+    std::vector<int> table(tableSize, -1);
+    std::vector<PositionKey> keys;
     std::vector<QVector3D> positions;
     std::vector<int> firstSource;
+    keys.reserve(size_t(vertices.size()));
+    positions.reserve(size_t(vertices.size()));
+    firstSource.reserve(size_t(vertices.size()));
     auto welded = [&](unsigned int index) {
         int& w = weldedOf[index];
         if (w != -2)
@@ -201,18 +209,25 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
             v = QVector3D(sixDigits(v.x()), sixDigits(v.y()), sixDigits(v.z()));
         if (!isFinite(v))
             return w = -1;
-        const auto found = byPosition.emplace(keyOf(v), int(positions.size()));
-        if (found.second) {
-            positions.push_back(v + QVector3D(0.f, 0.f, 0.f));
-            firstSource.push_back(int(index));
+        const PositionKey key = keyOf(v);
+        size_t slot = PositionHash()(key) & (tableSize - 1);
+        while (table[slot] >= 0) {
+            if (keys[size_t(table[slot])] == key)
+                return w = table[slot];
+            slot = (slot + 1) & (tableSize - 1);
         }
-        return w = found.first->second;
+        table[slot] = int(positions.size());
+        keys.push_back(key);
+        positions.push_back(v + QVector3D(0.f, 0.f, 0.f));
+        firstSource.push_back(int(index));
+        return w = table[slot];
     };
 
     // 2. Triangles with three distinct finite vertices. A flat one (its corners on a line) has
     // no area: the triangle across its longest side is split at its middle corner instead, so
     // that the two short sides keep a neighbour each.
     std::vector<int> tris;
+    tris.reserve(size_t(indexes.size()));
     std::vector<int> flat;
     const unsigned int count = unsigned(vertices.size());
     auto crossOf = [&](int a, int b, int c) {
@@ -233,6 +248,7 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     if (!flat.empty())
         splitAcrossFlat(positions, &tris, flat);
     std::vector<Vec> crosses;
+    crosses.reserve(tris.size() / 3);
     {
         std::vector<int> kept;
         kept.reserve(tris.size());
@@ -247,48 +263,64 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     }
     const int triangles = int(crosses.size());
 
-    // 3. Edges: each as (smaller vertex, larger vertex) with the triangle and whether the
-    // triangle runs it from the smaller to the larger vertex.
+    // 3. Edges grouped by their smaller vertex (a counting sort): each with its larger vertex,
+    // its triangle and whether the triangle runs it from the smaller to the larger vertex.
     struct Edge
     {
-        std::uint64_t key;
+        int other;
         int triangle;
         bool forward;
     };
-    std::vector<Edge> edges;
-    edges.reserve(size_t(triangles) * 3);
-    for (int t = 0; t < triangles; ++t) {
-        for (int k = 0; k < 3; ++k) {
-            const int u = tris[size_t(3 * t + k)], v = tris[size_t(3 * t + (k + 1) % 3)];
-            const std::uint64_t lo = std::uint64_t(std::min(u, v)), hi = std::uint64_t(std::max(u, v));
-            edges.push_back({(lo << 32) | hi, t, u < v});
-        }
+    const int vertexTotal = int(positions.size());
+    std::vector<int> first(size_t(vertexTotal) + 1, 0);
+    for (int t = 0; t < triangles; ++t)
+        for (int k = 0; k < 3; ++k)
+            ++first[size_t(std::min(tris[size_t(3 * t + k)], tris[size_t(3 * t + (k + 1) % 3)])) + 1];
+    for (int v = 0; v < vertexTotal; ++v)
+        first[size_t(v) + 1] += first[size_t(v)];
+    std::vector<Edge> edges(size_t(triangles) * 3);
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (int t = 0; t < triangles; ++t)
+            for (int k = 0; k < 3; ++k) {
+                const int u = tris[size_t(3 * t + k)], v = tris[size_t(3 * t + (k + 1) % 3)];
+                edges[size_t(fill[size_t(std::min(u, v))]++)] = {std::max(u, v), t, u < v};
+            }
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
-        return x.key < y.key || (x.key == y.key && x.triangle < y.triangle);
-    });
 
-    // 4. Neighbours across edges of exactly two triangles; a piece with any other edge is open.
-    std::vector<std::vector<std::pair<int, bool>>> neighbours(static_cast<size_t>(triangles));
+    // 4. Neighbours across edges of exactly two triangles (at most one per side of a triangle,
+    // with whether its winding is the opposite); a piece with any other edge is open.
+    std::vector<int> neighbour(size_t(triangles) * 3, -1);
+    std::vector<char> flipAcross(size_t(triangles) * 3, 0);
+    std::vector<int> sideCount(size_t(triangles), 0);
     Pieces pieces(triangles);
     std::vector<char> openTriangle(size_t(triangles), 0);
-    for (size_t e = 0; e < edges.size();) {
-        size_t end = e + 1;
-        while (end < edges.size() && edges[end].key == edges[e].key)
-            ++end;
-        if (end - e == 2) {
-            const Edge& p = edges[e];
-            const Edge& q = edges[e + 1];
-            // Consistent windings run a shared edge in opposite directions.
-            const bool flip = p.forward == q.forward;
-            neighbours[size_t(p.triangle)].push_back({q.triangle, flip});
-            neighbours[size_t(q.triangle)].push_back({p.triangle, flip});
-            pieces.join(p.triangle, q.triangle);
-        } else {
-            for (size_t i = e; i < end; ++i)
-                openTriangle[size_t(edges[i].triangle)] = 1;
+    for (int v = 0; v < vertexTotal; ++v) {
+        Edge* begin = edges.data() + first[size_t(v)];
+        Edge* end = edges.data() + first[size_t(v) + 1];
+        std::sort(begin, end, [](const Edge& x, const Edge& y) {
+            return x.other < y.other || (x.other == y.other && x.triangle < y.triangle);
+        });
+        for (Edge* e = begin; e < end;) {
+            Edge* next = e + 1;
+            while (next < end && next->other == e->other)
+                ++next;
+            if (next - e == 2) {
+                // Consistent windings run a shared edge in opposite directions.
+                const char flip = e[0].forward == e[1].forward;
+                for (int i = 0; i < 2; ++i) {
+                    const int t = e[i].triangle;
+                    const size_t slot = size_t(3 * t + sideCount[size_t(t)]++);
+                    neighbour[slot] = e[1 - i].triangle;
+                    flipAcross[slot] = flip;
+                }
+                pieces.join(e[0].triangle, e[1].triangle);
+            } else {
+                for (Edge* i = e; i < next; ++i)
+                    openTriangle[size_t(i->triangle)] = 1;
+            }
+            e = next;
         }
-        e = end;
     }
 
     // 5. One winding per piece, spread from a first triangle across its shared edges.
@@ -302,11 +334,12 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         while (!stack.empty()) {
             const int t = stack.back();
             stack.pop_back();
-            for (const auto& n : neighbours[size_t(t)]) {
-                if (flipped[size_t(n.first)] >= 0)
+            for (int k = 0; k < sideCount[size_t(t)]; ++k) {
+                const int n = neighbour[size_t(3 * t + k)];
+                if (flipped[size_t(n)] >= 0)
                     continue;
-                flipped[size_t(n.first)] = static_cast<signed char>(flipped[size_t(t)] ^ (n.second ? 1 : 0));
-                stack.push_back(n.first);
+                flipped[size_t(n)] = static_cast<signed char>(flipped[size_t(t)] ^ flipAcross[size_t(3 * t + k)]);
+                stack.push_back(n);
             }
         }
     }
@@ -320,9 +353,11 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         int corners = 0;
         bool open = false;
     };
-    std::unordered_map<int, Side> sides;
+    std::vector<int> pieceOf(static_cast<size_t>(triangles));
+    std::vector<Side> sides(static_cast<size_t>(triangles));
     for (int t = 0; t < triangles; ++t) {
-        Side& side = sides[pieces.find(t)];
+        pieceOf[size_t(t)] = pieces.find(t);
+        Side& side = sides[size_t(pieceOf[size_t(t)])];
         side.open = side.open || openTriangle[size_t(t)];
         for (int k = 0; k < 3; ++k) {
             const Vec p = toVec(positions[size_t(tris[size_t(3 * t + k)])]);
@@ -330,13 +365,13 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         }
         side.corners += 3;
     }
-    for (auto& entry : sides) {
-        Side& side = entry.second;
-        side.centre = {side.centre.x / side.corners, side.centre.y / side.corners, side.centre.z / side.corners};
+    for (Side& side : sides) {
+        if (side.corners > 0)
+            side.centre = {side.centre.x / side.corners, side.centre.y / side.corners, side.centre.z / side.corners};
     }
     const Vec up = toVec(upwards);
     for (int t = 0; t < triangles; ++t) {
-        Side& side = sides[pieces.find(t)];
+        Side& side = sides[size_t(pieceOf[size_t(t)])];
         const double sign = flipped[size_t(t)] ? -1.0 : 1.0;
         const Vec& n = crosses[size_t(t)];
         const Vec a = minus(toVec(positions[size_t(tris[size_t(3 * t)])]), side.centre);
@@ -365,10 +400,13 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     PrintableMesh mesh;
     std::vector<int> newIndex(positions.size(), -1);
     std::vector<Vec> sums;
+    sums.reserve(positions.size());
+    mesh.vertices.reserve(int(positions.size()));
+    mesh.vertexNormals.reserve(int(positions.size()));
     mesh.indexes.reserve(triangles * 3);
     mesh.faceNormals.reserve(triangles);
     for (int t = 0; t < triangles; ++t) {
-        const bool turn = (flipped[size_t(t)] != 0) != turnPiece(sides[pieces.find(t)]);
+        const bool turn = (flipped[size_t(t)] != 0) != turnPiece(sides[size_t(pieceOf[size_t(t)])]);
         int corner[3] = {tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]};
         Vec n = crosses[size_t(t)];
         if (turn) {
