@@ -1,10 +1,11 @@
-// Surface export of the gyroid's implicit surface as ASCII STL and as X3D, in bytes of text per
-// second (one core; the number formatting is the cost).
+// Surface export of the gyroid's implicit surface as ASCII STL, binary STL and X3D, in bytes
+// per second (one core; the number formatting is the cost of the text formats).
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/surface.h>
 
 #include "coordinateformat.h"
+#include "printablemesh.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +32,12 @@ public:
     QImage grabImage() override { return QImage(); }
 };
 
-void exportGyroid(benchmark::State& state, const char* name)
+void exportGyroid(benchmark::State& state, const char* name, bool binary)
 {
     PlotsModel model;
     model.addFunction(QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), Space3D, {});
     ExportPlotter plotter(&model);
+    plotter.setBinaryStl(binary);
     plotter.updatePlots(QModelIndex(), 0, 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QLatin1String(name));
@@ -51,6 +53,18 @@ void exportGyroid(benchmark::State& state, const char* name)
     state.counters["triangles"] = surface ? surface->indexes().size() / 3 : 0;
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
     state.SetBytesProcessed(bytes);
+}
+
+// The mesh the writers write (shared vertices, oriented pieces, unit normals), built alone.
+void printableGyroid(benchmark::State& state)
+{
+    PlotsModel model;
+    model.addFunction(QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), Space3D, {});
+    ExportPlotter plotter(&model);
+    plotter.updatePlots(QModelIndex(), 0, 0);
+    const auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrintableMesh::fromSurface(*surface).triangleCount());
 }
 
 // The number formatting alone, side by side: the writers' own, the standard conversion and the
@@ -100,8 +114,10 @@ void formatPrintf(benchmark::State& state)
 BENCHMARK(formatOwn)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatPrintf)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d")->Unit(benchmark::kMillisecond);
+BENCHMARK(printableGyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

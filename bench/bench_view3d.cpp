@@ -63,7 +63,7 @@ int triangles(PlotsModel& model)
     return count;
 }
 
-// state.range(0): the plot style (1 points, 2 lines, 3 triangles with their vertex points).
+// state.range(0): the plot style (1 points, 2 lines, 3 triangles with their vertex points, 4 lit).
 void frames(benchmark::State& state, const QStringList& formulas)
 {
     PlotsModel model;
@@ -122,9 +122,9 @@ void pickGyroid(benchmark::State& state)
         benchmark::DoNotOptimize(plotter.selectAxisArrow(500, 400));
 }
 
-BENCHMARK(gyroid)->Arg(TrianglesPlotStyle)->Arg(LinesPlotStyle)->Arg(PointsPlotStyle)
+BENCHMARK(gyroid)->Arg(LitPlotStyle)->Arg(TrianglesPlotStyle)->Arg(LinesPlotStyle)->Arg(PointsPlotStyle)
     ->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
-BENCHMARK(tenSurfaces)->Arg(TrianglesPlotStyle)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(tenSurfaces)->Arg(LitPlotStyle)->Arg(TrianglesPlotStyle)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(pickGyroid)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 int main(int argc, char** argv)

@@ -1072,6 +1072,34 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>The &apos;|&apos; at column %1 could close or open an absolute value: write abs(...), or &apos;*&apos; for a product</source>
         <translation>Das &apos;|&apos; in Spalte %1 kann einen Betrag schließen oder öffnen: schreiben Sie abs(...) oder &apos;*&apos; für ein Produkt</translation>
     </message>
+    <message>
+        <source>zorvan plot: a 3D picture needs OpenGL: %1</source>
+        <translation>zorvan plot: ein 3D-Bild braucht OpenGL: %1</translation>
+    </message>
+    <message>
+        <source>How surfaces are drawn: lit (the default), triangles, lines or points.</source>
+        <translation>Wie Flächen gezeichnet werden: lit (beleuchtet, Vorgabe), triangles, lines oder points.</translation>
+    </message>
+    <message>
+        <source>Colour of explicit surfaces: plot (the default) or height.</source>
+        <translation>Farbe expliziter Flächen: plot (Vorgabe) oder height (nach Höhe).</translation>
+    </message>
+    <message>
+        <source>STL files as ascii (the default) or binary.</source>
+        <translation>STL-Dateien als ascii (Vorgabe) oder binary.</translation>
+    </message>
+    <message>
+        <source>--style takes lit, triangles, lines or points, not &apos;%1&apos;</source>
+        <translation>--style nimmt lit, triangles, lines oder points, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--color-map takes plot or height, not &apos;%1&apos;</source>
+        <translation>--color-map nimmt plot oder height, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--stl-format takes ascii or binary, not &apos;%1&apos;</source>
+        <translation>--stl-format nimmt ascii oder binary, nicht &apos;%1&apos;</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1090,6 +1118,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>STL Document (*.stl)</source>
         <translation>STL-Dokument (*.stl)</translation>
+    </message>
+    <message>
+        <source>Binary STL Document (*.stl)</source>
+        <translation>Binäres STL-Dokument (*.stl)</translation>
     </message>
 </context>
 <context>
@@ -1576,6 +1608,10 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>Another plot is named &quot;%1&quot;; the name stays as it was.</source>
         <translation>Eine andere Darstellung heißt bereits &quot;%1&quot;; der Name bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>L&amp;it</source>
+        <translation>&amp;Beleuchtet</translation>
     </message>
 </context>
 <context>

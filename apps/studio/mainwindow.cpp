@@ -273,7 +273,7 @@ void MainWindow::createMenus()
     m_styleGroup = new QActionGroup(this);
     const QList<QPair<Zorvan::PlotStyle, QString>> plotStyles{
         {Zorvan::PointsPlotStyle, tr("&Points")}, {Zorvan::LinesPlotStyle, tr("&Lines")},
-        {Zorvan::TrianglesPlotStyle, tr("&Solid")}};
+        {Zorvan::TrianglesPlotStyle, tr("&Solid")}, {Zorvan::LitPlotStyle, tr("L&it")}};
     for (const auto& s : plotStyles) {
         QAction* a = styles->addAction(s.second);
         a->setObjectName(QStringLiteral("actionStyle_") + SessionFile::styleName(s.first));
@@ -675,14 +675,15 @@ bool MainWindow::exportPicture(const QString& path)
         written = m_view2d->writePicture(path, &error);
     } else {
         const QString suffix = QFileInfo(path).suffix().toLower();
-        const QStringList known{QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("stl"),
-                                QStringLiteral("x3d")};
-        const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
+        const QStringList known = Zorvan::Plotter3DES::outputSuffixes();
+        const Zorvan::Plotter3DES::OutputKind kind = Zorvan::Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+        const bool geometry = kind == Zorvan::Plotter3DES::StlOutput || kind == Zorvan::Plotter3DES::X3dOutput;
         if (!known.contains(suffix)) {
             error = tr("A 3D picture is written as PNG, PDF, STL or X3D, not as \"%1\".").arg(suffix);
         } else if (geometry && !hasShownSurface(m_plots)) {
             error = tr("No surface is shown: an %1 file holds the shown surfaces only.").arg(suffix.toUpper());
         } else {
+            m_view3d->setBinaryStl(m_binaryStl);
             written = m_view3d->saveFile(path);
             if (!written)
                 error = tr("Cannot write %1.").arg(path);
@@ -705,6 +706,7 @@ void MainWindow::fileExport()
                                                 filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
         return;
+    m_binaryStl = currentTab() == Tab3D && Zorvan::Plotter3DES::isBinaryStlFilter(selected);
     if (QFileInfo(path).suffix().isEmpty()) {
         const int star = selected.indexOf(QLatin1String("*."));
         if (star >= 0)

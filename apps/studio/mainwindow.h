@@ -126,6 +126,8 @@ private:
     QActionGroup* m_gridGroup = nullptr;
     QActionGroup* m_angleGroup = nullptr;
     QActionGroup* m_styleGroup = nullptr;
+    // Whether the last export chose the binary STL filter.
+    bool m_binaryStl = false;
     QMenu* m_recentMenu = nullptr;
 
     QString m_path;

@@ -29,7 +29,7 @@ const Names AngleNames[] = {
     {Zorvan::GradianAngles, "gradians"}};
 const Names StyleNames[] = {
     {Zorvan::PointsPlotStyle, "points"}, {Zorvan::LinesPlotStyle, "lines"},
-    {Zorvan::TrianglesPlotStyle, "triangles"}};
+    {Zorvan::TrianglesPlotStyle, "triangles"}, {Zorvan::LitPlotStyle, "lit"}};
 
 template<size_t N>
 QString nameOf(const Names (&table)[N], int value)

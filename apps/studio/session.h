@@ -39,7 +39,7 @@ struct ViewSettings
     bool showGrid = true;
     bool piTicks = false;
     Zorvan::AngleMode angles = Zorvan::RadianAngles;
-    Zorvan::PlotStyle plotStyle = Zorvan::TrianglesPlotStyle;
+    Zorvan::PlotStyle plotStyle = Zorvan::LitPlotStyle;
 
     bool operator==(const ViewSettings& other) const;
 };

@@ -197,13 +197,17 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
+    // The GUI application takes options of its own out of argv (--style among them), which
+    // are the tool's own options here.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
-    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("zorvan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
     Zorvan::installTranslations();
 
-    const QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = given;
     const QString first = arguments.value(0);
     if (arguments.isEmpty()) {
         printError(overview());

@@ -1,6 +1,7 @@
 // zorvan plot --3d: the 3D picture of formulas, drawn by the plotter the 3D view uses into an
 // offscreen framebuffer.
 #include "commands.h"
+#include "privatedisplay.h"
 
 #include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
@@ -70,10 +71,20 @@ QString outputPath(int argc, char** argv)
     return QString();
 }
 
+// Why no display could be had, when the tool tried to start one of its own.
+QString& displayError()
+{
+    static QString error;
+    return error;
+}
+
 int noDisplay()
 {
-    printError(QCoreApplication::tr("zorvan plot: a 3D picture needs an X display with OpenGL; on a server run it "
-                  "as 'xvfb-run -a zorvan plot --3d ...'"));
+    if (!displayError().isEmpty())
+        printError(QCoreApplication::tr("zorvan plot: a 3D picture needs OpenGL: %1").arg(displayError()));
+    else
+        printError(QCoreApplication::tr("zorvan plot: a 3D picture needs an X display with OpenGL; on a server run it "
+                                        "as 'xvfb-run -a zorvan plot --3d ...'"));
     return ExitRejected;
 }
 
@@ -90,7 +101,7 @@ bool isAllBlack(const QImage& image)
 }
 
 // Renders the model's frame at `size`; a null image when no GL context can be had.
-QImage render(PlotsModel& model, const QSize& size, bool* noContext)
+QImage render(PlotsModel& model, const QSize& size, PlotStyle style, bool heightMap, bool* noContext)
 {
     *noContext = true;
     QSurfaceFormat format;
@@ -111,6 +122,8 @@ QImage render(PlotsModel& model, const QSize& size, bool* noContext)
         QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
         if (target.isValid()) {
             PicturePlotter3D plotter;
+            plotter.setPlotStyle(style);
+            plotter.setHeightColorMap(heightMap);
             plotter.setModel(&model);
             plotter.initGL();
             target.bind();
@@ -129,17 +142,21 @@ QImage render(PlotsModel& model, const QSize& size, bool* noContext)
 } // namespace
 
 // The 3D picture needs a GL context, which the offscreen platform cannot give: with a display
-// the X platform is tried first.
+// the X platform is tried first; without one, on a virtual X server the tool starts itself.
 void chooseGraphicsPlatform3D(int argc, char** argv)
 {
     bool space = false;
     for (int i = 2; i < argc; ++i)
         space = space || std::strcmp(argv[i], "--3d") == 0;
-    if (!space || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!space || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const QString suffix = QFileInfo(outputPath(argc, argv)).suffix().toLower();
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("pdf"))
-        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    const Plotter3DES::OutputKind kind = Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+    if (!Plotter3DES::outputSuffixes().contains(suffix) || (kind != Plotter3DES::ImageOutput && kind != Plotter3DES::PdfOutput))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && !startPrivateDisplay(&displayError()))
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
 }
 
 int runPlot3D(const QStringList& arguments)
@@ -156,6 +173,14 @@ int runPlot3D(const QStringList& arguments)
                      QCoreApplication::tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
                          .arg(MaximumGridResolution),
                      QStringLiteral("N") });
+    line.addOption({ QStringLiteral("style"),
+                     QCoreApplication::tr("How surfaces are drawn: lit (the default), triangles, lines or points."),
+                     QStringLiteral("STYLE") });
+    line.addOption({ QStringLiteral("color-map"),
+                     QCoreApplication::tr("Colour of explicit surfaces: plot (the default) or height.") ,
+                     QStringLiteral("MAP") });
+    line.addOption({ QStringLiteral("stl-format"),
+                     QCoreApplication::tr("STL files as ascii (the default) or binary."), QStringLiteral("FORMAT") });
     line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("File to write."),
                      QStringLiteral("FILE") });
     line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in space."),
@@ -182,12 +207,44 @@ int runPlot3D(const QStringList& arguments)
             return line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
         intervals << interval;
     }
+    PlotStyle style = LitPlotStyle;
+    if (line.isSet(QStringLiteral("style"))) {
+        const QString name = line.value(QStringLiteral("style"));
+        const QList<QPair<QString, PlotStyle>> styles{{QStringLiteral("lit"), LitPlotStyle},
+                                                      {QStringLiteral("triangles"), TrianglesPlotStyle},
+                                                      {QStringLiteral("lines"), LinesPlotStyle},
+                                                      {QStringLiteral("points"), PointsPlotStyle}};
+        bool known = false;
+        for (const auto& s : styles) {
+            if (s.first == name) {
+                style = s.second;
+                known = true;
+            }
+        }
+        if (!known)
+            return line.usageError(QCoreApplication::tr("--style takes lit, triangles, lines or points, not '%1'").arg(name));
+    }
+    bool heightMap = false;
+    if (line.isSet(QStringLiteral("color-map"))) {
+        const QString map = line.value(QStringLiteral("color-map"));
+        if (map != QLatin1String("plot") && map != QLatin1String("height"))
+            return line.usageError(QCoreApplication::tr("--color-map takes plot or height, not '%1'").arg(map));
+        heightMap = map == QLatin1String("height");
+    }
+    bool binaryStl = false;
+    if (line.isSet(QStringLiteral("stl-format"))) {
+        const QString format = line.value(QStringLiteral("stl-format"));
+        if (format != QLatin1String("ascii") && format != QLatin1String("binary"))
+            return line.usageError(QCoreApplication::tr("--stl-format takes ascii or binary, not '%1'").arg(format));
+        binaryStl = format == QLatin1String("binary");
+    }
     const QString path = line.value(QStringLiteral("o"));
     if (path.isEmpty())
         return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool geometry = suffix == QLatin1String("stl") || suffix == QLatin1String("x3d");
-    if (!geometry && suffix != QLatin1String("png") && suffix != QLatin1String("pdf"))
+    const Plotter3DES::OutputKind kind = Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+    const bool geometry = kind == Plotter3DES::StlOutput || kind == Plotter3DES::X3dOutput;
+    if (!Plotter3DES::outputSuffixes().contains(suffix))
         return line.usageError(QCoreApplication::tr("the output file must end in .png, .pdf, .stl or .x3d"));
     const QStringList formulas = line.positionalArguments();
     if (formulas.isEmpty())
@@ -242,13 +299,14 @@ int runPlot3D(const QStringList& arguments)
     }
 
     PicturePlotter3D plotter;
+    plotter.setBinaryStl(binaryStl);
     if (geometry) {
         plotter.setModel(&model);
     } else {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return noDisplay();
         bool noContext = false;
-        const QImage image = render(model, size, &noContext);
+        const QImage image = render(model, size, style, heightMap, &noContext);
         if (noContext)
             return noDisplay();
         if (image.isNull() || isAllBlack(image)) {

@@ -16,6 +16,11 @@ const double DefaultMin = -4;
 const double DefaultMax = 4;
 const double TwoPi = 6.283185307179586;
 const double Pi = 3.141592653589793;
+// The jump test of the plane curves, along each grid line: two neighbouring grid values more
+// than JumpThreshold apart whose difference keeps at least half its height while the segment
+// between them is halved RefinementSteps times lie on two sides of a pole or a step.
+const double JumpThreshold = 3;
+const int RefinementSteps = 5;
 
 double valueOf(const QSharedPointer<Variables>& variables, const Expression& e)
 {
@@ -134,11 +139,43 @@ bool GridSurface::buildMesh()
             grid[j * GridSize + k] = QVector3D(a, b, 0.f);
         }
     }
-    if (scalarFormula())
+    const bool scalar = scalarFormula();
+    if (scalar)
         m_nextValue = evaluateGrid(grid) ? 0 : -1;
-    for (QVector3D& point : grid)
-        point = surfacePoint(point.x(), point.y());
+    const QVector<QVector3D> parameters = grid;
+    std::vector<double> values(scalar ? size_t(grid.size()) : 0);
+    for (int i = 0; i < grid.size(); ++i) {
+        grid[i] = surfacePoint(grid[i].x(), grid[i].y());
+        if (scalar)
+            values[size_t(i)] = m_lastValue;
+    }
     m_nextValue = -1;
+
+    // A cell with a jump along one of its sides is left out: it would join the two sides of a
+    // pole with a wall.
+    std::vector<bool> gap((GridSize - 1) * (GridSize - 1), false);
+    if (scalar) {
+        auto jump = [&](int p, int q) {
+            return jumpBetween(parameters[p].x(), parameters[p].y(), values[size_t(p)], parameters[q].x(),
+                               parameters[q].y(), values[size_t(q)]);
+        };
+        for (int j = 0; j < GridSize; ++j)
+            for (int k = 0; k < GridSize; ++k) {
+                const int p = j * GridSize + k;
+                if (j + 1 < GridSize && jump(p, p + GridSize)) {
+                    if (k + 1 < GridSize)
+                        gap[size_t(j * (GridSize - 1) + k)] = true;
+                    if (k > 0)
+                        gap[size_t(j * (GridSize - 1) + k - 1)] = true;
+                }
+                if (k + 1 < GridSize && jump(p, p + 1)) {
+                    if (j + 1 < GridSize)
+                        gap[size_t(j * (GridSize - 1) + k)] = true;
+                    if (j > 0)
+                        gap[size_t((j - 1) * (GridSize - 1) + k)] = true;
+                }
+            }
+    }
 
     const int cells = (GridSize - 1) * (GridSize - 1);
     vertices.reserve(cells * 6);
@@ -146,6 +183,8 @@ bool GridSurface::buildMesh()
     indexes.reserve(cells * 6);
     for (int j = 0; j + 1 < GridSize; ++j)
         for (int k = 0; k + 1 < GridSize; ++k) {
+            if (gap[size_t(j * (GridSize - 1) + k)])
+                continue;
             const QVector3D& A = grid[j * GridSize + k];
             const QVector3D& B = grid[(j + 1) * GridSize + k];
             const QVector3D& C = grid[j * GridSize + k + 1];
@@ -198,13 +237,43 @@ bool GridSurface::evaluateGrid(const QVector<QVector3D>& grid)
 double GridSurface::evaluate(double a, double b)
 {
     if (m_nextValue >= 0 && m_nextValue < int(m_values.size()))
-        return m_values[size_t(m_nextValue++)];
+        return m_lastValue = m_values[size_t(m_nextValue++)];
     const QStringList names = parameters();
     if (Cn* first = argumentValue(names[0]))
         first->setValue(a);
     if (Cn* second = argumentValue(names[1]))
         second->setValue(b);
-    return sampleValue();
+    return m_lastValue = sampleValue();
+}
+
+// Whether the formula jumps between the grid points (a0, b0) and (a1, b1) of values f0 and f1:
+// halving the segment towards the larger difference keeps at least half of the height, or
+// meets a value that is not finite. Finite values only; a cell with a non-finite corner has
+// no surface to join.
+bool GridSurface::jumpBetween(float a0, float b0, double f0, float a1, float b1, double f1)
+{
+    if (!std::isfinite(f0) || !std::isfinite(f1))
+        return false;
+    const double height = std::fabs(f1 - f0);
+    if (!(height > JumpThreshold))
+        return false;
+    double ta = a0, tb = b0, ua = a1, ub = b1;
+    for (int step = 0; step < RefinementSteps; ++step) {
+        const double ma = (ta + ua) / 2, mb = (tb + ub) / 2;
+        const double fm = evaluate(ma, mb);
+        if (!std::isfinite(fm))
+            return true;
+        if (std::fabs(fm - f0) >= std::fabs(f1 - fm)) {
+            ua = ma;
+            ub = mb;
+            f1 = fm;
+        } else {
+            ta = ma;
+            tb = mb;
+            f0 = fm;
+        }
+    }
+    return std::fabs(f1 - f0) >= height / 2;
 }
 
 QVector3D Fxy::surfacePoint(double a, double b)

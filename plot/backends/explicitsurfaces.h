@@ -26,8 +26,11 @@ protected:
 
 private:
     bool evaluateGrid(const QVector<QVector3D>& grid);
+    bool jumpBetween(float a0, float b0, double f0, float a1, float b1, double f1);
     std::vector<double> m_values;
     int m_nextValue = -1;
+    // The value evaluate() gave last.
+    double m_lastValue = 0;
 };
 
 // z = F(x, y)
@@ -38,6 +41,7 @@ public:
 
     using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
+    QVector3D upwards() const override { return QVector3D(0, 0, 1); }
 };
 
 // y = F(x, z)
@@ -48,6 +52,7 @@ public:
 
     using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
+    QVector3D upwards() const override { return QVector3D(0, 1, 0); }
 };
 
 // x = F(y, z)
@@ -58,6 +63,7 @@ public:
 
     using DescribedBackend::DescribedBackend;
     QVector3D surfacePoint(double a, double b) override;
+    QVector3D upwards() const override { return QVector3D(1, 0, 0); }
 };
 
 // Cylindrical: z = F(r, p) at the point of radius r and polar angle p.
@@ -71,6 +77,7 @@ public:
     bool setInterval(const QString& argument, const Zorvan::Expression& min,
                      const Zorvan::Expression& max) override;
     QVector3D surfacePoint(double a, double b) override;
+    QVector3D upwards() const override { return QVector3D(0, 0, 1); }
 };
 
 // Spherical: radius = F(t, p) at azimuth t and polar angle p.

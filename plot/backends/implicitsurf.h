@@ -24,6 +24,7 @@ public:
 
     bool update(const QVector3D& corner1, const QVector3D& corner2) override;
     int maximumGridResolution() const override { return MaximumSamples; }
+    bool normalsPerVertex() const override { return true; }
 
     double valueAt(double x, double y, double z) override;
     std::unique_ptr<Sampler> newSampler() override;

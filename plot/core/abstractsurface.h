@@ -27,6 +27,12 @@ public:
     void setGridResolution(int samples) { m_gridResolution = qMax(samples, 0); }
     virtual int maximumGridResolution() const { return 0; }
 
+    // Whether `normals` holds one normal per vertex rather than one per triangle.
+    virtual bool normalsPerVertex() const { return false; }
+    // The direction an explicit surface faces when it is written out (the axis of its value),
+    // or the null vector for surfaces with no such axis.
+    virtual QVector3D upwards() const { return QVector3D(); }
+
     // Written only by update().
     QVector<QVector3D> vertices;
     QVector<QVector3D> normals;

@@ -48,7 +48,9 @@ enum CartesianAxis : int {
 enum PlotStyle : int {
     PointsPlotStyle = 1,
     LinesPlotStyle = 2,
-    TrianglesPlotStyle = 3
+    TrianglesPlotStyle = 3,
+    // Filled triangles shaded by lights on smooth normals, both faces lit, no vertex points.
+    LitPlotStyle = 4
 };
 
 enum PlottingFocusPolicy : int {

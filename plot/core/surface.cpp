@@ -50,6 +50,16 @@ int Surface::maximumGridResolution() const
     return backend() ? surfaceBackend(backend())->maximumGridResolution() : 0;
 }
 
+bool Surface::normalsPerVertex() const
+{
+    return backend() && surfaceBackend(backend())->normalsPerVertex();
+}
+
+QVector3D Surface::upwards() const
+{
+    return backend() ? surfaceBackend(backend())->upwards() : QVector3D();
+}
+
 void Surface::update(const QVector3D& corner1, const QVector3D& corner2)
 {
     if (backend())

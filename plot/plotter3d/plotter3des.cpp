@@ -1,6 +1,7 @@
 #include "plotter3des.h"
 
 #include "plotmodelbinding.h"
+#include "printablemesh.h"
 
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
@@ -10,7 +11,11 @@
 #include <QAbstractItemModel>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
+#include <QVector4D>
 #include <QSet>
+#include <QVector2D>
 #include <QVector>
 
 #include <algorithm>
@@ -47,6 +52,68 @@ const char PickFragmentShaderText[] =
     "{\n"
     "   gl_FragColor = color;\n"
     "}";
+
+// The lit style: smooth normals in eye space, a key light from the upper left and a weaker fill
+// light from the lower right, both fixed to the camera; ambient, diffuse and a little specular
+// light; the back face lit as well, a shade darker. A surface facing the key light shows the
+// colour of its swatch. The height colour map takes the colour from the palette by the height
+// of the vertex along the surface's value axis instead.
+const char LitVertexShaderText[] =
+    "attribute highp vec4 vertex;\n"
+    "attribute highp vec3 normal;\n"
+    "uniform highp mat4 matrix;\n"
+    "uniform highp mat4 modelView;\n"
+    "uniform highp mat3 normalMatrix;\n"
+    "uniform mediump vec4 color;\n"
+    "uniform highp vec3 heightAxis;\n"
+    "uniform highp vec2 heightRange;\n"
+    "uniform mediump float useHeightMap;\n"
+    "uniform mediump vec3 palette[9];\n"
+    "varying mediump vec3 eyeNormal;\n"
+    "varying highp vec3 eyePosition;\n"
+    "varying mediump vec3 baseColor;\n"
+    "void main(void)\n"
+    "{\n"
+    "   gl_Position = matrix * vertex;\n"
+    "   eyePosition = (modelView * vertex).xyz;\n"
+    "   eyeNormal = normalMatrix * normal;\n"
+    "   baseColor = color.rgb;\n"
+    "   if (useHeightMap > 0.5) {\n"
+    "      highp float span = max(heightRange.y - heightRange.x, 1e-20);\n"
+    "      highp float t = clamp((dot(vertex.xyz, heightAxis) - heightRange.x) / span, 0.0, 1.0) * 8.0;\n"
+    "      int i = int(min(floor(t), 7.0));\n"
+    "      baseColor = mix(palette[i], palette[i + 1], t - float(i));\n"
+    "   }\n"
+    "}";
+
+const char LitFragmentShaderText[] =
+    "varying mediump vec3 eyeNormal;\n"
+    "varying highp vec3 eyePosition;\n"
+    "varying mediump vec3 baseColor;\n"
+    "void main(void)\n"
+    "{\n"
+    "   mediump vec3 n = normalize(eyeNormal);\n"
+    "   mediump float side = 1.0;\n"
+    "   if (!gl_FrontFacing) {\n"
+    "      n = -n;\n"
+    "      side = 0.7;\n"
+    "   }\n"
+    "   mediump vec3 view = normalize(-eyePosition);\n"
+    "   mediump vec3 key = normalize(vec3(-0.35, 0.55, 0.75));\n"
+    "   mediump vec3 fill = normalize(vec3(0.6, -0.3, 0.5));\n"
+    "   mediump float diffuse = 0.75 * max(dot(n, key), 0.0) + 0.2 * max(dot(n, fill), 0.0);\n"
+    "   mediump float specular = 0.2 * pow(max(dot(n, normalize(key + view)), 0.0), 40.0);\n"
+    "   gl_FragColor = vec4(side * (baseColor * (0.22 + diffuse) + vec3(specular)), 1.0);\n"
+    "}";
+
+// Nine evenly spaced colours of the viridis map, dark blue to yellow.
+const QVector3D HeightPalette[9] = {
+    {68 / 255.f, 1 / 255.f, 84 / 255.f},     {72 / 255.f, 40 / 255.f, 120 / 255.f},
+    {62 / 255.f, 73 / 255.f, 137 / 255.f},   {49 / 255.f, 104 / 255.f, 142 / 255.f},
+    {38 / 255.f, 130 / 255.f, 142 / 255.f},  {31 / 255.f, 158 / 255.f, 137 / 255.f},
+    {53 / 255.f, 183 / 255.f, 121 / 255.f},  {110 / 255.f, 206 / 255.f, 88 / 255.f},
+    {253 / 255.f, 231 / 255.f, 37 / 255.f},
+};
 
 const float CameraDistance = -20.f;
 const QVector3D InitialAngles(-45.f, 0.f, -135.f);
@@ -172,6 +239,12 @@ Plotter3DES::ProgramLocations Plotter3DES::locations(QOpenGLShaderProgram& progr
     at.normal = program.attributeLocation("normal");
     at.matrix = program.uniformLocation("matrix");
     at.color = program.uniformLocation("color");
+    at.modelView = program.uniformLocation("modelView");
+    at.normalMatrix = program.uniformLocation("normalMatrix");
+    at.heightAxis = program.uniformLocation("heightAxis");
+    at.heightRange = program.uniformLocation("heightRange");
+    at.useHeightMap = program.uniformLocation("useHeightMap");
+    at.palette = program.uniformLocation("palette");
     return at;
 }
 
@@ -228,6 +301,7 @@ Plotter3DES::Plotter3DES(QAbstractItemModel* model)
     , m_referencePlaneColor(Qt::darkGray)
     , m_program(new QOpenGLShaderProgram)
     , m_pickProgram(new QOpenGLShaderProgram)
+    , m_litProgram(new QOpenGLShaderProgram)
     , m_glReady(false)
     , m_uploadCount(0)
 {
@@ -257,8 +331,12 @@ void Plotter3DES::initGL()
     m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
     m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
     m_pickProgram->link();
+    m_litProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, LitVertexShaderText);
+    m_litProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, LitFragmentShaderText);
+    m_litProgram->link();
     m_at = locations(*m_program);
     m_pickAt = locations(*m_pickProgram);
+    m_litAt = locations(*m_litProgram);
     m_glReady = true;
     if (m_binding->rowCount() > 0)
         updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
@@ -270,8 +348,10 @@ void Plotter3DES::releaseGL()
     m_pickBuffer.reset();
     m_program.reset(new QOpenGLShaderProgram);
     m_pickProgram.reset(new QOpenGLShaderProgram);
+    m_litProgram.reset(new QOpenGLShaderProgram);
     m_at = ProgramLocations();
     m_pickAt = ProgramLocations();
+    m_litAt = ProgramLocations();
     m_glReady = false;
 }
 
@@ -292,6 +372,84 @@ void Plotter3DES::drawPlots()
     drawRefPlane();
     drawItems(false);
     m_program->release();
+    drawLabels();
+}
+
+// The names x, y and z beyond the arrow heads and the numbers 2, 4, 6 and 8 along each axis,
+// painted over the frame in the framebuffer bound.
+void Plotter3DES::drawLabels()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0 || m_viewport.width() <= 0 || m_viewport.height() <= 0)
+        return;
+    const QSize size(viewport[2], viewport[3]);
+    const qreal ratio = size.width() / m_viewport.width();
+    const QMatrix4x4 matrix = m_projection * m_modelView;
+    // A point of the scene in logical pixels; false behind the camera.
+    auto place = [&](const QVector3D& p, QPointF* at) {
+        const QVector4D clip = matrix * QVector4D(p, 1.f);
+        if (clip.w() <= 0)
+            return false;
+        *at = QPointF((clip.x() / clip.w() + 1) / 2 * m_viewport.width(),
+                      (1 - clip.y() / clip.w()) / 2 * m_viewport.height());
+        return true;
+    };
+    // A label is shown where its axis is: a surface in front of the axis hides it.
+    auto axisShows = [&](int a, const QPointF& at) {
+        const int x = int(at.x() * ratio), y = size.height() - 1 - int(at.y() * ratio);
+        if (x < 0 || y < 0 || x >= size.width() || y >= size.height())
+            return false;
+        unsigned char pixel[4] = {0, 0, 0, 0};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        const int own = pixel[a], other1 = pixel[(a + 1) % 3], other2 = pixel[(a + 2) % 3];
+        return own > other1 + 20 && own > other2 + 20;
+    };
+    struct Label
+    {
+        QPointF at;
+        int axis;
+        int tick; // 0: the axis name
+    };
+    QVector<Label> labels;
+    for (int a = 0; a < 3; ++a) {
+        const QVector3D direction = Axes[a].end.normalized();
+        for (int tick = 2; tick <= 10; tick += 2) {
+            QPointF at;
+            const QVector3D p = tick == 10 ? Axes[a].end - direction * 0.05f : direction * float(tick);
+            if (!place(p, &at) || !axisShows(a, at))
+                continue;
+            if (tick == 10 && place(Axes[a].end * 1.07f, &at))
+                labels.push_back({at, a, 0});
+            else if (tick < 10)
+                labels.push_back({at, a, tick});
+        }
+    }
+    if (labels.isEmpty())
+        return;
+    QOpenGLPaintDevice device(size);
+    device.setDevicePixelRatio(ratio);
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont numbers = painter.font();
+    numbers.setPixelSize(11);
+    QFont names = numbers;
+    names.setPixelSize(15);
+    names.setBold(true);
+    const char* const axisNames[3] = {"x", "y", "z"};
+    for (const Label& label : qAsConst(labels)) {
+        if (label.tick > 0) {
+            painter.setFont(numbers);
+            painter.setPen(QColor(200, 200, 200));
+            painter.drawText(label.at + QPointF(4, 12), QString::number(label.tick));
+        } else {
+            painter.setFont(names);
+            painter.setPen(hintColor(Axes[label.axis].color));
+            painter.drawText(QRectF(label.at - QPointF(10, 10), QSizeF(20, 20)), Qt::AlignCenter,
+                             QLatin1String(axisNames[label.axis]));
+        }
+    }
+    painter.end();
 }
 
 void Plotter3DES::drawItems(bool pick)
@@ -304,6 +462,7 @@ void Plotter3DES::drawItems(bool pick)
     else if (m_plotStyle == LinesPlotStyle)
         primitive = GL_LINES;
 
+    const bool lit = m_plotStyle == LitPlotStyle;
     program.enableAttributeArray(at.vertex);
     const int rows = m_binding->rowCount();
     for (int row = 0; row < rows; ++row) {
@@ -317,11 +476,62 @@ void Plotter3DES::drawItems(bool pick)
                 continue;
             program.setAttributeArray(at.vertex, GL_FLOAT, points.constData(), 3);
             glDrawArrays(GL_LINE_STRIP, 0, points.size());
-        } else if (dynamic_cast<Surface*>(item)) {
+        } else if (dynamic_cast<Surface*>(item) && !lit) {
             drawSurface(program, at, item, primitive, pick);
+        } else if (dynamic_cast<Surface*>(item) && pick) {
+            drawLitSurface(program, at, item);
         }
     }
     program.disableAttributeArray(at.vertex);
+    if (!lit || pick)
+        return;
+
+    program.release();
+    m_litProgram->bind();
+    m_litProgram->setUniformValue(m_litAt.matrix, m_projection * m_modelView);
+    m_litProgram->setUniformValue(m_litAt.modelView, m_modelView);
+    m_litProgram->setUniformValue(m_litAt.normalMatrix, m_modelView.normalMatrix());
+    m_litProgram->setUniformValueArray(m_litAt.palette, HeightPalette, 9);
+    m_litProgram->enableAttributeArray(m_litAt.vertex);
+    for (int row = 0; row < rows; ++row) {
+        PlotItem* item = itemAt(row);
+        if (!item || !item->isVisible() || !dynamic_cast<Surface*>(item))
+            continue;
+        m_litProgram->setUniformValue(m_litAt.color, item->color());
+        drawLitSurface(*m_litProgram, m_litAt, item);
+    }
+    m_litProgram->disableAttributeArray(m_litAt.vertex);
+    m_litProgram->release();
+    program.bind();
+}
+
+// A surface of the lit style: its printable mesh (shared vertices, one winding per piece,
+// smooth unit normals) from the buffer cache, with the height colour map where it is on and the
+// surface has a value axis.
+void Plotter3DES::drawLitSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item)
+{
+    const VertexPoints* points = nullptr;
+    QOpenGLBuffer buffer = surfaceBuffer(item, &points);
+    const auto found = m_litMeshes.constFind(item);
+    if (found == m_litMeshes.constEnd() || found->indexes.isEmpty())
+        return;
+    const LitMesh& mesh = *found;
+    const bool map = m_heightColorMap && !mesh.upwards.isNull();
+    if (at.useHeightMap >= 0) {
+        program.setUniformValue(at.useHeightMap, map ? 1.f : 0.f);
+        program.setUniformValue(at.heightAxis, mesh.upwards);
+        program.setUniformValue(at.heightRange, QVector2D(mesh.lowest, mesh.highest));
+    }
+    buffer.bind();
+    program.setAttributeBuffer(at.vertex, GL_FLOAT, 0, 3);
+    if (at.normal >= 0) {
+        program.enableAttributeArray(at.normal);
+        program.setAttributeBuffer(at.normal, GL_FLOAT, 12 * mesh.vertexCount, 3);
+    }
+    drawInRuns(*this, GL_TRIANGLES, mesh.indexes.size(), mesh.indexes.constData());
+    if (at.normal >= 0)
+        program.disableAttributeArray(at.normal);
+    buffer.release();
 }
 
 // The surface in `primitive` and, in the shown frame of filled triangles, its vertex points in
@@ -367,8 +577,9 @@ void Plotter3DES::drawSurface(QOpenGLShaderProgram& program, const ProgramLocati
 }
 
 // The item's buffer from the cache, built on first use: all vertex positions, then one normal
-// per vertex. A surface with one normal per triangle gets each face normal repeated for the
-// three vertices of its triangle, so the "normal" attribute never reads past the buffer.
+// per vertex. A surface with one normal per triangle (as the surface says) gets each face normal
+// repeated for the three vertices of its triangle, so the "normal" attribute never reads past
+// the buffer. The lit style holds the surface's printable mesh instead (see drawLitSurface()).
 // `points` tells how to draw the points of the indexed vertices (see VertexPoints).
 QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** points)
 {
@@ -379,6 +590,33 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** po
     }
 
     auto* surface = static_cast<Surface*>(item);
+    if (m_plotStyle == LitPlotStyle) {
+        const PrintableMesh printable = PrintableMesh::fromSurface(*surface);
+        LitMesh lit;
+        lit.indexes = printable.indexes;
+        lit.vertexCount = printable.vertices.size();
+        lit.upwards = surface->upwards().normalized();
+        lit.lowest = 0;
+        lit.highest = 0;
+        for (int i = 0; i < printable.vertices.size(); ++i) {
+            const float h = QVector3D::dotProduct(printable.vertices[i], lit.upwards);
+            lit.lowest = i == 0 ? h : std::min(lit.lowest, h);
+            lit.highest = i == 0 ? h : std::max(lit.highest, h);
+        }
+        QOpenGLBuffer buffer(QOpenGLBuffer::VertexBuffer);
+        buffer.create();
+        buffer.bind();
+        const int bytes = 12 * printable.vertices.size();
+        buffer.allocate(std::max(2 * bytes, 12));
+        buffer.write(0, printable.vertices.constData(), bytes);
+        buffer.write(bytes, printable.vertexNormals.constData(), bytes);
+        buffer.release();
+        m_itemGeometries.insert(item, buffer);
+        m_litMeshes.insert(item, lit);
+        *points = &*m_vertexPoints.insert(item, VertexPoints());
+        ++m_uploadCount;
+        return buffer;
+    }
     const QVector<QVector3D> vertices = surface->vertices();
     QVector<QVector3D> normals = surface->normals();
     const QVector<unsigned int> indexes = surface->indexes();
@@ -398,7 +636,9 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** po
         vertexPoints.firstOfEach = oncePerPosition(vertices, indexes, false);
     if (!vertexPoints.firstOfEach.isEmpty())
         vertexPoints.lastOfEach = oncePerPosition(vertices, indexes, true);
-    if (normals.size() != vertices.size()) {
+    if (surface->normalsPerVertex()) {
+        normals.resize(vertices.size());
+    } else {
         const QVector<QVector3D> faceNormals = normals;
         normals = QVector<QVector3D>(vertices.size());
         const int triangles = std::min<int>(indexes.size() / 3, faceNormals.size());
@@ -543,6 +783,7 @@ void Plotter3DES::destroyBuffer(PlotItem* item)
     it->destroy();
     m_itemGeometries.erase(it);
     m_vertexPoints.remove(item);
+    m_litMeshes.remove(item);
 }
 
 void Plotter3DES::releaseBuffers()
@@ -551,6 +792,7 @@ void Plotter3DES::releaseBuffers()
         it->destroy();
     m_itemGeometries.clear();
     m_vertexPoints.clear();
+    m_litMeshes.clear();
 }
 
 // Shows `model` (not owned) and follows its signals, no longer those of the previous model, whose
@@ -572,9 +814,19 @@ QAbstractItemModel* Plotter3DES::model() const
     return m_binding->model();
 }
 
+// The lit style draws other buffers than the rest: switching to or from it drops them.
 void Plotter3DES::setPlotStyle(PlotStyle style)
 {
+    if ((style == LitPlotStyle) != (m_plotStyle == LitPlotStyle))
+        releaseBuffers();
     m_plotStyle = style;
+    renderGL();
+}
+
+// Explicit surfaces of the lit style coloured by height; no effect on other styles.
+void Plotter3DES::setHeightColorMap(bool on)
+{
+    m_heightColorMap = on;
     renderGL();
 }
 

@@ -30,6 +30,7 @@ namespace Zorvan {
 
 class PlotItem;
 class PlotModelBinding;
+struct PrintableMesh;
 
 // Draws the space plots of a model (surfaces and space curves) with OpenGL ES 2 shaders, with
 // three axes and a reference grid, and keeps the camera. A host that owns a GL surface derives
@@ -59,6 +60,10 @@ public:
 
     void setPlotStyle(PlotStyle style);
     PlotStyle plotStyle() const { return m_plotStyle; }
+    // Explicit surfaces of the lit style coloured by their height (viridis) instead of their
+    // plot's colour.
+    void setHeightColorMap(bool on);
+    bool heightColorMap() const { return m_heightColorMap; }
     void setPlottingFocusPolicy(PlottingFocusPolicy policy);
     PlottingFocusPolicy plottingFocusPolicy() const { return m_plottingFocusPolicy; }
     void setReferencePlaneColor(const QColor& color);
@@ -85,9 +90,18 @@ public:
     QVector3D rotationAngles() const { return m_rotationAngles; }
     CartesianAxis hintedAxis() const { return m_hintedAxis; }
 
-    // Saving: the visible surfaces as ASCII STL (a path ending in ".stl") or X3D (any other), and
+    // What save() writes, by the file's suffix.
+    enum OutputKind { ImageOutput, PdfOutput, X3dOutput, StlOutput };
+    static OutputKind outputKindOf(const QString& path);
+    // The suffixes of the formats of filters(), each once, in lower case: png, pdf, x3d, stl.
+    static QStringList outputSuffixes();
+    static bool isBinaryStlFilter(const QString& filter);
+
+    // Saving: the visible surfaces as STL (a path ending in ".stl") or X3D (any other), and
     // the rendered frame as PDF or as an image in the format of its suffix.
     bool exportSurfaces(const QString& path) const;
+    void setBinaryStl(bool binary);
+    bool isBinaryStl() const { return m_binaryStl; }
     bool save(const QUrl& url);
     // save() of a local file whose suffix may be in any case (Surface.PDF, MESH.STL).
     bool saveFile(const QString& path);
@@ -105,7 +119,9 @@ protected:
     void releaseGL();
 
 private:
+    QVector<PrintableMesh> printableMeshes(bool text, QVector<bool>* perVertex) const;
     void drawAxes();
+    void drawLabels();
     void drawRefPlane();
     void drawItems(bool pick);
     void drawArrowHead(int axis, bool pick);
@@ -130,11 +146,27 @@ private:
         int normal = -1;
         int matrix = -1;
         int color = -1;
+        int modelView = -1;
+        int normalMatrix = -1;
+        int heightAxis = -1;
+        int heightRange = -1;
+        int useHeightMap = -1;
+        int palette = -1;
+    };
+    // What the lit style draws of a surface besides its buffer (see drawLitSurface()).
+    struct LitMesh
+    {
+        QVector<GLuint> indexes;
+        int vertexCount = 0;
+        QVector3D upwards;
+        float lowest = 0;
+        float highest = 0;
     };
     static ProgramLocations locations(QOpenGLShaderProgram& program);
     QOpenGLBuffer surfaceBuffer(PlotItem* item, const VertexPoints** points);
     void drawSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item,
                      GLenum primitive, bool pick);
+    void drawLitSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item);
     void destroyBuffer(PlotItem* item);
     void releaseBuffers();
 
@@ -143,6 +175,7 @@ private:
     QMap<PlotItem*, QOpenGLBuffer> m_itemGeometries;
     // How the vertex points of each cached surface are drawn (see surfaceBuffer()).
     QHash<PlotItem*, VertexPoints> m_vertexPoints;
+    QHash<PlotItem*, LitMesh> m_litMeshes;
     // The argument intervals each plot's geometry was last computed over.
     QHash<PlotItem*, QVector<QPair<double, double>>> m_sampledIntervals;
     PlotStyle m_plotStyle;
@@ -165,9 +198,13 @@ private:
     // framebuffer of its own so that the displayed frame keeps its shading.
     std::unique_ptr<QOpenGLShaderProgram> m_pickProgram;
     ProgramLocations m_pickAt;
+    std::unique_ptr<QOpenGLShaderProgram> m_litProgram;
+    ProgramLocations m_litAt;
+    bool m_heightColorMap = false;
     std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
     bool m_glReady;
     int m_uploadCount;
+    bool m_binaryStl = false;
 
     static const unsigned char XAxisArrowColor[3];
     static const unsigned char YAxisArrowColor[3];

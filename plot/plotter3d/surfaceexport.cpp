@@ -4,6 +4,7 @@
 
 #include "coordinateformat.h"
 #include "plotmodelbinding.h"
+#include "printablemesh.h"
 
 #include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/surface.h>
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtEndian>
 
 #include <charconv>
 #include <cstdio>
@@ -89,30 +91,64 @@ private:
     bool m_ok = true;
 };
 
-void writeStlSurface(TextOut& out, const Surface& surface)
+void writeStlSurface(TextOut& out, const PrintableMesh& mesh)
 {
-    const QVector<QVector3D> vertices = surface.vertices();
-    const QVector<unsigned int> indexes = surface.indexes();
-    const int triangles = indexes.size() / 3;
-    const unsigned int count = unsigned(vertices.size());
-    for (int t = 0; t < triangles; ++t) {
-        const unsigned int ia = indexes[3 * t], ib = indexes[3 * t + 1], ic = indexes[3 * t + 2];
-        if (ia >= count || ib >= count || ic >= count)
-            continue; // not a triangle of this mesh
-        const QVector3D& a = vertices[int(ia)];
-        const QVector3D& b = vertices[int(ib)];
-        const QVector3D& c = vertices[int(ic)];
+    for (int t = 0; t < mesh.triangleCount(); ++t) {
         out.literal("  facet normal ");
-        out.vector(QVector3D::normal(a, b, c));
+        out.vector(mesh.faceNormals[t]);
         out.literal("\n     outer loop\n       vertex ");
-        out.vector(a);
+        out.vector(mesh.vertices[int(mesh.indexes[3 * t])]);
         out.literal("\n       vertex ");
-        out.vector(b);
+        out.vector(mesh.vertices[int(mesh.indexes[3 * t + 1])]);
         out.literal("\n       vertex ");
-        out.vector(c);
+        out.vector(mesh.vertices[int(mesh.indexes[3 * t + 2])]);
         out.literal("\n     endloop\n  endfacet\n");
     }
     out.literal("\n");
+}
+
+void putFloat(char* at, float value)
+{
+    const quint32 bits = qToLittleEndian(qFromUnaligned<quint32>(&value));
+    std::memcpy(at, &bits, 4);
+}
+
+void putVector(char* at, const QVector3D& v)
+{
+    putFloat(at, v.x());
+    putFloat(at + 4, v.y());
+    putFloat(at + 8, v.z());
+}
+
+// Binary STL: an 80-byte header, the triangle count, then per triangle its normal and three
+// vertices as little-endian floats and a zero attribute word.
+bool writeBinaryStl(QSaveFile& file, const QVector<PrintableMesh>& meshes)
+{
+    quint64 total = 0;
+    for (const PrintableMesh& mesh : meshes)
+        total += quint64(mesh.triangleCount());
+    if (total > 0xffffffffull)
+        return false;
+    char header[84] = "binary STL of myplot";
+    std::memset(header + 20, ' ', 60);
+    const quint32 count = qToLittleEndian(quint32(total));
+    std::memcpy(header + 80, &count, 4);
+    if (file.write(header, 84) != 84)
+        return false;
+    const int Record = 50;
+    std::vector<char> buffer;
+    for (const PrintableMesh& mesh : meshes) {
+        buffer.assign(size_t(mesh.triangleCount()) * Record, 0);
+        char* at = buffer.data();
+        for (int t = 0; t < mesh.triangleCount(); ++t, at += Record) {
+            putVector(at, mesh.faceNormals[t]);
+            for (int k = 0; k < 3; ++k)
+                putVector(at + 12 + 12 * k, mesh.vertices[int(mesh.indexes[3 * t + k])]);
+        }
+        if (file.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
+            return false;
+    }
+    return true;
 }
 
 void writeVectors(TextOut& out, const QVector<QVector3D>& vectors)
@@ -124,24 +160,11 @@ void writeVectors(TextOut& out, const QVector<QVector3D>& vectors)
     }
 }
 
-// One shape per surface, all in the same red material. A list of one normal per vertex (the
-// implicit surfaces') is declared per vertex; one per triangle is the explicit surfaces'.
-void writeX3dSurface(TextOut& out, const Surface& surface)
+// One shape per surface, all in the same red material. A surface with one normal per vertex
+// (the implicit ones) is written with its vertex normals; the grid surfaces with one normal per
+// face.
+void writeX3dSurface(TextOut& out, const PrintableMesh& mesh, bool perVertex)
 {
-    const QVector<QVector3D> vertices = surface.vertices();
-    const QVector<QVector3D> normals = surface.normals();
-    const QVector<unsigned int> indexes = surface.indexes();
-    const bool perVertex = normals.size() == vertices.size() && normals.size() != indexes.size() / 3;
-
-    QVector<int> faces;
-    faces.reserve(indexes.size() + indexes.size() / 3 + 1);
-    for (int i = 0; i < indexes.size(); ++i) {
-        faces << int(indexes[i]);
-        if (i % 3 == 2)
-            faces << -1;
-    }
-    faces << -1;
-
     out.literal("<Shape>\n<Appearance><Material diffuseColor='1 0 0' specularColor='0.8 0.7 0.5'/>"
                 "</Appearance>\n<IndexedFaceSet solid='false' normalPerVertex='");
     if (perVertex)
@@ -149,24 +172,41 @@ void writeX3dSurface(TextOut& out, const Surface& surface)
     else
         out.literal("false");
     out.literal("' coordIndex='");
-    for (int i = 0; i < faces.size(); ++i) {
-        if (i > 0)
+    for (int i = 0; i < mesh.indexes.size(); ++i) {
+        out.number(int(mesh.indexes[i]));
+        if (i % 3 == 2)
+            out.literal(" -1 ");
+        else
             out.literal(" ");
-        out.number(faces[i]);
     }
-    out.literal("'>\n<Coordinate point='");
-    writeVectors(out, vertices);
+    out.literal("-1'>\n<Coordinate point='");
+    writeVectors(out, mesh.vertices);
     out.literal("'/>\n<Normal vector='");
-    writeVectors(out, normals);
+    writeVectors(out, perVertex ? mesh.vertexNormals : mesh.faceNormals);
     out.literal("'/>\n</IndexedFaceSet>\n</Shape>\n");
 }
 
 } // namespace
 
-// Writes the visible surfaces of the model, in row order, as ASCII STL when `path` ends in
-// ".stl" and as X3D otherwise; other rows are skipped. The file is written to the side and
-// replaces `path` only when complete: on failure (a warning names the path) any previous file
-// stays as it was, and false is returned.
+// The visible surfaces of the model in row order, as printers take them (see PrintableMesh).
+QVector<PrintableMesh> Plotter3DES::printableMeshes(bool text, QVector<bool>* perVertex) const
+{
+    QVector<PrintableMesh> meshes;
+    for (int row = 0; row < m_binding->rowCount(); ++row) {
+        const auto* surface = dynamic_cast<const Surface*>(m_binding->itemAt(row));
+        if (!surface || !surface->isVisible())
+            continue;
+        meshes << PrintableMesh::fromSurface(*surface, text ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
+        if (perVertex)
+            *perVertex << surface->normalsPerVertex();
+    }
+    return meshes;
+}
+
+// Writes the visible surfaces of the model, in row order, as STL when `path` ends in ".stl"
+// (binary when setBinaryStl() said so, ASCII otherwise) and as X3D otherwise; other rows are
+// skipped. The file is written to the side and replaces `path` only when complete: on failure
+// (a warning names the path) any previous file stays as it was, and false is returned.
 bool Plotter3DES::exportSurfaces(const QString& path) const
 {
     const bool stl = path.endsWith(QLatin1String(".stl"));
@@ -175,34 +215,39 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
         qWarning() << "couldn't open" << path;
         return false;
     }
-    TextOut out(&file);
-    if (stl) {
-        out.literal("solid myplot\n");
+    QVector<bool> perVertex;
+    const QVector<PrintableMesh> meshes = printableMeshes(!(stl && m_binaryStl), &perVertex);
+    bool written = true;
+    if (stl && m_binaryStl) {
+        written = writeBinaryStl(file, meshes);
     } else {
-        out.literal("<?xml version='1.0' encoding='UTF-8'?>\n"
-                    "<!DOCTYPE X3D PUBLIC 'ISO//Web3D//DTD X3D 3.2//EN' "
-                    "'http://www.web3d.org/specifications/x3d-3.2.dtd'>\n"
-                    "<X3D profile='Interchange' version='3.2' "
-                    "xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
-                    "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.2.xsd'>\n"
-                    "<Scene>\n");
-    }
-    for (int row = 0; row < m_binding->rowCount() && out.ok(); ++row) {
-        const auto* surface = dynamic_cast<const Surface*>(m_binding->itemAt(row));
-        if (!surface || !surface->isVisible())
-            continue;
+        TextOut out(&file);
+        if (stl) {
+            out.literal("solid myplot\n");
+        } else {
+            out.literal("<?xml version='1.0' encoding='UTF-8'?>\n"
+                        "<!DOCTYPE X3D PUBLIC 'ISO//Web3D//DTD X3D 3.2//EN' "
+                        "'http://www.web3d.org/specifications/x3d-3.2.dtd'>\n"
+                        "<X3D profile='Interchange' version='3.2' "
+                        "xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
+                        "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.2.xsd'>\n"
+                        "<Scene>\n");
+        }
+        for (int i = 0; i < meshes.size() && out.ok(); ++i) {
+            if (stl)
+                writeStlSurface(out, meshes[i]);
+            else
+                writeX3dSurface(out, meshes[i], perVertex[i]);
+        }
         if (stl)
-            writeStlSurface(out, *surface);
+            out.literal("endsolid myplot\n");
         else
-            writeX3dSurface(out, *surface);
+            out.literal("</Scene>\n</X3D>\n");
+        written = out.flush();
     }
-    if (stl)
-        out.literal("endsolid myplot\n");
-    else
-        out.literal("</Scene>\n</X3D>\n");
     // What the file still buffers is written before commit(), which would put the file in
     // place even when that last write fails.
-    if (!out.flush() || !file.flush() || !file.commit()) {
+    if (!written || !file.flush() || !file.commit()) {
         qWarning() << "couldn't write" << path << file.errorString();
         file.cancelWriting();
         return false;
@@ -220,13 +265,14 @@ bool Plotter3DES::save(const QUrl& url)
     if (!url.isLocalFile())
         return false;
     const QString path = url.toLocalFile();
-    if (path.endsWith(QLatin1String(".x3d")) || path.endsWith(QLatin1String(".stl")))
+    const OutputKind kind = outputKindOf(path);
+    if (kind == X3dOutput || kind == StlOutput)
         return exportSurfaces(path);
 
     const QImage image = grabImage();
     if (image.isNull())
         return false;
-    if (path.endsWith(QLatin1String(".pdf"))) {
+    if (kind == PdfOutput) {
         PictureWriter writer;
         if (writer.write(image, path, PictureWriter::PdfFormat))
             return true;
@@ -267,11 +313,70 @@ bool Plotter3DES::saveFile(const QString& path)
                        QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
 }
 
-// The file dialog's filters, in the order of the formats PNG, PDF, X3D and STL.
+namespace {
+
+// Every format the plotter writes, once: suffix, file dialog filter, what is written.
+struct OutputFormatRow
+{
+    const char* suffix;
+    const char* filter;
+    Plotter3DES::OutputKind kind;
+    bool binary;
+};
+
+const OutputFormatRow OutputFormats[] = {
+    {"png", QT_TRANSLATE_NOOP("QObject", "PNG Image (*.png)"), Plotter3DES::ImageOutput, false},
+    {"pdf", QT_TRANSLATE_NOOP("QObject", "PDF Document (*.pdf)"), Plotter3DES::PdfOutput, false},
+    {"x3d", QT_TRANSLATE_NOOP("QObject", "X3D Document (*.x3d)"), Plotter3DES::X3dOutput, false},
+    {"stl", QT_TRANSLATE_NOOP("QObject", "STL Document (*.stl)"), Plotter3DES::StlOutput, false},
+    {"stl", QT_TRANSLATE_NOOP("QObject", "Binary STL Document (*.stl)"), Plotter3DES::StlOutput, true},
+};
+
+} // namespace
+
+// What save() writes to `path`, by its suffix as it stands (lower case): an image for any
+// suffix but the geometry and PDF ones.
+Plotter3DES::OutputKind Plotter3DES::outputKindOf(const QString& path)
+{
+    for (const OutputFormatRow& row : OutputFormats) {
+        if (row.kind != ImageOutput && path.endsWith(QLatin1Char('.') + QLatin1String(row.suffix)))
+            return row.kind;
+    }
+    return ImageOutput;
+}
+
+QStringList Plotter3DES::outputSuffixes()
+{
+    QStringList suffixes;
+    for (const OutputFormatRow& row : OutputFormats) {
+        if (!suffixes.contains(QLatin1String(row.suffix)))
+            suffixes << QLatin1String(row.suffix);
+    }
+    return suffixes;
+}
+
+// Whether `filter`, one of filters(), writes binary STL.
+bool Plotter3DES::isBinaryStlFilter(const QString& filter)
+{
+    for (const OutputFormatRow& row : OutputFormats) {
+        if (row.binary && filter == QObject::tr(row.filter))
+            return true;
+    }
+    return false;
+}
+
+void Plotter3DES::setBinaryStl(bool binary)
+{
+    m_binaryStl = binary;
+}
+
+// The file dialog's filters: PNG, PDF, X3D, STL and binary STL, in this order.
 QStringList Plotter3DES::filters() const
 {
-    return {QObject::tr("PNG Image (*.png)"), QObject::tr("PDF Document (*.pdf)"), QObject::tr("X3D Document (*.x3d)"),
-            QObject::tr("STL Document (*.stl)")};
+    QStringList list;
+    for (const OutputFormatRow& row : OutputFormats)
+        list << QObject::tr(row.filter);
+    return list;
 }
 
 } // namespace Zorvan

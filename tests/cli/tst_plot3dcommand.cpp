@@ -42,6 +42,16 @@ bool isFirstPlotColour(QRgb pixel)
     return k > 5 && std::abs(r - k) <= 3 && std::abs(g - k) <= 3 && std::abs(b - k) <= 3;
 }
 
+// No display at all.
+QProcessEnvironment headless()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 QString pdfInfo(const QString& file)
 {
     QProcess process;
@@ -63,6 +73,9 @@ private slots:
     void pdfIsOnePage();
     void withoutDisplay_data();
     void withoutDisplay();
+    void litSphere();
+    void heightColorMap();
+    void axisNamesAndTicks();
     void failuresAreReported_data();
     void failuresAreReported();
 
@@ -78,8 +91,9 @@ void tst_Plot3DCommand::initTestCase()
 void tst_Plot3DCommand::pngShowsTheSurface()
 {
     const QString file = m_dir.filePath(QStringLiteral("saddle.png"));
-    const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--size"),
-                             QStringLiteral("400x300"), QStringLiteral("-o"), file, QStringLiteral("x*y/4")});
+    const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--style"),
+                             QStringLiteral("triangles"), QStringLiteral("--size"), QStringLiteral("400x300"),
+                             QStringLiteral("-o"), file, QStringLiteral("x*y/4")});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QImage image(file);
     QCOMPARE(image.size(), QSize(400, 300));
@@ -110,29 +124,139 @@ void tst_Plot3DCommand::pdfIsOnePage()
 void tst_Plot3DCommand::withoutDisplay_data()
 {
     QTest::addColumn<QString>("platform");
-    QTest::newRow("default platform") << QString();
-    QTest::newRow("offscreen") << QStringLiteral("offscreen");
-    QTest::newRow("X platform chosen") << QStringLiteral("xcb");
+    QTest::addColumn<bool>("serverOnPath");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("default platform") << QString() << true << true;
+    QTest::newRow("no virtual server to start") << QString() << false << false;
+    QTest::newRow("offscreen chosen") << QStringLiteral("offscreen") << true << false;
+    QTest::newRow("X platform chosen") << QStringLiteral("xcb") << true << false;
 }
 
-// The picture needs a display: the tool says so and writes nothing.
+// Without a display the tool draws on a virtual X server of its own, unless the caller chose a
+// platform or there is no server to start: then it says why and writes nothing.
 void tst_Plot3DCommand::withoutDisplay()
 {
     QFETCH(QString, platform);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QFETCH(bool, serverOnPath);
+    QFETCH(bool, drawn);
+    QProcessEnvironment environment = headless();
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!serverOnPath)
+        environment.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("empty")));
     for (const char* suffix : {"png", "pdf"}) {
         const QString file = m_dir.filePath(QStringLiteral("nodisplay.") + QLatin1String(suffix));
+        QFile::remove(file);
         const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), file,
                                  QStringLiteral("x*y")}, environment);
+        if (drawn) {
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            QVERIFY(QFile::exists(file));
+            continue;
+        }
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(QLatin1String("needs an X display")), qPrintable(run.err));
+        const QString reason = serverOnPath ? QStringLiteral("needs an X display") : QStringLiteral("no Xvfb on the PATH");
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QVERIFY(!QFile::exists(file));
     }
+}
+
+// The lit sphere: brighter towards the key light (upper left) than away from it, darker at its
+// rim than inside, in the hue of its swatch; drawn alike with and without a display.
+void tst_Plot3DCommand::litSphere()
+{
+    const QStringList arguments{QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--size"),
+                                QStringLiteral("400x300"), QStringLiteral("-o")};
+    const QString sphere = QStringLiteral("x^2+y^2+z^2-16");
+    const QString shown = m_dir.filePath(QStringLiteral("lit.png"));
+    const QString alone = m_dir.filePath(QStringLiteral("lit-headless.png"));
+    Run run = runTool(arguments + QStringList{shown, sphere});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    run = runTool(arguments + QStringList{alone, sphere}, headless());
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage image = QImage(shown).convertToFormat(QImage::Format_RGB32);
+    const QImage other = QImage(alone).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(other.size(), image.size());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = other.pixel(x, y);
+            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
+        }
+    QVERIFY2(differing < image.width() * image.height() / 100, qPrintable(QString::number(differing)));
+
+    // The disc: pixels of the swatch's hue.
+    const QColor swatch = QColor::fromHsv(60, 255, 230);
+    QRect disc;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.hsvSaturation() > 120 && std::abs(c.hsvHue() - swatch.hsvHue()) <= 8)
+                disc |= QRect(x, y, 1, 1);
+        }
+    QVERIFY2(disc.width() > 60 && disc.height() > 60, qPrintable(QStringLiteral("%1x%2").arg(disc.width()).arg(disc.height())));
+    const QPoint centre = disc.center();
+    const int r = std::min(disc.width(), disc.height()) / 2;
+    auto value = [&](double dx, double dy) {
+        return QColor(image.pixel(centre.x() + int(dx * r), centre.y() + int(dy * r))).value();
+    };
+    QVERIFY2(value(-0.4, -0.4) > value(0.4, 0.4) + 40, qPrintable(QStringLiteral("%1 %2").arg(value(-0.4, -0.4)).arg(value(0.4, 0.4))));
+    QVERIFY2(value(0, 0) > value(0.93, 0) + 30, qPrintable(QStringLiteral("%1 %2").arg(value(0, 0)).arg(value(0.93, 0))));
+    QVERIFY2(value(0, 0) > value(0, 0.93) + 30, qPrintable(QStringLiteral("%1 %2").arg(value(0, 0)).arg(value(0, 0.93))));
+    // Where the surface faces the light it shows its swatch.
+    const QColor lit(image.pixel(centre.x() - r / 3, centre.y() - r / 3));
+    QVERIFY2(std::abs(lit.hsvHue() - swatch.hsvHue()) <= 6 && std::abs(lit.value() - swatch.value()) <= 30,
+             qPrintable(lit.name()));
+}
+
+// The height colour map runs from the dark violet end of the map at the hill's foot to its
+// yellow end at the top.
+void tst_Plot3DCommand::heightColorMap()
+{
+    const QString file = m_dir.filePath(QStringLiteral("hill.png"));
+    const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--color-map"),
+                             QStringLiteral("height"), QStringLiteral("--size"), QStringLiteral("400x300"),
+                             QStringLiteral("-o"), file, QStringLiteral("4*exp(-(x^2+y^2)/4)")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage image(file);
+    int violet = 0, yellow = 0, plotColour = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.hsvSaturation() < 120 || c.value() < 40)
+                continue;
+            violet += c.hsvHue() >= 265 && c.hsvHue() <= 300;
+            yellow += c.hsvHue() >= 48 && c.hsvHue() <= 62 && c.value() > 180;
+            plotColour += c.hsvHue() == 60 && c.hsvSaturation() > 250;
+        }
+    QVERIFY2(violet > 500, qPrintable(QString::number(violet)));
+    QVERIFY2(yellow > 20, qPrintable(QString::number(yellow)));
+    QVERIFY2(yellow < violet, qPrintable(QString::number(yellow)));
+    QCOMPARE(run.err, QString());
+    QVERIFY(plotColour < 50);
+}
+
+// The axis names in light tones of the axis colours beyond the arrow heads, and tick numbers
+// in light grey, where the axes are not hidden.
+void tst_Plot3DCommand::axisNamesAndTicks()
+{
+    const QString file = m_dir.filePath(QStringLiteral("axes.png"));
+    const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--size"),
+                             QStringLiteral("500x400"), QStringLiteral("-o"), file, QStringLiteral("x^2+y^2+z^2-1")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    int xName = 0, yName = 0, ticks = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            xName += r > 220 && g > 90 && g < 170 && std::abs(g - b) < 20;
+            yName += g > 220 && r > 90 && r < 170 && std::abs(r - b) < 20;
+            ticks += r > 150 && std::abs(r - g) < 8 && std::abs(r - b) < 8;
+        }
+    QVERIFY2(xName > 15, qPrintable(QString::number(xName)));
+    QVERIFY2(yName > 15, qPrintable(QString::number(yName)));
+    QVERIFY2(ticks > 30, qPrintable(QString::number(ticks)));
 }
 
 void tst_Plot3DCommand::failuresAreReported_data()

@@ -103,6 +103,11 @@ private slots:
     void stlIsReadByNumpyStl_data();
     void stlIsReadByNumpyStl();
     void implicitSphereIsClosed();
+    void meshesFitToPrint_data();
+    void meshesFitToPrint();
+    void areaAndVolume_data();
+    void areaAndVolume();
+    void perVertexNormalsAreDeclared();
     void resolutionRefinesImplicitSurfaces();
     void x3dIsWellFormedWithMatchingCounts_data();
     void x3dIsWellFormedWithMatchingCounts();
@@ -161,6 +166,123 @@ void tst_SurfaceExportCommand::implicitSphereIsClosed()
         QVERIFY2(checked.out.contains(QRegularExpression(QLatin1String(line))), qPrintable(checked.out));
 }
 
+void tst_SurfaceExportCommand::meshesFitToPrint_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("saddle") << "x*y/4" << "ascii" << false;
+    QTest::newRow("saddle, binary") << "x*y/4" << "binary" << false;
+    QTest::newRow("hemisphere with a NaN region") << "sqrt(4-x^2-y^2)" << "ascii" << false;
+    QTest::newRow("cone through grid points") << "x^2+y^2-z^2" << "ascii" << false;
+    QTest::newRow("implicit cap with a NaN region") << "sqrt(16-x^2-y^2)-z" << "ascii" << false;
+    QTest::newRow("coarse implicit through grid points") << "x+y*y-z" << "ascii" << false;
+    QTest::newRow("poles") << "1/(x*y)" << "ascii" << false;
+    QTest::newRow("implicit sphere") << "x^2+y^2+z^2-16" << "ascii" << true;
+    QTest::newRow("implicit sphere, binary") << "x^2+y^2+z^2-16" << "binary" << true;
+    QTest::newRow("inside-out sphere") << "16-x^2-y^2-z^2" << "ascii" << true;
+    QTest::newRow("torus") << "(sqrt(x^2+y^2)-3)^2+z^2-1" << "ascii" << true;
+}
+
+// What admesh finds with exact edge matching, and numpy-stl's reading: no facet to reverse,
+// none without area, no number that is not finite, unit normals, every edge of a closed
+// surface shared, and explicit surfaces facing up.
+void tst_SurfaceExportCommand::meshesFitToPrint()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, format);
+    QFETCH(bool, closed);
+    const QString path = m_dir.filePath(QStringLiteral("print.stl"));
+    const Run written = tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("--stl-format"), format,
+                              QStringLiteral("-o"), path, formula});
+    QVERIFY2(written.status == 0, qPrintable(written.err));
+    if (format == QLatin1String("ascii"))
+        QVERIFY(!contents(path).contains("nan") && !contents(path).contains("inf"));
+    else
+        QVERIFY(!contents(path).startsWith("solid"));
+
+    const Run checked = run(QStringLiteral("admesh"), {QStringLiteral("--exact"), QStringLiteral("--normal-directions"), path});
+    QVERIFY2(checked.status == 0, qPrintable(checked.err));
+    QStringList expected{QStringLiteral("Facets reversed\\s*:\\s*0\\s"), QStringLiteral("Degenerate facets\\s*:\\s*0\\s")};
+    if (closed)
+        expected << QStringLiteral("Total disconnected facets\\s*:\\s*0\\s");
+    for (const QString& line : qAsConst(expected))
+        QVERIFY2(checked.out.contains(QRegularExpression(line)), qPrintable(checked.out));
+
+    const Run read = run(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys, numpy; from stl import mesh\n"
+                                         "m = mesh.Mesh.from_file(sys.argv[1], calculate_normals=False)\n"
+                                         "n = numpy.linalg.norm(m.normals, axis=1)\n"
+                                         "cross = numpy.cross(m.v1 - m.v0, m.v2 - m.v0)\n"
+                                         "print(len(m.vectors), int(numpy.isfinite(m.vectors).all()), "
+                                         "float(abs(n - 1).max()), float(m.areas.min()), "
+                                         "float((cross * m.normals).sum(axis=1).min()), float(cross[:, 2].sum()))"),
+                          path});
+    QVERIFY2(read.status == 0, qPrintable(read.err));
+    const QStringList figures = read.out.simplified().split(QLatin1Char(' '));
+    QCOMPARE(figures.size(), 6);
+    QVERIFY(figures[0].toInt() > 100);
+    QCOMPARE(figures[1], QStringLiteral("1"));
+    QVERIFY2(figures[2].toDouble() < 1e-5, qPrintable(read.out));
+    QVERIFY2(figures[3].toDouble() > 0, qPrintable(read.out));
+    // Each normal points to the side its vertices' order gives.
+    QVERIFY2(figures[4].toDouble() > 0, qPrintable(read.out));
+    if (!closed && formula.endsWith(QLatin1String("y/4")))
+        QVERIFY2(figures[5].toDouble() > 0, qPrintable(read.out));
+}
+
+void tst_SurfaceExportCommand::areaAndVolume_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("area");
+    QTest::addColumn<double>("volume");
+    const double pi = 3.141592653589793;
+    QTest::newRow("sphere of radius 4") << "x^2+y^2+z^2-16" << 4 * pi * 16 << 4 * pi * 64 / 3;
+    QTest::newRow("torus of radii 3 and 1") << "(sqrt(x^2+y^2)-3)^2+z^2-1" << 4 * pi * pi * 3 << 2 * pi * pi * 3;
+}
+
+// The written closed surfaces enclose what they should, outwards (a positive volume).
+void tst_SurfaceExportCommand::areaAndVolume()
+{
+    QFETCH(QString, formula);
+    QFETCH(double, area);
+    QFETCH(double, volume);
+    const QString path = m_dir.filePath(QStringLiteral("solid.stl"));
+    QCOMPARE(tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path, formula}).status, 0);
+    const Run read = run(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys; from stl import mesh\n"
+                                         "m = mesh.Mesh.from_file(sys.argv[1])\n"
+                                         "volume, centre, inertia = m.get_mass_properties()\n"
+                                         "print(float(m.areas.sum()), float(volume))"),
+                          path});
+    QVERIFY2(read.status == 0, qPrintable(read.err));
+    const QStringList figures = read.out.simplified().split(QLatin1Char(' '));
+    QCOMPARE(figures.size(), 2);
+    QVERIFY2(std::abs(figures[0].toDouble() / area - 1) < 0.02, qPrintable(read.out));
+    QVERIFY2(std::abs(figures[1].toDouble() / volume - 1) < 0.02, qPrintable(read.out));
+}
+
+// A coarse implicit surface may have as many triangles as vertices; its normals are still
+// written as the per-vertex normals they are.
+void tst_SurfaceExportCommand::perVertexNormalsAreDeclared()
+{
+    const QStringList options{QStringLiteral("--resolution"), QStringLiteral("3"), QStringLiteral("--interval"),
+                              QStringLiteral("x=-1..1.5"), QStringLiteral("--interval"), QStringLiteral("y=-1..1.5"),
+                              QStringLiteral("--interval"), QStringLiteral("z=-1..1.5")};
+    const QString formula = QStringLiteral("x+y*y-z");
+    const Mesh mesh = geometryOf(formula, options);
+    QVERIFY(mesh.vertices > 0);
+    QCOMPARE(mesh.normals, mesh.vertices);
+    QCOMPARE(mesh.indexes / 3, mesh.vertices);
+    const QString path = m_dir.filePath(QStringLiteral("coarse.x3d"));
+    const Run written = tool(QStringList{QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path}
+                             + options + QStringList{formula});
+    QVERIFY2(written.status == 0, qPrintable(written.err));
+    QVERIFY2(contents(path).contains("normalPerVertex='true'"), contents(path).constData());
+}
+
 // --resolution N samples an implicit surface on N³ points, in `geometry` and in the STL file.
 void tst_SurfaceExportCommand::resolutionRefinesImplicitSurfaces()
 {
@@ -211,9 +333,23 @@ void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts()
             attributes[xml.name().toString() + QLatin1Char('.') + a.name().toString()] = a.value().toString();
     }
     QVERIFY(!xml.hasError());
-    QCOMPARE(numbersIn(attributes.value(QStringLiteral("Coordinate.point"))), 3 * mesh.vertices);
-    QCOMPARE(numbersIn(attributes.value(QStringLiteral("Normal.vector"))), 3 * mesh.normals);
-    QCOMPARE(numbersIn(attributes.value(QStringLiteral("IndexedFaceSet.coordIndex"))), mesh.indexes + mesh.indexes / 3 + 1);
+    // Coincident vertices are written once: no more points than the mesh has, every index
+    // among them, as many faces as the STL file has facets, and a normal per point or per face.
+    const int points = numbersIn(attributes.value(QStringLiteral("Coordinate.point")));
+    QVERIFY(points % 3 == 0 && points > 0 && points <= 3 * mesh.vertices);
+    const QStringList faces = attributes.value(QStringLiteral("IndexedFaceSet.coordIndex")).split(QLatin1Char(' '));
+    QCOMPARE(faces.size() % 4, 1);
+    for (int i = 0; i < faces.size(); ++i) {
+        const int index = faces[i].toInt();
+        QVERIFY2(i % 4 == 3 || i == faces.size() - 1 ? index == -1 : index >= 0 && index < points / 3,
+                 qPrintable(faces[i]));
+    }
+    const int facets = faces.size() / 4;
+    const QString stl = m_dir.filePath(QStringLiteral("mesh.stl"));
+    QCOMPARE(tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), stl, formula}).status, 0);
+    QCOMPARE(int(contents(stl).count("facet normal")), facets);
+    const int normals = numbersIn(attributes.value(QStringLiteral("Normal.vector")));
+    QCOMPARE(normals, perVertex == QLatin1String("true") ? points : 3 * facets);
     QCOMPARE(attributes.value(QStringLiteral("IndexedFaceSet.normalPerVertex")), perVertex);
 }
 

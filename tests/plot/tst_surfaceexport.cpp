@@ -250,7 +250,7 @@ void TestSurfaceExport::onlyVisibleSurfacesInRowOrder()
     model.addFunction(QStringLiteral("x^2"), Space2D, {});
     model.addFunction(QStringLiteral("t->vector{t, t, t}"), Space3D, {});
     model.addPlot(triangle({5, 0, 0}, {6, 0, 0}, {5, 1, 0}));
-    // Collinear vertices: no direction, a zero normal.
+    // Collinear vertices: a triangle without area, which is not written.
     model.addPlot(triangle({0, 0, 0}, {1, 1, 1}, {2, 2, 2}));
     Plotter plotter(&model);
     const QString path = m_dir.filePath(QStringLiteral("visible.stl"));
@@ -269,14 +269,13 @@ void TestSurfaceExport::onlyVisibleSurfacesInRowOrder()
         }
         return first;
     };
-    const QStringList all{QStringLiteral("1 0 0 / 0 0 1"), QStringLiteral("5 0 0 / 0 0 1"),
-                          QStringLiteral("0 0 0 / 0 0 0")};
+    const QStringList all{QStringLiteral("1 0 0 / 0 0 1"), QStringLiteral("5 0 0 / 0 0 1")};
     QCOMPARE(facetsOf(), all);
     QVERIFY(contents(path).contains("endfacet\n\n  facet normal"));
 
     auto* second = model.index(3, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>();
     second->setVisible(false);
-    QCOMPARE(facetsOf(), (QStringList{all[0], all[2]}));
+    QCOMPARE(facetsOf(), QStringList{all[0]});
     second->setVisible(true);
     QCOMPARE(facetsOf(), all);
 }
@@ -410,7 +409,10 @@ void TestSurfaceExport::filters()
 {
     Plotter plotter;
     QCOMPARE(plotter.filters(), (QStringList{QStringLiteral("PNG Image (*.png)"), QStringLiteral("PDF Document (*.pdf)"),
-                                             QStringLiteral("X3D Document (*.x3d)"), QStringLiteral("STL Document (*.stl)")}));
+                                             QStringLiteral("X3D Document (*.x3d)"), QStringLiteral("STL Document (*.stl)"),
+                                             QStringLiteral("Binary STL Document (*.stl)")}));
+    QVERIFY(Plotter3DES::isBinaryStlFilter(plotter.filters().last()));
+    QVERIFY(!Plotter3DES::isBinaryStlFilter(plotter.filters()[3]));
     QVERIFY(!plotter.save(QUrl(QStringLiteral("http://example.org/frame.png"))));
 }
 

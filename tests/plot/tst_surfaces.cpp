@@ -70,6 +70,8 @@ private Q_SLOTS:
     void gridMeshOfXTimesY();
     void fyzOfZeroLiesInThePlaneXZero();
     void cylindricalDisc();
+    void noWallsAtPoles_data();
+    void noWallsAtPoles();
     void parametricSurface();
     void restrictedIntervals_data();
     void restrictedIntervals();
@@ -175,6 +177,45 @@ void TestSurfaces::fyzOfZeroLiesInThePlaneXZero()
 }
 
 // r and p both span −4..4: the disc of radius 4 is covered more than once.
+void TestSurfaces::noWallsAtPoles_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("poleAxis"); // the coordinate whose sign flips at the pole: 0 x, 1 y, -1 none
+    QTest::addColumn<bool>("cellsLeftOut");
+    QTest::newRow("tan at x = ±π/2") << "tan(x)+0*y" << 0 << true;
+    QTest::newRow("1/(x*y) at x = 0") << "1/(x*y)" << 0 << true;
+    QTest::newRow("1/(x*y) at y = 0") << "1/(x*y)" << 1 << true;
+    QTest::newRow("a step") << "piecewise{x<0.1 ? -3, ? 3}+0*y" << -1 << true;
+    QTest::newRow("steep but continuous") << "10*x*y" << -1 << false;
+    QTest::newRow("growing fast") << "exp(x+y)" << -1 << false;
+}
+
+// A grid cell whose corners lie on two sides of a pole is left out; a steep surface keeps all.
+void TestSurfaces::noWallsAtPoles()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, poleAxis);
+    QFETCH(bool, cellsLeftOut);
+    PlotsModel model;
+    Surface* surface = addSurface(model, formula);
+    QVERIFY(surface);
+    const QVector<QVector3D> v = surface->vertices();
+    QCOMPARE(v.size() < 5766, cellsLeftOut);
+    QVERIFY(v.size() > 5766 / 2);
+    const double halfPi = 1.5707963267948966;
+    for (int t = 0; t + 2 < v.size() && poleAxis >= 0; t += 3) {
+        double low = 1e9, high = -1e9;
+        for (int k = 0; k < 3; ++k) {
+            const double c = poleAxis == 0 ? v[t + k].x() : v[t + k].y();
+            // The poles of tan lie at odd multiples of π/2, those of 1/(x*y) at 0.
+            const double side = formula.startsWith(QLatin1String("tan")) ? std::floor(c / halfPi + 1) / 2 : (c > 0);
+            low = std::min(low, std::floor(side));
+            high = std::max(high, std::floor(side));
+        }
+        QVERIFY2(low == high, qPrintable(QStringLiteral("triangle %1 spans a pole").arg(t / 3)));
+    }
+}
+
 void TestSurfaces::cylindricalDisc()
 {
     PlotsModel model;
