@@ -3,6 +3,7 @@
 #include "gallery.h"
 #include "plotcommands.h"
 #include "plotlist.h"
+#include "shownplots.h"
 #include "view2d.h"
 #include "view3d.h"
 
@@ -27,11 +28,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -48,6 +52,8 @@ namespace Studio {
 namespace {
 
 constexpr int MaxRecentFiles = 8;
+// Work shorter than this does not show in the status bar.
+constexpr int ProgressDelay = 500;
 
 Zorvan::Dimension otherSpace(Zorvan::Dimension d)
 {
@@ -75,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , m_plots(new Zorvan::PlotsModel(this))
     , m_undo(new QUndoStack(this))
+    , m_shown(new ShownPlots(m_plots, this))
 {
     setObjectName(QStringLiteral("studioWindow"));
     initResources();
@@ -95,6 +102,7 @@ MainWindow::~MainWindow()
     // The views go before the model they show.
     delete m_tabs;
     delete m_gallery;
+    delete m_shown;
 }
 
 void MainWindow::createWidgets()
@@ -143,13 +151,13 @@ void MainWindow::createWidgets()
     m_tabs->setObjectName(QStringLiteral("viewTabs"));
     m_view2d = new View2D;
     m_view2d->setObjectName(QStringLiteral("view2d"));
-    m_view2d->setModel(m_plots);
+    m_view2d->setModel(m_shown);
     m_view2d->setSelectionModel(m_list->selectionModel());
     connect(m_view2d, &Zorvan::PlotsView2D::status, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     m_tabs->addTab(m_view2d, tr("2D"));
     m_view3d = new Zorvan::PlotsView3DES;
-    m_view3d->setModel(m_plots);
+    m_view3d->setModel(m_shown);
     m_view3d->setSelectionModel(m_list->selectionModel());
     m_view3d->setObjectName(QStringLiteral("view3d"));
     turnFreely(m_view3d);
@@ -170,11 +178,77 @@ void MainWindow::createWidgets()
     connect(m_gallery, &GalleryDock::addRequested, this, &MainWindow::addPlot);
     m_gallery->load();
 
+    createProgress();
     statusBar()->showMessage(tr("Ready"));
+}
+
+// Work that outlasts the delay is shown in the status bar, with the names of its plots.
+void MainWindow::createProgress()
+{
+    m_progress = new QWidget;
+    m_progress->setObjectName(QStringLiteral("drawingProgress"));
+    auto* layout = new QHBoxLayout(m_progress);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_progressText = new QLabel(m_progress);
+    m_progressText->setObjectName(QStringLiteral("drawingProgressText"));
+    auto* bar = new QProgressBar(m_progress);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(120);
+    bar->setMaximumHeight(14);
+    layout->addWidget(m_progressText);
+    layout->addWidget(bar);
+    statusBar()->addPermanentWidget(m_progress);
+    m_progress->hide();
+
+    m_progressDelay = new QTimer(this);
+    m_progressDelay->setSingleShot(true);
+    m_progressDelay->setInterval(ProgressDelay);
+    connect(m_progressDelay, &QTimer::timeout, this, &MainWindow::updateProgress);
+    connect(m_shown, &ShownPlots::busyChanged, this, [this](bool busy) {
+        m_stopAction->setEnabled(busy);
+        if (busy) {
+            m_progressDelay->start();
+        } else {
+            m_progressDelay->stop();
+            m_progress->hide();
+        }
+    });
+    connect(m_shown, &ShownPlots::resultArrived, this, [this] {
+        if (m_progress->isVisible())
+            updateProgress();
+    });
+}
+
+void MainWindow::updateProgress()
+{
+    const QStringList names = m_shown->busyNames();
+    if (names.isEmpty()) {
+        m_progress->hide();
+        return;
+    }
+    m_progressText->setText(tr("Drawing %1 \u2026 (Esc stops)").arg(names.join(QStringLiteral(", "))));
+    m_progress->show();
+}
+
+void MainWindow::stopDrawing()
+{
+    if (!m_shown->isBusy())
+        return;
+    m_shown->cancel();
+    statusBar()->showMessage(tr("Drawing stopped; the plots show what they had."), 4000);
 }
 
 void MainWindow::createActions()
 {
+    // Escape stops the drawing only while there is some; otherwise the key is the widgets'.
+    m_stopAction = new QAction(tr("S&top Drawing"), this);
+    m_stopAction->setObjectName(QStringLiteral("actionStopDrawing"));
+    m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_stopAction->setShortcutContext(Qt::WindowShortcut);
+    m_stopAction->setEnabled(false);
+    addAction(m_stopAction);
+    connect(m_stopAction, &QAction::triggered, this, &MainWindow::stopDrawing);
+
     m_removeAction = new QAction(tr("&Remove Plot"), this);
     m_removeAction->setObjectName(QStringLiteral("actionRemovePlot"));
     m_removeAction->setShortcut(QKeySequence::Delete);

@@ -10,6 +10,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QTimer;
 class QTabWidget;
 class QUndoStack;
 
@@ -24,6 +25,7 @@ namespace Studio {
 class GalleryDock;
 class PlotListModel;
 class PlotListView;
+class ShownPlots;
 class View2D;
 
 // The studio's window: the formula editor above the list of plots, the plots in a 2D and a
@@ -66,6 +68,8 @@ public:
     Tab currentTab() const;
 
     Zorvan::PlotsModel* plotsModel() const { return m_plots; }
+    // The plots as the views draw them, computed in the background.
+    ShownPlots* shownPlots() const { return m_shown; }
     QUndoStack* undoStack() const { return m_undo; }
     GalleryDock* gallery() const { return m_gallery; }
     QStringList recentFiles() const { return m_recent; }
@@ -80,6 +84,9 @@ private:
     void createWidgets();
     void createActions();
     void createMenus();
+    void createProgress();
+    void updateProgress();
+    void stopDrawing();
     void readSettings();
     void writeSettings() const;
 
@@ -110,6 +117,7 @@ private:
 
     Zorvan::PlotsModel* m_plots;
     QUndoStack* m_undo;
+    ShownPlots* m_shown;
     PlotListModel* m_listModel = nullptr;
     PlotListView* m_list = nullptr;
     Zorvan::ExpressionEdit* m_editor = nullptr;
@@ -120,6 +128,10 @@ private:
     GalleryDock* m_gallery = nullptr;
 
     QAction* m_saveAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    QWidget* m_progress = nullptr;
+    QLabel* m_progressText = nullptr;
+    QTimer* m_progressDelay = nullptr;
     QAction* m_removeAction = nullptr;
     QAction* m_showGridAction = nullptr;
     QAction* m_piAction = nullptr;
