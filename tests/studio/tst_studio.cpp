@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "plotlist.h"
 #include "session.h"
+#include "shownplots.h"
 #include "view2d.h"
 
 #include <ZorvanPlot/plotitem.h>
@@ -18,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -139,6 +141,8 @@ private Q_SLOTS:
     void withoutDisplay_data();
     void withoutDisplay();
     void view3dTurnsAsDragged();
+    void heavyPlotLeavesWindowAnswering();
+    void dragPansShiftDragZoomsWheelZooms();
 
 private:
     QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
@@ -863,6 +867,87 @@ void TestStudio::view3dTurnsAsDragged()
     QVERIFY(m_window->openSession(path));
     QCOMPARE(view->modelViewMatrix(), fresh.modelViewMatrix());
     QCOMPARE(view->fieldOfView(), fresh.fieldOfView());
+}
+
+// A plot that takes seconds: the window takes keys and drags while it is computed, shows the
+// work in the status bar, and Escape stops it.
+void TestStudio::heavyPlotLeavesWindowAnswering()
+{
+    type(QStringLiteral("x/2"));
+    const QColor quick = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countNear(picture2d(), quick) > 100);
+    ShownPlots* shown = m_window->shownPlots();
+    QVERIFY(!shown->isBusy());
+
+    type(QStringLiteral("sum(sin(k*x) : k=1..20000)"));
+    QCOMPARE(m_window->plotsModel()->rowCount(), 2);
+    QVERIFY(shown->isBusy());
+    const QColor heavy = colorOf(m_window->plotsModel(), 1);
+
+    // Typing goes into the editor at once.
+    QTest::keyClicks(editor(), QStringLiteral("x+1"));
+    QCOMPARE(qobject_cast<QPlainTextEdit*>(editor())->toPlainText(), QStringLiteral("x+1"));
+    QVERIFY(shown->isBusy());
+
+    // A drag pans, and the quick plot follows it while the heavy one is still computed.
+    const QRectF before = view2d()->definedViewport();
+    drag(view2d(), QPoint(100, 100), QPoint(200, 100));
+    QVERIFY(view2d()->definedViewport().left() < before.left());
+    QVERIFY(shown->isBusy());
+    QVERIFY(countNear(picture2d(), quick) > 100);
+
+    auto* progress = m_window->findChild<QWidget*>(QStringLiteral("drawingProgress"));
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(shown->isBusy());
+    QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("drawingProgressText"))->text().contains(QLatin1String("f1")));
+
+    QVERIFY(action("actionStopDrawing")->isEnabled());
+    // Xvfb has no window manager: the editor's help tip, shown meanwhile, took the activation.
+    QApplication::setActiveWindow(m_window);
+    QTest::keyClick(view2d(), Qt::Key_Escape);
+    QVERIFY(!shown->isBusy());
+    QVERIFY(!progress->isVisible());
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("stopped")));
+    // Nothing of the stopped work is drawn, then or later; the quick plot stays.
+    QTest::qWait(300);
+    QCOMPARE(countNear(picture2d(), heavy, 10), 0);
+    QVERIFY(countNear(picture2d(), quick) > 100);
+    QVERIFY(!shown->isBusy());
+}
+
+// In the studio a left drag pans, Shift+drag zooms to the rectangle whichever way it went, and a
+// wheel notch zooms by 15% about the pointer.
+void TestStudio::dragPansShiftDragZoomsWheelZooms()
+{
+    type(QStringLiteral("x"));
+    View2D* view = view2d();
+    const QRectF start = view->currentViewport();
+    const double perPixel = start.width() / view->QWidget::width();
+
+    drag(view, QPoint(100, 100), QPoint(200, 100));
+    QVERIFY(qAbs(view->currentViewport().left() - (start.left() - 100 * perPixel)) < 1e-9);
+    QCOMPARE(view->currentViewport().width(), start.width());
+
+    view->resetViewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(300, 300));
+    QMouseEvent move(QEvent::MouseMove, QPoint(200, 200), view->mapToGlobal(QPoint(200, 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 200));
+    QVERIFY(!m_window->statusBar()->currentMessage().contains(QLatin1String("too small")));
+    QVERIFY(view->currentViewport().width() < start.width() / 2);
+
+    view->resetViewport();
+    const QPoint at(150, 120);
+    const QPointF under = QPointF(start.left() + at.x() * perPixel, start.top() - at.y() * perPixel);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    const QRectF zoomed = view->currentViewport();
+    QVERIFY(qAbs(zoomed.width() - 0.85 * start.width()) < 1e-9);
+    const double scale = zoomed.width() / view->QWidget::width();
+    QVERIFY(qAbs(zoomed.left() + at.x() * scale - under.x()) < 1e-9);
+    QVERIFY(qAbs(zoomed.top() - at.y() * scale - under.y()) < 1e-9);
 }
 
 QTEST_MAIN(TestStudio)
