@@ -345,10 +345,13 @@ void ExpressionEdit::helper(const QString& str)
     }
 }
 
+// The tip's window may take the activation when it shows: the editor gets back the focus it
+// had, without selecting its text, and never takes the focus from another widget.
 void ExpressionEdit::helper(const QString& msg, const QPoint& pos)
 {
     if (!isVisible())
         return;
+    const bool hadFocus = hasFocus();
     m_helptip->setText(msg);
     m_helptip->resize(m_helptip->sizeHint());
     if (m_helptip->isVisible()) {
@@ -360,7 +363,8 @@ void ExpressionEdit::helper(const QString& msg, const QPoint& pos)
         m_helptip->show();
         m_helptip->raise();
     }
-    setFocus(Qt::OtherFocusReason);
+    if (hadFocus && !hasFocus())
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ExpressionEdit::showSimplified()
@@ -413,8 +417,10 @@ void ExpressionEdit::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
+// The help and a result still to come belong to the editor being typed in.
 void ExpressionEdit::focusOutEvent(QFocusEvent* event)
 {
+    m_simplifyDelay->stop();
     m_helptip->hide();
     QPlainTextEdit::focusOutEvent(event);
 }

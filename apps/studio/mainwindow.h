@@ -78,6 +78,7 @@ Q_SIGNALS:
     void problem(const QString& message);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -129,6 +130,8 @@ private:
 
     QAction* m_saveAction = nullptr;
     QAction* m_stopAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QWidget* m_progress = nullptr;
     QLabel* m_progressText = nullptr;
     QTimer* m_progressDelay = nullptr;

@@ -58,6 +58,16 @@ PlotState stateAt(const QAbstractItemModel* model, int row)
 
 namespace {
 
+// How a step names its plot in the Edit menu: by its formula, which people recognise.
+QString stepLabel(const PlotState& plot)
+{
+    constexpr int Longest = 40;
+    const QString formula = plot.formula.simplified();
+    if (formula.isEmpty())
+        return plot.name;
+    return formula.size() > Longest ? formula.left(Longest - 1) + QChar(0x2026) : formula;
+}
+
 void appendPlots(Zorvan::PlotsModel* model, const QList<PlotState>& plots)
 {
     for (const PlotState& state : plots) {
@@ -78,7 +88,7 @@ AddPlotsCommand::AddPlotsCommand(Zorvan::PlotsModel* model, const QList<PlotStat
     , m_model(model)
     , m_plots(plots)
 {
-    setText(plots.size() == 1 ? QCoreApplication::translate("Studio", "Add %1").arg(plots.first().name)
+    setText(plots.size() == 1 ? QCoreApplication::translate("Studio", "Add %1").arg(stepLabel(plots.first()))
                               : QCoreApplication::translate("Studio", "Add Plots"));
 }
 
@@ -101,7 +111,7 @@ RemovePlotCommand::RemovePlotCommand(Zorvan::PlotsModel* model, int row, QUndoCo
     , m_row(row)
     , m_plot(Plots::stateAt(model, row))
 {
-    setText(QCoreApplication::translate("Studio", "Remove %1").arg(m_plot.name));
+    setText(QCoreApplication::translate("Studio", "Remove %1").arg(stepLabel(m_plot)));
 }
 
 void RemovePlotCommand::redo()
@@ -133,7 +143,7 @@ EditPlotCommand::EditPlotCommand(Zorvan::PlotsModel* model, int row, int column,
     , m_after(after)
     , m_skipRedo(applied)
 {
-    const QString name = Plots::stateAt(model, row).name;
+    const QString name = stepLabel(Plots::stateAt(model, row));
     switch (role) {
     case Qt::DecorationRole:
         setText(QCoreApplication::translate("Studio", "Recolour %1").arg(name));

@@ -142,6 +142,8 @@ private Q_SLOTS:
     void withoutDisplay();
     void view3dTurnsAsDragged();
     void heavyPlotLeavesWindowAnswering();
+    void undoWhereTheCursorIs();
+    void clickedRowKeepsTheFocus();
     void dragPansShiftDragZoomsWheelZooms();
 
 private:
@@ -913,6 +915,61 @@ void TestStudio::heavyPlotLeavesWindowAnswering()
     QCOMPARE(countNear(picture2d(), heavy, 10), 0);
     QVERIFY(countNear(picture2d(), quick) > 100);
     QVERIFY(!shown->isBusy());
+}
+
+// After Return the cursor sits in the editor: Ctrl+Z there undoes the plot step while the editor
+// has no text step of its own, and the menu names the step.
+void TestStudio::undoWhereTheCursorIs()
+{
+    type(QStringLiteral("sin(x)"));
+    Zorvan::PlotsModel* model = m_window->plotsModel();
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(editor()->hasFocus());
+    QCOMPARE(action("actionUndo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo Add sin(x)"));
+
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 0);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(model->rowCount(), 1);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 1);
+
+    // Text typed since is the editor's to undo; the plots stay.
+    auto* text = qobject_cast<QPlainTextEdit*>(editor());
+    QTest::keyClicks(editor(), QStringLiteral("cos"));
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(text->toPlainText().size() < 3);
+    QCOMPARE(model->rowCount(), 1);
+
+    list()->setFocus();
+    list()->setCurrentIndex(list()->model()->index(0, 0));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(action("actionUndo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo Remove sin(x)"));
+}
+
+// A row clicked while the editor's result is still to come keeps the focus: Delete removes the
+// plot, and the typed formula stays.
+void TestStudio::clickedRowKeepsTheFocus()
+{
+    type(QStringLiteral("x"));
+    type(QStringLiteral("x/3"));
+    // Xvfb has no window manager: the completion popups closed above take the activation as
+    // they go, which is given back here. The formula below has no name to complete.
+    QTest::qWait(200);
+    QApplication::setActiveWindow(m_window);
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("1+2^3"));
+    PlotListView* l = list();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 1)).center());
+    QVERIFY(l->hasFocus());
+    QTest::qWait(800);
+    QVERIFY(l->hasFocus());
+    QTest::keyClick(l, Qt::Key_Delete);
+    QCOMPARE(m_window->plotsModel()->rowCount(), 1);
+    QCOMPARE(m_window->plotsModel()->index(0, 1).data().toString(), QStringLiteral("x/3"));
+    QCOMPARE(qobject_cast<QPlainTextEdit*>(editor())->toPlainText(), QStringLiteral("1+2^3"));
 }
 
 // In the studio a left drag pans, Shift+drag zooms to the rectangle whichever way it went, and a

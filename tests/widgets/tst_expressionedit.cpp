@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void resultAfterAPause();
     void parameterHelpAtOnce();
     void focus();
+    void delayedResultLeavesFocus();
     void simplifyKey();
     void mathMLReturnAlwaysConfirms();
     void modeSwitch();
@@ -281,6 +283,32 @@ void TestExpressionEdit::focus()
     QVERIFY(second->hasFocus());
     QVERIFY(!tip->isVisible());
     QCOMPARE(second->textCursor().selectedText(), QStringLiteral("x^2"));
+}
+
+// A click elsewhere before the result shows keeps the focus there, and the editor's text is
+// neither selected nor lost.
+void TestExpressionEdit::delayedResultLeavesFocus()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new ExpressionEdit;
+    auto* other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x^2+1"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QVERIFY(other->hasFocus());
+    QTest::qWait(800);
+    QVERIFY(other->hasFocus());
+    QVERIFY(!edit->findChild<QLabel*>()->isVisible());
+    QTest::keyClick(other, Qt::Key_A);
+    QCOMPARE(other->text(), QStringLiteral("a"));
+    QCOMPARE(edit->text(), QStringLiteral("x^2+1"));
+    QVERIFY(edit->textCursor().selectedText().isEmpty());
 }
 
 // The parameters of the call being typed show at once, the argument being typed in bold.
