@@ -196,8 +196,9 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Asterisk:
     case Qt::Key_Plus:
     case Qt::Key_Slash: {
+        // Without an answer's name there is no result to continue: the operator goes in alone.
         const QTextCursor c = textCursor();
-        if (toPlainText().size() == c.position() - c.anchor()) {
+        if (!m_ans.isEmpty() && toPlainText().size() == c.position() - c.anchor()) {
             setPlainText(m_ans);
             moveCursor(QTextCursor::End);
         }

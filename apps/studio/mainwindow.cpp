@@ -7,6 +7,7 @@
 #include "view2d.h"
 #include "view3d.h"
 
+#include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/surface.h>
@@ -116,6 +117,12 @@ void MainWindow::createWidgets()
     m_editor = new Zorvan::ExpressionEdit(left);
     m_editor->setObjectName(QStringLiteral("formulaEditor"));
     m_editor->setPlaceholderText(tr("Type a formula, then Return"));
+    // Plots have no value to continue from: an operator typed first stays as typed.
+    m_editor->setAns(QString());
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_message->isVisible() && m_editor->text().trimmed() != m_messageFor)
+            m_message->hide();
+    });
     connect(m_editor, &Zorvan::ExpressionEdit::returnPressed, this, &MainWindow::submitFormula);
 
     m_message = new QLabel(left);
@@ -138,8 +145,14 @@ void MainWindow::createWidgets()
         if (const Zorvan::PlotItem* item = Plots::itemAt(m_plots, index.row()))
             setCurrentTab(item->spaceDimension() == Zorvan::Space3D ? Tab3D : Tab2D);
     });
-    connect(m_listModel, &PlotListModel::formulaRefused, this, [this](const QString& formula) {
-        statusBar()->showMessage(tr("\"%1\" cannot be drawn in the plot's space; the formula stays as it was.").arg(formula), 8000);
+    m_listModel->setShownPlots(m_shown);
+    m_list->header()->setSectionResizeMode(PlotListModel::FormulaColumn, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(PlotListModel::SpaceColumn, QHeaderView::ResizeToContents);
+    connect(m_listModel, &PlotListModel::formulaKept, this, [this](const QString& formula, const QString& error) {
+        statusBar()->showMessage(tr("\"%1\" is not drawn: %2").arg(formula, error), 8000);
+    });
+    connect(m_listModel, &PlotListModel::plotMoved, this, [this](const QString& name, Zorvan::Dimension space) {
+        noteSpace(name, space);
     });
     connect(m_listModel, &PlotListModel::nameRefused, this, [this](const QString& name) {
         statusBar()->showMessage(tr("Another plot is named \"%1\"; the name stays as it was.").arg(name), 8000);
@@ -478,6 +491,32 @@ QString MainWindow::freeName(const QString& wanted) const
     }
 }
 
+// Return on a formula that does not parse only breaks the line in the editor: the engine's
+// message, which says where, goes under it.
+void MainWindow::explainIncomplete()
+{
+    const QString text = m_editor->text();
+    if (text.trimmed().isEmpty() || m_editor->isMathML())
+        return;
+    const QStringList errors = Plots::parseErrors(text);
+    if (!errors.isEmpty())
+        showMessage(text, errors.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showMessage(const QString& formula, const QString& message)
+{
+    m_messageFor = formula.trimmed();
+    m_message->setText(message);
+    m_message->show();
+}
+
+void MainWindow::noteSpace(const QString& name, Zorvan::Dimension space)
+{
+    statusBar()->showMessage(space == Zorvan::Space3D ? tr("%1 is a plot in space: it is drawn in the 3D tab.").arg(name)
+                                                      : tr("%1 is a plot in the plane: it is drawn in the 2D tab.").arg(name),
+                             6000);
+}
+
 bool MainWindow::addFormula(const QString& text)
 {
     const QString formula = text.trimmed();
@@ -497,6 +536,8 @@ bool MainWindow::addFormula(const QString& text)
             m_message->clear();
             plot.color = nextColor();
             addPlot(plot);
+            if (space != preferred)
+                noteSpace(plot.name, space);
             return true;
         }
         if (firstErrors.isEmpty())
@@ -504,8 +545,7 @@ bool MainWindow::addFormula(const QString& text)
     }
     const QString message = firstErrors.isEmpty() ? tr("No kind of plot fits this formula.")
                                                   : firstErrors.join(QLatin1Char('\n'));
-    m_message->setText(message);
-    m_message->show();
+    showMessage(formula, message);
     if (m_batch)
         emit problem(tr("Cannot plot \"%1\": %2").arg(formula, message));
     return false;
@@ -883,6 +923,11 @@ void MainWindow::report(const QString& title, const QString& message)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !QApplication::activePopupWidget())
+            explainIncomplete();
+    }
     if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(int(key->modifiers()) | key->key());

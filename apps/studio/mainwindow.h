@@ -92,6 +92,9 @@ private:
     void writeSettings() const;
 
     void submitFormula();
+    void explainIncomplete();
+    void showMessage(const QString& formula, const QString& message);
+    void noteSpace(const QString& name, Zorvan::Dimension space);
     void removeCurrentPlot();
     void chooseColor(const QModelIndex& index);
     void selectRow(int row);
@@ -143,6 +146,8 @@ private:
     QActionGroup* m_styleGroup = nullptr;
     QMenu* m_recentMenu = nullptr;
 
+    // The formula the message under the editor is about; it goes when the text changes.
+    QString m_messageFor;
     QString m_path;
     QStringList m_recent;
     ViewSettings m_view;

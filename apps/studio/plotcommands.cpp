@@ -17,7 +17,7 @@ Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
 {
     const Zorvan::Expression expression(state.formula, Zorvan::Expression::isMathML(state.formula));
     if (!expression.isCorrect()) {
-        *errors = expression.error();
+        *errors = parseErrors(state.formula);
         return nullptr;
     }
     const Zorvan::PlotBuilder builder = Zorvan::PlotsFactory::self()->requestPlot(
@@ -33,6 +33,18 @@ Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
     }
     graph->setVisible(state.visible);
     return graph.release();
+}
+
+QStringList parseErrors(const QString& formula)
+{
+    const Zorvan::Expression expression(formula, Zorvan::Expression::isMathML(formula));
+    QStringList messages;
+    for (const Zorvan::Diagnostic& d : expression.diagnostics()) {
+        const QString column = QCoreApplication::translate("Studio", "column %1").arg(d.column());
+        messages << (d.hasPosition() && !d.message.contains(column)
+                         ? QStringLiteral("%1 (%2)").arg(d.message, column) : d.message);
+    }
+    return messages;
 }
 
 Zorvan::PlotItem* itemAt(const QAbstractItemModel* model, int row)
@@ -129,6 +141,41 @@ void RemovePlotCommand::undo()
     if (count > m_row)
         m_model->removeRows(m_row, count - m_row);
     appendPlots(m_model, plots);
+}
+
+ReplacePlotCommand::ReplacePlotCommand(Zorvan::PlotsModel* model, int row, const PlotState& before,
+                                       const PlotState& after, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_row(row)
+    , m_before(before)
+    , m_after(after)
+{
+    setText(QCoreApplication::translate("Studio", "Edit %1").arg(stepLabel(before)));
+}
+
+namespace {
+
+void replacePlot(Zorvan::PlotsModel* model, int row, const PlotState& state)
+{
+    QStringList errors;
+    if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+        model->updatePlot(row, graph);
+    else
+        qWarning("a plot that was built once could not be built again: %s",
+                 qPrintable(errors.join(QLatin1Char(' '))));
+}
+
+} // namespace
+
+void ReplacePlotCommand::redo()
+{
+    replacePlot(m_model, m_row, m_after);
+}
+
+void ReplacePlotCommand::undo()
+{
+    replacePlot(m_model, m_row, m_before);
 }
 
 EditPlotCommand::EditPlotCommand(Zorvan::PlotsModel* model, int row, int column, int role,

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -143,6 +144,9 @@ private Q_SLOTS:
     void view3dTurnsAsDragged();
     void heavyPlotLeavesWindowAnswering();
     void undoWhereTheCursorIs();
+    void wrongEditIsKept();
+    void errorsShowUnderTheEditor_data();
+    void errorsShowUnderTheEditor();
     void clickedRowKeepsTheFocus();
     void dragPansShiftDragZoomsWheelZooms();
 
@@ -349,7 +353,6 @@ void TestStudio::listEditsAreUndoable_data()
     QTest::newRow("formula") << 1 << "cos(x)" << "cos(x)";
     QTest::newRow("empty name is refused") << 0 << "" << "f0";
     QTest::newRow("name of another plot is refused") << 0 << "f1" << "f0";
-    QTest::newRow("formula of no plot is refused") << 1 << "sin(" << "sin(x)";
 }
 
 void TestStudio::listEditsAreUndoable()
@@ -947,6 +950,94 @@ void TestStudio::undoWhereTheCursorIs()
     QTest::keyClick(list(), Qt::Key_Delete);
     QCOMPARE(model->rowCount(), 0);
     QCOMPARE(action("actionUndo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo Remove sin(x)"));
+}
+
+// F2 on a row, a formula no plot fits, Return: the row keeps the text, marked with the engine's
+// message, and the plot goes on drawing its last good formula until the text is fixed. A formula
+// of the other space moves the plot there.
+void TestStudio::wrongEditIsKept()
+{
+    type(QStringLiteral("sin(x)"));
+    const QColor color = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countNear(picture2d(), color) > 100);
+    const QImage before = picture2d();
+    PlotListView* l = list();
+    QAbstractItemModel* model = l->model();
+    const int commands = m_window->undoStack()->count();
+
+    auto edit = [&](const QString& text) {
+        l->setFocus();
+        l->setCurrentIndex(model->index(0, 1));
+        QTest::keyClick(l, Qt::Key_F2);
+        QWidget* lineEdit = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(lineEdit));
+        QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(lineEdit, text);
+        QTest::keyClick(lineEdit, Qt::Key_Return);
+        QTRY_VERIFY(!l->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == l);
+    };
+    edit(QStringLiteral("sin("));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("sin("));
+    QVERIFY(!model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    const QString tip = model->index(0, 1).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(QLatin1String("column 5")), qPrintable(tip));
+    QVERIFY(!m_window->statusBar()->currentMessage().contains(QLatin1String("space")));
+    QCOMPARE(m_window->plotsModel()->index(0, 1).data().toString(), QStringLiteral("sin(x)"));
+    QCOMPARE(picture2d(), before);
+    QCOMPARE(m_window->undoStack()->count(), commands);
+
+    // Editing again starts from the kept text.
+    l->setCurrentIndex(model->index(0, 1));
+    QTest::keyClick(l, Qt::Key_F2);
+    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("sin("));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    edit(QStringLiteral("cos(x)"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("cos(x)"));
+    QVERIFY(model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QTRY_VERIFY(picture2d() != before);
+    QCOMPARE(m_window->undoStack()->count(), commands + 1);
+
+    // The row says its space, and a formula of the other space takes the plot there.
+    QCOMPARE(model->index(0, PlotListModel::SpaceColumn).data().toString(), QStringLiteral("2D"));
+    edit(QStringLiteral("x*y*z"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("x*y*z"));
+    QCOMPARE(model->index(0, PlotListModel::SpaceColumn).data().toString(), QStringLiteral("3D"));
+    QCOMPARE(m_window->plotsModel()->index(0, 0).data(Zorvan::PlotsModel::SpaceDimensionRole).toInt(),
+             int(Zorvan::Space3D));
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("3D")));
+    m_window->undoStack()->undo();
+    QCOMPARE(model->index(0, PlotListModel::SpaceColumn).data().toString(), QStringLiteral("2D"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("cos(x)"));
+}
+
+void TestStudio::errorsShowUnderTheEditor_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("open call") << "sin(" << "column 5";
+    QTest::newRow("open sum") << "x+" << "column 3";
+    // No result to continue from: the operator stays as typed.
+    QTest::newRow("operator first") << "*2" << "'*' at column 1";
+}
+
+// Return on a formula that does not parse shows the engine's message with its position under
+// the editor, adds nothing, and keeps the text; the message goes when the text changes.
+void TestStudio::errorsShowUnderTheEditor()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    auto* label = m_window->findChild<QLabel*>(QStringLiteral("formulaMessage"));
+    auto* text = qobject_cast<QPlainTextEdit*>(editor());
+    type(typed);
+    QCOMPARE(m_window->plotsModel()->rowCount(), 0);
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->text().contains(message), qPrintable(label->text()));
+    QCOMPARE(text->toPlainText().trimmed(), typed);
+
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    QVERIFY(!label->isVisible());
 }
 
 // A row clicked while the editor's result is still to come keeps the focus: Delete removes the

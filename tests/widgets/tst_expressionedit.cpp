@@ -116,15 +116,20 @@ void TestExpressionEdit::answerContinuation_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<char>("key");
+    QTest::addColumn<QString>("ans");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty, plus") << "" << 0 << 0 << '+' << "ans+";
-    QTest::newRow("empty, times") << "" << 0 << 0 << '*' << "ans*";
-    QTest::newRow("empty, divided") << "" << 0 << 0 << '/' << "ans/";
-    QTest::newRow("all selected") << "2*3" << 0 << 3 << '+' << "ans+";
-    QTest::newRow("partial selection") << "2*3" << 0 << 1 << '+' << "+*3";
-    QTest::newRow("cursor at the end") << "2*3" << 3 << 3 << '+' << "2*3+";
-    QTest::newRow("minus is no continuation") << "" << 0 << 0 << '-' << "-";
+    const QString ans = QStringLiteral("ans");
+    QTest::newRow("empty, plus") << "" << 0 << 0 << '+' << ans << "ans+";
+    QTest::newRow("empty, times") << "" << 0 << 0 << '*' << ans << "ans*";
+    QTest::newRow("empty, divided") << "" << 0 << 0 << '/' << ans << "ans/";
+    QTest::newRow("all selected") << "2*3" << 0 << 3 << '+' << ans << "ans+";
+    QTest::newRow("partial selection") << "2*3" << 0 << 1 << '+' << ans << "+*3";
+    QTest::newRow("cursor at the end") << "2*3" << 3 << 3 << '+' << ans << "2*3+";
+    QTest::newRow("minus is no continuation") << "" << 0 << 0 << '-' << ans << "-";
+    QTest::newRow("another answer's name") << "" << 0 << 0 << '*' << "last" << "last*";
+    QTest::newRow("no answer: empty") << "" << 0 << 0 << '*' << "" << "*";
+    QTest::newRow("no answer: all selected") << "2*3" << 0 << 3 << '/' << "" << "/";
 }
 
 void TestExpressionEdit::answerContinuation()
@@ -133,9 +138,12 @@ void TestExpressionEdit::answerContinuation()
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(char, key);
+    QFETCH(QString, ans);
     QFETCH(QString, expected);
 
     Editor e;
+    QCOMPARE(e.edit.ans(), QStringLiteral("ans"));
+    e.edit.setAns(ans);
     e.edit.setText(text);
     QTextCursor c = e.edit.textCursor();
     c.setPosition(anchor);
