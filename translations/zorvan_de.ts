@@ -1291,6 +1291,10 @@ Opens a session file, or starts a new session with the given formulas.
         <source>zorvan-studio: the window needs a display; on a machine without one run it as &apos;xvfb-run -a zorvan-studio ...&apos;</source>
         <translation>zorvan-studio: Das Fenster braucht eine Anzeige; auf einem Rechner ohne Anzeige als &apos;xvfb-run -a zorvan-studio ...&apos; aufrufen</translation>
     </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
 </context>
 <context>
     <name>Studio::GalleryDock</name>
@@ -1312,10 +1316,6 @@ Opens a session file, or starts a new session with the given formulas.
     <message>
         <source>Type a formula, then Return</source>
         <translation>Formel eingeben, dann Eingabetaste</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be drawn in the plot&apos;s space; the formula stays as it was.</source>
-        <translation>&quot;%1&quot; kann im Raum der Darstellung nicht gezeichnet werden; die Formel bleibt unverändert.</translation>
     </message>
     <message>
         <source>2D</source>
@@ -1613,6 +1613,30 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
         <source>L&amp;it</source>
         <translation>&amp;Beleuchtet</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not drawn: %2</source>
+        <translation>„%1“ wird nicht gezeichnet: %2</translation>
+    </message>
+    <message>
+        <source>Drawing %1 … (Esc stops)</source>
+        <translation>Zeichne %1 … (Esc bricht ab)</translation>
+    </message>
+    <message>
+        <source>Drawing stopped; the plots show what they had.</source>
+        <translation>Zeichnen abgebrochen; die Darstellungen zeigen ihren letzten Stand.</translation>
+    </message>
+    <message>
+        <source>S&amp;top Drawing</source>
+        <translation>Zeichnen &amp;abbrechen</translation>
+    </message>
+    <message>
+        <source>%1 is a plot in space: it is drawn in the 3D tab.</source>
+        <translation>%1 ist eine Darstellung im Raum: sie wird im Reiter 3D gezeichnet.</translation>
+    </message>
+    <message>
+        <source>%1 is a plot in the plane: it is drawn in the 2D tab.</source>
+        <translation>%1 ist eine Darstellung in der Ebene: sie wird im Reiter 2D gezeichnet.</translation>
+    </message>
 </context>
 <context>
     <name>Studio::PlotListModel</name>
@@ -1623,6 +1647,28 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>Formula</source>
         <translation>Formel</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation>2D</translation>
+    </message>
+    <message>
+        <source>No kind of plot fits this formula.</source>
+        <translation>Keine Darstellungsart passt zu dieser Formel.</translation>
+    </message>
+    <message>
+        <source>Not drawn: &quot;%1&quot;: %2
+The plot shows its last good formula.</source>
+        <translation>Nicht gezeichnet: „%1“: %2
+Die Darstellung zeigt ihre letzte gültige Formel.</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Raum</translation>
     </message>
 </context>
 <context>

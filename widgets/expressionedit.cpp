@@ -196,8 +196,9 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Asterisk:
     case Qt::Key_Plus:
     case Qt::Key_Slash: {
+        // Without an answer's name there is no result to continue: the operator goes in alone.
         const QTextCursor c = textCursor();
-        if (toPlainText().size() == c.position() - c.anchor()) {
+        if (!m_ans.isEmpty() && toPlainText().size() == c.position() - c.anchor()) {
             setPlainText(m_ans);
             moveCursor(QTextCursor::End);
         }
@@ -345,10 +346,13 @@ void ExpressionEdit::helper(const QString& str)
     }
 }
 
+// The tip's window may take the activation when it shows: the editor gets back the focus it
+// had, without selecting its text, and never takes the focus from another widget.
 void ExpressionEdit::helper(const QString& msg, const QPoint& pos)
 {
     if (!isVisible())
         return;
+    const bool hadFocus = hasFocus();
     m_helptip->setText(msg);
     m_helptip->resize(m_helptip->sizeHint());
     if (m_helptip->isVisible()) {
@@ -360,7 +364,8 @@ void ExpressionEdit::helper(const QString& msg, const QPoint& pos)
         m_helptip->show();
         m_helptip->raise();
     }
-    setFocus(Qt::OtherFocusReason);
+    if (hadFocus && !hasFocus())
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ExpressionEdit::showSimplified()
@@ -413,8 +418,10 @@ void ExpressionEdit::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
+// The help and a result still to come belong to the editor being typed in.
 void ExpressionEdit::focusOutEvent(QFocusEvent* event)
 {
+    m_simplifyDelay->stop();
     m_helptip->hide();
     QPlainTextEdit::focusOutEvent(event);
 }

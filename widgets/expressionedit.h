@@ -45,6 +45,8 @@ public:
     AlgebraHighlighter::Mode mode() const;
     void setMode(AlgebraHighlighter::Mode mode);
 
+    // The name an operator typed over an empty or fully selected editor continues from, "ans"
+    // unless set; an empty name turns the continuation off.
     QString ans() const { return m_ans; }
     void setAns(const QString& ans) { m_ans = ans; }
 

@@ -296,8 +296,10 @@ void PlotsView2D::mousePressEvent(QMouseEvent* event)
     m_pressPos = m_dragPos = event->pos();
     m_pressViewportPos = toViewport(event->pos());
     setCursor(Qt::PointingHandCursor);
-    if (event->button() == Qt::MiddleButton
-        || (event->modifiers() & Qt::ControlModifier))
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->button() == Qt::MiddleButton || (modifiers & Qt::ControlModifier))
+        m_dragMode = Panning;
+    else if (m_leftButtonPans && !(modifiers & Qt::ShiftModifier))
         m_dragMode = Panning;
     else
         m_dragMode = Selecting;
@@ -327,28 +329,22 @@ void PlotsView2D::mouseMoveEvent(QMouseEvent* event)
     repaint();
 }
 
-// Ends a drag; a selection of more than 20 pixels each way becomes the viewport.
+// Ends a drag; a selection of more than 20 pixels each way, dragged in any direction, becomes
+// the viewport.
 void PlotsView2D::mouseReleaseEvent(QMouseEvent* event)
 {
     setCursor(m_readOnly ? Qt::ArrowCursor : Qt::CrossCursor);
     if (!m_readOnly && m_dragMode == Selecting) {
         const QPoint pos = event->pos();
-        const int dx = pos.x() - m_pressPos.x();
-        const int dy = pos.y() - m_pressPos.y();
-        if (dx <= 20 || dy <= 20) {
+        if (std::abs(pos.x() - m_pressPos.x()) <= 20 || std::abs(pos.y() - m_pressPos.y()) <= 20) {
             sendStatus(QCoreApplication::translate("QCoreApplication",
                                                    "Selected viewport too small"));
         } else {
-            const QPointF corner = fromWidget(m_pressPos);
-            const QPointF extent = toViewport(pos) - toViewport(m_pressPos);
-            double left = corner.x(), top = corner.y();
-            double right = left + extent.x(), bottom = top + extent.y();
-            if (top < bottom)
-                std::swap(top, bottom);
-            if (right < left)
-                std::swap(left, right);
+            const QPointF a = fromWidget(m_pressPos);
+            const QPointF b = fromWidget(pos);
             QRectF rect;
-            rect.setCoords(left, top, right, bottom);
+            rect.setCoords(std::min(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.x(), b.x()),
+                           std::min(a.y(), b.y()));
             Plotter2D::setViewport(rect, true);
         }
     }
@@ -356,13 +352,20 @@ void PlotsView2D::mouseReleaseEvent(QMouseEvent* event)
     repaint();
 }
 
-// Zooms about the pointer, 3% per notch; a burst of notches is held to a positive factor.
+void PlotsView2D::setWheelZoomStep(double step)
+{
+    if (std::isfinite(step))
+        m_wheelZoomStep = qBound(0.001, step, 0.5);
+}
+
+// Zooms about the pointer by the wheel step per notch; a burst of notches is held to a positive
+// factor.
 void PlotsView2D::wheelEvent(QWheelEvent* event)
 {
     // Under one notch (a fine-grained wheel or a touchpad) the factor is 1: the viewport stays,
     // and the view announces it as for any zoom.
     const int steps = event->angleDelta().y() / 120;
-    const double factor = qBound(MinWheelFactor, 1.0 - 0.03 * steps, MaxWheelFactor);
+    const double factor = qBound(MinWheelFactor, 1.0 - m_wheelZoomStep * steps, MaxWheelFactor);
     scaleViewport(factor, event->position().toPoint(), true);
 }
 

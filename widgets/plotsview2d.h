@@ -23,6 +23,8 @@ class ZORVANWIDGETS_EXPORT PlotsView2D : public QWidget, public Plotter2D
     Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor DESIGNABLE true SCRIPTABLE true STORED true)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor DESIGNABLE true SCRIPTABLE true STORED true)
     Q_PROPERTY(bool autoGridStyle READ autoGridStyle WRITE setAutoGridStyle DESIGNABLE true SCRIPTABLE true STORED true)
+    Q_PROPERTY(bool leftButtonPans READ leftButtonPans WRITE setLeftButtonPans DESIGNABLE true SCRIPTABLE true STORED true)
+    Q_PROPERTY(double wheelZoomStep READ wheelZoomStep WRITE setWheelZoomStep DESIGNABLE true SCRIPTABLE true STORED true)
 public:
     enum Format : int {
         PNG = 0,
@@ -40,6 +42,15 @@ public:
     void setSelectionModel(QItemSelectionModel* model);
     QRectF definedViewport() const;
     bool toImage(const QString& path, Format format);
+
+    // With the option on, a left drag pans and a Shift+left drag selects the rectangle to zoom
+    // to; off (the default), a left drag selects and a Ctrl+left drag pans.
+    bool leftButtonPans() const { return m_leftButtonPans; }
+    void setLeftButtonPans(bool pans) { m_leftButtonPans = pans; }
+    // The part of the viewport one wheel notch zooms by, 0.03 unless set; kept between 0.001
+    // and 0.5.
+    double wheelZoomStep() const { return m_wheelZoomStep; }
+    void setWheelZoomStep(double step);
 
 public Q_SLOTS:
     void forceRepaint() override;
@@ -98,6 +109,8 @@ private:
     QRectF m_defaultViewport;
     bool m_framed;
     bool m_readOnly;
+    bool m_leftButtonPans = false;
+    double m_wheelZoomStep = 0.03;
     QPointer<QItemSelectionModel> m_selection; // not owned; may go before the view
 };
 

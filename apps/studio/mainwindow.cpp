@@ -3,9 +3,11 @@
 #include "gallery.h"
 #include "plotcommands.h"
 #include "plotlist.h"
+#include "shownplots.h"
 #include "view2d.h"
 #include "view3d.h"
 
+#include <Zorvan/expression.h>
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/surface.h>
@@ -24,14 +26,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -48,6 +55,8 @@ namespace Studio {
 namespace {
 
 constexpr int MaxRecentFiles = 8;
+// Work shorter than this does not show in the status bar.
+constexpr int ProgressDelay = 500;
 
 Zorvan::Dimension otherSpace(Zorvan::Dimension d)
 {
@@ -75,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , m_plots(new Zorvan::PlotsModel(this))
     , m_undo(new QUndoStack(this))
+    , m_shown(new ShownPlots(m_plots, this))
 {
     setObjectName(QStringLiteral("studioWindow"));
     initResources();
@@ -95,6 +105,7 @@ MainWindow::~MainWindow()
     // The views go before the model they show.
     delete m_tabs;
     delete m_gallery;
+    delete m_shown;
 }
 
 void MainWindow::createWidgets()
@@ -106,6 +117,12 @@ void MainWindow::createWidgets()
     m_editor = new Zorvan::ExpressionEdit(left);
     m_editor->setObjectName(QStringLiteral("formulaEditor"));
     m_editor->setPlaceholderText(tr("Type a formula, then Return"));
+    // Plots have no value to continue from: an operator typed first stays as typed.
+    m_editor->setAns(QString());
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_message->isVisible() && m_editor->text().trimmed() != m_messageFor)
+            m_message->hide();
+    });
     connect(m_editor, &Zorvan::ExpressionEdit::returnPressed, this, &MainWindow::submitFormula);
 
     m_message = new QLabel(left);
@@ -128,8 +145,14 @@ void MainWindow::createWidgets()
         if (const Zorvan::PlotItem* item = Plots::itemAt(m_plots, index.row()))
             setCurrentTab(item->spaceDimension() == Zorvan::Space3D ? Tab3D : Tab2D);
     });
-    connect(m_listModel, &PlotListModel::formulaRefused, this, [this](const QString& formula) {
-        statusBar()->showMessage(tr("\"%1\" cannot be drawn in the plot's space; the formula stays as it was.").arg(formula), 8000);
+    m_listModel->setShownPlots(m_shown);
+    m_list->header()->setSectionResizeMode(PlotListModel::FormulaColumn, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(PlotListModel::SpaceColumn, QHeaderView::ResizeToContents);
+    connect(m_listModel, &PlotListModel::formulaKept, this, [this](const QString& formula, const QString& error) {
+        statusBar()->showMessage(tr("\"%1\" is not drawn: %2").arg(formula, error), 8000);
+    });
+    connect(m_listModel, &PlotListModel::plotMoved, this, [this](const QString& name, Zorvan::Dimension space) {
+        noteSpace(name, space);
     });
     connect(m_listModel, &PlotListModel::nameRefused, this, [this](const QString& name) {
         statusBar()->showMessage(tr("Another plot is named \"%1\"; the name stays as it was.").arg(name), 8000);
@@ -143,13 +166,13 @@ void MainWindow::createWidgets()
     m_tabs->setObjectName(QStringLiteral("viewTabs"));
     m_view2d = new View2D;
     m_view2d->setObjectName(QStringLiteral("view2d"));
-    m_view2d->setModel(m_plots);
+    m_view2d->setModel(m_shown);
     m_view2d->setSelectionModel(m_list->selectionModel());
     connect(m_view2d, &Zorvan::PlotsView2D::status, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     m_tabs->addTab(m_view2d, tr("2D"));
     m_view3d = new Zorvan::PlotsView3DES;
-    m_view3d->setModel(m_plots);
+    m_view3d->setModel(m_shown);
     m_view3d->setSelectionModel(m_list->selectionModel());
     m_view3d->setObjectName(QStringLiteral("view3d"));
     turnFreely(m_view3d);
@@ -170,11 +193,77 @@ void MainWindow::createWidgets()
     connect(m_gallery, &GalleryDock::addRequested, this, &MainWindow::addPlot);
     m_gallery->load();
 
+    createProgress();
     statusBar()->showMessage(tr("Ready"));
+}
+
+// Work that outlasts the delay is shown in the status bar, with the names of its plots.
+void MainWindow::createProgress()
+{
+    m_progress = new QWidget;
+    m_progress->setObjectName(QStringLiteral("drawingProgress"));
+    auto* layout = new QHBoxLayout(m_progress);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_progressText = new QLabel(m_progress);
+    m_progressText->setObjectName(QStringLiteral("drawingProgressText"));
+    auto* bar = new QProgressBar(m_progress);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(120);
+    bar->setMaximumHeight(14);
+    layout->addWidget(m_progressText);
+    layout->addWidget(bar);
+    statusBar()->addPermanentWidget(m_progress);
+    m_progress->hide();
+
+    m_progressDelay = new QTimer(this);
+    m_progressDelay->setSingleShot(true);
+    m_progressDelay->setInterval(ProgressDelay);
+    connect(m_progressDelay, &QTimer::timeout, this, &MainWindow::updateProgress);
+    connect(m_shown, &ShownPlots::busyChanged, this, [this](bool busy) {
+        m_stopAction->setEnabled(busy);
+        if (busy) {
+            m_progressDelay->start();
+        } else {
+            m_progressDelay->stop();
+            m_progress->hide();
+        }
+    });
+    connect(m_shown, &ShownPlots::resultArrived, this, [this] {
+        if (m_progress->isVisible())
+            updateProgress();
+    });
+}
+
+void MainWindow::updateProgress()
+{
+    const QStringList names = m_shown->busyNames();
+    if (names.isEmpty()) {
+        m_progress->hide();
+        return;
+    }
+    m_progressText->setText(tr("Drawing %1 \u2026 (Esc stops)").arg(names.join(QStringLiteral(", "))));
+    m_progress->show();
+}
+
+void MainWindow::stopDrawing()
+{
+    if (!m_shown->isBusy())
+        return;
+    m_shown->cancel();
+    statusBar()->showMessage(tr("Drawing stopped; the plots show what they had."), 4000);
 }
 
 void MainWindow::createActions()
 {
+    // Escape stops the drawing only while there is some; otherwise the key is the widgets'.
+    m_stopAction = new QAction(tr("S&top Drawing"), this);
+    m_stopAction->setObjectName(QStringLiteral("actionStopDrawing"));
+    m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_stopAction->setShortcutContext(Qt::WindowShortcut);
+    m_stopAction->setEnabled(false);
+    addAction(m_stopAction);
+    connect(m_stopAction, &QAction::triggered, this, &MainWindow::stopDrawing);
+
     m_removeAction = new QAction(tr("&Remove Plot"), this);
     m_removeAction->setObjectName(QStringLiteral("actionRemovePlot"));
     m_removeAction->setShortcut(QKeySequence::Delete);
@@ -209,8 +298,12 @@ void MainWindow::createMenus()
     undo->setShortcut(QKeySequence::Undo);
     undo->setObjectName(QStringLiteral("actionUndo"));
     QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
-    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setObjectName(QStringLiteral("actionRedo"));
+    m_undoAction = undo;
+    m_redoAction = redo;
+    // The editor takes undo and redo for its own text only while it has a step to take.
+    m_editor->installEventFilter(this);
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -398,6 +491,32 @@ QString MainWindow::freeName(const QString& wanted) const
     }
 }
 
+// Return on a formula that does not parse only breaks the line in the editor: the engine's
+// message, which says where, goes under it.
+void MainWindow::explainIncomplete()
+{
+    const QString text = m_editor->text();
+    if (text.trimmed().isEmpty() || m_editor->isMathML())
+        return;
+    const QStringList errors = Plots::parseErrors(text);
+    if (!errors.isEmpty())
+        showMessage(text, errors.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showMessage(const QString& formula, const QString& message)
+{
+    m_messageFor = formula.trimmed();
+    m_message->setText(message);
+    m_message->show();
+}
+
+void MainWindow::noteSpace(const QString& name, Zorvan::Dimension space)
+{
+    statusBar()->showMessage(space == Zorvan::Space3D ? tr("%1 is a plot in space: it is drawn in the 3D tab.").arg(name)
+                                                      : tr("%1 is a plot in the plane: it is drawn in the 2D tab.").arg(name),
+                             6000);
+}
+
 bool MainWindow::addFormula(const QString& text)
 {
     const QString formula = text.trimmed();
@@ -417,6 +536,8 @@ bool MainWindow::addFormula(const QString& text)
             m_message->clear();
             plot.color = nextColor();
             addPlot(plot);
+            if (space != preferred)
+                noteSpace(plot.name, space);
             return true;
         }
         if (firstErrors.isEmpty())
@@ -424,8 +545,7 @@ bool MainWindow::addFormula(const QString& text)
     }
     const QString message = firstErrors.isEmpty() ? tr("No kind of plot fits this formula.")
                                                   : firstErrors.join(QLatin1Char('\n'));
-    m_message->setText(message);
-    m_message->show();
+    showMessage(formula, message);
     if (m_batch)
         emit problem(tr("Cannot plot \"%1\": %2").arg(formula, message));
     return false;
@@ -801,6 +921,28 @@ void MainWindow::report(const QString& title, const QString& message)
     box->setObjectName(QStringLiteral("problemBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !QApplication::activePopupWidget())
+            explainIncomplete();
+    }
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(int(key->modifiers()) | key->key());
+        QTextDocument* text = m_editor->document();
+        const bool undo = m_undoAction->shortcuts().contains(pressed);
+        const bool redo = m_redoAction->shortcuts().contains(pressed);
+        if ((undo && !text->isUndoAvailable()) || (redo && !text->isRedoAvailable())) {
+            // Left unaccepted, the key goes to the window's action.
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

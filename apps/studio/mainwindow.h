@@ -10,6 +10,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QTimer;
 class QTabWidget;
 class QUndoStack;
 
@@ -24,6 +25,7 @@ namespace Studio {
 class GalleryDock;
 class PlotListModel;
 class PlotListView;
+class ShownPlots;
 class View2D;
 
 // The studio's window: the formula editor above the list of plots, the plots in a 2D and a
@@ -66,6 +68,8 @@ public:
     Tab currentTab() const;
 
     Zorvan::PlotsModel* plotsModel() const { return m_plots; }
+    // The plots as the views draw them, computed in the background.
+    ShownPlots* shownPlots() const { return m_shown; }
     QUndoStack* undoStack() const { return m_undo; }
     GalleryDock* gallery() const { return m_gallery; }
     QStringList recentFiles() const { return m_recent; }
@@ -74,16 +78,23 @@ Q_SIGNALS:
     void problem(const QString& message);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createWidgets();
     void createActions();
     void createMenus();
+    void createProgress();
+    void updateProgress();
+    void stopDrawing();
     void readSettings();
     void writeSettings() const;
 
     void submitFormula();
+    void explainIncomplete();
+    void showMessage(const QString& formula, const QString& message);
+    void noteSpace(const QString& name, Zorvan::Dimension space);
     void removeCurrentPlot();
     void chooseColor(const QModelIndex& index);
     void selectRow(int row);
@@ -110,6 +121,7 @@ private:
 
     Zorvan::PlotsModel* m_plots;
     QUndoStack* m_undo;
+    ShownPlots* m_shown;
     PlotListModel* m_listModel = nullptr;
     PlotListView* m_list = nullptr;
     Zorvan::ExpressionEdit* m_editor = nullptr;
@@ -120,6 +132,12 @@ private:
     GalleryDock* m_gallery = nullptr;
 
     QAction* m_saveAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QWidget* m_progress = nullptr;
+    QLabel* m_progressText = nullptr;
+    QTimer* m_progressDelay = nullptr;
     QAction* m_removeAction = nullptr;
     QAction* m_showGridAction = nullptr;
     QAction* m_piAction = nullptr;
@@ -130,6 +148,8 @@ private:
     bool m_binaryStl = false;
     QMenu* m_recentMenu = nullptr;
 
+    // The formula the message under the editor is about; it goes when the text changes.
+    QString m_messageFor;
     QString m_path;
     QStringList m_recent;
     ViewSettings m_view;

@@ -17,7 +17,7 @@ Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
 {
     const Zorvan::Expression expression(state.formula, Zorvan::Expression::isMathML(state.formula));
     if (!expression.isCorrect()) {
-        *errors = expression.error();
+        *errors = parseErrors(state.formula);
         return nullptr;
     }
     const Zorvan::PlotBuilder builder = Zorvan::PlotsFactory::self()->requestPlot(
@@ -33,6 +33,18 @@ Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
     }
     graph->setVisible(state.visible);
     return graph.release();
+}
+
+QStringList parseErrors(const QString& formula)
+{
+    const Zorvan::Expression expression(formula, Zorvan::Expression::isMathML(formula));
+    QStringList messages;
+    for (const Zorvan::Diagnostic& d : expression.diagnostics()) {
+        const QString column = QCoreApplication::translate("Studio", "column %1").arg(d.column());
+        messages << (d.hasPosition() && !d.message.contains(column)
+                         ? QStringLiteral("%1 (%2)").arg(d.message, column) : d.message);
+    }
+    return messages;
 }
 
 Zorvan::PlotItem* itemAt(const QAbstractItemModel* model, int row)
@@ -58,6 +70,16 @@ PlotState stateAt(const QAbstractItemModel* model, int row)
 
 namespace {
 
+// How a step names its plot in the Edit menu: by its formula, which people recognise.
+QString stepLabel(const PlotState& plot)
+{
+    constexpr int Longest = 40;
+    const QString formula = plot.formula.simplified();
+    if (formula.isEmpty())
+        return plot.name;
+    return formula.size() > Longest ? formula.left(Longest - 1) + QChar(0x2026) : formula;
+}
+
 void appendPlots(Zorvan::PlotsModel* model, const QList<PlotState>& plots)
 {
     for (const PlotState& state : plots) {
@@ -78,7 +100,7 @@ AddPlotsCommand::AddPlotsCommand(Zorvan::PlotsModel* model, const QList<PlotStat
     , m_model(model)
     , m_plots(plots)
 {
-    setText(plots.size() == 1 ? QCoreApplication::translate("Studio", "Add %1").arg(plots.first().name)
+    setText(plots.size() == 1 ? QCoreApplication::translate("Studio", "Add %1").arg(stepLabel(plots.first()))
                               : QCoreApplication::translate("Studio", "Add Plots"));
 }
 
@@ -101,7 +123,7 @@ RemovePlotCommand::RemovePlotCommand(Zorvan::PlotsModel* model, int row, QUndoCo
     , m_row(row)
     , m_plot(Plots::stateAt(model, row))
 {
-    setText(QCoreApplication::translate("Studio", "Remove %1").arg(m_plot.name));
+    setText(QCoreApplication::translate("Studio", "Remove %1").arg(stepLabel(m_plot)));
 }
 
 void RemovePlotCommand::redo()
@@ -121,6 +143,41 @@ void RemovePlotCommand::undo()
     appendPlots(m_model, plots);
 }
 
+ReplacePlotCommand::ReplacePlotCommand(Zorvan::PlotsModel* model, int row, const PlotState& before,
+                                       const PlotState& after, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_row(row)
+    , m_before(before)
+    , m_after(after)
+{
+    setText(QCoreApplication::translate("Studio", "Edit %1").arg(stepLabel(before)));
+}
+
+namespace {
+
+void replacePlot(Zorvan::PlotsModel* model, int row, const PlotState& state)
+{
+    QStringList errors;
+    if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+        model->updatePlot(row, graph);
+    else
+        qWarning("a plot that was built once could not be built again: %s",
+                 qPrintable(errors.join(QLatin1Char(' '))));
+}
+
+} // namespace
+
+void ReplacePlotCommand::redo()
+{
+    replacePlot(m_model, m_row, m_after);
+}
+
+void ReplacePlotCommand::undo()
+{
+    replacePlot(m_model, m_row, m_before);
+}
+
 EditPlotCommand::EditPlotCommand(Zorvan::PlotsModel* model, int row, int column, int role,
                                  const QVariant& before, const QVariant& after, bool applied,
                                  QUndoCommand* parent)
@@ -133,7 +190,7 @@ EditPlotCommand::EditPlotCommand(Zorvan::PlotsModel* model, int row, int column,
     , m_after(after)
     , m_skipRedo(applied)
 {
-    const QString name = Plots::stateAt(model, row).name;
+    const QString name = stepLabel(Plots::stateAt(model, row));
     switch (role) {
     case Qt::DecorationRole:
         setText(QCoreApplication::translate("Studio", "Recolour %1").arg(name));

@@ -20,6 +20,9 @@ namespace Plots {
 
 // A new graph for `state`, or null with the factory's or the graph's messages.
 Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors);
+// The messages of a formula that does not parse, each with the column it is about; empty for
+// one that does.
+QStringList parseErrors(const QString& formula);
 Zorvan::PlotItem* itemAt(const QAbstractItemModel* model, int row);
 PlotState stateAt(const QAbstractItemModel* model, int row);
 
@@ -52,6 +55,23 @@ private:
     Zorvan::PlotsModel* m_model;
     int m_row;
     PlotState m_plot;
+};
+
+// Puts a plot built from `after` in the place of the row's plot, which `before` describes: a
+// formula that moves the plot to the other space.
+class ReplacePlotCommand : public QUndoCommand
+{
+public:
+    ReplacePlotCommand(Zorvan::PlotsModel* model, int row, const PlotState& before,
+                       const PlotState& after, QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    Zorvan::PlotsModel* m_model;
+    int m_row;
+    PlotState m_before;
+    PlotState m_after;
 };
 
 // One edit of a row through the model's setData: name, formula, colour or visibility. The

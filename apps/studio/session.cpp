@@ -81,7 +81,7 @@ QString readPlot(const QJsonValue& value, PlotState* plot)
     const QJsonValue name = o.value(QLatin1String("name"));
     if (!name.isUndefined() && !name.isString())
         return QCoreApplication::translate("Session", "its name is not a text");
-    plot->name = name.toString();
+    plot->name = name.toString().left(SessionFile::MaxNameLength);
     const QJsonValue color = o.value(QLatin1String("color"));
     if (!color.isUndefined()) {
         plot->color = QColor(color.toString());

@@ -59,6 +59,8 @@ struct Session
 namespace SessionFile {
 
 constexpr int Version = 1;
+// The longest plot name kept, far beyond what people type; longer names are cut there.
+constexpr int MaxNameLength = 200;
 
 QByteArray toJson(const Session& session);
 bool fromJson(const QByteArray& json, Session* session, QString* error);

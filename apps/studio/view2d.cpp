@@ -8,9 +8,12 @@
 
 namespace Studio {
 
+// A left drag pans here, Shift+drag zooms to a rectangle, and a wheel notch zooms by 15%.
 View2D::View2D(QWidget* parent)
     : Zorvan::PlotsView2D(parent)
 {
+    setLeftButtonPans(true);
+    setWheelZoomStep(WheelZoomStep);
 }
 
 // Over the current curve the status gives the point and the slope there.

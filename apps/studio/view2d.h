@@ -10,6 +10,8 @@ class View2D : public Zorvan::PlotsView2D
 {
     Q_OBJECT
 public:
+    static constexpr double WheelZoomStep = 0.15;
+
     explicit View2D(QWidget* parent = nullptr);
 
     // The picture without the pointer's overlay, at the widget's size.

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "plotlist.h"
 #include "session.h"
+#include "shownplots.h"
 #include "view2d.h"
 
 #include <ZorvanPlot/plotitem.h>
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -139,6 +142,13 @@ private Q_SLOTS:
     void withoutDisplay_data();
     void withoutDisplay();
     void view3dTurnsAsDragged();
+    void heavyPlotLeavesWindowAnswering();
+    void undoWhereTheCursorIs();
+    void wrongEditIsKept();
+    void errorsShowUnderTheEditor_data();
+    void errorsShowUnderTheEditor();
+    void clickedRowKeepsTheFocus();
+    void dragPansShiftDragZoomsWheelZooms();
 
 private:
     QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
@@ -343,7 +353,6 @@ void TestStudio::listEditsAreUndoable_data()
     QTest::newRow("formula") << 1 << "cos(x)" << "cos(x)";
     QTest::newRow("empty name is refused") << 0 << "" << "f0";
     QTest::newRow("name of another plot is refused") << 0 << "f1" << "f0";
-    QTest::newRow("formula of no plot is refused") << 1 << "sin(" << "sin(x)";
 }
 
 void TestStudio::listEditsAreUndoable()
@@ -863,6 +872,230 @@ void TestStudio::view3dTurnsAsDragged()
     QVERIFY(m_window->openSession(path));
     QCOMPARE(view->modelViewMatrix(), fresh.modelViewMatrix());
     QCOMPARE(view->fieldOfView(), fresh.fieldOfView());
+}
+
+// A plot that takes seconds: the window takes keys and drags while it is computed, shows the
+// work in the status bar, and Escape stops it.
+void TestStudio::heavyPlotLeavesWindowAnswering()
+{
+    type(QStringLiteral("x/2"));
+    const QColor quick = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countNear(picture2d(), quick) > 100);
+    ShownPlots* shown = m_window->shownPlots();
+    QVERIFY(!shown->isBusy());
+
+    type(QStringLiteral("sum(sin(k*x) : k=1..20000)"));
+    QCOMPARE(m_window->plotsModel()->rowCount(), 2);
+    QVERIFY(shown->isBusy());
+    const QColor heavy = colorOf(m_window->plotsModel(), 1);
+
+    // Typing goes into the editor at once.
+    QTest::keyClicks(editor(), QStringLiteral("x+1"));
+    QCOMPARE(qobject_cast<QPlainTextEdit*>(editor())->toPlainText(), QStringLiteral("x+1"));
+    QVERIFY(shown->isBusy());
+
+    // A drag pans, and the quick plot follows it while the heavy one is still computed.
+    const QRectF before = view2d()->definedViewport();
+    drag(view2d(), QPoint(100, 100), QPoint(200, 100));
+    QVERIFY(view2d()->definedViewport().left() < before.left());
+    QVERIFY(shown->isBusy());
+    QVERIFY(countNear(picture2d(), quick) > 100);
+
+    auto* progress = m_window->findChild<QWidget*>(QStringLiteral("drawingProgress"));
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(shown->isBusy());
+    QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("drawingProgressText"))->text().contains(QLatin1String("f1")));
+
+    QVERIFY(action("actionStopDrawing")->isEnabled());
+    // Xvfb has no window manager: the editor's help tip, shown meanwhile, took the activation.
+    QApplication::setActiveWindow(m_window);
+    QTest::keyClick(view2d(), Qt::Key_Escape);
+    QVERIFY(!shown->isBusy());
+    QVERIFY(!progress->isVisible());
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("stopped")));
+    // Nothing of the stopped work is drawn, then or later; the quick plot stays.
+    QTest::qWait(300);
+    QCOMPARE(countNear(picture2d(), heavy, 10), 0);
+    QVERIFY(countNear(picture2d(), quick) > 100);
+    QVERIFY(!shown->isBusy());
+}
+
+// After Return the cursor sits in the editor: Ctrl+Z there undoes the plot step while the editor
+// has no text step of its own, and the menu names the step.
+void TestStudio::undoWhereTheCursorIs()
+{
+    type(QStringLiteral("sin(x)"));
+    Zorvan::PlotsModel* model = m_window->plotsModel();
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(editor()->hasFocus());
+    QCOMPARE(action("actionUndo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo Add sin(x)"));
+
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 0);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(model->rowCount(), 1);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 1);
+
+    // Text typed since is the editor's to undo; the plots stay.
+    auto* text = qobject_cast<QPlainTextEdit*>(editor());
+    QTest::keyClicks(editor(), QStringLiteral("cos"));
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(text->toPlainText().size() < 3);
+    QCOMPARE(model->rowCount(), 1);
+
+    list()->setFocus();
+    list()->setCurrentIndex(list()->model()->index(0, 0));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(action("actionUndo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo Remove sin(x)"));
+}
+
+// F2 on a row, a formula no plot fits, Return: the row keeps the text, marked with the engine's
+// message, and the plot goes on drawing its last good formula until the text is fixed. A formula
+// of the other space moves the plot there.
+void TestStudio::wrongEditIsKept()
+{
+    type(QStringLiteral("sin(x)"));
+    const QColor color = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countNear(picture2d(), color) > 100);
+    const QImage before = picture2d();
+    PlotListView* l = list();
+    QAbstractItemModel* model = l->model();
+    const int commands = m_window->undoStack()->count();
+
+    auto edit = [&](const QString& text) {
+        l->setFocus();
+        l->setCurrentIndex(model->index(0, 1));
+        QTest::keyClick(l, Qt::Key_F2);
+        QWidget* lineEdit = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(lineEdit));
+        QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(lineEdit, text);
+        QTest::keyClick(lineEdit, Qt::Key_Return);
+        QTRY_VERIFY(!l->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == l);
+    };
+    edit(QStringLiteral("sin("));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("sin("));
+    QVERIFY(!model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    const QString tip = model->index(0, 1).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(QLatin1String("column 5")), qPrintable(tip));
+    QVERIFY(!m_window->statusBar()->currentMessage().contains(QLatin1String("space")));
+    QCOMPARE(m_window->plotsModel()->index(0, 1).data().toString(), QStringLiteral("sin(x)"));
+    QCOMPARE(picture2d(), before);
+    QCOMPARE(m_window->undoStack()->count(), commands);
+
+    // Editing again starts from the kept text.
+    l->setCurrentIndex(model->index(0, 1));
+    QTest::keyClick(l, Qt::Key_F2);
+    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("sin("));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    edit(QStringLiteral("cos(x)"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("cos(x)"));
+    QVERIFY(model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QTRY_VERIFY(picture2d() != before);
+    QCOMPARE(m_window->undoStack()->count(), commands + 1);
+
+    // The row says its space, and a formula of the other space takes the plot there.
+    QCOMPARE(model->index(0, PlotListModel::SpaceColumn).data().toString(), QStringLiteral("2D"));
+    edit(QStringLiteral("x*y*z"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("x*y*z"));
+    QCOMPARE(model->index(0, PlotListModel::SpaceColumn).data().toString(), QStringLiteral("3D"));
+    QCOMPARE(m_window->plotsModel()->index(0, 0).data(Zorvan::PlotsModel::SpaceDimensionRole).toInt(),
+             int(Zorvan::Space3D));
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("3D")));
+    m_window->undoStack()->undo();
+    QCOMPARE(model->index(0, PlotListModel::SpaceColumn).data().toString(), QStringLiteral("2D"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("cos(x)"));
+}
+
+void TestStudio::errorsShowUnderTheEditor_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("open call") << "sin(" << "column 5";
+    QTest::newRow("open sum") << "x+" << "column 3";
+    // No result to continue from: the operator stays as typed.
+    QTest::newRow("operator first") << "*2" << "'*' at column 1";
+}
+
+// Return on a formula that does not parse shows the engine's message with its position under
+// the editor, adds nothing, and keeps the text; the message goes when the text changes.
+void TestStudio::errorsShowUnderTheEditor()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    auto* label = m_window->findChild<QLabel*>(QStringLiteral("formulaMessage"));
+    auto* text = qobject_cast<QPlainTextEdit*>(editor());
+    type(typed);
+    QCOMPARE(m_window->plotsModel()->rowCount(), 0);
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->text().contains(message), qPrintable(label->text()));
+    QCOMPARE(text->toPlainText().trimmed(), typed);
+
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    QVERIFY(!label->isVisible());
+}
+
+// A row clicked while the editor's result is still to come keeps the focus: Delete removes the
+// plot, and the typed formula stays.
+void TestStudio::clickedRowKeepsTheFocus()
+{
+    type(QStringLiteral("x"));
+    type(QStringLiteral("x/3"));
+    // Xvfb has no window manager: the completion popups closed above take the activation as
+    // they go, which is given back here. The formula below has no name to complete.
+    QTest::qWait(200);
+    QApplication::setActiveWindow(m_window);
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("1+2^3"));
+    PlotListView* l = list();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 1)).center());
+    QVERIFY(l->hasFocus());
+    QTest::qWait(800);
+    QVERIFY(l->hasFocus());
+    QTest::keyClick(l, Qt::Key_Delete);
+    QCOMPARE(m_window->plotsModel()->rowCount(), 1);
+    QCOMPARE(m_window->plotsModel()->index(0, 1).data().toString(), QStringLiteral("x/3"));
+    QCOMPARE(qobject_cast<QPlainTextEdit*>(editor())->toPlainText(), QStringLiteral("1+2^3"));
+}
+
+// In the studio a left drag pans, Shift+drag zooms to the rectangle whichever way it went, and a
+// wheel notch zooms by 15% about the pointer.
+void TestStudio::dragPansShiftDragZoomsWheelZooms()
+{
+    type(QStringLiteral("x"));
+    View2D* view = view2d();
+    const QRectF start = view->currentViewport();
+    const double perPixel = start.width() / view->QWidget::width();
+
+    drag(view, QPoint(100, 100), QPoint(200, 100));
+    QVERIFY(qAbs(view->currentViewport().left() - (start.left() - 100 * perPixel)) < 1e-9);
+    QCOMPARE(view->currentViewport().width(), start.width());
+
+    view->resetViewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(300, 300));
+    QMouseEvent move(QEvent::MouseMove, QPoint(200, 200), view->mapToGlobal(QPoint(200, 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 200));
+    QVERIFY(!m_window->statusBar()->currentMessage().contains(QLatin1String("too small")));
+    QVERIFY(view->currentViewport().width() < start.width() / 2);
+
+    view->resetViewport();
+    const QPoint at(150, 120);
+    const QPointF under = QPointF(start.left() + at.x() * perPixel, start.top() - at.y() * perPixel);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    const QRectF zoomed = view->currentViewport();
+    QVERIFY(qAbs(zoomed.width() - 0.85 * start.width()) < 1e-9);
+    const double scale = zoomed.width() / view->QWidget::width();
+    QVERIFY(qAbs(zoomed.left() + at.x() * scale - under.x()) < 1e-9);
+    QVERIFY(qAbs(zoomed.top() - at.y() * scale - under.y()) < 1e-9);
 }
 
 QTEST_MAIN(TestStudio)

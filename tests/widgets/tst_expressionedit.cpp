@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void resultAfterAPause();
     void parameterHelpAtOnce();
     void focus();
+    void delayedResultLeavesFocus();
     void simplifyKey();
     void mathMLReturnAlwaysConfirms();
     void modeSwitch();
@@ -114,15 +116,20 @@ void TestExpressionEdit::answerContinuation_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<char>("key");
+    QTest::addColumn<QString>("ans");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty, plus") << "" << 0 << 0 << '+' << "ans+";
-    QTest::newRow("empty, times") << "" << 0 << 0 << '*' << "ans*";
-    QTest::newRow("empty, divided") << "" << 0 << 0 << '/' << "ans/";
-    QTest::newRow("all selected") << "2*3" << 0 << 3 << '+' << "ans+";
-    QTest::newRow("partial selection") << "2*3" << 0 << 1 << '+' << "+*3";
-    QTest::newRow("cursor at the end") << "2*3" << 3 << 3 << '+' << "2*3+";
-    QTest::newRow("minus is no continuation") << "" << 0 << 0 << '-' << "-";
+    const QString ans = QStringLiteral("ans");
+    QTest::newRow("empty, plus") << "" << 0 << 0 << '+' << ans << "ans+";
+    QTest::newRow("empty, times") << "" << 0 << 0 << '*' << ans << "ans*";
+    QTest::newRow("empty, divided") << "" << 0 << 0 << '/' << ans << "ans/";
+    QTest::newRow("all selected") << "2*3" << 0 << 3 << '+' << ans << "ans+";
+    QTest::newRow("partial selection") << "2*3" << 0 << 1 << '+' << ans << "+*3";
+    QTest::newRow("cursor at the end") << "2*3" << 3 << 3 << '+' << ans << "2*3+";
+    QTest::newRow("minus is no continuation") << "" << 0 << 0 << '-' << ans << "-";
+    QTest::newRow("another answer's name") << "" << 0 << 0 << '*' << "last" << "last*";
+    QTest::newRow("no answer: empty") << "" << 0 << 0 << '*' << "" << "*";
+    QTest::newRow("no answer: all selected") << "2*3" << 0 << 3 << '/' << "" << "/";
 }
 
 void TestExpressionEdit::answerContinuation()
@@ -131,9 +138,12 @@ void TestExpressionEdit::answerContinuation()
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(char, key);
+    QFETCH(QString, ans);
     QFETCH(QString, expected);
 
     Editor e;
+    QCOMPARE(e.edit.ans(), QStringLiteral("ans"));
+    e.edit.setAns(ans);
     e.edit.setText(text);
     QTextCursor c = e.edit.textCursor();
     c.setPosition(anchor);
@@ -281,6 +291,32 @@ void TestExpressionEdit::focus()
     QVERIFY(second->hasFocus());
     QVERIFY(!tip->isVisible());
     QCOMPARE(second->textCursor().selectedText(), QStringLiteral("x^2"));
+}
+
+// A click elsewhere before the result shows keeps the focus there, and the editor's text is
+// neither selected nor lost.
+void TestExpressionEdit::delayedResultLeavesFocus()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new ExpressionEdit;
+    auto* other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x^2+1"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QVERIFY(other->hasFocus());
+    QTest::qWait(800);
+    QVERIFY(other->hasFocus());
+    QVERIFY(!edit->findChild<QLabel*>()->isVisible());
+    QTest::keyClick(other, Qt::Key_A);
+    QCOMPARE(other->text(), QStringLiteral("a"));
+    QCOMPARE(edit->text(), QStringLiteral("x^2+1"));
+    QVERIFY(edit->textCursor().selectedText().isEmpty());
 }
 
 // The parameters of the call being typed show at once, the argument being typed in bold.

@@ -98,8 +98,10 @@ void TestPlotsView2D::rubberBand_data()
     QTest::newRow("21 x 21") << QPoint(121, 121) << true;
     QTest::newRow("20 wide") << QPoint(120, 150) << false;
     QTest::newRow("20 high") << QPoint(150, 120) << false;
-    QTest::newRow("leftwards") << QPoint(50, 150) << false;
-    QTest::newRow("upwards") << QPoint(150, 50) << false;
+    QTest::newRow("leftwards and down") << QPoint(79, 121) << true;
+    QTest::newRow("upwards and right") << QPoint(121, 79) << true;
+    QTest::newRow("up and left") << QPoint(79, 79) << true;
+    QTest::newRow("20 leftwards") << QPoint(80, 150) << false;
 }
 
 void TestPlotsView2D::rubberBand()
@@ -113,10 +115,13 @@ void TestPlotsView2D::rubberBand()
     move(&v.view, release, Qt::LeftButton);
     QTest::mouseRelease(&v.view, Qt::LeftButton, Qt::NoModifier, release);
     if (zooms) {
-        // From world (-5, 5), 21 pixels each way: 1.05 units; kept square.
+        // From world (-5, 5), 21 pixels each way: 1.05 units; kept square. Whichever way the
+        // drag went, the rectangle lies between the two corners.
         const QRectF vp = v.view.currentViewport();
-        QVERIFY(qAbs(vp.left() + 5) < 1e-9);
-        QVERIFY(qAbs(vp.top() - 5) < 1e-9);
+        const double left = release.x() < 100 ? -6.05 : -5;
+        const double top = release.y() < 100 ? 6.05 : 5;
+        QVERIFY(qAbs(vp.left() - left) < 1e-9);
+        QVERIFY(qAbs(vp.top() - top) < 1e-9);
         QVERIFY(qAbs(vp.width() - 1.05) < 1e-9);
         QVERIFY(qAbs(vp.height() + 1.05) < 1e-9);
         QCOMPARE(changed.count(), 1);
@@ -132,42 +137,62 @@ void TestPlotsView2D::panning_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("middle") << int(Qt::MiddleButton) << int(Qt::NoModifier);
-    QTest::newRow("ctrl + left") << int(Qt::LeftButton) << int(Qt::ControlModifier);
+    QTest::addColumn<bool>("leftPans");
+    QTest::addColumn<bool>("pans");
+    QTest::newRow("middle") << int(Qt::MiddleButton) << int(Qt::NoModifier) << false << true;
+    QTest::newRow("ctrl + left") << int(Qt::LeftButton) << int(Qt::ControlModifier) << false << true;
+    QTest::newRow("left selects") << int(Qt::LeftButton) << int(Qt::NoModifier) << false << false;
+    QTest::newRow("left, panning option") << int(Qt::LeftButton) << int(Qt::NoModifier) << true << true;
+    QTest::newRow("ctrl + left, panning option") << int(Qt::LeftButton) << int(Qt::ControlModifier) << true << true;
+    QTest::newRow("middle, panning option") << int(Qt::MiddleButton) << int(Qt::NoModifier) << true << true;
+    QTest::newRow("shift + left, panning option, selects") << int(Qt::LeftButton) << int(Qt::ShiftModifier) << true << false;
 }
 
 void TestPlotsView2D::panning()
 {
     QFETCH(int, button);
     QFETCH(int, modifiers);
+    QFETCH(bool, leftPans);
+    QFETCH(bool, pans);
     View v;
+    QVERIFY(!v.view.leftButtonPans());
+    v.view.setLeftButtonPans(leftPans);
     QTest::mousePress(&v.view, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                       QPoint(100, 100));
     QCOMPARE(v.view.cursor().shape(), Qt::PointingHandCursor);
     move(&v.view, QPoint(140, 80), Qt::MouseButtons(button));
     QTest::mouseRelease(&v.view, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                         QPoint(140, 80));
-    // The world moves with the pointer: 40 pixels right and 20 up are 2 and 1 units.
-    QCOMPARE(v.view.currentViewport(), QRectF(QPointF(-12, 9), QSizeF(20, -20)));
+    // The world moves with the pointer: 40 pixels right and 20 up are 2 and 1 units. A selection
+    // only 20 pixels high is too small and leaves the viewport.
+    QCOMPARE(v.view.currentViewport(), pans ? QRectF(QPointF(-12, 9), QSizeF(20, -20)) : Default);
 }
 
 void TestPlotsView2D::wheel_data()
 {
     QTest::addColumn<int>("delta");
+    QTest::addColumn<double>("step");
     QTest::addColumn<double>("width");
-    QTest::newRow("one notch in") << 120 << 20 * 0.97;
-    QTest::newRow("one notch out") << -120 << 20 * 1.03;
-    QTest::newRow("three notches") << 360 << 20 * 0.91;
-    QTest::newRow("below a notch") << 60 << 20.0;
-    QTest::newRow("40 notches: clamped") << 4800 << 20 * 0.01;
-    QTest::newRow("5000 notches out: clamped") << -600000 << 20 * 100.0;
+    QTest::newRow("one notch in") << 120 << 0.03 << 20 * 0.97;
+    QTest::newRow("one notch out") << -120 << 0.03 << 20 * 1.03;
+    QTest::newRow("three notches") << 360 << 0.03 << 20 * 0.91;
+    QTest::newRow("below a notch") << 60 << 0.03 << 20.0;
+    QTest::newRow("40 notches: clamped") << 4800 << 0.03 << 20 * 0.01;
+    QTest::newRow("5000 notches out: clamped") << -600000 << 0.03 << 20 * 100.0;
+    QTest::newRow("a step of 15%") << 120 << 0.15 << 20 * 0.85;
+    QTest::newRow("15% out") << -240 << 0.15 << 20 * 1.3;
+    QTest::newRow("a step beyond a half is held there") << 120 << 0.9 << 20 * 0.5;
+    QTest::newRow("a step of 15%, 10 notches: clamped") << 1200 << 0.15 << 20 * 0.01;
 }
 
 void TestPlotsView2D::wheel()
 {
     QFETCH(int, delta);
+    QFETCH(double, step);
     QFETCH(double, width);
     View v;
+    QCOMPARE(v.view.wheelZoomStep(), 0.03);
+    v.view.setWheelZoomStep(step);
     v.view.setReadOnly(true);
     const QPoint at(100, 300);
     const QPointF before = QPointF(-5, -5);
