@@ -104,10 +104,6 @@ QPen strokePen(const QPen& from)
     return QPen(from.brush(), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
-QPen textPen()
-{
-    return QPen(QPalette().color(QPalette::Current, QPalette::Text));
-}
 
 Plotter2DPrivate::Plotter2DPrivate(Plotter2D* plotter)
     : binding({

@@ -4,11 +4,13 @@
 #include "plotmodelbinding.h"
 
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QLineF>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QVector>
 
 #include <functional>
 
@@ -39,6 +41,11 @@ public:
     std::function<void(QPainter*)> overlay;
     // The curves' stroke width in pixels; 0 for the width that suits the device.
     double curveWidth = 0;
+    // Where a picture writer puts something over the plot (a legend), in the plotter's pixels:
+    // tick labels keep clear of it.
+    QVector<QRectF> reserved;
+    // Where the plotter's pixel (0, 0) lies on the device: below a title band of the picture.
+    QPointF origin;
 };
 
 // Painting helpers the plotter's files share.
@@ -58,10 +65,10 @@ QRectF safeRect(const QSizeF& size);
 // Significant digits that tell apart numbers `spacing` apart near `magnitude`: at least the usual
 // 6, at most the 17 that every double needs.
 int distinguishingDigits(double magnitude, double spacing);
+// The font of the tick labels.
+QFont tickLabelFont();
 // A two-pixel stroke with the brush of `from`.
 QPen strokePen(const QPen& from);
-// The palette's text colour, for ticks and labels.
-QPen textPen();
 
 } // namespace Zorvan
 

@@ -87,11 +87,17 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
         {
             if (d->overlay) {
                 painter->save();
+                painter->translate(-d->origin);
+                painter->setClipping(false);
                 d->overlay(painter);
                 painter->restore();
             }
         }
     } overlay{d, &painter};
+    if (!d->origin.isNull()) {
+        painter.translate(d->origin);
+        painter.setClipRect(QRectF(QPointF(0, 0), paintedSize));
+    }
 
     QPen pen(QBrush(QColor(0, 150, 0)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);

@@ -25,6 +25,7 @@ void Plotter2D::drawGrid(QPaintDevice* device)
         painter = &own;
     }
     painter->save();
+    painter->translate(d->origin);
     GridStyle style = SquareGrid;
     if (PlotItem* item = itemAt(currentFunction()))
         style = item->coordinateSystem() == PolarCoordinates ? CircleGrid : SquareGrid;
@@ -36,7 +37,7 @@ void Plotter2D::drawGrid(QPaintDevice* device)
 
 void Plotter2D::drawAxes(QPainter* painter, GridStyle style) const
 {
-    const GridInfo info = getGridInfo();
+    const GridInfo info = getGridInfo(style, QFontMetrics(tickLabelFont(), painter->device()));
     if (style == CircleGrid)
         drawCircles(painter, info);
     else
@@ -55,23 +56,24 @@ void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle s
     const QPen subGridPen(computeSubGridColor());
     const QPen crossPen = strokePen(gridPen);
     const QPen minorCrossPen = strokePen(subGridPen);
-    const QPen tickPen = textPen();
+    const QPen tickPen(inkColor());
     const int n = info.subdivisions;
     const bool minor = minorShown();
-    const double s = minor ? info.step / n : info.step;
+    const double sx = minor ? info.x.step / n : info.x.step;
+    const double sy = minor ? info.y.step / n : info.y.step;
     const int w = width();
     const int h = height();
 
     const bool verticalLines = style == SquareGrid || style == VerticalLineGrid;
-    for (int i = info.minorXFirst, c = 0; i < info.minorXLast; ++i, ++c) {
+    for (int i = info.x.minorFirst, c = 0; i < info.x.minorLast; ++i, ++c) {
         if (i == 0)
             continue;
-        const QPointF p = boundPixel(toWidget(QPointF(i * s, 0)), paintedSize);
+        const QPointF p = boundPixel(toWidget(QPointF(i * sx, 0)), paintedSize);
         if (m_showGrid && style == CrossGrid) {
-            for (int j = info.minorYFirst, c2 = 0; j < info.minorYLast; ++j, ++c2) {
+            for (int j = info.y.minorFirst, c2 = 0; j < info.y.minorLast; ++j, ++c2) {
                 if (j == 0)
                     continue;
-                const QPointF q = toWidget(QPointF(0, j * s));
+                const QPointF q = toWidget(QPointF(0, j * sy));
                 if ((c % n == 0 && c2 % n == 0) || !minor)
                     painter->setPen(crossPen);
                 else if (m_showMinorGrid)
@@ -95,10 +97,10 @@ void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle s
     }
 
     const bool horizontalLines = style == SquareGrid || style == HorizontalLineGrid;
-    for (int j = info.minorYFirst, c = 0; j < info.minorYLast; ++j, ++c) {
+    for (int j = info.y.minorFirst, c = 0; j < info.y.minorLast; ++j, ++c) {
         if (j == 0)
             continue;
-        const QPointF p = boundPixel(toWidget(QPointF(0, j * s)), paintedSize);
+        const QPointF p = boundPixel(toWidget(QPointF(0, j * sy)), paintedSize);
         const bool major = c % n == 0 || !minor;
         if (major || m_showMinorGrid) {
             if (m_showGrid && horizontalLines)
@@ -117,10 +119,11 @@ void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle s
 void Plotter2D::drawMainAxes(QPainter* painter) const
 {
     const QFontMetrics fm = painter->fontMetrics();
-    const QPen axisPen(QBrush(m_axeColor, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap,
+    const QColor color = axisColor();
+    const QPen axisPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap,
                        Qt::BevelJoin);
     painter->setPen(axisPen);
-    painter->setBrush(QBrush(m_axeColor, Qt::SolidPattern));
+    painter->setBrush(QBrush(color, Qt::SolidPattern));
     const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
     const int w = width();
     const int h = height();
@@ -137,9 +140,8 @@ void Plotter2D::drawMainAxes(QPainter* painter) const
     }
 
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->drawText(QPointF(int(w - fm.horizontalAdvance(m_xAxisLabel) - 5), int(o.y() - 20)),
-                      m_xAxisLabel);
-    painter->drawText(QPointF(int(o.x() + 5), int(fm.height() + 15)), m_yAxisLabel);
+    painter->drawText(axisNamePosition(fm, AxisX), m_xAxisLabel);
+    painter->drawText(axisNamePosition(fm, AxisY), m_yAxisLabel);
 
     for (const QPair<QPointF, QString>& corner : cornerValues(fm))
         painter->drawText(corner.first, corner.second);

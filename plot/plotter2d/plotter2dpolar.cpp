@@ -15,7 +15,7 @@ namespace Zorvan {
 void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
-    const QPen tickPen = textPen();
+    const QPen tickPen(inkColor());
     const QPen gridPen(m_gridColor);
     const QPen subGridPen(computeSubGridColor());
     const int n = info.subdivisions;
@@ -84,7 +84,7 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
 
     painter->setPen(tickPen);
     if (m_tickLabelsShown & Qt::Horizontal) {
-        for (int i = info.minorXFirst, c = 0; i < info.minorXLast; ++i, ++c) {
+        for (int i = info.x.minorFirst, c = 0; i < info.x.minorLast; ++i, ++c) {
             if (i == 0 || !(c % n == 0 || !minor || m_showMinorTicks))
                 continue;
             const QPointF p = boundPixel(toWidget(QPointF(i * s, 0)), paintedSize);
@@ -92,7 +92,7 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
         }
     }
     if (m_tickLabelsShown & Qt::Vertical) {
-        for (int j = info.minorYFirst, c = 0; j < info.minorYLast; ++j, ++c) {
+        for (int j = info.y.minorFirst, c = 0; j < info.y.minorLast; ++j, ++c) {
             if (j == 0 || !(c % n == 0 || !minor || m_showMinorTicks))
                 continue;
             const QPointF p = boundPixel(toWidget(QPointF(0, j * s)), paintedSize);
