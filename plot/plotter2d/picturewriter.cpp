@@ -34,6 +34,8 @@ const double PointsPerPixel = 72.0 / PixelsPerInch;
 // Room around the legend and the title, and inside them, in pixels.
 const double Margin = 10;
 const double Padding = 7;
+// The stroke of a plot's colour in the legend.
+const double Swatch = 26;
 
 void appendBigEndian(QByteArray* out, quint32 value)
 {
@@ -187,29 +189,48 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
     const QColor background = m_options.background.isValid() ? m_options.background : plotter.backgroundColor();
 
     // The plotter draws with the picture's line width and background (its sub-grid colour
-    // follows the background), and calls back for the legend and title; all as it was after.
+    // follows the background), below the title's band, and calls back for the legend and title;
+    // all as it was after.
     struct Restore
     {
         Plotter2D& plotter;
         double width;
         QColor background;
+        QSizeF size;
         ~Restore()
         {
             plotter.d->curveWidth = width;
             plotter.m_backgroundColor = background;
             plotter.d->overlay = nullptr;
             plotter.d->underlay = nullptr;
+            plotter.d->reserved.clear();
+            plotter.d->origin = QPointF();
+            if (plotter.paintedSize != size)
+                plotter.setPaintedSize(size.toSize());
         }
-    } restore{plotter, plotter.d->curveWidth, plotter.m_backgroundColor};
+    } restore{plotter, plotter.d->curveWidth, plotter.m_backgroundColor, plotter.paintedSize};
     if (m_options.lineWidth > 0)
         plotter.d->curveWidth = m_options.lineWidth;
     if (background.alpha() == 255)
         plotter.m_backgroundColor = background;
-    plotter.d->overlay = [this, &plotter](QPainter* painter) { drawDecorations(plotter, painter); };
+
+    // The title has a band of its own above the plot, unless it would take half the picture.
+    const double band = titleBand();
+    if (band > 0 && band < size.height() / 2.0) {
+        plotter.setPaintedSize(QSize(size.width(), size.height() - int(std::ceil(band))));
+        plotter.d->origin = QPointF(0, std::ceil(band));
+    }
+    const QRectF legend = legendRect(plotter);
+    if (!legend.isNull())
+        plotter.d->reserved << legend;
+
+    plotter.d->overlay = [this, &plotter, legend, size](QPainter* painter) {
+        drawDecorations(plotter, painter, legend, size);
+    };
     // A document has no background of its own: one asked for is painted under the grid.
     if (m_options.background.isValid() && m_options.background.alpha() > 0) {
-        plotter.d->underlay = [&plotter, background](QPainter* painter) {
-            painter->fillRect(QRectF(QPointF(0, 0), plotter.paintedSize), background);
+        plotter.d->underlay = [size, background](QPainter* painter) {
+            painter->fillRect(QRectF(QPointF(0, 0), QSizeF(size)), background);
         };
     }
     return writeFile(path, format, size,
@@ -217,36 +238,24 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
                      background);
 }
 
-// The title centred at the top, and the legend in the corner whose box holds the fewest of the
-// curves' points, each on a box of the background that the curves beneath show through a little.
-void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter) const
+QFont PictureWriter::titleFont()
 {
-    const QSizeF area = plotter.paintedSize;
-    QColor box = m_options.background.isValid() && m_options.background.alpha() > 0
-        ? m_options.background : plotter.backgroundColor();
-    box.setAlpha(225);
-    const QColor ink = box.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    QFont font;
+    font.setPixelSize(18);
+    font.setBold(true);
+    return font;
+}
 
-    double top = 0;
-    if (!m_options.heading.isEmpty()) {
-        QFont font = painter->font();
-        font.setPixelSize(18);
-        font.setBold(true);
-        painter->setFont(font);
-        const QFontMetricsF metrics(font, painter->device());
-        const QString text = metrics.elidedText(m_options.heading, Qt::ElideRight, area.width() - 2 * (Margin + Padding));
-        QRectF rect(0, Margin / 2, metrics.horizontalAdvance(text) + 2 * Padding, metrics.height() + Padding);
-        rect.moveLeft((area.width() - rect.width()) / 2);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(box);
-        painter->drawRoundedRect(rect, 4, 4);
-        painter->setPen(ink);
-        painter->drawText(rect, Qt::AlignCenter, text);
-        top = rect.bottom();
-    }
+// The height of the title's band at the top of the picture; 0 without a title.
+double PictureWriter::titleBand() const
+{
+    if (m_options.heading.isEmpty())
+        return 0;
+    return QFontMetricsF(titleFont()).height() + Padding + Margin;
+}
 
+QVector<PlaneCurve*> PictureWriter::visibleCurves(Plotter2D& plotter)
+{
     QVector<PlaneCurve*> curves;
     if (QAbstractItemModel* model = plotter.model()) {
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -255,45 +264,118 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter) const
                 curves << curve;
         }
     }
+    return curves;
+}
+
+// The legend's box in the plotter's pixels: in the corner where the least of the curves' drawn
+// segments runs (top right, top left, bottom right, bottom left on a tie); null without a legend.
+QRectF PictureWriter::legendRect(Plotter2D& plotter) const
+{
+    const QVector<PlaneCurve*> curves = visibleCurves(plotter);
     if (m_options.legend == PictureOptions::NoLegend || curves.isEmpty()
         || (m_options.legend == PictureOptions::LegendForSeveral && curves.size() < 2))
-        return;
-
-    QFont font = painter->font();
-    font.setPixelSize(13);
-    font.setBold(false);
-    painter->setFont(font);
-    const QFontMetricsF metrics(font, painter->device());
-    const double swatch = 26;
+        return QRectF();
+    const QFontMetricsF metrics(legendFont());
+    const QSizeF area = plotter.paintedSize;
     const double row = std::max(metrics.height(), 14.0) + 4;
     const double longest = std::max(80.0, std::min(360.0, area.width() * 0.45));
-    QStringList labels;
     double textWidth = 0;
-    for (PlaneCurve* curve : qAsConst(curves)) {
-        const QString label = metrics.elidedText(curve->display().isEmpty() ? curve->name() : curve->display(),
-                                                 Qt::ElideRight, longest);
-        labels << label;
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(label));
-    }
-    const QSizeF size(2 * Padding + swatch + Padding + textWidth, 2 * Padding + curves.size() * row - 4);
+    for (PlaneCurve* curve : curves)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(metrics.elidedText(legendText(curve), Qt::ElideRight, longest)));
+    const QSizeF size(2 * Padding + Swatch + Padding + textWidth, 2 * Padding + curves.size() * row - 4);
 
-    // Top right, top left, bottom right, bottom left: the first of the fewest points wins.
     const double right = area.width() - Margin - size.width();
     const double bottom = area.height() - Margin - size.height();
-    const QRectF corners[] = {QRectF(QPointF(right, top + Margin), size), QRectF(QPointF(Margin, top + Margin), size),
+    const QRectF corners[] = {QRectF(QPointF(right, Margin), size), QRectF(QPointF(Margin, Margin), size),
                               QRectF(QPointF(right, bottom), size), QRectF(QPointF(Margin, bottom), size)};
-    qint64 covered[4] = {0, 0, 0, 0};
-    for (PlaneCurve* curve : qAsConst(curves)) {
+    // The length of the curves' segments inside each corner's box, plus one per point there.
+    double covered[4] = {0, 0, 0, 0};
+    for (PlaneCurve* curve : curves) {
         const QVector<QPointF>& points = curve->points();
-        const int stride = std::max(1, int(points.size() / 20000));
+        const QVector<int>& jumps = curve->jumps();
+        int nextJump = 0;
+        const int stride = std::max(1, int(points.size() / 200000));
         for (int n = 0; n < points.size(); n += stride) {
             const QPointF p = plotter.toWidget(points[n]);
-            for (int c = 0; c < 4; ++c)
-                covered[c] += corners[c].contains(p) ? 1 : 0;
+            bool joined = n > 0;
+            while (nextJump < jumps.size() && jumps[nextJump] <= n) {
+                joined = joined && jumps[nextJump] < n - stride + 1;
+                ++nextJump;
+            }
+            const QPointF q = n > 0 ? plotter.toWidget(points[n - stride]) : p;
+            const bool finite = std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(q.x())
+                && std::isfinite(q.y());
+            for (int c = 0; c < 4; ++c) {
+                if (finite && corners[c].contains(p))
+                    covered[c] += 1;
+                QLineF segment(q, p);
+                if (joined && finite && clipLine(segment, corners[c]))
+                    covered[c] += segment.length();
+            }
         }
     }
-    const int corner = int(std::min_element(covered, covered + 4) - covered);
-    const QRectF rect = corners[corner];
+    return corners[std::min_element(covered, covered + 4) - covered];
+}
+
+QFont PictureWriter::legendFont()
+{
+    QFont font;
+    font.setPixelSize(13);
+    return font;
+}
+
+QString PictureWriter::legendText(PlaneCurve* curve)
+{
+    return curve->display().isEmpty() ? curve->name() : curve->display();
+}
+
+// The title centred in its band at the top, and the legend in `legend` (the plotter's pixels),
+// each on a box of the background that the curves beneath show through a little. The painter
+// paints the whole picture of `size`.
+void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const QRectF& legend,
+                                    const QSize& size) const
+{
+    QColor box = m_options.background.isValid() && m_options.background.alpha() > 0
+        ? m_options.background : plotter.backgroundColor();
+    const QColor band = box;
+    box.setAlpha(225);
+    const QColor ink = box.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+
+    if (!m_options.heading.isEmpty()) {
+        const QFont font = titleFont();
+        painter->setFont(font);
+        const QFontMetricsF metrics(font, painter->device());
+        const QString text = metrics.elidedText(m_options.heading, Qt::ElideRight, size.width() - 2 * (Margin + Padding));
+        const double height = plotter.d->origin.y();
+        if (height > 0) {
+            // Curves clipped at the plot's edge; the band is the picture's own.
+            if (band.alpha() > 0)
+                painter->fillRect(QRectF(0, 0, size.width(), height), band);
+            painter->setPen(ink);
+            painter->drawText(QRectF(0, 0, size.width(), height), Qt::AlignCenter, text);
+        } else {
+            QRectF rect(0, Margin / 2, metrics.horizontalAdvance(text) + 2 * Padding, metrics.height() + Padding);
+            rect.moveLeft((size.width() - rect.width()) / 2);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(box);
+            painter->drawRoundedRect(rect, 4, 4);
+            painter->setPen(ink);
+            painter->drawText(rect, Qt::AlignCenter, text);
+        }
+    }
+    if (legend.isNull())
+        return;
+
+    const QVector<PlaneCurve*> curves = visibleCurves(plotter);
+    const QFont font = legendFont();
+    painter->setFont(font);
+    const QFontMetricsF metrics(font, painter->device());
+    const double row = std::max(QFontMetricsF(font).height(), 14.0) + 4;
+    const double longest = std::max(80.0, std::min(360.0, plotter.paintedSize.width() * 0.45));
+    const QRectF rect = legend.translated(plotter.d->origin);
+    const double textWidth = rect.width() - 3 * Padding - Swatch;
 
     painter->setPen(QPen(QColor(0, 0, 0, 80), 1));
     painter->setBrush(box);
@@ -303,10 +385,11 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter) const
     for (int n = 0; n < curves.size(); ++n) {
         const double y = rect.top() + Padding + n * row + (row - 4) / 2;
         painter->setPen(QPen(curves[n]->color(), std::min(width, row - 4), Qt::SolidLine, Qt::FlatCap));
-        painter->drawLine(QPointF(rect.left() + Padding, y), QPointF(rect.left() + Padding + swatch, y));
+        painter->drawLine(QPointF(rect.left() + Padding, y), QPointF(rect.left() + Padding + Swatch, y));
         painter->setPen(ink);
-        painter->drawText(QRectF(rect.left() + 2 * Padding + swatch, y - row / 2, textWidth + 1, row),
-                          Qt::AlignLeft | Qt::AlignVCenter, labels[n]);
+        painter->drawText(QRectF(rect.left() + 2 * Padding + Swatch, y - row / 2, textWidth + 1, row),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(legendText(curves[n]), Qt::ElideRight, longest));
     }
 }
 
@@ -366,19 +449,27 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
             drawn = false;
             break;
         }
+        // Drawn at 96 pixels to the inch, which the device pixel ratio scales to the density
+        // asked for; the density is recorded only afterwards, or fonts and pens would take it
+        // from the image as well and grow twice.
         image.setDevicePixelRatio(ratio);
+        image.setDotsPerMeterX(qRound(PixelsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(PixelsPerInch / 0.0254));
+        image.fill(background);
+        paint(&image);
         if (dense) {
             image.setDotsPerMeterX(qRound(m_options.dpi / 0.0254));
             image.setDotsPerMeterY(qRound(m_options.dpi / 0.0254));
         }
-        image.fill(background);
-        paint(&image);
         drawn = opaque ? writeOpaquePng(image, &buffer) : image.save(&buffer, "PNG");
         break;
     }
     case SvgFormat: {
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
+        // 96 pixels to the inch, as browsers count them: the file shows at the size asked for,
+        // with the text of the PNG's size.
+        generator.setResolution(PixelsPerInch);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         if (!documentTitle.isEmpty())

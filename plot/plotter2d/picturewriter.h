@@ -10,12 +10,15 @@
 
 #include <functional>
 
+class QFont;
 class QImage;
+class QRectF;
 class QPaintDevice;
 class QPainter;
 
 namespace Zorvan {
 
+class PlaneCurve;
 class Plotter2D;
 
 // How a picture is written. Every field has a default that leaves the picture as the plotter
@@ -93,7 +96,14 @@ public:
 private:
     bool writeFile(const QString& path, Format format, const QSize& size,
                    const std::function<void(QPaintDevice*)>& paint, const QColor& background);
-    void drawDecorations(Plotter2D& plotter, QPainter* painter) const;
+    void drawDecorations(Plotter2D& plotter, QPainter* painter, const QRectF& legend,
+                         const QSize& size) const;
+    double titleBand() const;
+    QRectF legendRect(Plotter2D& plotter) const;
+    static QVector<PlaneCurve*> visibleCurves(Plotter2D& plotter);
+    static QString legendText(PlaneCurve* curve);
+    static QFont titleFont();
+    static QFont legendFont();
 
     PictureOptions m_options;
     QString m_error;

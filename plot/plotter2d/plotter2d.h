@@ -16,6 +16,7 @@
 #include <QVector>
 
 class QFontMetrics;
+class QRect;
 class QAbstractItemModel;
 class QModelIndex;
 class QPaintDevice;
@@ -112,23 +113,29 @@ protected:
     QLineF slope(const QPointF& p) const;
 
 private:
+    // One axis of the grid: lines at multiples of `step` from index `first` to `last`, the minor
+    // lines (a `subdivisions`-th of the step, when shown) from `minorFirst` to `minorLast`, and a
+    // tick label on every `labelEvery`-th line.
+    struct GridAxis
+    {
+        double step;
+        int first;
+        int last;
+        int minorFirst;
+        int minorLast;
+        int labelEvery;
+    };
     struct GridInfo
     {
+        GridAxis x;
+        GridAxis y;
+        // The step of the circle grid, and of both axes where their scales are equal.
         double step;
         double xMin;
         double yMin;
         double xMax;
         double yMax;
-        int labelEvery;
         int subdivisions;
-        int minorXFirst;
-        int minorYFirst;
-        int minorXLast;
-        int minorYLast;
-        int xFirst;
-        int yFirst;
-        int xLast;
-        int yLast;
     };
 
     // Draws the picture at the painted size.
@@ -139,15 +146,22 @@ private:
     int height() const { return int(paintedSize.height()); }
     bool minorShown() const { return m_showMinorGrid || m_showMinorTicks; }
 
-    GridInfo getGridInfo() const;
+    GridInfo getGridInfo(GridStyle style, const QFontMetrics& labelMetrics) const;
+    int labelEvery(const GridAxis& axis, CartesianAxis which, const QFontMetrics& fm) const;
+    QString tickLabel(const GridAxis& axis, int index) const;
+    QColor inkColor() const;
+    QColor axisColor() const;
     void drawAxes(QPainter* painter, GridStyle style) const;
     void drawSquares(QPainter* painter, const GridInfo& info, GridStyle style) const;
     void drawCircles(QPainter* painter, const GridInfo& info) const;
     void drawMainAxes(QPainter* painter) const;
     void drawLargeCircle(QPainter* painter, const QRectF& rect) const;
     QVector<QPair<QPointF, QString>> cornerValues(const QFontMetrics& fm) const;
+    QVector<QRect> occupiedRects(const QFontMetrics& fm) const;
+    QPointF axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) const;
     void drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const;
-    void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis) const;
+    void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis,
+                                 QVector<QRect>* taken) const;
     void drawPolarTickLabels(QPainter* painter, const GridInfo& info) const;
     QString computeAngleLabelByFrac(unsigned int n, unsigned int d) const;
     QString computeAngleLabelByStep(unsigned int k, unsigned int step) const;

@@ -3,6 +3,15 @@
 
 #include "plotmodelbinding.h"
 
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QLineF>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QVector>
+
 #include <functional>
 
 class QPainter;
@@ -32,7 +41,34 @@ public:
     std::function<void(QPainter*)> overlay;
     // The curves' stroke width in pixels; 0 for the width that suits the device.
     double curveWidth = 0;
+    // Where a picture writer puts something over the plot (a legend), in the plotter's pixels:
+    // tick labels keep clear of it.
+    QVector<QRectF> reserved;
+    // Where the plotter's pixel (0, 0) lies on the device: below a title band of the picture.
+    QPointF origin;
 };
+
+// Painting helpers the plotter's files share.
+
+// Pixel coordinates handed to the painter stay inside this margin around the device: the
+// raster engine works in fixed point and misbehaves on coordinates near its limits.
+const double PixelMargin = 10000.0;
+
+// `value` kept within PixelMargin of [0, extent]; NaN goes to the low end.
+double boundPixel(double value, double extent);
+QPointF boundPixel(const QPointF& p, const QSizeF& size);
+// Liang-Barsky: clips `line` to `rect`; false when nothing of it is inside.
+bool clipLine(QLineF& line, const QRectF& rect);
+void drawClippedLine(QPainter* painter, QLineF line, const QRectF& rect);
+// The device grown by PixelMargin on every side.
+QRectF safeRect(const QSizeF& size);
+// Significant digits that tell apart numbers `spacing` apart near `magnitude`: at least the usual
+// 6, at most the 17 that every double needs.
+int distinguishingDigits(double magnitude, double spacing);
+// The font of the tick labels.
+QFont tickLabelFont();
+// A two-pixel stroke with the brush of `from`.
+QPen strokePen(const QPen& from);
 
 } // namespace Zorvan
 

@@ -277,10 +277,11 @@ void TestPlotter2D::tickLabels_data()
 
     QTest::newRow("20 wide: step 1, all labelled") << 10.0 << int(NumericScale) << RadianAngles
         << QStringList{ "1", "2", "9", "-1", "-9" } << QStringList{ "0.5", "0" };
-    QTest::newRow("40 wide: every third") << 20.0 << int(NumericScale) << RadianAngles
-        << QStringList{ "3", "6", "-3", "18" } << QStringList{ "1", "2", "4", "-1" };
-    QTest::newRow("5 wide: step 0.1, every third") << 2.5 << int(NumericScale) << RadianAngles
-        << QStringList{ "0.3", "0.6", "-0.3", "2.4" } << QStringList{ "0.1", "0.2", "1" };
+    // Labels as far apart as their widths need, at round steps: along x wider than along y.
+    QTest::newRow("40 wide: steps of 5 and 2") << 20.0 << int(NumericScale) << RadianAngles
+        << QStringList{ "5", "-15", "2", "-18" } << QStringList{ "1", "3", "-3" };
+    QTest::newRow("5 wide: steps of 0.5 and 0.2") << 2.5 << int(NumericScale) << RadianAngles
+        << QStringList{ "0.5", "-1.5", "0.2", "2.4" } << QStringList{ "0.1", "0.3", "0.7" };
     QTest::newRow("200 wide: step 10") << 100.0 << int(NumericScale) << RadianAngles
         << QStringList{ "10", "20", "-90" } << QStringList{ "1", "5", "15" };
     QTest::newRow("pi radians") << 10.0 << int(PiScale) << RadianAngles

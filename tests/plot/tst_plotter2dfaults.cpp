@@ -147,13 +147,13 @@ void TestPlotter2DFaults::gridAtAnyZoom_data()
     QTest::addColumn<QStringList>("labels");
 
     // Each drew no grid at all: an index beyond 2^26 on one axis emptied both.
-    // Labels that would overlap are left out: every other one here.
+    // Long labels are spaced by their widths: every fifth line here.
     QTest::newRow("x near 7e7, 20 wide") << view(7e7 - 10, 10, 20, 20)
-        << QStringList{"69999990", "70000010", "69999994", "70000002", "1", "-9"};
+        << QStringList{"69999990", "70000010", "69999995", "70000005", "2", "-9"};
     // The labels and both edge values read "1" with six digits.
     QTest::newRow("x in [1, 1 + 2e-7]")
         << view(1, 1e-7, 2e-7, 2e-7)
-        << QStringList{"1", "1.0000002", "1.00000002", "1.00000018", "1e-08", "-9e-08"};
+        << QStringList{"1", "1.0000002", "1.00000005", "1.00000015", "2e-08", "-9e-08"};
 }
 
 void TestPlotter2DFaults::gridAtAnyZoom()

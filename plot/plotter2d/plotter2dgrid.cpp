@@ -1,0 +1,171 @@
+// The square grid, its ticks and the main axes with their names and edge values.
+#include "plotter2d.h"
+#include "plotter2d_p.h"
+
+#include "plotitem.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zorvan {
+
+
+// Grid, axes and labels. Inside drawFunctions the painter already open on `device` is reused.
+void Plotter2D::drawGrid(QPaintDevice* device)
+{
+    QPainter own;
+    QPainter* painter = d->sharedPainter;
+    if (!painter || painter->device() != device) {
+        if (!own.begin(device))
+            return;
+        painter = &own;
+    }
+    painter->save();
+    painter->translate(d->origin);
+    GridStyle style = SquareGrid;
+    if (PlotItem* item = itemAt(currentFunction()))
+        style = item->coordinateSystem() == PolarCoordinates ? CircleGrid : SquareGrid;
+    if (!m_autoGridStyle)
+        style = m_gridStyleHint;
+    drawAxes(painter, style);
+    painter->restore();
+}
+
+void Plotter2D::drawAxes(QPainter* painter, GridStyle style) const
+{
+    const GridInfo info = getGridInfo(style, QFontMetrics(tickLabelFont(), painter->device()));
+    if (style == CircleGrid)
+        drawCircles(painter, info);
+    else
+        drawSquares(painter, info, style);
+    drawMainAxes(painter);
+    drawGridTickLabels(painter, info, style);
+}
+
+
+// Grid lines are one-pixel rectangles: the same pixels as aliased lines, much faster to fill
+// than column after column of one-pixel spans.
+void Plotter2D::drawSquares(QPainter* painter, const GridInfo& info, GridStyle style) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QPen gridPen(m_gridColor);
+    const QPen subGridPen(computeSubGridColor());
+    const QPen crossPen = strokePen(gridPen);
+    const QPen minorCrossPen = strokePen(subGridPen);
+    const QPen tickPen(inkColor());
+    const int n = info.subdivisions;
+    const bool minor = minorShown();
+    const double sx = minor ? info.x.step / n : info.x.step;
+    const double sy = minor ? info.y.step / n : info.y.step;
+    const int w = width();
+    const int h = height();
+
+    const bool verticalLines = style == SquareGrid || style == VerticalLineGrid;
+    for (int i = info.x.minorFirst, c = 0; i < info.x.minorLast; ++i, ++c) {
+        if (i == 0)
+            continue;
+        const QPointF p = boundPixel(toWidget(QPointF(i * sx, 0)), paintedSize);
+        if (m_showGrid && style == CrossGrid) {
+            for (int j = info.y.minorFirst, c2 = 0; j < info.y.minorLast; ++j, ++c2) {
+                if (j == 0)
+                    continue;
+                const QPointF q = toWidget(QPointF(0, j * sy));
+                if ((c % n == 0 && c2 % n == 0) || !minor)
+                    painter->setPen(crossPen);
+                else if (m_showMinorGrid)
+                    painter->setPen(minorCrossPen);
+                else
+                    continue;
+                painter->drawLine(QLineF(p.x() - 5, q.y(), p.x() + 5, q.y()));
+                painter->drawLine(QLineF(p.x(), q.y() - 5, p.x(), q.y() + 5));
+            }
+        }
+        const bool major = c % n == 0 || !minor;
+        if (major || m_showMinorGrid) {
+            if (m_showGrid && verticalLines)
+                painter->fillRect(QRectF(std::floor(p.x()), 0, 1, h),
+                                  major ? gridPen.color() : subGridPen.color());
+        }
+        if ((m_ticksShown & Qt::Horizontal) && (major || m_showMinorTicks)) {
+            painter->setPen(tickPen);
+            painter->drawLine(QLineF(p.x(), p.y(), p.x(), p.y() - 3));
+        }
+    }
+
+    const bool horizontalLines = style == SquareGrid || style == HorizontalLineGrid;
+    for (int j = info.y.minorFirst, c = 0; j < info.y.minorLast; ++j, ++c) {
+        if (j == 0)
+            continue;
+        const QPointF p = boundPixel(toWidget(QPointF(0, j * sy)), paintedSize);
+        const bool major = c % n == 0 || !minor;
+        if (major || m_showMinorGrid) {
+            if (m_showGrid && horizontalLines)
+                painter->fillRect(QRectF(0, std::floor(p.y()), w, 1),
+                                  major ? gridPen.color() : subGridPen.color());
+        }
+        if ((m_ticksShown & Qt::Vertical) && (major || m_showMinorTicks)) {
+            painter->setPen(tickPen);
+            painter->drawLine(QLineF(p.x(), p.y(), p.x() + 3, p.y()));
+        }
+    }
+}
+
+
+// of the viewport's edges.
+void Plotter2D::drawMainAxes(QPainter* painter) const
+{
+    const QFontMetrics fm = painter->fontMetrics();
+    const QColor color = axisColor();
+    const QPen axisPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap,
+                       Qt::BevelJoin);
+    painter->setPen(axisPen);
+    painter->setBrush(QBrush(color, Qt::SolidPattern));
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+    const int w = width();
+    const int h = height();
+
+    if (m_axesShown & Qt::Horizontal) {
+        painter->drawLine(QLineF(0, o.y(), w, o.y()));
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->drawPie(QRectF(w - 15, o.y() - 4, 30, 8), 2400, 960);
+    }
+    if (m_axesShown & Qt::Vertical) {
+        painter->drawLine(QLineF(o.x(), 0, o.x(), h));
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->drawPie(QRectF(o.x() - 4, -15, 8, 30), 3840, 960);
+    }
+
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->drawText(axisNamePosition(fm, AxisX), m_xAxisLabel);
+    painter->drawText(axisNamePosition(fm, AxisY), m_yAxisLabel);
+
+    for (const QPair<QPointF, QString>& corner : cornerValues(fm))
+        painter->drawText(corner.first, corner.second);
+}
+
+
+// The minor grid's colour: slightly darker than a light background, or than the grid on a dark
+// one. A value that would fall below zero stays at black.
+QColor Plotter2D::computeSubGridColor() const
+{
+    const int b = m_backgroundColor.value();
+    const int g = m_gridColor.value();
+    int v;
+    if (b >= 200)
+        v = b >= 245 ? b - (b - 200) / 8 : b - (b - 200) / 3;
+    else if (g < 40)
+        v = g - 15;
+    else if (g < 255)
+        v = g - 10;
+    else
+        v = 120;
+    QColor result = m_gridColor;
+    result.setHsv(m_gridColor.hsvHue(), m_gridColor.hsvSaturation(), std::max(v, 0), 255);
+    return result;
+}
+
+} // namespace Zorvan

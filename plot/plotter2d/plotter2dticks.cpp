@@ -1,0 +1,325 @@
+// The grid's layout for a viewport and the tick labels along the axes.
+#include "plotter2d.h"
+#include "plotter2d_p.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Zorvan {
+
+namespace {
+
+const int Subdivisions = 4;
+// Room between a tick label and the axis it belongs to, in pixels.
+const int AxisGap = 4;
+
+// A tenth of the order of magnitude of `extent`: ten to a hundred lines across it.
+double decimalStep(double extent)
+{
+    const double step = std::pow(10.0, std::floor(std::log10(extent)) - 1);
+    return std::isfinite(step) && step > 0.0 ? step : 1.0;
+}
+
+// WCAG's relative luminance of an sRGB colour.
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QFont tickLabelFont()
+{
+    return QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+}
+
+// The grid layout for the current viewport: on each axis a decimal step of a tenth of the order
+// of magnitude of its extent, or π in the π scale. Where the scales are equal (and always for the
+// circle grid) both axes take the step of the larger extent, so that the grid stays square. An
+// axis whose line indexes (times the subdivisions) would leave the int range has an empty layout
+// and no grid line, tick or label. The labels' spacing follows from their widths in
+// `labelMetrics`.
+Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& labelMetrics) const
+{
+    GridInfo info;
+    info.subdivisions = Subdivisions;
+    const double wide = viewport.width(), high = -viewport.height();
+    if (m_scaleMode == PiScale) {
+        info.x.step = info.y.step = M_PI;
+    } else {
+        const double sx = std::abs(xScale), sy = std::abs(yScale);
+        const bool equalScales = style == CircleGrid || std::abs(sx - sy) <= 1e-9 * std::max(sx, sy);
+        info.x.step = decimalStep(equalScales ? std::max(wide, high) : wide);
+        info.y.step = equalScales ? info.x.step : decimalStep(high);
+    }
+    info.step = info.x.step;
+    // Lines at multiples of the axis' step over [low, high]; none when their indexes (times the
+    // subdivisions) would leave the int range.
+    const auto indexes = [&info](GridAxis& axis, double low, double high) {
+        const double a = std::floor(low / axis.step), b = std::ceil(high / axis.step);
+        const double limit = double(std::numeric_limits<int>::max() / info.subdivisions - 1);
+        const bool usable = std::isfinite(a) && std::isfinite(b) && std::abs(a) <= limit
+            && std::abs(b) <= limit;
+        axis.first = usable ? int(a) : 0;
+        axis.last = usable ? int(b) : 0;
+    };
+    indexes(info.x, viewport.left(), viewport.right());
+    indexes(info.y, viewport.bottom(), viewport.top());
+    info.xMin = info.x.first * info.x.step;
+    info.xMax = info.x.last * info.x.step;
+    info.yMin = info.y.first * info.y.step;
+    info.yMax = info.y.last * info.y.step;
+    const int k = minorShown() ? info.subdivisions : 1;
+    for (GridAxis* axis : {&info.x, &info.y}) {
+        axis->minorFirst = axis->first * k;
+        axis->minorLast = axis->last * k;
+        axis->labelEvery = 1;
+    }
+    info.x.labelEvery = labelEvery(info.x, AxisX, labelMetrics);
+    info.y.labelEvery = labelEvery(info.y, AxisY, labelMetrics);
+    return info;
+}
+
+// The fewest lines between two labels, 1, 2 or 5 times a power of ten, that leave about a
+// character of room between neighbours: beside each other along x, above each other along y.
+int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFontMetrics& fm) const
+{
+    const double scale = std::abs(which == AxisX ? xScale : yScale);
+    const int gap = std::max(3, fm.horizontalAdvance(QLatin1Char('0')));
+    const qint64 lines = qint64(axis.last) - axis.first;
+    for (qint64 decade = 1; decade <= std::numeric_limits<int>::max() / 5; decade *= 10) {
+        for (const int multiple : {1, 2, 5}) {
+            const int n = int(decade * multiple);
+            const double spacing = n * axis.step * scale;
+            // At most one label in view: it has room whatever its width.
+            if (n > lines)
+                return n;
+            if (which == AxisY) {
+                if (spacing >= fm.height())
+                    return n;
+                continue;
+            }
+            if (spacing < 2 * gap)
+                continue;
+            GridAxis candidate = axis;
+            candidate.labelEvery = n;
+            int widest = 0;
+            const qint64 start = qint64(std::ceil(double(axis.first) / n)) * n;
+            for (qint64 index = start; index <= axis.last; index += n)
+                widest = std::max(widest, fm.horizontalAdvance(tickLabel(candidate, int(index))));
+            if (spacing >= widest + gap)
+                return n;
+        }
+    }
+    return std::numeric_limits<int>::max();
+}
+
+// The label of line `index`: a decimal with the digits that tell neighbouring labels apart, or
+// a multiple of π in the angle mode's unit.
+QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
+{
+    if (m_scaleMode == NumericScale) {
+        const double largest = std::max(std::abs(double(axis.first)), std::abs(double(axis.last)));
+        const int digits = distinguishingDigits(largest * axis.step, axis.labelEvery * axis.step);
+        const double value = index * axis.step;
+        return QString::number(value == 0 ? 0.0 : value, 'g', digits);
+    }
+    // Far-out viewports have steps of more multiples of pi than an unsigned holds.
+    const double piMultiples = std::floor(axis.step / M_PI);
+    const unsigned int piStep = piMultiples >= double(std::numeric_limits<unsigned int>::max())
+        ? std::numeric_limits<unsigned int>::max()
+        : piMultiples > 0. ? unsigned(piMultiples) : 0u;
+    return (index < 0 ? QStringLiteral("-") : QString())
+        + computeAngleLabelByStep(unsigned(std::abs(double(index))), piStep);
+}
+
+// The colour of labels and ticks: the palette's text colour where it stands out from the
+// background, else black or white, whichever stands out more.
+QColor Plotter2D::inkColor() const
+{
+    const QColor text = QPalette().color(QPalette::Current, QPalette::Text);
+    if (contrast(text, m_backgroundColor) >= 4.5)
+        return text;
+    return contrast(Qt::black, m_backgroundColor) >= contrast(Qt::white, m_backgroundColor)
+        ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// The axes' own blue, or the ink colour on a background the blue does not stand out from.
+QColor Plotter2D::axisColor() const
+{
+    return contrast(m_axeColor, m_backgroundColor) >= 2.5 ? m_axeColor : inkColor();
+}
+
+// The values of the viewport's edges (top, bottom, left, right) with the points they are drawn
+// at, with as many digits as tell the two edges of each axis apart.
+QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm) const
+{
+    const int w = width();
+    const int h = height();
+    // A digit more than the extent needs, so that the edges of a far view read in full.
+    const int vertical = distinguishingDigits(std::max(std::abs(viewport.top()),
+                                                       std::abs(viewport.bottom())),
+                                              std::abs(viewport.height()) / 10);
+    const int horizontal = distinguishingDigits(std::max(std::abs(viewport.left()),
+                                                         std::abs(viewport.right())),
+                                                std::abs(viewport.width()) / 10);
+    const QString topText = QString::number(viewport.top(), 'g', vertical);
+    const QString bottomText = QString::number(viewport.bottom(), 'g', vertical);
+    const QString leftText = QString::number(viewport.left(), 'g', horizontal);
+    const QString rightText = QString::number(viewport.right(), 'g', horizontal);
+    // The right value keeps the left one's distance from its edge.
+    return {
+        qMakePair(QPointF(w * 0.5 + 3, 13), topText),
+        qMakePair(QPointF(w * 0.5 + 3, h - 5), bottomText),
+        qMakePair(QPointF(8, h * 0.5 - 5), leftText),
+        qMakePair(QPointF(w - fm.horizontalAdvance(rightText) - 4, h * 0.5 - 5), rightText),
+    };
+}
+
+// Where the name of `axis` is drawn (its baseline's start): by the arrowhead, or at the edge of
+// the picture that the axis lies beyond.
+QPointF Plotter2D::axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) const
+{
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+    const int w = width(), h = height();
+    if (axis == AxisX) {
+        const double y = qBound(double(fm.ascent() + 2), std::trunc(o.y() - 20),
+                                double(h - fm.descent() - 2));
+        return QPointF(int(w - fm.horizontalAdvance(m_xAxisLabel) - 5), y);
+    }
+    const double x = qBound(2.0, std::trunc(o.x() + 5),
+                            double(w - fm.horizontalAdvance(m_yAxisLabel) - 2));
+    return QPointF(x, int(fm.height() + 15));
+}
+
+// What a tick label must keep clear of: the edge values, the axis names (both in the metrics
+// `fm` they are drawn with) and what a picture writer puts on top (a legend).
+QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm) const
+{
+    QVector<QRect> taken;
+    for (const QPair<QPointF, QString>& corner : cornerValues(fm))
+        taken << fm.tightBoundingRect(corner.second).translated(corner.first.toPoint());
+    const QString names[] = {m_xAxisLabel, m_yAxisLabel};
+    const QPointF at[] = {axisNamePosition(fm, AxisX), axisNamePosition(fm, AxisY)};
+    for (int i = 0; i < 2; ++i) {
+        if (!names[i].isEmpty())
+            taken << fm.tightBoundingRect(names[i]).translated(at[i].toPoint());
+    }
+    for (const QRectF& reserved : d->reserved)
+        taken << reserved.toAlignedRect();
+    return taken;
+}
+
+void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const
+{
+    QVector<QRect> taken = occupiedRects(painter->fontMetrics());
+    if (m_tickLabelsShown & Qt::Horizontal)
+        drawCartesianTickLabels(painter, info, AxisX, &taken);
+    if (m_tickLabelsShown & Qt::Vertical)
+        drawCartesianTickLabels(painter, info, AxisY, &taken);
+    if (style == CircleGrid && m_showPolarAngles && m_showGrid)
+        drawPolarTickLabels(painter, info);
+}
+
+// Labels every `labelEvery`-th major line along one axis: below the x axis (above it at the
+// bottom edge), left of the y axis (right of it at the left edge), and along the picture's edge
+// when the axis lies beyond it. A label that would leave the picture, or come near another
+// label or anything in `taken` (the edge values, the axis names, what the picture writer
+// reserved, the labels of the other axis) is left out; the labels drawn are added to `taken`.
+void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
+                                        CartesianAxis axis, QVector<QRect>* taken) const
+{
+    const GridAxis& a = axis == AxisX ? info.x : info.y;
+    painter->save();
+    painter->setFont(tickLabelFont());
+    painter->setPen(QPen(inkColor()));
+    const QFontMetrics fm = painter->fontMetrics();
+    const int gap = std::max(2, fm.horizontalAdvance(QLatin1Char('0')) / 2);
+    QVector<QRect> avoided = *taken;
+    for (QRect& rect : avoided)
+        rect.adjust(-gap, -gap, gap, gap);
+    const int w = width(), h = height();
+    const QRect picture(2, 2, w - 4, h - 4);
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+
+    struct Label
+    {
+        QString text;
+        double at;
+    };
+    QVector<Label> labels;
+    int widest = 0;
+    const qint64 start = qint64(std::ceil(double(a.first) / a.labelEvery)) * a.labelEvery;
+    for (qint64 index = start; index <= a.last; index += a.labelEvery) {
+        // Zero sits where the axes cross, unless the other axis is out of sight.
+        const bool crossing = axis == AxisX ? o.x() >= 0 && o.x() <= w : o.y() >= 0 && o.y() <= h;
+        if (index == 0 && crossing)
+            continue;
+        const double value = index * a.step;
+        const QPointF p = axis == AxisX ? toWidget(QPointF(value, 0)) : toWidget(QPointF(0, value));
+        labels.append({tickLabel(a, int(index)), axis == AxisX ? p.x() : p.y()});
+        widest = std::max(widest, fm.horizontalAdvance(labels.last().text));
+    }
+
+    // Labels are placed and kept apart by their ink: digits rise a cap height above the baseline.
+    const int cap = fm.capHeight();
+    int row = int(o.y()) + AxisGap + cap;
+    if (row + fm.descent() > h - 2)
+        row = int(o.y()) - AxisGap;
+    row = std::max(cap + 2, std::min(row, h - 2 - fm.descent()));
+    const bool leftOfAxis = o.x() - AxisGap - widest >= 2;
+    const int right = int(std::min(o.x() - AxisGap, double(w - 2)));
+    const int left = std::max(2, std::min(int(o.x()) + AxisGap + 1, w - 2 - widest));
+
+    QRect previous;
+    for (const Label& label : qAsConst(labels)) {
+        const int lw = fm.horizontalAdvance(label.text);
+        const QPoint at = axis == AxisX
+            ? QPoint(int(std::lround(label.at - lw / 2.0)), row)
+            : QPoint(leftOfAxis ? right - lw : left, int(std::lround(label.at + cap / 2.0)));
+        const QRect ink = fm.tightBoundingRect(label.text).translated(at);
+        if (!picture.contains(ink))
+            continue;
+        if (!previous.isNull() && ink.adjusted(-gap, -gap, gap, gap).intersects(previous))
+            continue;
+        if (std::any_of(avoided.begin(), avoided.end(), [&](const QRect& t) { return ink.intersects(t); }))
+            continue;
+        painter->drawText(QPointF(at), label.text);
+        previous = ink;
+        taken->append(ink);
+    }
+    painter->restore();
+}
+
+// The angle k·step·π as a label of the angle mode.
+QString Plotter2D::computeAngleLabelByStep(unsigned int k, unsigned int step) const
+{
+    const unsigned int m = k * step;
+    switch (m_angleMode) {
+    case RadianAngles:
+        return (m == 1 ? QString() : QString::number(m)) + PiSymbol;
+    case DegreeAngles:
+        return QString::number(m * M_PI * 180 / M_PI, 'g', 6) + DegreeSymbol;
+    case GradianAngles:
+        return QString::number(m * M_PI * 200 / M_PI, 'g', 6) + GradianSymbol;
+    }
+    return QString();
+}
+
+} // namespace Zorvan

@@ -1,0 +1,327 @@
+// The labels of written pictures, read back from the SVG file: where they are, what they say and
+// what they keep clear of, over windows and sizes that used to crowd, cut or lose them.
+#include "tst_plotter2dfixture.h"
+
+#include <ZorvanPlot/picturewriter.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace Zorvan;
+
+namespace {
+
+struct Text
+{
+    QString text;
+    QRectF ink;
+    QPointF at;
+    QString fill;
+    int fontSize;
+};
+
+// The texts of an SVG document with the ink rectangles of their glyphs, group translations
+// applied.
+QVector<Text> inkTexts(const QByteArray& svg)
+{
+    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
+    QVector<Text> texts;
+    QVector<QPointF> offsets{QPointF()};
+    QXmlStreamReader reader(svg);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("g")) {
+            offsets.removeLast();
+            continue;
+        }
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = reader.attributes();
+        if (reader.name() == QLatin1String("g")) {
+            QPointF offset = offsets.last();
+            const QRegularExpressionMatch m = matrix.match(a.value("transform").toString());
+            if (m.hasMatch()) {
+                const QStringList v = m.captured(1).split(QLatin1Char(','));
+                offset += QPointF(v.value(4).toDouble(), v.value(5).toDouble());
+            }
+            offsets << offset;
+            continue;
+        }
+        if (reader.name() != QLatin1String("text"))
+            continue;
+        QFont font(a.value("font-family").toString());
+        font.setPixelSize(a.value("font-size").toInt());
+        font.setWeight(a.value("font-weight").toInt() >= 600 ? QFont::Bold : QFont::Normal);
+        const QPointF at = QPointF(a.value("x").toDouble(), a.value("y").toDouble()) + offsets.last();
+        const QString fill = a.value("fill").toString();
+        const int size = a.value("font-size").toInt();
+        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        const QRectF ink = QFontMetricsF(font).tightBoundingRect(text).translated(at);
+        texts.append({text, ink, at, fill, size});
+    }
+    return texts;
+}
+
+QRectF view(double left, double right, double bottom, double top)
+{
+    return QRectF(QPointF(left, top), QSizeF(right - left, bottom - top));
+}
+
+// Whether `step` is 1, 2 or 5 times a power of ten.
+bool isRoundStep(double step)
+{
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (std::abs(mantissa - m) < 1e-6)
+            return true;
+    }
+    return false;
+}
+
+// The labels of one axis, in their order on it, are numbers at whole multiples of one round
+// step, placed in proportion to their values.
+void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name)
+{
+    QVERIFY2(labels.size() >= 2, qPrintable(name + ": fewer than two labels"));
+    QVector<double> values;
+    for (const Text& label : labels) {
+        bool ok = false;
+        values << label.text.toDouble(&ok);
+        QVERIFY2(ok, qPrintable(name + ": '" + label.text + "' is not a number"));
+    }
+    double smallest = std::numeric_limits<double>::max();
+    for (int i = 1; i < values.size(); ++i)
+        smallest = std::min(smallest, std::abs(values[i] - values[i - 1]));
+    QVERIFY2(smallest > 0, qPrintable(name + ": a value twice"));
+    // The largest round step that every value is a multiple of (zero may be left out, where the
+    // axes cross).
+    double step = 0;
+    for (double candidate = std::pow(10.0, std::ceil(std::log10(smallest))); step == 0 && candidate > smallest / 1e3;) {
+        for (double m : {1.0, 0.5, 0.2}) {
+            const double s = candidate * m;
+            if (s > smallest * (1 + 1e-9))
+                continue;
+            const bool divides = std::all_of(values.begin(), values.end(), [s](double v) {
+                const double multiple = v / s;
+                return std::abs(multiple - std::round(multiple)) < 1e-6 + 1e-9 * std::abs(multiple);
+            });
+            if (divides) {
+                step = s;
+                break;
+            }
+        }
+        candidate /= 10;
+    }
+    QVERIFY2(step > 0, qPrintable(name + ": the values are no multiples of a round step"));
+    QVERIFY2(isRoundStep(step), qPrintable(name + QStringLiteral(": step %1").arg(step)));
+    // Neighbours are a step apart, or a whole number of steps where labels are left out.
+    for (int i = 1; i < values.size(); ++i) {
+        const double steps = std::abs(values[i] - values[i - 1]) / step;
+        QVERIFY2(std::abs(steps - std::round(steps)) < 1e-6 && steps <= 3,
+                 qPrintable(name + ": uneven from " + labels[i - 1].text + " to " + labels[i].text));
+    }
+    const double origin = horizontal ? labels[0].ink.center().x() : labels[0].ink.center().y();
+    const double last = horizontal ? labels.last().ink.center().x() : labels.last().ink.center().y();
+    const double pixelsPerUnit = (last - origin) / (values.last() - values.first());
+    for (int i = 0; i < values.size(); ++i) {
+        const double centre = horizontal ? labels[i].ink.center().x() : labels[i].ink.center().y();
+        // The ink of digits is centred on the tick within a pixel or two ("-" and "1" are narrow).
+        QVERIFY2(std::abs(origin + (values[i] - values[0]) * pixelsPerUnit - centre) < 4,
+                 qPrintable(name + ": " + labels[i].text + " is off its place"));
+    }
+}
+
+// Every tick label lies inside the picture and keeps a pixel clear of every other text.
+void checkClear(const QVector<Text>& texts, const QVector<Text>& labels, const QSize& size)
+{
+    const QRectF picture(0, 0, size.width(), size.height());
+    for (const Text& label : labels) {
+        QVERIFY2(picture.adjusted(1, 1, -1, -1).contains(label.ink),
+                 qPrintable(label.text + " touches the edge"));
+        for (const Text& other : texts) {
+            if (&other.text == &label.text || other.at == label.at)
+                continue;
+            QVERIFY2(!label.ink.adjusted(-1, -1, 1, 1).intersects(other.ink),
+                     qPrintable(label.text + " touches " + other.text));
+        }
+    }
+}
+
+// The tick labels (drawn in the ink colour, unlike the axes' blue edge values and names), split
+// into the row along x and the column along y.
+void splitLabels(const QVector<Text>& texts, const QString& ink, QVector<Text>* xs, QVector<Text>* ys)
+{
+    QVector<Text> labels;
+    for (const Text& t : texts) {
+        if (t.fill == ink && t.fontSize == 16 && t.text != QLatin1String("x"))
+            labels << t;
+    }
+    // The x labels share the baseline most labels have.
+    QMap<double, int> baselines;
+    for (const Text& t : labels)
+        ++baselines[t.at.y()];
+    double row = 0;
+    int most = 0;
+    for (auto it = baselines.begin(); it != baselines.end(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            row = it.key();
+        }
+    }
+    for (const Text& t : labels)
+        (t.at.y() == row && most > 1 ? xs : ys)->append(t);
+    std::sort(xs->begin(), xs->end(), [](const Text& a, const Text& b) { return a.at.x() < b.at.x(); });
+    std::sort(ys->begin(), ys->end(), [](const Text& a, const Text& b) { return a.at.y() < b.at.y(); });
+}
+
+} // namespace
+
+class TestPlotter2DLabels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readableLabels_data();
+    void readableLabels();
+    void labelsContrastWithTheBackground();
+    void svgShowsAtThePngSize();
+};
+
+void TestPlotter2DLabels::readableLabels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRectF>("viewport");
+    QTest::addColumn<bool>("equal");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("plots");
+
+    const QRectF standard = view(-10, 10, -10, 10);
+    QTest::newRow("default 800x600") << QSize(800, 600) << standard << true << QString() << 1;
+    QTest::newRow("preview 200x150") << QSize(200, 150) << standard << true << QString() << 1;
+    QTest::newRow("poster 4000x3000") << QSize(4000, 3000) << standard << true << QString() << 1;
+    QTest::newRow("studio 560x420") << QSize(560, 420) << standard << true << QString() << 1;
+    QTest::newRow("2000 wide") << QSize(800, 600) << view(-1000, 1000, -750, 750) << true << QString() << 1;
+    QTest::newRow("0.02 wide") << QSize(800, 600) << view(-0.01, 0.01, -0.01, 0.01) << true << QString() << 1;
+    QTest::newRow("axes at the corner") << QSize(800, 600) << view(0, 0.3, 0, 0.3) << false << QString() << 1;
+    QTest::newRow("axes beyond the edges") << QSize(800, 600) << view(1e6, 1e6 + 1, 1e6, 1e6 + 1) << false << QString() << 1;
+    QTest::newRow("own step per axis") << QSize(800, 600) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1;
+    QTest::newRow("far out") << QSize(400, 400) << view(7e7 - 10, 7e7 + 10, -10, 10) << false << QString() << 1;
+    QTest::newRow("title and legend") << QSize(800, 600) << standard << true << QStringLiteral("Waves") << 2;
+    QTest::newRow("title and legend, small") << QSize(400, 300) << standard << true << QStringLiteral("Waves") << 3;
+}
+
+void TestPlotter2DLabels::readableLabels()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRectF, viewport);
+    QFETCH(bool, equal);
+    QFETCH(QString, title);
+    QFETCH(int, plots);
+
+    PlotsModel model;
+    for (int i = 0; i < plots; ++i) {
+        const double c = viewport.center().y() + i * std::abs(viewport.height()) / 20;
+        const double slope = std::abs(viewport.height() / viewport.width()) / 10;
+        addFixedCurve(model, new FixedCurve({QPointF(viewport.left(), c - slope * viewport.width() / 2),
+                                             QPointF(viewport.right(), c + slope * viewport.width() / 2)}));
+    }
+    TestPlotter plotter{QSizeF(size)};
+    plotter.setKeepAspectRatio(equal);
+    plotter.setViewport(viewport, false);
+    plotter.setModel(&model);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("labels.svg");
+    PictureOptions options;
+    options.heading = title;
+    options.legend = plots > 1 ? PictureOptions::ShowLegend : PictureOptions::NoLegend;
+    PictureWriter writer(options);
+    QVERIFY2(writer.write(plotter, path, PictureWriter::SvgFormat), qPrintable(writer.errorString()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QVector<Text> texts = inkTexts(file.readAll());
+
+    QVector<Text> xs, ys;
+    splitLabels(texts, QStringLiteral("#000000"), &xs, &ys);
+    checkAxis(xs, true, QStringLiteral("x"));
+    checkAxis(ys, false, QStringLiteral("y"));
+    checkClear(texts, xs + ys, size);
+    if (!title.isEmpty()) {
+        const auto heading = std::find_if(texts.begin(), texts.end(), [&](const Text& t) { return t.text == title; });
+        QVERIFY(heading != texts.end());
+        for (const Text& label : xs + ys)
+            QVERIFY2(label.ink.top() > heading->ink.bottom() + 2, qPrintable(label.text + " in the title's band"));
+    }
+}
+
+// On black, the labels are drawn light, and the axes too stand out.
+void TestPlotter2DLabels::labelsContrastWithTheBackground()
+{
+    TestPlotter plotter{QSizeF(400, 400)};
+    plotter.setViewport(view(-10, 10, -10, 10), true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("black.svg");
+    PictureOptions options;
+    options.background = Qt::black;
+    PictureWriter writer(options);
+    QVERIFY(writer.write(plotter, path, PictureWriter::SvgFormat));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QVector<Text> texts = inkTexts(file.readAll());
+    QVector<Text> xs, ys;
+    splitLabels(texts, QStringLiteral("#ffffff"), &xs, &ys);
+    QVERIFY(xs.size() >= 4 && ys.size() >= 4);
+    for (const Text& t : texts)
+        QVERIFY2(QColor(t.fill).lightness() > 100, qPrintable(t.text + " in " + t.fill));
+}
+
+// The SVG says its size at 96 pixels to the inch, and its text is as large as the PNG's: drawn
+// back from the file, the labels cover as many dark pixels as in the PNG.
+void TestPlotter2DLabels::svgShowsAtThePngSize()
+{
+    TestPlotter plotter{QSizeF(800, 600)};
+    plotter.setShowGrid(false);
+    plotter.setViewport(view(-10, 10, -10, 10), true);
+    QTemporaryDir dir;
+    PictureWriter writer;
+    QVERIFY(writer.write(plotter, dir.filePath("a.svg"), PictureWriter::SvgFormat));
+    QVERIFY(writer.write(plotter, dir.filePath("a.png"), PictureWriter::PngFormat));
+
+    QFile file(dir.filePath("a.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(file.readAll());
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("svg"))) {
+    }
+    // Lengths in millimetres, as pixels at 96 to the inch.
+    const auto pixels = [](QStringRef length) {
+        return length.endsWith(QLatin1String("mm")) ? length.chopped(2).toDouble() / 25.4 * 96 : -1.0;
+    };
+    QCOMPARE(qRound(pixels(reader.attributes().value("width"))), 800);
+    QCOMPARE(qRound(pixels(reader.attributes().value("height"))), 600);
+
+    const QImage png(dir.filePath("a.png"));
+    QImage svg(png.size(), QImage::Format_RGB32);
+    svg.fill(Qt::white);
+    QPainter painter(&svg);
+    QSvgRenderer(dir.filePath("a.svg")).render(&painter);
+    painter.end();
+    const auto dark = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 100;
+        }
+        return count;
+    };
+    const double ratio = double(dark(svg)) / dark(png);
+    QVERIFY2(ratio > 0.85 && ratio < 1.15, qPrintable(QString::number(ratio)));
+}
+
+QTEST_MAIN(TestPlotter2DLabels)
+#include "tst_plotter2dlabels.moc"
