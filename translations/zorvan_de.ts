@@ -1060,6 +1060,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>--interval takes NAME=LO..HI with finite constant bounds, not &apos;%1&apos;</source>
         <translation>--interval nimmt NAME=LO..HI mit endlichen konstanten Grenzen, nicht &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>A bound of a sum or product is undefined (nan)</source>
+        <translation>Eine Grenze einer Summe oder eines Produkts ist undefiniert (nan)</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
