@@ -1064,6 +1064,14 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>A bound of a sum or product is undefined (nan)</source>
         <translation>Eine Grenze einer Summe oder eines Produkts ist undefiniert (nan)</translation>
     </message>
+    <message>
+        <source>Not enough memory for the surface on a grid of %1 points per axis: only part of it is drawn</source>
+        <translation>Nicht genug Speicher für die Fläche auf einem Gitter mit %1 Punkten je Achse: nur ein Teil davon wird gezeichnet</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface on a grid of %1 points per axis</source>
+        <translation>Nicht genug Speicher für die Fläche auf einem Gitter mit %1 Punkten je Achse</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -398,6 +398,9 @@ int runGeometry(const QStringList& arguments)
         printError(QCoreApplication::tr("the geometry could not be written to standard output"));
         return ExitRejected;
     }
+    // A surface left empty by a failure (memory ran out) is no result.
+    if (surface && surface->vertices().isEmpty() && !surface->isCorrect())
+        return rejected(surface->errors());
     return ExitOk;
 }
 
