@@ -1072,6 +1072,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>Not enough memory for the surface on a grid of %1 points per axis</source>
         <translation>Nicht genug Speicher für die Fläche auf einem Gitter mit %1 Punkten je Achse</translation>
     </message>
+    <message>
+        <source>Not enough memory for the plot</source>
+        <translation>Nicht genug Speicher für den Graphen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

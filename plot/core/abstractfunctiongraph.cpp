@@ -2,6 +2,8 @@
 
 #include "backendregistry.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace Zorvan {
@@ -79,6 +81,14 @@ QStringList AbstractFunctionGraph::errors() const
     all += analyzer->errors();
     all.removeDuplicates();
     return all;
+}
+
+void AbstractFunctionGraph::setOutOfMemory(bool outOfMemory)
+{
+    const QString message = QCoreApplication::translate("QCoreApplication", "Not enough memory for the plot");
+    errorList.removeAll(message);
+    if (outOfMemory)
+        errorList.append(message);
 }
 
 // A formula that was never correct keeps its messages and fails every sample.

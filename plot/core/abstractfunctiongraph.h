@@ -43,6 +43,8 @@ public:
 
     QStringList errors() const;
     bool isCorrect() const;
+    // Adds the message that the last update ran out of memory, or takes it away.
+    void setOutOfMemory(bool outOfMemory);
 
     QPair<double, double> interval(const QString& argument) const;
     QPair<Expression, Expression> interval(const QString& argument, bool evaluate) const;

@@ -2,6 +2,8 @@
 
 #include "abstractplanecurve.h"
 
+#include <new>
+
 namespace Zorvan {
 
 namespace {
@@ -38,7 +40,15 @@ void PlaneCurve::update(const QRectF& viewport)
     AbstractPlaneCurve* curve = planeBackend(backend());
     if (!curve || (curve->hasIntervals() && !curve->points.isEmpty()))
         return;
-    curve->update(viewport);
+    // Out of memory, the curve is dropped and its errors say why.
+    try {
+        curve->update(viewport);
+        curve->setOutOfMemory(false);
+    } catch (const std::bad_alloc&) {
+        curve->points = QVector<QPointF>();
+        curve->jumps = QVector<int>();
+        curve->setOutOfMemory(true);
+    }
 }
 
 QPair<QPointF, QString> PlaneCurve::image(const QPointF& point)
