@@ -523,10 +523,6 @@
         <translation>Funktion &apos;%1&apos; nicht erkannt</translation>
     </message>
     <message>
-        <source>comment not closed</source>
-        <translation>Kommentar nicht geschlossen</translation>
-    </message>
-    <message>
         <source>cannot write &apos;%1&apos;: the picture is empty</source>
         <translation>&apos;%1&apos; kann nicht geschrieben werden: Das Bild ist leer</translation>
     </message>
