@@ -504,6 +504,9 @@ bool Interpreter::sumOrProduct(const Node* node, Value& out)
         return false;
     if (low.kind != Value::Number || high.kind != Value::Number)
         return fail(QCoreApplication::tr("The bounds of a sum or product must be numbers"), node);
+    // A bound that is undefined makes the whole sum so, not an empty one.
+    if (std::isnan(low.number) || std::isnan(high.number))
+        return fail(QCoreApplication::tr("A bound of a sum or product is undefined (nan)"), node);
     const bool isSum = node->kind == Kind::Sum;
     Value acc(isSum ? 0. : 1., Cn::Integer);
     if (!(low.number <= high.number))

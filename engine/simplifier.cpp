@@ -62,6 +62,7 @@ NodePtr withChildren(const NodePtr& node, const QVector<NodePtr>& children)
 struct HashCache
 {
     std::unordered_map<const Node*, std::pair<NodePtr, size_t>> hashes;
+    std::unordered_map<const Node*, std::pair<NodePtr, bool>> totals;
 };
 thread_local HashCache* currentCache = nullptr;
 
@@ -126,6 +127,110 @@ bool sameTree(const NodePtr& a, const NodePtr& b)
 NodePtr integer(double value)
 {
     return Ast::number(value, Cn::Integer);
+}
+
+// ---- domains ----
+
+// A rewrite that drops a sub-expression (0*f, f-f, f/f, f^0, 1^f) must not drop the points where
+// that sub-expression is undefined. A node is total when it gives a number for every finite real
+// value of its names, apart from isolated poles (1/x, tan x): dropping it then changes the
+// formula at single points at most. Whatever the simplifier cannot vouch for (user functions,
+// vectors, sums over bounds) counts as partial, which only keeps a guard that was not needed.
+bool isTotalFunction(Op op)
+{
+    switch (op) {
+    case Op::Plus: case Op::Minus: case Op::Negate: case Op::Times: case Op::Divide:
+    case Op::Eq: case Op::Neq: case Op::Lt: case Op::Leq: case Op::Gt: case Op::Geq:
+    case Op::And: case Op::Or: case Op::Xor: case Op::Not:
+    case Op::Sin: case Op::Cos: case Op::Tan: case Op::Cot: case Op::Sec: case Op::Csc:
+    case Op::Atan: case Op::Sinh: case Op::Cosh: case Op::Tanh: case Op::Asinh: case Op::Exp:
+    case Op::Abs: case Op::Sign: case Op::Floor: case Op::Ceil: case Op::Round:
+    case Op::Min: case Op::Max: case Op::Mod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPositiveConstant(const NodePtr& node)
+{
+    return (isFiniteNumber(node) && node->value > 0.)
+        || (node->kind == Kind::Constant && (node->op == Op::Pi || node->op == Op::E));
+}
+
+// base^exponent for total operands: a whole exponent, or a positive base (2^x, e^x).
+bool isTotalPower(const NodePtr& base, const NodePtr& exponent)
+{
+    return (isFiniteNumber(exponent) && std::floor(exponent->value) == exponent->value) || isPositiveConstant(base);
+}
+
+// Whether `node` is total when its children are.
+bool ownTotality(const NodePtr& node)
+{
+    switch (node->kind) {
+    case Kind::Number:
+        return std::isfinite(node->value);
+    case Kind::Constant:
+        return node->op != Op::Inf && node->op != Op::NaN;
+    case Kind::Name:
+        return true;
+    case Kind::Apply:
+        if (node->op == Op::Power)
+            return node->children.size() == 2 && isTotalPower(node->children[0], node->children[1]);
+        return isTotalFunction(node->op);
+    case Kind::Piecewise:
+        return !node->children.isEmpty() && node->children.last()->kind == Kind::Otherwise;
+    case Kind::Piece:
+    case Kind::Otherwise:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether `root` is total, by a walk with its own stack (trees may be deeper than any recursion
+// could take); results are kept for the rest of the simplification.
+bool isTotal(const NodePtr& root)
+{
+    HashCache local;
+    auto& totals = (currentCache ? currentCache : &local)->totals;
+    std::vector<NodePtr> work{root};
+    while (!work.empty()) {
+        const NodePtr node = work.back();
+        if (totals.count(node.get())) {
+            work.pop_back();
+            continue;
+        }
+        bool total = ownTotality(node);
+        bool ready = true;
+        for (const NodePtr& child : node->children) {
+            if (!total)
+                break;
+            const auto known = totals.find(child.get());
+            if (known == totals.end()) {
+                work.push_back(child);
+                ready = false;
+            } else {
+                total = known->second.second;
+            }
+        }
+        if (!ready)
+            continue;
+        totals.emplace(node.get(), std::make_pair(node, total));
+        work.pop_back();
+    }
+    return totals.at(root.get()).second;
+}
+
+// `value` with a guard that is NaN where `dropped` is undefined: value + 0*dropped, which the
+// sum keeps as it is, since its zero term has a partial factor.
+NodePtr sumOf(const QVector<NodePtr>& children);
+
+NodePtr guarded(const NodePtr& value, const NodePtr& dropped)
+{
+    if (isTotal(dropped))
+        return value;
+    return sumOf({value, Ast::apply(Op::Times, {integer(0.), dropped})});
 }
 
 NodePtr negated(const NodePtr& node);
@@ -195,11 +300,11 @@ NodePtr coefficientNumber(double value, bool real)
 NodePtr power(const NodePtr& base, const NodePtr& exponent)
 {
     if (isNumber(exponent, 0.))
-        return integer(1.);
+        return guarded(integer(1.), base);
     if (isNumber(exponent, 1.))
         return base;
     if (isNumber(base, 1.))
-        return base;
+        return guarded(base, exponent);
     if (isFiniteNumber(base) && isFiniteNumber(exponent)) {
         const double result = std::pow(base->value, exponent->value);
         const bool integral = base->format != Cn::Real && exponent->format != Cn::Real
@@ -233,7 +338,15 @@ struct ProductForm
     std::unordered_multimap<size_t, int> index; // hash of a base -> its factor
 };
 
-NodePtr sumOf(const QVector<NodePtr>& children);
+bool isTotal(const Factor& factor)
+{
+    return isTotal(factor.base) && isTotal(factor.exponent) && isTotalPower(factor.base, factor.exponent);
+}
+
+bool hasPartialFactor(const ProductForm& form)
+{
+    return std::any_of(form.factors.begin(), form.factors.end(), [](const Factor& f) { return !isTotal(f); });
+}
 
 NodePtr addExponents(const NodePtr& a, const NodePtr& b)
 {
@@ -320,23 +433,36 @@ NodePtr productOfList(const QVector<NodePtr>& items)
 }
 
 // Builds the product of a form whose coefficient is made positive; *negative tells the sign.
+// A zero coefficient keeps the factors that are undefined somewhere (0*ln(x) stays), and a factor
+// whose exponents cancel stays as f/f where f is.
 NodePtr buildProduct(const ProductForm& form, bool* negative)
 {
     const Coefficient& c = form.coefficient;
     *negative = c.num < 0.;
-    if (c.num == 0.)
+    const bool zero = c.num == 0.;
+    if (zero && !hasPartialFactor(form))
         return coefficientNumber(0., c.real);
     QVector<NodePtr> numerator;
     QVector<NodePtr> denominator;
     // Beside a denominator the quotient is real anyway, so integral parts are written as integers.
     const bool realParts = c.real && (c.den == 1. || !isIntegral(c.num) || !isIntegral(c.den));
-    if (std::fabs(c.num) != 1. || (realParts && form.factors.isEmpty()))
+    if (zero)
+        numerator.append(coefficientNumber(0., c.real));
+    else if (std::fabs(c.num) != 1. || (realParts && form.factors.isEmpty()))
         numerator.append(coefficientNumber(std::fabs(c.num), realParts));
     if (c.den != 1.)
         denominator.append(coefficientNumber(c.den, realParts));
     for (const Factor& factor : form.factors) {
-        if (isNumber(factor.exponent, 0.))
+        const bool total = isTotal(factor);
+        if (zero && total)
             continue;
+        if (isNumber(factor.exponent, 0.)) {
+            if (!total) {
+                numerator.append(factor.base);
+                denominator.append(factor.base);
+            }
+            continue;
+        }
         if (isNegativeExponent(factor.exponent))
             denominator.append(power(factor.base, negated(factor.exponent)));
         else
@@ -455,7 +581,7 @@ NodePtr sumOfTerms(std::vector<std::pair<NodePtr, double>> work, const NodePtr& 
         real = real || term.form.coefficient.real;
         if (!term.form.coefficient.isValid())
             return fallback;
-        if (term.form.coefficient.num == 0.)
+        if (term.form.coefficient.num == 0. && !hasPartialFactor(term.form))
             continue;
         bool negative = false;
         const NodePtr built = buildProduct(term.form, &negative);

@@ -519,10 +519,6 @@
         <translation>Funktion &apos;%1&apos; nicht erkannt</translation>
     </message>
     <message>
-        <source>comment not closed</source>
-        <translation>Kommentar nicht geschlossen</translation>
-    </message>
-    <message>
         <source>cannot write &apos;%1&apos;: the picture is empty</source>
         <translation>&apos;%1&apos; kann nicht geschrieben werden: Das Bild ist leer</translation>
     </message>
@@ -1099,6 +1095,22 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>--stl-format takes ascii or binary, not &apos;%1&apos;</source>
         <translation>--stl-format nimmt ascii oder binary, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>A bound of a sum or product is undefined (nan)</source>
+        <translation>Eine Grenze einer Summe oder eines Produkts ist undefiniert (nan)</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface on a grid of %1 points per axis: only part of it is drawn</source>
+        <translation>Nicht genug Speicher für die Fläche auf einem Gitter mit %1 Punkten je Achse: nur ein Teil davon wird gezeichnet</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface on a grid of %1 points per axis</source>
+        <translation>Nicht genug Speicher für die Fläche auf einem Gitter mit %1 Punkten je Achse</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the plot</source>
+        <translation>Nicht genug Speicher für den Graphen</translation>
     </message>
 </context>
 <context>

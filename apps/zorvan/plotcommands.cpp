@@ -415,6 +415,9 @@ int runGeometry(const QStringList& arguments)
         printError(QCoreApplication::tr("the geometry could not be written to standard output"));
         return ExitRejected;
     }
+    // A surface left empty by a failure (memory ran out) is no result.
+    if (surface && surface->vertices().isEmpty() && !surface->isCorrect())
+        return rejected(surface->errors());
     // What the update found: the backend's messages, and a plot that drew nothing.
     for (const QString& message : graph->errors())
         printError(message);

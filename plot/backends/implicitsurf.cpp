@@ -43,9 +43,24 @@ ImplicitSurf::ImplicitSurf(const Expression& e, const QSharedPointer<Variables>&
 
 ImplicitSurf::~ImplicitSurf() = default;
 
+namespace {
+
+// The message of an update that ran out of memory.
+QString outOfMemory(int samples, bool partly)
+{
+    const QString text = partly
+        ? QCoreApplication::translate("QCoreApplication", "Not enough memory for the surface on a grid of %1 points per axis: only part of it is drawn")
+        : QCoreApplication::translate("QCoreApplication", "Not enough memory for the surface on a grid of %1 points per axis");
+    return text.arg(samples);
+}
+
+} // namespace
+
 // Rebuilds the mesh over the box of the intervals, not over the box asked for; an axis without
 // an interval keeps −6..6 even when another axis has one. Returns true when there is at least
-// one triangle.
+// one triangle. When memory runs short the errors say so, and the mesh is empty or, when only
+// a smaller grid fitted, covers part of the box; the extractor's buffers are let go after each
+// update, so that many surfaces hold no more than their meshes.
 bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
 {
     QPair<double, double> box[3];
@@ -54,21 +69,46 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
         box[a] = intervalTable.contains(axes[a]) ? interval(axes[a])
                                                  : qMakePair(DefaultMin, DefaultMax);
 
-    AbstractSurface::vertices.resize(0);
-    normals.resize(0);
-    indexes.resize(0);
+    AbstractSurface::vertices.clear();
+    normals.clear();
+    indexes.clear();
+    if (!m_memoryError.isEmpty())
+        errorList.removeAll(m_memoryError);
+    m_memoryError.clear();
 
     const int samples = gridResolution() > 0 ? qBound(2, gridResolution(), int(MaximumSamples))
                                              : int(DefaultSamples);
-    setRegion(box[0].first, box[0].second, box[1].first, box[1].second, box[2].first,
-              box[2].second, samples);
-    buildTriangles();
+    bool copied = false;
+    try {
+        setRegion(box[0].first, box[0].second, box[1].first, box[1].second, box[2].first,
+                  box[2].second, samples);
+        buildTriangles();
+        copied = copyMesh();
+    } catch (const std::bad_alloc&) {
+        copied = false;
+    }
+    releaseBuffers();
+    if (!copied) {
+        AbstractSurface::vertices.clear();
+        normals.clear();
+        indexes.clear();
+    }
+    if (!copied || !isComplete()) {
+        m_memoryError = outOfMemory(samples, !indexes.isEmpty());
+        errorList.append(m_memoryError);
+    }
+    return !indexes.isEmpty();
+}
 
-    // A vertex on an edge towards a sample that is not finite (NaN, or a field that overflowed)
-    // has no place on the surface: it is left out with its triangles, and the others are
-    // renumbered. The vectors are sized once and written in place.
+// A vertex on an edge towards a sample that is not finite (NaN, or a field that overflowed)
+// has no place on the surface: it is left out with its triangles, and the others are
+// renumbered. The vectors are sized once and written in place. False when memory ran out.
+bool ImplicitSurf::copyMesh()
+{
     const int count = vertexCount();
     const MeshVertex* mesh = MarchingCubes::vertices();
+    if (!allocationAllowed())
+        return false;
     AbstractSurface::vertices.resize(count);
     normals.resize(count);
     QVector3D* points = AbstractSurface::vertices.data();
@@ -101,6 +141,8 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
 
     const int triangles = triangleCount();
     const MeshTriangle* mt = MarchingCubes::triangles();
+    if (!allocationAllowed())
+        return false;
     indexes.resize(3 * triangles);
     unsigned* out = indexes.data();
     if (!renumbered) {
@@ -121,8 +163,9 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
             out[written++] = unsigned(c);
         }
         indexes.resize(written);
+        std::vector<int>().swap(m_kept);
     }
-    return !indexes.isEmpty();
+    return true;
 }
 
 namespace {

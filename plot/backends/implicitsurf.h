@@ -32,12 +32,16 @@ public:
     bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1) override;
 
 private:
+    bool copyMesh();
+
     // The value objects of x, y and z (null for a name the formula does not bind), looked up
     // once instead of per sample.
     Zorvan::Cn* m_arguments[3];
     std::vector<double> m_scratch;
     // The new index of each vertex of the extraction (-1 for one left out), when some are.
     std::vector<int> m_kept;
+    // The message of the last update when it ran out of memory, else empty.
+    QString m_memoryError;
 };
 
 #endif

@@ -2,10 +2,10 @@
 #include "marchingcubestables.h"
 
 #include <QMutex>
-#include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,7 @@
 #endif
 #include <atomic>
 #include <functional>
+#include <new>
 #include <unordered_map>
 
 using namespace McTables;
@@ -308,70 +309,140 @@ void normalise(double n[3])
 }
 
 
-// A growable array that keeps its memory across updates; growth is geometric.
+// The allocations left before the test hook makes them fail; negative: no limit.
+std::atomic<int> allocationsLeft { -1 };
+
+bool allocationAllowed()
+{
+    return MarchingCubes::allocationAllowed();
+}
+
+// Resizes `v` to `size` elements; false, with `v` released, when memory runs out.
+template<typename T>
+bool resized(std::vector<T>& v, size_t size)
+{
+    if (size <= v.size())
+        return true;
+    try {
+        if (!allocationAllowed())
+            throw std::bad_alloc();
+        v.resize(size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::vector<T>().swap(v);
+        return false;
+    }
+}
+
+// A growable array that keeps its memory across updates; growth is geometric. `data` points
+// at the first element and stays valid until the next growth.
 template<typename T>
 struct Buffer
 {
+    std::vector<T> items;
     T* data = nullptr;
-    size_t capacity = 0;
 
-    ~Buffer() { std::free(data); }
     bool reserve(size_t needed)
     {
-        if (needed <= capacity)
+        if (needed <= items.size())
             return true;
-        size_t grown = qMax(capacity * 2, size_t(InitialCapacity));
+        size_t grown = qMax(items.size() * 2, size_t(InitialCapacity));
         while (grown < needed)
             grown *= 2;
-        T* memory = static_cast<T*>(std::realloc(data, grown * sizeof(T)));
-        if (!memory)
+        try {
+            if (!allocationAllowed())
+                throw std::bad_alloc();
+            items.resize(grown);
+        } catch (const std::bad_alloc&) {
+            // The elements written so far stay where they were.
             return false;
-        data = memory;
-        capacity = grown;
+        }
+        data = items.data();
         return true;
     }
+    size_t bytes() const { return items.capacity() * sizeof(T); }
 };
 
-// Runs work(0) .. work(count - 1) on the global thread pool and the calling thread, and
-// returns when all have run. The calling thread takes part, so the work gets done even when
-// the pool is busy; tasks that start after everything is taken touch nothing but the counter.
-void runParallel(int count, const std::function<void(int)>& work)
+// A thread that starts needs memory for its stack and for the bookkeeping of the thread
+// library and Qt, some of which ends the process when it finds none. Workers are started only
+// while this much address space per worker can be had at once.
+const size_t WorkerRoom = size_t(64) << 20;
+
+bool hasRoomForWorkers(int workers)
 {
-    if (count <= 1) {
-        if (count == 1)
-            work(0);
-        return;
-    }
+    if (!allocationAllowed())
+        return false;
+    void* probe = std::malloc(WorkerRoom * size_t(workers));
+    std::free(probe);
+    return probe != nullptr;
+}
+
+// The workers' own pool. It is never destroyed: a pool counts a worker whose thread could not
+// be created as running for ever, and the end of the process must not wait for it.
+QThreadPool* defaultPool()
+{
+    static QThreadPool* const pool = new QThreadPool;
+    return pool;
+}
+
+// Runs work(0) .. work(count - 1) on the pool and the calling thread, and returns when all have
+// run; false when one of them ran out of memory (the others still run). The calling thread
+// takes part and takes whatever no worker has taken, so the work gets done when the pool is
+// busy or a worker's thread cannot be started; it waits only for the workers that did start,
+// and one that starts after everything is taken returns at once.
+bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& work)
+{
     struct Shared
     {
         std::atomic<int> next { 0 };
         int count = 0;
-        int done = 0;
+        std::atomic<bool> outOfMemory { false };
         QMutex mutex;
-        QWaitCondition finished;
+        QWaitCondition idle;
+        int running = 0;
+        bool closed = false;
     };
-    const auto shared = std::make_shared<Shared>();
+    std::shared_ptr<Shared> shared;
+    try {
+        shared = std::make_shared<Shared>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     shared->count = count;
     const std::function<void(int)>* job = &work;
     const auto loop = [shared, job] {
-        int done = 0;
         for (int n = shared->next++; n < shared->count; n = shared->next++) {
-            (*job)(n);
-            ++done;
-        }
-        if (done) {
-            QMutexLocker lock(&shared->mutex);
-            shared->done += done;
-            if (shared->done == shared->count)
-                shared->finished.wakeAll();
+            try {
+                (*job)(n);
+            } catch (const std::bad_alloc&) {
+                shared->outOfMemory = true;
+            }
         }
     };
-    for (int n = 1; n < count; ++n)
-        QThreadPool::globalInstance()->start(QRunnable::create(loop));
+    const auto worker = [shared, loop] {
+        {
+            QMutexLocker lock(&shared->mutex);
+            if (shared->closed)
+                return;
+            ++shared->running;
+        }
+        loop();
+        QMutexLocker lock(&shared->mutex);
+        if (--shared->running == 0)
+            shared->idle.wakeAll();
+    };
+    try {
+        for (int n = 1; n < count && hasRoomForWorkers(n); ++n)
+            QtConcurrent::run(pool, worker);
+    } catch (const std::bad_alloc&) {
+        // Fewer workers: the calling thread does the rest.
+    }
     loop();
     QMutexLocker lock(&shared->mutex);
-    while (shared->done < shared->count)
-        shared->finished.wait(&shared->mutex);
+    shared->closed = true;
+    while (shared->running > 0)
+        shared->idle.wait(&shared->mutex);
+    return !shared->outOfMemory;
 }
 
 // normalise() for the normals of count vertices, two at a time where SSE2 is at hand. A length
@@ -420,11 +491,6 @@ class MarchingCubes::Slab
 {
 public:
     explicit Slab(const MarchingCubes* owner) : mc(owner) {}
-    ~Slab()
-    {
-        std::free(m_edgeIndexes);
-        std::free(m_rowBits);
-    }
 
     void extract(int k0, int k1, bool last);
 
@@ -435,7 +501,7 @@ public:
     int firstLayer = 0;
     int cancelled = 0;
     bool complete = true;
-    size_t edgeBytes() const { return m_edgeCapacity * sizeof(int); }
+    size_t edgeBytes() const { return m_edgeIndexes.capacity() * sizeof(int); }
     int subCaseCounts[SubCaseCount][12];
     // Triangles laid flat in a cube face: those of the current cube, and those of earlier cubes
     // by face, waiting for the cube on the other side (after the slab, those waiting for a cube
@@ -475,12 +541,11 @@ private:
     void matchFaceTriangles();
 
     // Edge indexes of two layers, each three planes (x, y and z edges) of sizeX × sizeY.
-    int* m_edgeIndexes = nullptr;
-    size_t m_edgeCapacity = 0;
+    std::vector<int> m_edgeIndexes;
     // The edge index planes of the current row, by edge code.
     const int* m_rowEdges[12];
     // Scratch for one grid row; the edges of the current cube that have a vertex, by code.
-    quint8* m_rowBits = nullptr;
+    std::vector<quint8> m_rowBits;
     int m_edgeMask = 0;
     int m_i = 0, m_j = 0, m_k = 0;
     // The cube's corner values after the near-zero rule, read from its first sample when a
@@ -499,21 +564,30 @@ MarchingCubes::Sampler::~Sampler() = default;
 MarchingCubes::MarchingCubes()
     : m_sizeX(0), m_sizeY(0), m_sizeZ(0)
     , m_xmin(0), m_xmax(0), m_ymin(0), m_ymax(0), m_zmin(0), m_zmax(0), m_dx(0), m_dy(0), m_dz(0)
-    , m_grid(nullptr), m_signs(nullptr), m_rowSigns(nullptr), m_pointCapacity(0)
-    , m_maximumThreads(0), m_mergedVertices(nullptr), m_mergedTriangles(nullptr)
-    , m_mergedVertexCapacity(0), m_mergedTriangleCapacity(0), m_vertexCount(0), m_triangleCount(0)
+    , m_maximumThreads(0), m_pool(nullptr), m_gridWhole(true), m_sampled(true), m_extracted(true)
+    , m_vertexCount(0), m_triangleCount(0)
     , m_vertices(nullptr), m_triangles(nullptr)
 {
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
 }
 
-MarchingCubes::~MarchingCubes()
+MarchingCubes::~MarchingCubes() = default;
+
+// Test hook: the allocation `count` from now and every later one fail, as when memory has run
+// out; a negative count lifts the limit.
+void MarchingCubes::failAllocationsAfter(int count)
 {
-    std::free(m_grid);
-    std::free(m_signs);
-    std::free(m_rowSigns);
-    std::free(m_mergedVertices);
-    std::free(m_mergedTriangles);
+    allocationsLeft = count;
+}
+
+// False when the test hook makes this allocation fail; every allocation of the extractor and
+// of the mesh its owner copies asks first.
+bool MarchingCubes::allocationAllowed()
+{
+    int left = allocationsLeft.load();
+    while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    return left != 0;
 }
 
 std::unique_ptr<MarchingCubes::Sampler> MarchingCubes::newSampler()
@@ -540,32 +614,38 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
     m_dy = (ymax - ymin) / samples;
     m_dz = (zmax - zmin) / samples;
 
+    m_gridWhole = true;
     while (m_sizeX >= 2) {
         const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
-        if (points <= m_pointCapacity)
+        if (resized(m_grid, points) && resized(m_signs, points)
+            && resized(m_rowSigns, size_t(m_sizeY) * m_sizeZ))
             break;
-        std::free(m_grid);
-        std::free(m_signs);
-        std::free(m_rowSigns);
-        m_grid = static_cast<double*>(std::malloc(points * sizeof(double)));
-        m_signs = static_cast<quint8*>(std::malloc(points));
-        m_rowSigns = static_cast<quint8*>(std::malloc(size_t(m_sizeY) * m_sizeZ));
-        if (m_grid && m_signs && m_rowSigns) {
-            m_pointCapacity = points;
-            break;
-        }
-        std::free(m_grid);
-        std::free(m_signs);
-        std::free(m_rowSigns);
-        m_grid = nullptr;
-        m_signs = m_rowSigns = nullptr;
-        m_pointCapacity = 0;
+        std::vector<double>().swap(m_grid);
+        std::vector<quint8>().swap(m_signs);
+        std::vector<quint8>().swap(m_rowSigns);
+        m_gridWhole = false;
         m_sizeX /= 2;
         m_sizeY /= 2;
         m_sizeZ /= 2;
     }
     if (m_sizeX < 2)
         m_sizeX = m_sizeY = m_sizeZ = 0;
+}
+
+// Lets go of the samples and the mesh, for an owner that has copied the mesh. The next
+// setRegion() allocates them again.
+void MarchingCubes::releaseBuffers()
+{
+    std::vector<double>().swap(m_grid);
+    std::vector<quint8>().swap(m_signs);
+    std::vector<quint8>().swap(m_rowSigns);
+    std::vector<MeshVertex>().swap(m_mergedVertices);
+    std::vector<MeshTriangle>().swap(m_mergedTriangles);
+    m_slabs.clear();
+    m_sizeX = m_sizeY = m_sizeZ = 0;
+    m_vertexCount = m_triangleCount = 0;
+    m_vertices = nullptr;
+    m_triangles = nullptr;
 }
 
 void MarchingCubes::buildTriangles()
@@ -627,21 +707,31 @@ int MarchingCubes::threadsFor(int layers) const
     return qBound(1, qMin(threads, layers / SlabLayers), 256);
 }
 
+// Samples the grid, in parallel slabs above 64 points per axis. A slab that runs out of memory
+// leaves the samples incomplete (isComplete() says so).
 void MarchingCubes::sampleGrid()
 {
+    m_sampled = true;
     if (m_sizeX < 2)
         return;
     int slabs = threadsFor(m_sizeZ);
     std::vector<std::unique_ptr<Sampler>> samplers;
-    for (int n = 1; n < slabs; ++n) {
-        samplers.push_back(newSampler());
-        if (!samplers.back()) {
-            slabs = 1;
-            break;
+    try {
+        for (int n = 1; n < slabs; ++n) {
+            samplers.push_back(newSampler());
+            if (!samplers.back()) {
+                slabs = 1;
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        // No memory for more evaluators: the calling thread's own samples the whole grid.
+        slabs = 1;
     }
-    runParallel(slabs, [&](int slab) {
-        std::vector<double> x(static_cast<size_t>(m_sizeX));
+    m_sampled = runParallel(pool(), slabs, [&](int slab) {
+        std::vector<double> x;
+        if (!resized(x, size_t(m_sizeX)))
+            throw std::bad_alloc();
         for (int i = 0; i < m_sizeX; ++i)
             x[size_t(i)] = m_xmin + i * m_dx;
         const int k0 = int(qint64(m_sizeZ) * slab / slabs);
@@ -649,7 +739,7 @@ void MarchingCubes::sampleGrid()
         for (int k = k0; k < k1; ++k) {
             const double z = m_zmin + k * m_dz;
             for (int j = 0; j < m_sizeY; ++j) {
-                double* out = m_grid + (size_t(k) * m_sizeY + j) * m_sizeX;
+                double* out = m_grid.data() + (size_t(k) * m_sizeY + j) * m_sizeX;
                 const double y = m_ymin + j * m_dy;
                 if (slab == 0) {
                     sampleRow(x.data(), m_sizeX, y, z, out);
@@ -665,8 +755,8 @@ void MarchingCubes::sampleGrid()
 void MarchingCubes::classifyRows(int k0, int k1)
 {
     for (int row = k0 * m_sizeY; row < k1 * m_sizeY; ++row) {
-        const double* values = m_grid + size_t(row) * m_sizeX;
-        quint8* signs = m_signs + size_t(row) * m_sizeX;
+        const double* values = m_grid.data() + size_t(row) * m_sizeX;
+        quint8* signs = m_signs.data() + size_t(row) * m_sizeX;
         quint8 all;
         const quint8 any = rowSigns(values, m_sizeX, signs, &all);
         // A row of NaN samples is never skipped: they make vertices towards negative ones.
@@ -687,29 +777,51 @@ bool MarchingCubes::rowsAlike(int j, int k, int dj, int dk) const
 }
 
 // Places the edge vertices and tiles every cube of the sampled grid. Can be run again on the
-// same samples: it starts from an empty mesh.
+// same samples: it starts from an empty mesh. When memory runs out the mesh stays empty and
+// isComplete() is false.
 void MarchingCubes::extractSurface()
 {
     m_vertexCount = m_triangleCount = 0;
+    m_extracted = true;
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
     if (m_sizeX < 2)
         return;
     const int layers = m_sizeZ - 1;
     const int slabs = threadsFor(layers);
-    while (int(m_slabs.size()) < slabs)
-        m_slabs.emplace_back(new Slab(this));
+    try {
+        while (int(m_slabs.size()) < slabs) {
+            if (!allocationAllowed())
+                throw std::bad_alloc();
+            m_slabs.emplace_back(new Slab(this));
+        }
+        m_extracted = runParallel(pool(), slabs, [&](int slab) {
+                const int k0 = int(qint64(m_sizeZ) * slab / slabs);
+                const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
+                classifyRows(k0, k1);
+            })
+            && runParallel(pool(), slabs, [&](int slab) {
+                const int k0 = layers * slab / slabs;
+                const int k1 = layers * (slab + 1) / slabs;
+                m_slabs[size_t(slab)]->extract(k0, k1, slab + 1 == slabs);
+            })
+            && mergeSlabs(slabs);
+    } catch (const std::bad_alloc&) {
+        m_extracted = false;
+    }
+    if (!m_extracted)
+        m_vertexCount = m_triangleCount = 0;
+}
 
-    runParallel(slabs, [&](int slab) {
-        const int k0 = int(qint64(m_sizeZ) * slab / slabs);
-        const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
-        classifyRows(k0, k1);
-    });
-    runParallel(slabs, [&](int slab) {
-        const int k0 = layers * slab / slabs;
-        const int k1 = layers * (slab + 1) / slabs;
-        m_slabs[size_t(slab)]->extract(k0, k1, slab + 1 == slabs);
-    });
-    mergeSlabs(slabs);
+// Whether the last update's mesh is the whole surface over the whole box: false when memory
+// ran short, so that the grid was made smaller or the mesh is missing.
+bool MarchingCubes::isComplete() const
+{
+    return m_gridWhole && m_sampled && m_extracted;
+}
+
+QThreadPool* MarchingCubes::pool() const
+{
+    return m_pool ? m_pool : defaultPool();
 }
 
 namespace {
@@ -745,11 +857,11 @@ bool sameCover(const MeshTriangle* theirTriangles, const int* theirs,
 // The mesh of all slabs: the edge vertices of every slab in grid order, then the vertices
 // inside cubes in cube order, and the triangles in cube order with their final indexes. Flat
 // covers on the faces between two slabs are settled here, and cancelled triangles dropped.
-void MarchingCubes::mergeSlabs(int count)
+bool MarchingCubes::mergeSlabs(int count)
 {
     for (int n = 0; n < count; ++n)
         if (!m_slabs[size_t(n)]->complete)
-            return;
+            return false;
     for (int n = 0; n < count; ++n) {
         const Slab& slab = *m_slabs[size_t(n)];
         for (int s = 0; s < SubCaseCount; ++s)
@@ -762,7 +874,7 @@ void MarchingCubes::mergeSlabs(int count)
         Slab& slab = *m_slabs[0];
         const int edges = slab.vertexCount;
         if (!slab.vertices.reserve(size_t(edges) + size_t(slab.centreCount)))
-            return;
+            return false;
         if (slab.centreCount)
             std::memcpy(slab.vertices.data + edges, slab.centres.data,
                         size_t(slab.centreCount) * sizeof(MeshVertex));
@@ -781,7 +893,7 @@ void MarchingCubes::mergeSlabs(int count)
         m_triangleCount = kept;
         m_vertices = slab.vertices.data;
         m_triangles = slab.triangles.data;
-        return;
+        return true;
     }
 
     std::vector<int> edgeStart(size_t(count) + 1), centreStart(size_t(count) + 1),
@@ -795,33 +907,24 @@ void MarchingCubes::mergeSlabs(int count)
     const size_t vertices = size_t(edgeStart[size_t(count)]) + size_t(centreStart[size_t(count)]);
     const size_t triangles = size_t(triangleStart[size_t(count)]);
     if (vertices > size_t(IndexMask))
-        return;
-    const auto grow = [](auto*& buffer, size_t& capacity, size_t needed) {
-        if (needed <= capacity)
-            return true;
-        auto* memory = static_cast<std::remove_reference_t<decltype(buffer)>>(
-            std::realloc(buffer, needed * sizeof(*buffer)));
-        if (!memory)
-            return false;
-        buffer = memory;
-        capacity = needed;
-        return true;
-    };
-    if (!grow(m_mergedVertices, m_mergedVertexCapacity, qMax(vertices, size_t(1)))
-        || !grow(m_mergedTriangles, m_mergedTriangleCapacity, qMax(triangles, size_t(1))))
-        return;
+        return false;
+    if (!resized(m_mergedVertices, qMax(vertices, size_t(1)))
+        || !resized(m_mergedTriangles, qMax(triangles, size_t(1))))
+        return false;
+    MeshVertex* const mergedVertices = m_mergedVertices.data();
+    MeshTriangle* const mergedTriangles = m_mergedTriangles.data();
 
     const int centreBase = edgeStart[size_t(count)];
-    runParallel(count, [&](int n) {
+    const bool copied = runParallel(pool(), count, [&](int n) {
         const Slab& slab = *m_slabs[size_t(n)];
-        std::memcpy(m_mergedVertices + edgeStart[size_t(n)], slab.vertices.data,
+        std::memcpy(mergedVertices + edgeStart[size_t(n)], slab.vertices.data,
                     size_t(slab.vertexCount) * sizeof(MeshVertex));
-        std::memcpy(m_mergedVertices + centreBase + centreStart[size_t(n)], slab.centres.data,
+        std::memcpy(mergedVertices + centreBase + centreStart[size_t(n)], slab.centres.data,
                     size_t(slab.centreCount) * sizeof(MeshVertex));
         const int own = edgeStart[size_t(n)];
         const int above = edgeStart[size_t(n) + 1];
         const int centres = centreBase + centreStart[size_t(n)];
-        MeshTriangle* out = m_mergedTriangles + triangleStart[size_t(n)];
+        MeshTriangle* out = mergedTriangles + triangleStart[size_t(n)];
         for (int t = 0; t < slab.triangleCount; ++t) {
             MeshTriangle triangle = slab.triangles.data[t];
             if (triangle.v1 >= 0)
@@ -831,6 +934,8 @@ void MarchingCubes::mergeSlabs(int count)
             out[t] = triangle;
         }
     });
+    if (!copied)
+        return false;
 
     // A face between two slabs: the earlier slab's cube noted its cover first.
     for (int n = 1; n < count; ++n) {
@@ -845,27 +950,28 @@ void MarchingCubes::mergeSlabs(int count)
                 theirs[t] = triangleStart[size_t(n) - 1] + it->second.triangles[t];
                 mine[t] = triangleStart[size_t(n)] + entry.second.triangles[t];
             }
-            if (!sameCover(m_mergedTriangles, theirs, m_mergedTriangles, mine, entry.second.count))
+            if (!sameCover(mergedTriangles, theirs, mergedTriangles, mine, entry.second.count))
                 continue;
             for (int t = 0; t < entry.second.count; ++t) {
-                m_mergedTriangles[mine[t]].v1 = -1;
-                m_mergedTriangles[theirs[t]].v1 = -1;
+                mergedTriangles[mine[t]].v1 = -1;
+                mergedTriangles[theirs[t]].v1 = -1;
             }
         }
     }
     int kept = 0;
     for (size_t t = 0; t < triangles; ++t)
-        if (m_mergedTriangles[t].v1 >= 0)
-            m_mergedTriangles[kept++] = m_mergedTriangles[t];
+        if (mergedTriangles[t].v1 >= 0)
+            mergedTriangles[kept++] = mergedTriangles[t];
     m_vertexCount = int(vertices);
     m_triangleCount = kept;
-    m_vertices = m_mergedVertices;
-    m_triangles = m_mergedTriangles;
+    m_vertices = mergedVertices;
+    m_triangles = mergedTriangles;
+    return true;
 }
 
 size_t MarchingCubes::bytesHeld() const
 {
-    size_t bytes = m_pointCapacity * (sizeof(double) + 1) + size_t(m_sizeY) * m_sizeZ;
+    size_t bytes = m_grid.capacity() * sizeof(double) + m_signs.capacity() + m_rowSigns.capacity();
     for (const auto& slab : m_slabs)
         bytes += slab->edgeBytes();
     return bytes;
@@ -883,21 +989,14 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
     m_cubeFaceTriangleCount = 0;
 
     const size_t plane = size_t(mc->m_sizeX) * size_t(mc->m_sizeY);
-    if (m_edgeCapacity < 6 * plane) {
-        std::free(m_edgeIndexes);
-        std::free(m_rowBits);
-        m_edgeIndexes = static_cast<int*>(std::malloc(6 * plane * sizeof(int)));
-        m_rowBits = static_cast<quint8*>(std::malloc(2 * size_t(mc->m_sizeX)));
-        m_edgeCapacity = m_edgeIndexes && m_rowBits ? 6 * plane : 0;
-        if (!m_edgeCapacity)
-            return;
-    }
+    if (!resized(m_edgeIndexes, 6 * plane) || !resized(m_rowBits, 2 * size_t(mc->m_sizeX)))
+        return;
     if (!vertices.reserve(InitialCapacity) || !triangles.reserve(InitialCapacity)
         || !centres.reserve(1024) || !next.reserve(1024))
         return;
 
-    int* lower = m_edgeIndexes;
-    int* upper = m_edgeIndexes + 3 * plane;
+    int* lower = m_edgeIndexes.data();
+    int* upper = lower + 3 * plane;
     placeLayer(k0, lower, vertices, vertexCount, 0);
     for (int k = k0; k < k1; ++k) {
         if (k + 1 == k1 && !last)
@@ -944,7 +1043,7 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
         else
             g[2] = (p[layer] - p[-layer]) / 2;
     };
-    quint8* bits = m_rowBits;
+    quint8* bits = m_rowBits.data();
     const int first = count;
     for (int j = 0; j < sy; ++j) {
         int* xEdges = edges + size_t(j) * sx;
@@ -953,8 +1052,8 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
         if (mc->rowsAlike(j, k, 0, 0) && mc->rowsAlike(j, k, 1, 0) && mc->rowsAlike(j, k, 0, 1))
             continue;
         const size_t row = size_t(mc->index(0, j, k));
-        const quint8* s = mc->m_signs + row;
-        const double* g = mc->m_grid + row;
+        const quint8* s = mc->m_signs.data() + row;
+        const double* g = mc->m_grid.data() + row;
         const bool up = j + 1 < sy;
         const double y = j * dy + ymin, z = k * dz + zmin;
         // Which edges from each point are crossed: bit 0 along x, 1 along y, 2 along z.
@@ -1030,15 +1129,15 @@ void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper
                 + size_t(j + cell[1]) * sx + cell[0];
         }
         const size_t row = size_t(mc->index(0, j, k));
-        const quint8* s0 = mc->m_signs + row;
+        const quint8* s0 = mc->m_signs.data() + row;
         const quint8* s3 = s0 + sx;
         const quint8* s4 = s0 + layer;
         const quint8* s7 = s4 + sx;
-        const double* g = mc->m_grid + row;
+        const double* g = mc->m_grid.data() + row;
         m_j = j;
         m_k = k;
-        quint8* entries = m_rowBits;
-        quint8* signless = m_rowBits + sx;
+        quint8* entries = m_rowBits.data();
+        quint8* signless = entries + sx;
         cubeEntries(s0, s3, s4, s7, sx - 1, entries, signless);
         for (int i = 0; i + 1 < sx; ++i) {
             const int entry = entries[i];

@@ -1,10 +1,14 @@
 #ifndef ZORVAN_MARCHINGCUBES_H
 #define ZORVAN_MARCHINGCUBES_H
 
+#include "zorvanplotinternal.h"
+
 #include <QtGlobal>
 
 #include <memory>
 #include <vector>
+
+class QThreadPool;
 
 struct MeshVertex
 {
@@ -71,6 +75,13 @@ public:
     // The most threads that sampling and extraction use on grids above 64³; 0 (the default)
     // takes the processor count. The result does not depend on it.
     void setMaximumThreads(int threads) { m_maximumThreads = threads; }
+    // The pool whose threads help the calling one; null (the default) takes the extractor's own.
+    void setThreadPool(QThreadPool* pool) { m_pool = pool; }
+
+    bool isComplete() const;
+    void releaseBuffers();
+    static ZORVANPLOT_INTERNAL_EXPORT void failAllocationsAfter(int count);
+    static bool allocationAllowed();
 
     int vertexCount() const { return m_vertexCount; }
     int triangleCount() const { return m_triangleCount; }
@@ -101,24 +112,27 @@ private:
     {
         return !m_poles.empty() && (m_poles[size_t(index(i, j, k))] >> axis & 1);
     }
-    void mergeSlabs(int count);
+    bool mergeSlabs(int count);
+    QThreadPool* pool() const;
 
     int m_sizeX, m_sizeY, m_sizeZ;
     double m_xmin, m_xmax, m_ymin, m_ymax, m_zmin, m_zmax;
     double m_dx, m_dy, m_dz;
     // The samples in grid order; the sign of every sample after the near-zero rule; the common
     // sign of each grid row (0xff when its signs differ), to skip rows that no surface crosses.
-    double* m_grid;
-    quint8* m_signs;
-    quint8* m_rowSigns;
-    size_t m_pointCapacity;
+    std::vector<double> m_grid;
+    std::vector<quint8> m_signs;
+    std::vector<quint8> m_rowSigns;
     int m_maximumThreads;
+    QThreadPool* m_pool;
+    // Whether the grid has the size asked for, and the last sampling and extraction had the
+    // memory they needed.
+    bool m_gridWhole, m_sampled, m_extracted;
     // One slab of cube layers per worker; the mesh of the first when it is the only one, else
     // the merged mesh of all.
     std::vector<std::unique_ptr<Slab>> m_slabs;
-    MeshVertex* m_mergedVertices;
-    MeshTriangle* m_mergedTriangles;
-    size_t m_mergedVertexCapacity, m_mergedTriangleCapacity;
+    std::vector<MeshVertex> m_mergedVertices;
+    std::vector<MeshTriangle> m_mergedTriangles;
     int m_vertexCount, m_triangleCount;
     const MeshVertex* m_vertices;
     const MeshTriangle* m_triangles;

@@ -104,6 +104,14 @@ QStringList AbstractFunctionGraph::errors() const
     return all;
 }
 
+void AbstractFunctionGraph::setOutOfMemory(bool outOfMemory)
+{
+    const QString message = QCoreApplication::translate("QCoreApplication", "Not enough memory for the plot");
+    errorList.removeAll(message);
+    if (outOfMemory)
+        errorList.append(message);
+}
+
 // A formula that was never correct keeps its messages and fails every sample.
 const Expression& AbstractFunctionGraph::calculateSample(bool* failed)
 {

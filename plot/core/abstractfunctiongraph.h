@@ -43,6 +43,8 @@ public:
 
     QStringList errors() const;
     bool isCorrect() const;
+    // Adds the message that the last update ran out of memory, or takes it away.
+    void setOutOfMemory(bool outOfMemory);
 
     // The work one update may take, in the engine's evaluation steps (each evaluation counts
     // one step more): far more than any ordinary plot needs, and a few seconds at most.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Zorvan {
 
@@ -41,7 +42,15 @@ void PlaneCurve::update(const QRectF& viewport)
     AbstractPlaneCurve* curve = planeBackend(backend());
     if (!curve || (curve->hasIntervals() && !curve->points.isEmpty()))
         return;
-    curve->update(viewport);
+    // Out of memory, the curve is dropped and its errors say why.
+    try {
+        curve->update(viewport);
+        curve->setOutOfMemory(false);
+    } catch (const std::bad_alloc&) {
+        curve->points = QVector<QPointF>();
+        curve->jumps = QVector<int>();
+        curve->setOutOfMemory(true);
+    }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "abstractspacecurve.h"
 
+#include <new>
+
 namespace Zorvan {
 
 namespace {
@@ -34,8 +36,18 @@ QVector<int> SpaceCurve::jumps() const
 
 void SpaceCurve::update(const QVector3D& corner1, const QVector3D& corner2)
 {
-    if (backend())
-        spaceBackend(backend())->update(corner1, corner2);
+    AbstractSpaceCurve* curve = backend() ? spaceBackend(backend()) : nullptr;
+    if (!curve)
+        return;
+    // Out of memory, the curve is dropped and its errors say why.
+    try {
+        curve->update(corner1, corner2);
+        curve->setOutOfMemory(false);
+    } catch (const std::bad_alloc&) {
+        curve->points = QVector<QVector3D>();
+        curve->jumps = QVector<int>();
+        curve->setOutOfMemory(true);
+    }
 }
 
 } // namespace Zorvan

@@ -2,6 +2,8 @@
 
 #include "abstractsurface.h"
 
+#include <new>
+
 namespace Zorvan {
 
 namespace {
@@ -62,8 +64,19 @@ QVector3D Surface::upwards() const
 
 void Surface::update(const QVector3D& corner1, const QVector3D& corner2)
 {
-    if (backend())
-        surfaceBackend(backend())->update(corner1, corner2);
+    AbstractSurface* surface = backend() ? surfaceBackend(backend()) : nullptr;
+    if (!surface)
+        return;
+    // Out of memory, the mesh is dropped and its errors say why.
+    try {
+        surface->update(corner1, corner2);
+        surface->setOutOfMemory(false);
+    } catch (const std::bad_alloc&) {
+        surface->vertices = QVector<QVector3D>();
+        surface->normals = QVector<QVector3D>();
+        surface->indexes = QVector<unsigned int>();
+        surface->setOutOfMemory(true);
+    }
 }
 
 } // namespace Zorvan

@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <QtDebug>
 
+#include <memory>
+
 namespace Zorvan {
 
 namespace {
@@ -66,34 +68,8 @@ int formulaStart(const QString& text, int from, int to)
     return qMin(i, to);
 }
 
-// The opening mark of a comment that is never closed, or -1.
-int unclosedComment(const QString& text)
-{
-    for (int open = text.indexOf(CommentMark); open >= 0;) {
-        const int close = text.indexOf(CommentMark, open + 2);
-        if (close < 0)
-            return open;
-        open = text.indexOf(CommentMark, close + 2);
-    }
-    return -1;
-}
-
-// A statement with the comments before it runs over at most this many lines; a longer one is
-// cut there, and so reported as faulty.
-const int MaxStatementLines = 50;
-
-// The end of the window of MaxStatementLines lines that starts at `from`.
-int windowEnd(const QString& text, int from)
-{
-    int position = from;
-    for (int n = 0; n < MaxStatementLines && position < text.size(); ++n) {
-        const int end = text.indexOf(QLatin1Char('\n'), position);
-        if (end < 0)
-            return text.size();
-        position = end + 1;
-    }
-    return position;
-}
+// A dictionary holds at most this much; a larger file is not read (sessions have a cap too).
+const qint64 MaxDictionaryBytes = 16 * 1024 * 1024;
 
 // Where reading starts again after a faulty statement at `position`: the next line.
 int nextLine(const QString& text, int position)
@@ -193,44 +169,51 @@ void PlotsDictionaryModel::createDictionary(const QString& path)
         qWarning() << "couldn't open" << path;
         return;
     }
-    QTextStream in(&file);
+    // Read as far as the cap and one byte beyond, which tells a file above it (or a device
+    // without end) without reading it whole.
+    const QByteArray bytes = file.read(MaxDictionaryBytes + 1);
+    if (bytes.size() > MaxDictionaryBytes) {
+        qWarning().noquote() << QStringLiteral("couldn't read %1: larger than the %2 MB a dictionary may hold")
+                                    .arg(path).arg(MaxDictionaryBytes >> 20);
+        return;
+    }
+    if (file.error() != QFile::NoError)
+        qWarning() << "couldn't read all of" << path << file.errorString();
+    QTextStream in(bytes);
     in.setCodec("UTF-8");
     QString text = in.readAll();
-    if (in.status() != QTextStream::Ok || file.error() != QFile::NoError)
-        qWarning() << "couldn't read all of" << path << file.errorString();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     appendFormulas(path, text);
 }
 
-// Reads the statements of `text` one by one with the engine's stream, each from a window of at
-// most MaxStatementLines lines, so that a faulty statement costs a bounded amount of work. A
-// statement that does not parse and runs over several lines (an open bracket, a trailing
-// operator) would take the formulas after it along, so reading starts again on the line after
-// the one where it begins; the same holds for a comment that is never closed.
+// Reads the statements of `text` one by one with the engine's stream, each whole, however many
+// lines it takes. A statement that does not parse and runs over several lines (an open bracket,
+// a trailing operator) would take the formulas after it along, so reading starts again on the
+// line after the one where it begins; the same holds for a comment that is never closed. Text
+// read again that way is bounded by a few times the file's length: past that the rest of the
+// file is skipped with a warning, so that a file of brackets that never close costs no more
+// than a few readings.
 void PlotsDictionaryModel::appendFormulas(const QString& path, const QString& text)
 {
     LineCounter lines(text);
+    QString source = text;
+    std::unique_ptr<QTextStream> in;
+    std::unique_ptr<ExpressionStream> stream;
+    const qint64 rereadLimit = 4 * qint64(text.size()) + (1 << 20);
+    qint64 reread = 0;
     int cursor = 0;
     while (cursor < text.size()) {
-        QString window = text.mid(cursor, windowEnd(text, cursor) - cursor);
-        QTextStream in(&window, QIODevice::ReadOnly);
-        ExpressionStream stream(&in);
-        if (stream.atEnd()) {
-            // Nothing but white space, separators and comments up to the window's end.
-            const int open = unclosedComment(window);
-            if (open < 0) {
-                cursor += window.size();
-                continue;
-            }
-            warnBadFormula(path, lines.lineAt(cursor + open),
-                           {QCoreApplication::translate("QCoreApplication", "comment not closed")});
-            cursor = nextLine(text, cursor + open);
-            continue;
+        if (!stream) {
+            in.reset(new QTextStream(&source, QIODevice::ReadOnly));
+            in->seek(cursor);
+            stream.reset(new ExpressionStream(in.get()));
         }
-        const Expression formula = stream.next();
-        const QString statement = stream.lastLine();
-        const int start = cursor + qMax(0, int(window.indexOf(statement)));
+        if (stream->atEnd())
+            break;
+        const Expression formula = stream->next();
+        const QString statement = stream->lastLine();
+        const int start = qMax(cursor, int(text.indexOf(statement, cursor)));
         const int stop = qMin(int(text.size()), start + int(statement.size()));
         if (formula.isCorrect()) {
             appendRow(itemFor(formula, path));
@@ -239,7 +222,18 @@ void PlotsDictionaryModel::appendFormulas(const QString& path, const QString& te
         }
         const int begin = formulaStart(text, start, stop);
         warnBadFormula(path, lines.lineAt(begin), formula.error());
-        cursor = qMin(nextLine(text, begin), stop);
+        const int next = qMin(nextLine(text, begin), stop);
+        if (next < stop) {
+            // The stream has read past the line: start again there.
+            stream.reset();
+            reread += stop - next;
+            if (reread > rereadLimit) {
+                qWarning().noquote() << QStringLiteral("%1:%2: the rest of the file is skipped: too many statements are left open")
+                                            .arg(path).arg(lines.lineAt(next));
+                return;
+            }
+        }
+        cursor = next;
     }
 }
 

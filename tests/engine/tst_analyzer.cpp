@@ -183,6 +183,8 @@ void TestAnalyzer::evaluationErrors_data()
     QTest::newRow("vector plus number") << "vector{1,2}+1" << "Cannot add";
     QTest::newRow("two vectors times") << "vector{1,2}*vector{1,2}" << "Cannot multiply two vectors";
     QTest::newRow("sum too long") << "sum(k : k=1..1e12)" << "Too many terms";
+    QTest::newRow("sum to nan") << "sum(k : k=1..nan)" << "undefined (nan)";
+    QTest::newRow("product from nan") << "product(k : k=0/0..3)" << "undefined (nan)";
     QTest::newRow("function in arithmetic") << "f:=x->x; f+1" << "function";
 }
 

@@ -2,6 +2,10 @@
 #include <printer.h>
 #include <simplifier.h>
 
+#include <Zorvan/analyzer.h>
+#include <Zorvan/expression.h>
+#include <Zorvan/variables.h>
+
 #include <QtTest>
 
 using namespace Zorvan;
@@ -54,6 +58,8 @@ private slots:
     void rules();
     void numberFormats_data();
     void numberFormats();
+    void keepsDomain_data();
+    void keepsDomain();
     void lambdaKeepsParameters();
     void deepTrees();
     void nullTree();
@@ -155,6 +161,54 @@ void tst_Simplifier::numberFormats()
     QVERIFY(result);
     QCOMPARE(result->kind, Ast::Kind::Number);
     QCOMPARE(int(result->format), format);
+}
+
+// A rewrite that drops a sub-expression keeps the points where that sub-expression is
+// undefined: the simplified formula is NaN at the point exactly when `nan` says.
+void tst_Simplifier::keepsDomain_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("nan");
+
+    QTest::newRow("0*ln(x), outside") << "0*ln(x)" << -1. << true;
+    QTest::newRow("0*ln(x), inside") << "0*ln(x)" << 2. << false;
+    QTest::newRow("0*ln(x)+2 at -8") << "0*ln(x)+2" << -8. << true;
+    QTest::newRow("f/f outside") << "sqrt(x)/sqrt(x)" << -1. << true;
+    QTest::newRow("f/f inside") << "sqrt(x)/sqrt(x)" << 4. << false;
+    QTest::newRow("f/f beside another factor") << "sqrt(x)*3/sqrt(x)" << -1. << true;
+    QTest::newRow("defined nowhere") << "sqrt(-x^2-1)*0-1" << 0. << true;
+    QTest::newRow("f-f") << "ln(x)-ln(x)" << -2. << true;
+    QTest::newRow("f-f collected in a longer sum") << "2*asin(x)+1-asin(x)*2" << 3. << true;
+    QTest::newRow("f^0") << "ln(x)^0" << -1. << true;
+    QTest::newRow("f^0 inside") << "ln(x)^0" << 3. << false;
+    QTest::newRow("1^f") << "1^acos(x)" << 2. << true;
+    QTest::newRow("0/f") << "0/ln(x)" << -1. << true;
+    QTest::newRow("zero times a real power") << "x^0.5*0" << -4. << true;
+    QTest::newRow("zero times nan") << "0*nan" << 1. << true;
+    QTest::newRow("a term that comes back") << "0*ln(x)+ln(x)" << 5. << false;
+    // Where the dropped part is defined everywhere the rewrite applies as before.
+    QTest::newRow("0*sin(x)") << "0*sin(x)" << 1e300 << false;
+    QTest::newRow("0*2^x") << "0*2^x" << -3. << false;
+    QTest::newRow("x/x") << "x/x" << 0. << false;
+}
+
+void tst_Simplifier::keepsDomain()
+{
+    QFETCH(QString, input);
+    QFETCH(double, x);
+    QFETCH(bool, nan);
+    const QString simplified = print(simplify(parsed(input)).get());
+
+    auto variables = QSharedPointer<Variables>::create();
+    variables->modify(QStringLiteral("x"), x);
+    Analyzer analyzer(variables);
+    analyzer.setExpression(Expression(simplified));
+    QVERIFY2(analyzer.isCorrect(), qPrintable(simplified));
+    const double value = analyzer.calculate().toReal().value();
+    QVERIFY2(std::isnan(value) == nan, qPrintable(QStringLiteral("%1 gives %2").arg(simplified).arg(value)));
+    // A simplified formula is stable.
+    QCOMPARE(print(simplify(parsed(simplified)).get()), simplified);
 }
 
 void tst_Simplifier::lambdaKeepsParameters()

@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -185,6 +188,9 @@ private Q_SLOTS:
     void outputUnchanged_data();
     void outputUnchanged();
     void reusedExtractorGivesTheSameMesh();
+    void allocationFailure_data();
+    void allocationFailure();
+    void workersThatNeverStart();
 };
 
 // Our transcription against the copy of the published tables in scikit-image; the only
@@ -709,6 +715,64 @@ void TestMarchingCubes::reusedExtractorGivesTheSameMesh()
         const QByteArray fresh = digestOf(nullptr, step[0], step[1], 0);
         QCOMPARE(digestOf(&reused, step[0], step[1], 0), fresh);
     }
+}
+
+void TestMarchingCubes::allocationFailure_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("threads");
+
+    QTest::newRow("serial grid") << 64 << 1;
+    QTest::newRow("parallel slabs") << 100 << 4;
+}
+
+// Every allocation of an update fails in turn, as when memory runs out at that point: the
+// update says it is incomplete and leaves no mesh, or only that of a smaller grid, never a
+// crash; once every allocation succeeds the mesh is the one a fresh extractor gives.
+void TestMarchingCubes::allocationFailure()
+{
+    QFETCH(int, samples);
+    QFETCH(int, threads);
+    const QByteArray whole = digestOf(nullptr, 0, samples, 0);
+    Field field(sphere);
+    field.setMaximumThreads(threads);
+    int failures = 0;
+    for (int after = 0;; ++after) {
+        MarchingCubes::failAllocationsAfter(after);
+        field.setRegion(-6, 6, -6, 6, -6, 6, samples);
+        field.buildTriangles();
+        MarchingCubes::failAllocationsAfter(-1);
+        if (field.isComplete())
+            break;
+        ++failures;
+        QVERIFY(after < 1000);
+        // A smaller grid keeps its step: only the grid of the lower corner of the box is left.
+        for (int v = 0; v < field.vertexCount(); ++v)
+            QVERIFY(field.vertices()[v].x < 0 && field.vertices()[v].y < 0);
+    }
+    QVERIFY(failures >= 5);
+    QCOMPARE(meshDigest(field), whole);
+}
+
+// A pool whose only thread is taken: the workers handed to it never start, and the calling
+// thread does all the work without waiting for them, with the mesh of any other run.
+void TestMarchingCubes::workersThatNeverStart()
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore release;
+    pool.start(QRunnable::create([&release] { release.acquire(); }));
+
+    const QByteArray expected = digestOf(nullptr, 2, 130, 0);
+    Field field(DigestFields[2]);
+    field.setThreadPool(&pool);
+    field.setMaximumThreads(8);
+    field.setRegion(-6, 6, -6, 6, -6, 6, 130);
+    field.buildTriangles();
+    QVERIFY(field.isComplete());
+    QCOMPARE(meshDigest(field), expected);
+    release.release();
+    pool.waitForDone();
 }
 
 QTEST_GUILESS_MAIN(TestMarchingCubes)

@@ -92,6 +92,11 @@ private slots:
     void unreadableFileIsSkipped();
     void badFormulasAreSkipped_data();
     void badFormulasAreSkipped();
+    void longStatementsAreReadWhole_data();
+    void longStatementsAreReadWhole();
+    void filesAboveTheCapAreNotRead_data();
+    void filesAboveTheCapAreNotRead();
+    void statementsLeftOpenCostBoundedWork();
 
 private:
     QScopedPointer<QTemporaryDir> m_root;
@@ -373,6 +378,81 @@ void TestPlotsDictionaryModel::badFormulasAreSkipped()
     QCOMPARE(warnings.size(), badLines.size());
     for (int i = 0; i < badLines.size(); ++i)
         QVERIFY2(warnings[i].startsWith(QStringLiteral("%1:%2: ").arg(path).arg(badLines[i])), qPrintable(warnings[i]));
+}
+
+void TestPlotsDictionaryModel::longStatementsAreReadWhole_data()
+{
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("62 lines") << 62;
+    QTest::newRow("5000 lines") << 5000;
+}
+
+// A formula and a description comment of many lines are each one statement: the rows around
+// them stay as they are, the comment becomes the tool tip, and nothing is reported.
+void TestPlotsDictionaryModel::longStatementsAreReadWhole()
+{
+    QFETCH(int, lines);
+    QByteArray formula = "long := x->x";
+    QByteArray comment = "// line 1";
+    for (int line = 2; line <= lines; ++line) {
+        formula += " +\n  x";
+        comment += "\nline " + QByteArray::number(line);
+    }
+    const QString path = dir().filePath(QStringLiteral("long.plots"));
+    QVERIFY(writeFile(path, "first := x->1\n" + formula + "\n" + comment + " //\ndescribed := x->2\nlast := x->3\n"));
+
+    WarningLog log;
+    PlotsDictionaryModel model;
+    model.createDictionary(path);
+    QVERIFY2(log.warnings().isEmpty(), qPrintable(log.warnings().join(QLatin1Char('\n'))));
+    QCOMPARE(names(model), (QStringList{"first", "long", "described", "last"}));
+    QCOMPARE(model.item(1)->data(PlotsDictionaryModel::FormulaRole).toString().count(QLatin1Char('x')), lines + 1);
+    const QString tip = model.item(2)->toolTip();
+    QVERIFY(tip.startsWith(QLatin1String("line 1\n")));
+    QVERIFY(tip.endsWith(QStringLiteral("line %1").arg(lines)));
+}
+
+void TestPlotsDictionaryModel::filesAboveTheCapAreNotRead_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a device without end") << QStringLiteral("/dev/zero") << false;
+    QTest::newRow("a file a byte above the cap") << QStringLiteral("big.plots") << true;
+}
+
+// A file above 16 MB is not read: one warning names the cap, and no row is added.
+void TestPlotsDictionaryModel::filesAboveTheCapAreNotRead()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, written);
+    if (written) {
+        path = dir().filePath(path);
+        QByteArray content = "f := x->x\n";
+        content += QByteArray(16 * 1024 * 1024 + 1 - content.size(), ' ');
+        QVERIFY(writeFile(path, content));
+    }
+    WarningLog log;
+    PlotsDictionaryModel model;
+    model.createDictionary(path);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(log.warnings().size(), 1);
+    QVERIFY2(log.warnings().first().contains(QLatin1String("16 MB")), qPrintable(log.warnings().first()));
+}
+
+// Lines that each open a bracket never closed are each read again to the end of the file; past
+// a few readings of the file the rest is skipped with one warning, instead of a time that
+// grows with the square of the length.
+void TestPlotsDictionaryModel::statementsLeftOpenCostBoundedWork()
+{
+    const QString path = dir().filePath(QStringLiteral("open.plots"));
+    QVERIFY(writeFile(path, QByteArray("(\n").repeated(200000) + "ok := x\n"));
+    WarningLog log;
+    PlotsDictionaryModel model;
+    model.createDictionary(path);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(log.warnings().last().contains(QLatin1String("the rest of the file is skipped")));
 }
 
 QTEST_GUILESS_MAIN(TestPlotsDictionaryModel)
