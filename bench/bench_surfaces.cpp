@@ -3,7 +3,8 @@
 // the formula in C++) and extracting the mesh from precomputed samples, on one thread at 64³
 // and 128³ (bench/compare_extraction.py runs these beside other extractors). Counters:
 // vertices and triangles of the mesh, bytes the extractor holds per grid point, nanoseconds
-// per grid point of the sampling.
+// per grid point of the sampling. The C++ baselines are loops the compiler inlines and
+// vectorises, plain and with the row-constant terms hoisted.
 
 #include "marchingcubes.h"
 #include <ZorvanPlot/plotsfactory.h>
@@ -87,6 +88,13 @@ void update(benchmark::State& state, const char* formula)
     state.counters["triangles"] = surface->indexes().size() / 3;
 }
 
+// Nanoseconds per grid point of a sampling run.
+void countPoints(benchmark::State& state)
+{
+    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The formula as a lambda of x, y and z, simplified, over the three values.
 void setLambda(Analyzer& analyzer, const char* formula, Cn* x, Cn* y, Cn* z)
 {
@@ -140,11 +148,12 @@ void sampleRows(benchmark::State& state, const char* formula)
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countPoints(state);
 }
 
-void sampleNative(benchmark::State& state, double (*f)(double, double, double))
+// The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
+template <double (*F)(double, double, double)>
+void sampleNative(benchmark::State& state)
 {
     std::vector<double> out(size_t(Samples) * Samples * Samples);
     for (auto _ : state) {
@@ -152,12 +161,65 @@ void sampleNative(benchmark::State& state, double (*f)(double, double, double))
         for (int k = 0; k < Samples; ++k)
             for (int j = 0; j < Samples; ++j)
                 for (int i = 0; i < Samples; ++i)
-                    out[n++] = f(Low + i * Step, Low + j * Step, Low + k * Step);
+                    out[n++] = F(Low + i * Step, Low + j * Step, Low + k * Step);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countPoints(state);
+}
+
+// The limit of a sampler: the same formulas and bits as sampleNative, with every term that
+// depends on x alone computed once for the grid and every term constant along a row once per
+// row, and the rest in a loop that vectorises.
+void sampleHoistedSphere(benchmark::State& state)
+{
+    std::vector<double> out(size_t(Samples) * Samples * Samples), xx(Samples);
+    for (auto _ : state) {
+        for (int i = 0; i < Samples; ++i) {
+            const double x = Low + i * Step;
+            xx[size_t(i)] = x * x;
+        }
+        double* o = out.data();
+        for (int k = 0; k < Samples; ++k) {
+            const double z = Low + k * Step;
+            const double zz = z * z;
+            for (int j = 0; j < Samples; ++j, o += Samples) {
+                const double y = Low + j * Step;
+                const double yy = y * y;
+                for (int i = 0; i < Samples; ++i)
+                    o[i] = xx[size_t(i)] + yy + zz - 16;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state);
+}
+
+void sampleHoistedGyroid(benchmark::State& state)
+{
+    std::vector<double> out(size_t(Samples) * Samples * Samples), sx(Samples), cx(Samples);
+    for (auto _ : state) {
+        for (int i = 0; i < Samples; ++i) {
+            const double x = Low + i * Step;
+            sx[size_t(i)] = std::sin(x);
+            cx[size_t(i)] = std::cos(x);
+        }
+        double* o = out.data();
+        for (int k = 0; k < Samples; ++k) {
+            const double z = Low + k * Step;
+            const double sz = std::sin(z), cz = std::cos(z);
+            for (int j = 0; j < Samples; ++j, o += Samples) {
+                const double y = Low + j * Step;
+                const double cy = std::cos(y), sycz = std::sin(y) * cz;
+                for (int i = 0; i < Samples; ++i)
+                    o[i] = sx[size_t(i)] * cy + sycz + sz * cx[size_t(i)];
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state);
 }
 
 void extract(benchmark::State& state, double (*f)(double, double, double))
@@ -183,8 +245,10 @@ BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleRows, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleRows, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sampleNative, sphere, sphere)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sampleNative, gyroid, gyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(sampleNative, sphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(sampleNative, gyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK(sampleHoistedSphere)->Unit(benchmark::kMillisecond);
+BENCHMARK(sampleHoistedGyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, torus, torus)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, gyroid, gyroid)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
