@@ -8,11 +8,13 @@ namespace Zorvan {
 namespace Eval {
 
 // The loops are plain IEEE operations on arrays, compiled without contraction into fused
-// multiply-adds (see CMakeLists.txt): the vector forms give the bits of the scalar ones.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define ZORVAN_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZORVAN_CLONES
+// multiply-adds (see CMakeLists.txt): the vector forms give the bits of the scalar ones. On
+// x86-64 they are compiled twice, for the baseline and for AVX2, and runBlock calls the one
+// the processor runs through a pointer chosen at its first call. (Multi-versioned functions
+// are bound by the loader before sanitizer run-times start, which ThreadSanitizer does not
+// survive; a pointer set from __builtin_cpu_supports is plain code.)
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZORVAN_AVX2_VERSION 1
 #endif
 
 namespace {
@@ -116,13 +118,15 @@ __attribute__((always_inline)) inline void spread(double* row, int m)
 
 } // namespace
 
+namespace {
+
 // A step whose operands each hold one value throughout the block (a parameter that is the
 // same at every point, a constant, or the value of such a step) computes its first point only
 // and repeats it: every operation is a function of its operands alone, so the bits are those of
 // the full loop. Only calls and powers are worth it; arithmetic runs in full and passes the
 // uniformity of its operands on. A row is read through only when a call needs it.
-ZORVAN_CLONES
-void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count)
+__attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int stepCount,
+                                                    double* const* rows, int count)
 {
     const int m = count;
     bool calls = false;
@@ -197,6 +201,39 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
         for (std::uint64_t w = written; w; w &= w - 1)
             spread(rows[__builtin_ctzll(w)], m);
     }
+}
+
+using RunSteps = void (*)(const BlockStep*, int, double* const*, int);
+
+void runStepsBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count)
+{
+    runSteps(steps, stepCount, rows, count);
+}
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((target("avx2"))) void runStepsAvx2(const BlockStep* steps, int stepCount,
+                                                  double* const* rows, int count)
+{
+    runSteps(steps, stepCount, rows, count);
+}
+#endif
+
+RunSteps chooseSteps()
+{
+#if defined(ZORVAN_AVX2_VERSION)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return runStepsAvx2;
+#endif
+    return runStepsBaseline;
+}
+
+} // namespace
+
+void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count)
+{
+    static const RunSteps chosen = chooseSteps();
+    chosen(steps, stepCount, rows, count);
 }
 
 } // namespace Eval

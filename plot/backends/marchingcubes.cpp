@@ -1,11 +1,9 @@
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
 
-#include <QMutex>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
-#include <QWaitCondition>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +13,9 @@
 #include <emmintrin.h>
 #endif
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 using namespace McTables;
@@ -347,8 +347,9 @@ void runParallel(int count, const std::function<void(int)>& work)
         std::atomic<int> next { 0 };
         int count = 0;
         int done = 0;
-        QMutex mutex;
-        QWaitCondition finished;
+        // Standard ones, whose waits ThreadSanitizer follows (it cannot see into Qt's).
+        std::mutex mutex;
+        std::condition_variable finished;
     };
     const auto shared = std::make_shared<Shared>();
     shared->count = count;
@@ -360,18 +361,17 @@ void runParallel(int count, const std::function<void(int)>& work)
             ++done;
         }
         if (done) {
-            QMutexLocker lock(&shared->mutex);
+            const std::lock_guard<std::mutex> lock(shared->mutex);
             shared->done += done;
             if (shared->done == shared->count)
-                shared->finished.wakeAll();
+                shared->finished.notify_all();
         }
     };
     for (int n = 1; n < count; ++n)
         QThreadPool::globalInstance()->start(QRunnable::create(loop));
     loop();
-    QMutexLocker lock(&shared->mutex);
-    while (shared->done < shared->count)
-        shared->finished.wait(&shared->mutex);
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->done >= shared->count; });
 }
 
 // normalise() for the normals of count vertices, two at a time where SSE2 is at hand. A length
