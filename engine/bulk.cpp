@@ -1,5 +1,9 @@
 #include "bulk.h"
 
+#include "trigonometry.h"
+
+#include <cmath>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +22,10 @@ namespace Eval {
 #endif
 
 namespace {
+
+// Below this many points a row kernel costs more than its function called point by point,
+// which gives the same bits.
+const int RowKernelPoints = 4;
 
 inline bool costly(BlockStep::Op op)
 {
@@ -50,7 +58,7 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
         break;
 #define ZORVAN_CALL(Name, operands, direct, inner, outer) \
     case BlockStep::Name: \
-        if (st.block) { \
+        if (st.block && m >= RowKernelPoints) { \
             if (direct) { \
                 st.block(a, d, m); \
             } else { \
@@ -73,7 +81,7 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
 #define ZORVAN_SINCOS(Name) \
     case BlockStep::Name: { \
         double* __restrict d2 = rows[st.d2]; \
-        if (st.sinCosBlock) { \
+        if (st.sinCosBlock && m >= RowKernelPoints) { \
             st.sinCosBlock(a, d, d2, m); \
             break; \
         } \
@@ -109,7 +117,7 @@ __attribute__((always_inline)) inline bool uniform(const double* row, int m)
     return differ == 0;
 }
 
-__attribute__((always_inline)) inline void spread(double* row, int m)
+__attribute__((always_inline)) inline void repeatFirst(double* row, int m)
 {
     const double v = row[0];
     for (int k = 1; k < m; ++k)
@@ -199,7 +207,7 @@ __attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int 
         same |= written;
         runStep(st, rows, 1);
         for (std::uint64_t w = written; w; w &= w - 1)
-            spread(rows[__builtin_ctzll(w)], m);
+            repeatFirst(rows[__builtin_ctzll(w)], m);
     }
 }
 
@@ -228,7 +236,67 @@ RunSteps chooseSteps()
     return runStepsBaseline;
 }
 
+// The square root, exponential, logarithm and tangent over rows. Each calls the function the
+// one-point path calls (the C library's), which keeps its bits; the square root is the
+// processor's, correctly rounded in vector form as in scalar form, and vectorises.
+template <double (*F)(double)>
+void rowOf(const double* x, double* out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = F(x[k]);
+}
+
+double librarySqrt(double x) { return std::sqrt(x); }
+double libraryExp(double x) { return std::exp(x); }
+double libraryLog(double x) { return std::log(x); }
+double libraryTan(double x) { return std::tan(x); }
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((target("avx2"))) void sqrtRowAvx2(const double* x, double* out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = std::sqrt(x[k]);
+}
+#endif
+
 } // namespace
+
+RowFunction rowKernel(UnaryFunction f)
+{
+    const Trigonometry& trig = trigonometry();
+    if (!f)
+        return nullptr;
+    if (f == trig.sin)
+        return trig.sinBlock;
+    if (f == trig.cos)
+        return trig.cosBlock;
+    if (f == unaryFunction(Ast::Op::Sqrt)) {
+#if defined(ZORVAN_AVX2_VERSION)
+        static const RowFunction sqrtRow = __builtin_cpu_supports("avx2") ? sqrtRowAvx2 : rowOf<librarySqrt>;
+        return sqrtRow;
+#else
+        return rowOf<librarySqrt>;
+#endif
+    }
+    if (f == unaryFunction(Ast::Op::Exp))
+        return rowOf<libraryExp>;
+    if (f == unaryFunction(Ast::Op::Ln))
+        return rowOf<libraryLog>;
+    if (f == unaryFunction(Ast::Op::Tan))
+        return rowOf<libraryTan>;
+    return nullptr;
+}
+
+// Each value against the next, in one pass of the library's comparison.
+bool sameBits(const double* values, int n)
+{
+    return n < 2 || std::memcmp(values, values + 1, size_t(n - 1) * sizeof *values) == 0;
+}
+
+void spread(double* row, int n)
+{
+    repeatFirst(row, n);
+}
 
 void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count)
 {
