@@ -1,6 +1,7 @@
 // Per-point cost of the compiled evaluation, beside the same formulas written in C++ and
 // beside muParser's Eval() with its variables bound by pointer; and of the bulk evaluation over
-// arrays of points, beside the C++ formulas over the same arrays.
+// arrays of points, beside the C++ formulas over the same arrays in loops that the compiler
+// inlines and vectorises (the honest limit of a bulk evaluation).
 
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
@@ -21,6 +22,26 @@ using namespace Zorvan;
 
 namespace {
 
+double cubic(double x, double y, double) { return x * x * x - y * y + 2; }
+double quartic(double x, double y, double) { return y * y * (y * y - 10) - x * x * (x * x - 9); }
+double sphere(double x, double y, double z) { return x * x + y * y + z * z - 16; }
+double trig3(double x, double y, double z)
+{
+    return std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x);
+}
+double xysin(double x, double y, double) { return x + y * std::sin(x); }
+double sinq(double q, double, double) { return 3 * std::sin(q / 0.142); }
+double sine(double x, double, double) { return std::sin(x); }
+
+// The C++ formula over arrays, in a loop the compiler sees whole: F is inlined, and the loop
+// vectorised where its operations allow.
+template <double (*F)(double, double, double)>
+void formulaOverArrays(const double* x, const double* y, const double* z, double* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = F(x[i], y[i], z[i]);
+}
+
 struct Formula
 {
     const char* name;
@@ -28,25 +49,23 @@ struct Formula
     const char* muparser;
     int params;        // x, y, z in this order; "q" takes the place of x
     double (*native)(double, double, double);
+    void (*overArrays)(const double*, const double*, const double*, double*, int);
 };
 
+#define ZORVAN_FORMULA(name, text, muparser, params) \
+    {#name, text, muparser, params, name, formulaOverArrays<name>}
 const Formula formulas[] = {
-    {"cubic", "(x, y)->x^3-y^2+2", "x^3-y^2+2", 2,
-     [](double x, double y, double) { return x * x * x - y * y + 2; }},
-    {"quartic", "(x, y)->y^2*(y^2-10)-x^2*(x^2-9)", "y^2*(y^2-10)-x^2*(x^2-9)", 2,
-     [](double x, double y, double) { return y * y * (y * y - 10) - x * x * (x * x - 9); }},
-    {"sphere", "(x, y, z)->x^2+y^2+z^2-16", "x^2+y^2+z^2-16", 3,
-     [](double x, double y, double z) { return x * x + y * y + z * z - 16; }},
-    {"trig3", "(x, y, z)->sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)",
-     "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)", 3,
-     [](double x, double y, double z) { return std::sin(x) * std::cos(y) + std::sin(y) * std::cos(z) + std::sin(z) * std::cos(x); }},
-    {"xysin", "(x, y)->x+y*sin(x)", "x+y*sin(x)", 2,
-     [](double x, double y, double) { return x + y * std::sin(x); }},
-    {"sinq", "q->3*sin(q/0.142)", "3*sin(x/0.142)", 1,
-     [](double q, double, double) { return 3 * std::sin(q / 0.142); }},
+    ZORVAN_FORMULA(cubic, "(x, y)->x^3-y^2+2", "x^3-y^2+2", 2),
+    ZORVAN_FORMULA(quartic, "(x, y)->y^2*(y^2-10)-x^2*(x^2-9)", "y^2*(y^2-10)-x^2*(x^2-9)", 2),
+    ZORVAN_FORMULA(sphere, "(x, y, z)->x^2+y^2+z^2-16", "x^2+y^2+z^2-16", 3),
+    ZORVAN_FORMULA(trig3, "(x, y, z)->sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)",
+                   "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)", 3),
+    ZORVAN_FORMULA(xysin, "(x, y)->x+y*sin(x)", "x+y*sin(x)", 2),
+    ZORVAN_FORMULA(sinq, "q->3*sin(q/0.142)", "3*sin(x/0.142)", 1),
     // The engine's sine beside the C library's, with nothing around it.
-    {"sin", "x->sin(x)", "sin(x)", 1, [](double x, double, double) { return std::sin(x); }},
+    ZORVAN_FORMULA(sine, "x->sin(x)", "sin(x)", 1),
 };
+#undef ZORVAN_FORMULA
 
 // Inputs vary over a small table so that nothing can be folded or hoisted out of the loop. All
 // three kinds read the same table, so that none pays for making its inputs.
@@ -172,8 +191,7 @@ void nativeArrays(benchmark::State& state, const Formula& f)
     const double* z = arrays.at[2].data();
     std::vector<double> out(BlockPoints);
     for (auto _ : state) {
-        for (int i = 0; i < BlockPoints; ++i)
-            out[size_t(i)] = f.native(x[i], y[i], z[i]);
+        f.overArrays(x, y, z, out.data(), BlockPoints);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

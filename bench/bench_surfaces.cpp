@@ -3,7 +3,8 @@
 // the formula in C++) and extracting the mesh from precomputed samples, on one thread at 64³
 // and 128³ (bench/compare_extraction.py runs these beside other extractors). Counters:
 // vertices and triangles of the mesh, bytes the extractor holds per grid point, nanoseconds
-// per grid point of the sampling.
+// per grid point of the sampling. The C++ baselines are loops the compiler inlines and
+// vectorises, plain and with the row-constant terms hoisted.
 
 #include "marchingcubes.h"
 #include <ZorvanPlot/plotsfactory.h>
@@ -87,6 +88,13 @@ void update(benchmark::State& state, const char* formula)
     state.counters["triangles"] = surface->indexes().size() / 3;
 }
 
+// Nanoseconds per grid point of a sampling run.
+void countPoints(benchmark::State& state, int n = Samples)
+{
+    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * n * n * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The formula as a lambda of x, y and z, simplified, over the three values.
 void setLambda(Analyzer& analyzer, const char* formula, Cn* x, Cn* y, Cn* z)
 {
@@ -121,43 +129,105 @@ void sample(benchmark::State& state, const char* formula)
 // y and z the same along each row; beside it the C++ formula over the same grid.
 void sampleRows(benchmark::State& state, const char* formula)
 {
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
     Analyzer analyzer;
     Cn x(0.0), y(0.0), z(0.0);
     setLambda(analyzer, formula, &x, &y, &z);
-    std::vector<double> xs(Samples), ys(Samples), zs(Samples), out(Samples);
-    for (int i = 0; i < Samples; ++i)
-        xs[size_t(i)] = Low + i * Step;
+    std::vector<double> xs(n), ys(n), zs(n), out(n);
+    for (int i = 0; i < n; ++i)
+        xs[size_t(i)] = Low + i * step;
     const double* rows[3] = { xs.data(), ys.data(), zs.data() };
     double sum = 0;
     for (auto _ : state) {
-        for (int k = 0; k < Samples; ++k) {
-            std::fill(zs.begin(), zs.end(), Low + k * Step);
-            for (int j = 0; j < Samples; ++j) {
-                std::fill(ys.begin(), ys.end(), Low + j * Step);
-                analyzer.calculateLambdaBulk(rows, 3, Samples, out.data());
+        for (int k = 0; k < n; ++k) {
+            std::fill(zs.begin(), zs.end(), Low + k * step);
+            for (int j = 0; j < n; ++j) {
+                std::fill(ys.begin(), ys.end(), Low + j * step);
+                analyzer.calculateLambdaBulk(rows, 3, n, out.data());
                 sum += out[0];
             }
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countPoints(state, n);
 }
 
-void sampleNative(benchmark::State& state, double (*f)(double, double, double))
+// The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
+template <double (*F)(double, double, double)>
+void sampleNative(benchmark::State& state)
 {
-    std::vector<double> out(size_t(Samples) * Samples * Samples);
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
+    std::vector<double> out(size_t(n) * n * n);
     for (auto _ : state) {
-        size_t n = 0;
-        for (int k = 0; k < Samples; ++k)
-            for (int j = 0; j < Samples; ++j)
-                for (int i = 0; i < Samples; ++i)
-                    out[n++] = f(Low + i * Step, Low + j * Step, Low + k * Step);
+        size_t at = 0;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i)
+                    out[at++] = F(Low + i * step, Low + j * step, Low + k * step);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.counters["nsPerPoint"] = benchmark::Counter(double(state.iterations()) * Samples * Samples * Samples,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countPoints(state, n);
+}
+
+// The limit of a sampler: the same formulas and bits as sampleNative, with every term that
+// depends on x alone computed once for the grid and every term constant along a row once per
+// row, and the rest in a loop that vectorises.
+void sampleHoistedSphere(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
+    std::vector<double> out(size_t(n) * n * n), xx(n);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            const double x = Low + i * step;
+            xx[size_t(i)] = x * x;
+        }
+        double* o = out.data();
+        for (int k = 0; k < n; ++k) {
+            const double z = Low + k * step;
+            const double zz = z * z;
+            for (int j = 0; j < n; ++j, o += n) {
+                const double y = Low + j * step;
+                const double yy = y * y;
+                for (int i = 0; i < n; ++i)
+                    o[i] = xx[size_t(i)] + yy + zz - 16;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state, n);
+}
+
+void sampleHoistedGyroid(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
+    std::vector<double> out(size_t(n) * n * n), sx(n), cx(n);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            const double x = Low + i * step;
+            sx[size_t(i)] = std::sin(x);
+            cx[size_t(i)] = std::cos(x);
+        }
+        double* o = out.data();
+        for (int k = 0; k < n; ++k) {
+            const double z = Low + k * step;
+            const double sz = std::sin(z), cz = std::cos(z);
+            for (int j = 0; j < n; ++j, o += n) {
+                const double y = Low + j * step;
+                const double cy = std::cos(y), sycz = std::sin(y) * cz;
+                for (int i = 0; i < n; ++i)
+                    o[i] = sx[size_t(i)] * cy + sycz + sz * cx[size_t(i)];
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state, n);
 }
 
 void extract(benchmark::State& state, double (*f)(double, double, double))
@@ -181,10 +251,12 @@ BENCHMARK_CAPTURE(update, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(update, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sampleRows, sphere, Sphere)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sampleRows, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sampleNative, sphere, sphere)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sampleNative, gyroid, gyroid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleRows, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleRows, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(sampleNative, sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(sampleNative, gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(sampleHoistedSphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(sampleHoistedGyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, torus, torus)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, gyroid, gyroid)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);

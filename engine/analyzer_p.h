@@ -56,13 +56,36 @@ public:
         QVector<int> results;                 // the row of each result
         int rowCount = 0;
         QVector<const Cn*> bound;             // the entries that took values when made
+        // Per step, the arguments (bits by index in `arguments`) its value depends on; all
+        // bits set when there are more than 64 arguments.
+        QVector<quint64> dependsOn;
     };
     BlockPlan blockPlan;
+    // The values of the steps that depend on one argument only, kept from one bulk call to
+    // the next one with the same values of that argument (the x of a grid's rows): valid for
+    // the plan's generation, the point count, the set of steps, the arguments' values and the
+    // constants' values they were computed from.
+    struct GridCache
+    {
+        bool filled = false;
+        quint64 generation = 0;
+        int points = 0;
+        quint64 steps = 0;                    // bits by step
+        QVector<int> slotOfRow;               // plan row -> its values in `values`, or -1
+        std::vector<std::vector<double>> inputs; // per plan argument: its values, or empty
+        std::vector<double> constants;
+        std::vector<double> values;
+    };
+    GridCache gridCache;
     quint64 programGeneration = 0; // counts the compilations
     std::vector<double> blockRows;
+    int constantWidth = 0; // how far the constants' rows of blockRows hold their values
     static const int BlockPoints = 128;
 
     bool planBlocks(const QVector<const Cn*>& bound);
+    bool runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntries, const double* const* arguments,
+                   int first, int count, int components, double* const* results, bool* failed,
+                   Cn::ValueFormat* formats);
 
     // The objects behind the results of calculateLambda, reused while no caller holds them.
     // The number result always exists.

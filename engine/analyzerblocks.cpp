@@ -7,9 +7,44 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Zorvan {
+
+namespace {
+
+// Which arguments each step's value depends on, through the rows it reads.
+QVector<quint64> dependencies(const AnalyzerPrivate::BlockPlan& plan)
+{
+    QVector<quint64> dependsOn(plan.steps.size(), ~quint64(0));
+    if (plan.arguments.size() > 64)
+        return dependsOn;
+    QVector<quint64> ofRow(plan.rowCount, 0);
+    for (int i = 0; i < plan.arguments.size(); ++i)
+        ofRow[plan.arguments[i].first] = quint64(1) << i;
+    for (int s = 0; s < plan.steps.size(); ++s) {
+        const Eval::BlockStep& st = plan.steps[s];
+        const unsigned reads = Eval::operationTraits[st.op].operands;
+        quint64 deps = 0;
+        if (reads & Eval::OperandA)
+            deps |= ofRow[st.a];
+        if (reads & Eval::OperandB)
+            deps |= ofRow[st.b];
+        if (reads & Eval::OperandC)
+            deps |= ofRow[st.c];
+        if (reads & Eval::OperandX)
+            deps |= ofRow[st.x];
+        ofRow[st.d] = deps;
+        if (st.op == Eval::BlockStep::SinCos)
+            ofRow[st.d2] = deps;
+        dependsOn[s] = deps;
+    }
+    return dependsOn;
+}
+
+} // namespace
 
 // Turns the compiled program into steps over blocks of points, with one result row for a
 // scalar and one per component for a vector. Straight programs only: a program with a jump,
@@ -23,6 +58,7 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
     plan.generation = programGeneration;
     plan.bound = bound;
     blockPlan = plan;
+    gridCache.filled = false;
     const P::Instruction* in = program.code();
     if (in->code == P::Jump)
         in = in->target;
@@ -112,16 +148,13 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
             st.fn = w.fn;
         if (!ok)
             return false;
-        // The engine's sine and cosine run over whole rows; a call of anything but A computes
+        // Functions with a row kernel run over whole rows; a call of anything but A computes
         // its argument into a row of its own first.
         const Eval::Trigonometry& trig = Eval::trigonometry();
-        const Eval::UnaryFunction f = st.fn;
         if (st.op == S::SinCos && st.sincos == trig.sinCos) {
             st.sinCosBlock = trig.sinCosBlock;
-        } else if (traits.call && (f == trig.sin || f == trig.cos)) {
-            st.block = f == trig.sin ? trig.sinBlock : trig.cosBlock;
-            if (!traits.direct)
-                st.x = rows++;
+        } else if (traits.call && (st.block = Eval::rowKernel(st.fn)) && !traits.direct) {
+            st.x = rows++;
         }
         // The value's own row; sincos writes the cosine (for CosSin the sine) to a second one.
         const bool twoRows = st.op == S::SinCos;
@@ -148,9 +181,12 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
     if (!ok || plan.results.isEmpty())
         return false;
     plan.rowCount = rows;
+    plan.dependsOn = dependencies(plan);
     plan.valid = true;
     blockPlan = plan;
     blockRows.assign(size_t(rows) * BlockPoints, 0.);
+    constantWidth = 0;
+    gridCache.filled = false;
     return true;
 }
 
@@ -184,12 +220,18 @@ struct BoundEntries
 
 // The points one by one from the first, each set in its bound entries and evaluated by
 // calculateLambda(); an error is flushed when the analyzer had none before, so that it costs
-// that point only. keep(n, result, error) takes each outcome; after a first point without an
-// error, blocks() may run all the others (true when it did).
+// that point only. keep(n, result, error) takes each outcome. blocks(first) may run the points
+// from first on in blocks instead (true when it did): all of them when the program is ready
+// for it, else those after a first point without an error.
 template<typename Keep, typename Blocks>
 void evaluatePoints(Analyzer& analyzer, const BoundEntries& bound, int count, bool* failed,
                     Keep keep, Blocks blocks)
 {
+    if (count > 1) {
+        bound.set(0);
+        if (blocks(0))
+            return;
+    }
     for (int n = 0; n < count; ++n) {
         bound.set(n);
         const bool correct = analyzer.isCorrect();
@@ -200,7 +242,7 @@ void evaluatePoints(Analyzer& analyzer, const BoundEntries& bound, int count, bo
         keep(n, result, error);
         if (failed)
             failed[n] = error;
-        if (n == 0 && count > 1 && !error && blocks())
+        if (n == 0 && count > 1 && !error && blocks(1))
             break;
     }
 }
@@ -227,7 +269,9 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
                     formats[n] = value.format();
             }
         },
-        [&] { return runBlocks(bound.entries, arguments, count, 0, &results, failed, formats); });
+        [&](int first) {
+            return d->runBlocks(*this, bound.entries, arguments, first, count, 0, &results, failed, formats);
+        });
 }
 
 void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
@@ -241,22 +285,96 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
                 results[i][n] = error ? std::numeric_limits<double>::quiet_NaN()
                                       : result.elementAt(i).toReal().value();
         },
-        [&] {
+        [&](int first) {
             return components > 0
-                && runBlocks(bound.entries, arguments, count, components, results, failed, nullptr);
+                && d->runBlocks(*this, bound.entries, arguments, first, count, components, results,
+                                failed, nullptr);
         });
 }
 
-// Runs points 1 to count - 1 in blocks when the program allows it (see calculateLambdaBulk):
-// a scalar program on its fast path when components is 0, else a vector program of at least
-// that many components, compiled for the formats the stack has.
+namespace {
+
+bool sameBits(const double* a, const double* b, size_t n)
+{
+    return std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
+// Whether the cache holds the steps' values for these values of the arguments it was made
+// from and of the constants.
+bool cacheMatches(const AnalyzerPrivate::GridCache& cache, const AnalyzerPrivate::BlockPlan& plan,
+                  const double* const* arguments, int first, quint64 used, int points)
+{
+    if (cache.constants.size() != size_t(plan.constants.size()))
+        return false;
+    for (int c = 0; c < plan.constants.size(); ++c) {
+        if (!sameBits(&cache.constants[size_t(c)], plan.constants[c].second, 1))
+            return false;
+    }
+    for (int i = 0; i < plan.arguments.size(); ++i) {
+        if (!(used >> i & 1))
+            continue;
+        const std::vector<double>& kept = cache.inputs[size_t(i)];
+        if (kept.size() != size_t(points)
+            || !sameBits(kept.data(), arguments[plan.arguments[i].second] + first, size_t(points)))
+            return false;
+    }
+    return true;
+}
+
+void fillCache(AnalyzerPrivate::GridCache& cache, const AnalyzerPrivate::BlockPlan& plan,
+               const double* const* arguments, int first, quint64 used, int points, quint64 steps)
+{
+    cache.inputs.assign(size_t(plan.arguments.size()), {});
+    for (int i = 0; i < plan.arguments.size(); ++i) {
+        if (used >> i & 1) {
+            const double* values = arguments[plan.arguments[i].second] + first;
+            cache.inputs[size_t(i)].assign(values, values + points);
+        }
+    }
+    cache.constants.clear();
+    for (const auto& c : plan.constants)
+        cache.constants.push_back(*c.second);
+    cache.generation = plan.generation;
+    cache.points = points;
+    cache.steps = steps;
+    cache.filled = true;
+}
+
+// The steps that run block by block when the cache is filled in this call: the cached ones
+// and those that vary along the call, in the program's order.
+QVarLengthArray<Eval::BlockStep, 32> merged(const AnalyzerPrivate::BlockPlan& plan, quint64 cached,
+                                            quint64 uniform)
+{
+    QVarLengthArray<Eval::BlockStep, 32> steps;
+    for (int s = 0; s < plan.steps.size(); ++s) {
+        if ((cached >> s & 1) || (plan.dependsOn[s] & ~uniform) != 0)
+            steps.append(plan.steps[s]);
+    }
+    return steps;
+}
+
+} // namespace
+
+// The points after the first in blocks, when the program allows it (see the private one).
 bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* const* arguments,
                          int count, int components, double* const* results, bool* failed,
                          Cn::ValueFormat* formats)
 {
-    AnalyzerPrivate& p = *d;
+    return d->runBlocks(*this, boundEntries, arguments, 1, count, components, results, failed, formats);
+}
+
+// Runs points first to count - 1 in blocks when the program allows it (see
+// calculateLambdaBulk): a scalar program on its fast path when components is 0, else a vector
+// program of at least that many components, compiled for the formats the stack has. Point 0
+// is run here only when the program is compiled for the stack's current state, so that its
+// one-point run would run the same program without an error.
+bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntries,
+                                const double* const* arguments, int first, int count, int components,
+                                double* const* results, bool* failed, Cn::ValueFormat* formats)
+{
+    AnalyzerPrivate& p = *this;
     const bool vector = components > 0;
-    bool compiled = isCorrect();
+    bool compiled = q.isCorrect();
     if (vector)
         compiled = compiled && p.program.isValid() && p.program.isVector()
             && p.programRevision == p.variables->revision() && p.program.formatsMatch()
@@ -275,32 +393,121 @@ bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* c
     if (plan.results.size() < outputs)
         return false;
     const int B = AnalyzerPrivate::BlockPoints;
+    const int points = count - first;
     QVarLengthArray<double*, 64> rows(plan.rowCount);
     for (int r = 0; r < plan.rowCount; ++r)
         rows[r] = p.blockRows.data() + size_t(r) * B;
-    for (const auto& c : plan.constants)
-        std::fill(rows[c.first], rows[c.first] + B, *c.second);
-    for (int start = 1; start < count; start += B) {
+    // The constants' rows keep their values from one call to the next; they are written again
+    // when a value changed or a call reads further.
+    const int widest = qMin(B, points);
+    const bool wider = widest > p.constantWidth;
+    for (const auto& c : plan.constants) {
+        double* row = rows[c.first];
+        if (wider || !sameBits(row, c.second, 1)) {
+            row[0] = *c.second;
+            Eval::spread(row, wider ? widest : p.constantWidth);
+        }
+    }
+    p.constantWidth = qMax(p.constantWidth, widest);
+    // The arguments that keep one value (the same bits) along this call: the y and z of a
+    // grid's row.
+    quint64 uniform = 0;
+    if (plan.arguments.size() <= 64) {
+        for (int i = 0; i < plan.arguments.size(); ++i) {
+            if (Eval::sameBits(arguments[plan.arguments[i].second] + first, points))
+                uniform |= quint64(1) << i;
+        }
+    }
+    // Each step is computed once for the call when its value depends on no argument that
+    // varies along it; once for the grid when it depends on one varying argument alone (and
+    // the call has a constant one), kept in the grid cache for the calls with the same values
+    // of that argument; and block by block otherwise.
+    const int stepCount = plan.steps.size();
+    QVarLengthArray<Eval::BlockStep, 32> once, inBlocks, cached;
+    quint64 cachedSet = 0;
+    quint64 cachedArguments = 0;
+    for (int s = 0; s < stepCount; ++s) {
+        const quint64 deps = plan.dependsOn[s];
+        if ((deps & ~uniform) == 0) {
+            once.append(plan.steps[s]);
+        } else if (uniform && stepCount <= 64 && (deps & uniform) == 0 && (deps & (deps - 1)) == 0) {
+            cached.append(plan.steps[s]);
+            cachedSet |= quint64(1) << s;
+            cachedArguments |= deps;
+        } else {
+            inBlocks.append(plan.steps[s]);
+        }
+    }
+    AnalyzerPrivate::GridCache& cache = p.gridCache;
+    const bool cacheValid = !cached.isEmpty() && cache.filled && cache.generation == plan.generation
+        && cache.points == points && cache.steps == cachedSet
+        && cacheMatches(cache, plan, arguments, first, cachedArguments, points);
+    if (!cached.isEmpty() && !cacheValid) {
+        cache.filled = false;
+        cache.slotOfRow.fill(-1, plan.rowCount);
+        int kept = 0;
+        for (const Eval::BlockStep& st : cached) {
+            cache.slotOfRow[st.d] = kept++;
+            if (st.op == Eval::BlockStep::SinCos)
+                cache.slotOfRow[st.d2] = kept++;
+        }
+        cache.values.assign(size_t(kept) * size_t(points), 0.);
+        inBlocks = merged(plan, cachedSet, uniform);
+    }
+    if (!once.isEmpty()) {
+        for (const auto& a : plan.arguments)
+            rows[a.first] = const_cast<double*>(arguments[a.second] + first);
+        Eval::runBlock(once.constData(), once.size(), rows.data(), 1);
+        // Only the rows that a step in blocks or a result reads are repeated along the row.
+        QVarLengthArray<bool, 64> needed(plan.rowCount);
+        std::fill(needed.begin(), needed.end(), false);
+        for (const Eval::BlockStep& st : inBlocks) {
+            const unsigned reads = Eval::operationTraits[st.op].operands;
+            needed[st.a] = needed[st.a] || (reads & Eval::OperandA);
+            needed[st.b] = needed[st.b] || (reads & Eval::OperandB);
+            needed[st.c] = needed[st.c] || (reads & Eval::OperandC);
+            needed[st.x] = needed[st.x] || (reads & Eval::OperandX);
+        }
+        for (int i = 0; i < outputs; ++i)
+            needed[plan.results[i]] = true;
+        for (const Eval::BlockStep& st : once) {
+            if (needed[st.d])
+                Eval::spread(rows[st.d], widest);
+            if (st.op == Eval::BlockStep::SinCos && needed[st.d2])
+                Eval::spread(rows[st.d2], widest);
+        }
+    }
+    for (int start = first; start < count; start += B) {
         const int n = qMin(B, count - start);
         for (const auto& a : plan.arguments)
             rows[a.first] = const_cast<double*>(arguments[a.second] + start);
-        Eval::runBlock(plan.steps.constData(), plan.steps.size(), rows.data(), n);
+        for (int r = 0; !cached.isEmpty() && r < plan.rowCount; ++r) {
+            if (cache.slotOfRow[r] >= 0)
+                rows[r] = cache.values.data() + size_t(cache.slotOfRow[r]) * size_t(points) + (start - first);
+        }
+        Eval::runBlock(inBlocks.constData(), inBlocks.size(), rows.data(), n);
         for (int i = 0; i < outputs; ++i) {
             const double* row = rows[plan.results[i]];
             std::copy(row, row + n, results[i] + start);
         }
     }
+    if (!cached.isEmpty() && !cacheValid)
+        fillCache(cache, plan, arguments, first, cachedArguments, points, cachedSet);
     if (failed)
-        std::fill(failed + 1, failed + count, false);
+        std::fill(failed + first, failed + count, false);
     // A compiled scalar has the program's format at every point.
     if (formats)
-        std::fill(formats + 1, formats + count, p.program.scalarFormat());
+        std::fill(formats + first, formats + count, p.program.scalarFormat());
     // The entries and the result as the last point leaves them.
     for (int e = 0; e < boundEntries.size(); ++e) {
         if (boundEntries[e])
             const_cast<Cn*>(boundEntries[e])->setValue(arguments[e][count - 1]);
     }
-    calculateLambda();
+    // A scalar's published result is that of the last point, as its run would leave it.
+    if (vector)
+        q.calculateLambda();
+    else
+        p.publishResult(results[0][count - 1]);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "bulk.h"
 
+#include "trigonometry.h"
+
+#include <cmath>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,14 +12,20 @@ namespace Zorvan {
 namespace Eval {
 
 // The loops are plain IEEE operations on arrays, compiled without contraction into fused
-// multiply-adds (see CMakeLists.txt): the vector forms give the bits of the scalar ones.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define ZORVAN_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZORVAN_CLONES
+// multiply-adds (see CMakeLists.txt): the vector forms give the bits of the scalar ones. On
+// x86-64 they are compiled twice, for the baseline and for AVX2, and runBlock calls the one
+// the processor runs through a pointer chosen at its first call. (Multi-versioned functions
+// are bound by the loader before sanitizer run-times start, which ThreadSanitizer does not
+// survive; a pointer set from __builtin_cpu_supports is plain code.)
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZORVAN_AVX2_VERSION 1
 #endif
 
 namespace {
+
+// Below this many points a row kernel costs more than its function called point by point,
+// which gives the same bits.
+const int RowKernelPoints = 4;
 
 inline bool costly(BlockStep::Op op)
 {
@@ -48,7 +58,7 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
         break;
 #define ZORVAN_CALL(Name, operands, direct, inner, outer) \
     case BlockStep::Name: \
-        if (st.block) { \
+        if (st.block && m >= RowKernelPoints) { \
             if (direct) { \
                 st.block(a, d, m); \
             } else { \
@@ -71,7 +81,7 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
 #define ZORVAN_SINCOS(Name) \
     case BlockStep::Name: { \
         double* __restrict d2 = rows[st.d2]; \
-        if (st.sinCosBlock) { \
+        if (st.sinCosBlock && m >= RowKernelPoints) { \
             st.sinCosBlock(a, d, d2, m); \
             break; \
         } \
@@ -107,7 +117,7 @@ __attribute__((always_inline)) inline bool uniform(const double* row, int m)
     return differ == 0;
 }
 
-__attribute__((always_inline)) inline void spread(double* row, int m)
+__attribute__((always_inline)) inline void repeatFirst(double* row, int m)
 {
     const double v = row[0];
     for (int k = 1; k < m; ++k)
@@ -116,13 +126,15 @@ __attribute__((always_inline)) inline void spread(double* row, int m)
 
 } // namespace
 
+namespace {
+
 // A step whose operands each hold one value throughout the block (a parameter that is the
 // same at every point, a constant, or the value of such a step) computes its first point only
 // and repeats it: every operation is a function of its operands alone, so the bits are those of
 // the full loop. Only calls and powers are worth it; arithmetic runs in full and passes the
 // uniformity of its operands on. A row is read through only when a call needs it.
-ZORVAN_CLONES
-void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count)
+__attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int stepCount,
+                                                    double* const* rows, int count)
 {
     const int m = count;
     bool calls = false;
@@ -195,8 +207,101 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
         same |= written;
         runStep(st, rows, 1);
         for (std::uint64_t w = written; w; w &= w - 1)
-            spread(rows[__builtin_ctzll(w)], m);
+            repeatFirst(rows[__builtin_ctzll(w)], m);
     }
+}
+
+using RunSteps = void (*)(const BlockStep*, int, double* const*, int);
+
+void runStepsBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count)
+{
+    runSteps(steps, stepCount, rows, count);
+}
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((target("avx2"))) void runStepsAvx2(const BlockStep* steps, int stepCount,
+                                                  double* const* rows, int count)
+{
+    runSteps(steps, stepCount, rows, count);
+}
+#endif
+
+RunSteps chooseSteps()
+{
+#if defined(ZORVAN_AVX2_VERSION)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return runStepsAvx2;
+#endif
+    return runStepsBaseline;
+}
+
+// The square root, exponential, logarithm and tangent over rows. Each calls the function the
+// one-point path calls (the C library's), which keeps its bits; the square root is the
+// processor's, correctly rounded in vector form as in scalar form, and vectorises.
+template <double (*F)(double)>
+void rowOf(const double* x, double* out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = F(x[k]);
+}
+
+double librarySqrt(double x) { return std::sqrt(x); }
+double libraryExp(double x) { return std::exp(x); }
+double libraryLog(double x) { return std::log(x); }
+double libraryTan(double x) { return std::tan(x); }
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((target("avx2"))) void sqrtRowAvx2(const double* x, double* out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = std::sqrt(x[k]);
+}
+#endif
+
+} // namespace
+
+RowFunction rowKernel(UnaryFunction f)
+{
+    const Trigonometry& trig = trigonometry();
+    if (!f)
+        return nullptr;
+    if (f == trig.sin)
+        return trig.sinBlock;
+    if (f == trig.cos)
+        return trig.cosBlock;
+    if (f == unaryFunction(Ast::Op::Sqrt)) {
+#if defined(ZORVAN_AVX2_VERSION)
+        static const RowFunction sqrtRow = __builtin_cpu_supports("avx2") ? sqrtRowAvx2 : rowOf<librarySqrt>;
+        return sqrtRow;
+#else
+        return rowOf<librarySqrt>;
+#endif
+    }
+    if (f == unaryFunction(Ast::Op::Exp))
+        return rowOf<libraryExp>;
+    if (f == unaryFunction(Ast::Op::Ln))
+        return rowOf<libraryLog>;
+    if (f == unaryFunction(Ast::Op::Tan))
+        return rowOf<libraryTan>;
+    return nullptr;
+}
+
+// Each value against the next, in one pass of the library's comparison.
+bool sameBits(const double* values, int n)
+{
+    return n < 2 || std::memcmp(values, values + 1, size_t(n - 1) * sizeof *values) == 0;
+}
+
+void spread(double* row, int n)
+{
+    repeatFirst(row, n);
+}
+
+void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count)
+{
+    static const RunSteps chosen = chooseSteps();
+    chosen(steps, stepCount, rows, count);
 }
 
 } // namespace Eval

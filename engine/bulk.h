@@ -32,8 +32,8 @@ struct BlockStep
     UnaryFunction fn = nullptr;
     BinaryFunction f2 = nullptr;
     void (*sincos)(double, double*, double*) = nullptr;
-    // Where fn is the engine's sine or cosine, or sincos its sincos: the same over a row. A
-    // fused step then computes its inner value into row x first.
+    // Where fn has a row kernel (see rowKernel), or sincos is the engine's sincos: the same
+    // over a row. A call of anything but A then computes its argument into row x first.
     void (*block)(const double*, double*, int) = nullptr;
     void (*sinCosBlock)(const double*, double*, double*, int) = nullptr;
 };
@@ -53,6 +53,20 @@ inline constexpr OperationTraits operationTraits[BlockStep::OpCount] = {
 #define ZORVAN_SINCOS(Name) {OperandA, true, false, false},
 #include "instructions.def"
 };
+
+// A function over a row of n values; the output is never the input.
+using RowFunction = void (*)(const double* x, double* out, int n);
+
+// The row kernel that gives the bits of the one-argument function f point by point: for the
+// engine's sine and cosine, and for the square root, exponential, logarithm and tangent; null
+// for any other function.
+RowFunction rowKernel(UnaryFunction f);
+
+// Whether the n values have one and the same bits (so that -0 and 0, or two NaNs, are told
+// apart as the operations tell them apart).
+bool sameBits(const double* values, int n);
+// Repeats the first of the n values over the others.
+void spread(double* row, int n);
 
 // Runs the steps over points [0, count) of the rows, with the widest vector instructions the
 // processor has.

@@ -1,10 +1,8 @@
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
 
-#include <QMutex>
 #include <QThread>
 #include <QThreadPool>
-#include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -15,7 +13,9 @@
 #include <emmintrin.h>
 #endif
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -397,8 +397,9 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
         std::atomic<int> next { 0 };
         int count = 0;
         std::atomic<bool> outOfMemory { false };
-        QMutex mutex;
-        QWaitCondition idle;
+        // Standard ones, whose waits ThreadSanitizer follows (it cannot see into Qt's).
+        std::mutex mutex;
+        std::condition_variable idle;
         int running = 0;
         bool closed = false;
     };
@@ -421,15 +422,15 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
     };
     const auto worker = [shared, loop] {
         {
-            QMutexLocker lock(&shared->mutex);
+            const std::lock_guard<std::mutex> lock(shared->mutex);
             if (shared->closed)
                 return;
             ++shared->running;
         }
         loop();
-        QMutexLocker lock(&shared->mutex);
+        const std::lock_guard<std::mutex> lock(shared->mutex);
         if (--shared->running == 0)
-            shared->idle.wakeAll();
+            shared->idle.notify_all();
     };
     try {
         for (int n = 1; n < count && hasRoomForWorkers(n); ++n)
@@ -438,10 +439,9 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
         // Fewer workers: the calling thread does the rest.
     }
     loop();
-    QMutexLocker lock(&shared->mutex);
+    std::unique_lock<std::mutex> lock(shared->mutex);
     shared->closed = true;
-    while (shared->running > 0)
-        shared->idle.wait(&shared->mutex);
+    shared->idle.wait(lock, [&] { return shared->running == 0; });
     return !shared->outOfMemory;
 }
 

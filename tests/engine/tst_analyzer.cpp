@@ -93,8 +93,10 @@ private slots:
     void bulkVectorMatchesOnePoint_data();
     void bulkVectorMatchesOnePoint();
     void bulkKeepsUnboundEntries();
-    void bulkSineCosine_data();
-    void bulkSineCosine();
+    void bulkGridRows_data();
+    void bulkGridRows();
+    void bulkRowKernels_data();
+    void bulkRowKernels();
     void parameterFormats_data();
     void parameterFormats();
     void sineAndCosineBits();
@@ -818,19 +820,114 @@ void TestAnalyzer::bulkKeepsUnboundEntries()
     }
 }
 
-void TestAnalyzer::bulkSineCosine_data()
+void TestAnalyzer::bulkGridRows_data()
+{
+    QTest::addColumn<QString>("lambda");
+    QTest::newRow("gyroid") << "(x, y, z, a)->sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)";
+    QTest::newRow("sphere") << "(x, y, z, a)->x^2+y^2+z^2-16";
+    QTest::newRow("x-only calls with a parameter") << "(x, y, z, a)->sqrt(x*x+a)*y+exp(x/4)-z";
+    QTest::newRow("row-constant calls") << "(x, y, z, a)->tan(y*z+a)*x+ln(y*y+1)";
+    QTest::newRow("store constant") << "(x, y, z, a)->x*c+sin(x*c)*y+z";
+    QTest::newRow("powers and fused forms") << "(x, y, z, a)->x^a+(y-z)^3*sin(x*a)";
+}
+
+// A grid sampled row by row, as surfaces sample it (one x array for every row, y and z held
+// along each), gives the one-point bits at every point while the terms of x alone are kept
+// from row to row and the row-constant ones computed once a row: also after the x array's
+// values change in place, after an unbound parameter or the store changes, for a shorter
+// row, and with rows held at both zeros and NaN.
+void TestAnalyzer::bulkGridRows()
+{
+    QFETCH(QString, lambda);
+    Variables vars;
+    defineTableNames(vars);
+    Analyzer one(&vars), bulk(&vars);
+    Cn x, y, z, a(0.5), bx, by, bz, ba(0.5);
+    for (Analyzer* an : { &one, &bulk }) {
+        an->setExpression(Expression(lambda));
+        an->simplify();
+        QVERIFY2(an->isCorrect(), qPrintable(an->errors().join(QLatin1Char('\n'))));
+    }
+    one.setStack({ &x, &y, &z, &a });
+    bulk.setStack({ &bx, &by, &bz, &ba });
+
+    const int Count = 301;
+    QVector<double> xs(Count);
+    for (int n = 0; n < Count; ++n)
+        xs[n] = n * 0.07 - 9.;
+    xs[5] = 0.;
+    xs[6] = -0.;
+    QVector<double> ys(Count), zs(Count), got(Count);
+    auto sampleRow = [&](int count, double yValue, double zValue, const char* step) {
+        std::fill(ys.begin(), ys.end(), yValue);
+        std::fill(zs.begin(), zs.end(), zValue);
+        const double* arguments[4] = { xs.constData(), ys.constData(), zs.constData(), nullptr };
+        bool failed[Count];
+        bulk.calculateLambdaBulk(arguments, 4, count, got.data(), failed);
+        for (int n = 0; n < count; ++n) {
+            x.setValue(xs[n]);
+            y.setValue(yValue);
+            z.setValue(zValue);
+            a.setValue(ba.value());
+            bool wantFailed = false;
+            const double want = onePoint(one, &wantFailed);
+            if (failed[n] != wantFailed || !sameBits(got[n], want))
+                return QStringLiteral("%1, row (%2, %3) at x = %4: %5 != %6").arg(QLatin1String(step))
+                    .arg(yValue).arg(zValue).arg(xs[n]).arg(got[n], 0, 'g', 17).arg(want, 0, 'g', 17);
+        }
+        return QString();
+    };
+    auto sampleGrid = [&](int count, const char* step) {
+        for (double zValue : { -1.5, 0.25 })
+            for (double yValue : { -2., 0.75, 3. }) {
+                const QString fault = sampleRow(count, yValue, zValue, step);
+                if (!fault.isEmpty())
+                    return fault;
+            }
+        return QString();
+    };
+    QString fault = sampleGrid(Count, "first grid");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    xs[100] = -xs[100];
+    xs[Count - 1] = 1e300;
+    fault = sampleGrid(Count, "x changed in place");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    ba.setValue(2.);
+    fault = sampleGrid(Count, "unbound parameter changed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    vars.modify(QStringLiteral("c"), 4.);
+    one.setStack({ &x, &y, &z, &a });
+    fault = sampleGrid(Count, "store changed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    fault = sampleGrid(Count - 40, "shorter rows");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    for (double held : { 0., -0., NaN }) {
+        fault = sampleRow(Count, held, held, "held rows");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(bx.value(), xs[Count - 1]);
+}
+
+void TestAnalyzer::bulkRowKernels_data()
 {
     QTest::addColumn<QString>("lambda");
     QTest::newRow("sine") << "x->sin(x)";
     QTest::newRow("cosine") << "x->cos(x)";
     QTest::newRow("shared sine and cosine") << "x->sin(x)*cos(x)";
     QTest::newRow("fused call") << "x->2*sin(x+1)-cos(3*x)*x";
+    QTest::newRow("square root") << "x->sqrt(x)";
+    QTest::newRow("exponential") << "x->exp(x)";
+    QTest::newRow("logarithm") << "x->ln(x)";
+    QTest::newRow("tangent") << "x->tan(x)";
+    QTest::newRow("fused square root, exponential, logarithm, tangent")
+        << "x->sqrt(x*x-1)*x+exp(x/3)*2-ln(x+2)+tan(x-1)*x";
 }
 
-// The block kernels of sine and cosine give the one-point kernels' bits over the magnitudes
-// the reduction treats differently, at the edges of its range, and with such values mixed
-// among the lanes of one vector.
-void TestAnalyzer::bulkSineCosine()
+// The row kernels give the one-point bits: the sine and cosine over the magnitudes their
+// reduction treats differently and at the edges of its range, mixed among the lanes of one
+// vector; and every kernel at random bit patterns, NaN, infinities, both zeros, subnormals and
+// the edges of the exponential's and the tangent's ranges.
+void TestAnalyzer::bulkRowKernels()
 {
     QFETCH(QString, lambda);
     QVector<double> xs;
@@ -839,10 +936,18 @@ void TestAnalyzer::bulkSineCosine()
         const double m = (random.generateDouble() * 2 - 1) * std::ldexp(1., random.bounded(-32, 22));
         xs << (n % 3 == 0 ? std::round(m) * (M_PI / 256.) : m);
     }
-    for (double edge : { std::ldexp(1., 17), std::ldexp(1., -27), M_PI / 256., M_PI })
+    for (int n = 0; n < 2000; ++n) {
+        const quint64 bits = random.generate64();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        xs << v;
+    }
+    for (double edge : { std::ldexp(1., 17), std::ldexp(1., -27), M_PI / 256., M_PI, M_PI / 2,
+                         709.782712893384, -708.3964185322641, -745.1332191019411, 1., 0.5,
+                         std::numeric_limits<double>::min(), std::numeric_limits<double>::max() })
         for (double v : { edge, std::nextafter(edge, 0.), std::nextafter(edge, 1e300) })
             xs << v << -v;
-    xs << NaN << std::numeric_limits<double>::infinity() << 0. << -0. << 1e-310;
+    xs << NaN << -NaN << Inf << -Inf << 0. << -0. << 1e-310 << -1e-310;
     Analyzer one, bulk;
     Cn x, bx;
     one.setExpression(Expression(lambda));
