@@ -1100,6 +1100,42 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>--stl-format takes ascii or binary, not &apos;%1&apos;</source>
         <translation>--stl-format nimmt ascii oder binary, nicht &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; defines no name</source>
+        <translation>&apos;%1&apos; definiert keinen Namen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a coordinate and cannot be defined</source>
+        <translation>&apos;%1&apos; ist eine Koordinate und kann nicht definiert werden</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a word of the formula language and cannot be defined</source>
+        <translation>&apos;%1&apos; ist ein Wort der Formelsprache und kann nicht definiert werden</translation>
+    </message>
+    <message>
+        <source>The definition of &apos;%1&apos; refers to itself</source>
+        <translation>Die Definition von &apos;%1&apos; bezieht sich auf sich selbst</translation>
+    </message>
+    <message>
+        <source>The definition of &apos;%1&apos; forms a cycle: %2</source>
+        <translation>Die Definition von &apos;%1&apos; bildet einen Kreis: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not defined</source>
+        <translation>&apos;%1&apos; ist nicht definiert</translation>
+    </message>
+    <message>
+        <source>Give a free name of the formulas a constant value; may be repeated.</source>
+        <translation>Einem freien Namen der Formeln einen konstanten Wert geben; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>--set takes NAME=VALUE with a finite constant value, not &apos;%1&apos;</source>
+        <translation>--set erwartet NAME=WERT mit einem endlichen konstanten Wert, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has no value: give it one with --set %1=VALUE</source>
+        <translation>&apos;%1&apos; hat keinen Wert: geben Sie ihm einen mit --set %1=WERT</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -36,16 +36,19 @@ const QStringList& coordinateSystems(int system)
 {
     static const QStringList systems[] = {
         {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
-        {QStringLiteral("r"), QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("\u03b8"), QStringLiteral("theta")},
-        {QStringLiteral("t")},
+        // polar, cylindrical and spherical coordinates, and the parameter of a curve
+        {QStringLiteral("r"), QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("t"), QStringLiteral("\u03b8"),
+         QStringLiteral("theta")},
         {QStringLiteral("u"), QStringLiteral("v")},
     };
     return systems[system];
 }
 
+const int CoordinateSystems = 3;
+
 bool isCoordinate(const QString& name)
 {
-    for (int system = 0; system < 4; ++system) {
+    for (int system = 0; system < CoordinateSystems; ++system) {
         if (coordinateSystems(system).contains(name))
             return true;
     }
@@ -369,11 +372,8 @@ QStringList PlotsModel::addFunction(const QString& expression, Dimension dim,
     const Expression e(expression, Expression::isMathML(expression));
     const bool own = !vars || vars == m_variables;
     const QSharedPointer<Variables> store = own ? m_variables : vars;
-    PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, store);
-    if (!builder.canDraw() && own && e.isCorrect()) {
-        const QStringList parameters = parametersOf(e);
-        if (parameters.isEmpty())
-            return QStringList();
+    const QStringList parameters = own && e.isCorrect() ? parametersOf(e) : QStringList();
+    if (!parameters.isEmpty()) {
         // Tried on a copy first: a formula that no plot type takes adds no parameters either.
         const QSharedPointer<Variables> trial(new Variables(*m_variables));
         for (const QString& name : parameters)
@@ -382,8 +382,8 @@ QStringList PlotsModel::addFunction(const QString& expression, Dimension dim,
             return QStringList();
         for (const QString& name : parameters)
             defineName(name, Expression(Cn(1.)), true, nullptr);
-        builder = PlotsFactory::self()->requestPlot(e, dim, store);
     }
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, store);
     if (!builder.canDraw())
         return QStringList();
 
@@ -409,20 +409,17 @@ bool PlotsModel::canAddFunction(const QString& expression, int dim,
                                 const QSharedPointer<Variables>& vars)
 {
     const Expression e(expression, Expression::isMathML(expression));
-    if (PlotsFactory::self()->requestPlot(e, Dimension(dim), vars ? vars : m_variables).canDraw())
-        return true;
     if ((vars && vars != m_variables) || !e.isCorrect())
-        return false;
+        return PlotsFactory::self()->requestPlot(e, Dimension(dim), vars).canDraw();
     const QSharedPointer<Variables> trial(new Variables(*m_variables));
-    const QStringList parameters = parametersOf(e);
-    for (const QString& name : parameters)
+    for (const QString& name : parametersOf(e))
         trial->modify(name, 1.);
-    return !parameters.isEmpty() && PlotsFactory::self()->requestPlot(e, Dimension(dim), trial).canDraw();
+    return PlotsFactory::self()->requestPlot(e, Dimension(dim), trial).canDraw();
 }
 
 // The free names of `formula` that are no coordinates of it and that the store does not define:
-// beside x, y or z every other name, else beside the polar names, else beside t, else beside u
-// and v.
+// beside x, y or z every other name, else beside the polar, cylindrical and spherical names
+// (t among them), else beside u and v; every free name of a lambda.
 QStringList PlotsModel::parametersOf(const Expression& formula) const
 {
     QStringList names;
@@ -430,7 +427,11 @@ QStringList PlotsModel::parametersOf(const Expression& formula) const
         if (!m_variables->contains(name) && !Language::isReservedWord(name))
             names.append(name);
     }
-    for (int system = 0; system < 4; ++system) {
+    // A lambda names its coordinates itself.
+    const Expression value = formula.isDeclaration() ? formula.declarationValue() : formula;
+    if (value.isLambda())
+        return names;
+    for (int system = 0; system < CoordinateSystems; ++system) {
         const QStringList& coordinates = coordinateSystems(system);
         if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return coordinates.contains(n); }))
             continue;
@@ -462,7 +463,13 @@ bool PlotsModel::setDefinition(const QString& text, QStringList* errors)
                                          : parsed.error();
         return false;
     }
+    // A coordinate is defined only as the parameter of a formula in other coordinates.
     const int row = definitionRow(name);
+    if (row < 0 && isCoordinate(name)) {
+        if (errors)
+            *errors = QStringList{QCoreApplication::tr("'%1' is a coordinate and cannot be defined").arg(name)};
+        return false;
+    }
     return defineName(name, value, row >= 0 && m_definitions.at(row)->parameter && value.isReal(), errors);
 }
 
@@ -473,8 +480,6 @@ bool PlotsModel::defineName(const QString& name, const Expression& value, bool p
     QStringList refusal;
     if (Language::isReservedWord(name))
         refusal << QCoreApplication::tr("'%1' is a word of the formula language and cannot be defined").arg(name);
-    else if (isCoordinate(name))
-        refusal << QCoreApplication::tr("'%1' is a coordinate and cannot be defined").arg(name);
     // The names the value reads, followed through the other definitions: the name itself among
     // them is a cycle, reported along the path that closes it.
     QHash<QString, QString> reachedFrom;
@@ -584,7 +589,7 @@ void PlotsModel::rebuildUsers(const QString& name)
                 old->variables()->remove(name);
             m_rowErrors[old] = QStringList{QCoreApplication::tr("'%1' is not defined").arg(name)};
         } else {
-            graph->setModel(this);
+            // Set up before it joins the model, so that it announces nothing on its own.
             graph->setResolution(m_resolution);
             graph->setVisible(old->isVisible());
             for (const QString& argument : old->parameters()) {
@@ -594,6 +599,7 @@ void PlotsModel::rebuildUsers(const QString& name)
                         graph->setInterval(argument, bounds.first, bounds.second);
                 }
             }
+            graph->setModel(this);
             m_items[row] = graph;
             m_rowErrors.remove(old);
             delete old;
