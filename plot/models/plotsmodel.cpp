@@ -375,10 +375,7 @@ QStringList PlotsModel::addFunction(const QString& expression, Dimension dim,
     const QStringList parameters = own && e.isCorrect() ? parametersOf(e) : QStringList();
     if (!parameters.isEmpty()) {
         // Tried on a copy first: a formula that no plot type takes adds no parameters either.
-        const QSharedPointer<Variables> trial(new Variables(*m_variables));
-        for (const QString& name : parameters)
-            trial->modify(name, 1.);
-        if (!PlotsFactory::self()->requestPlot(e, dim, trial).canDraw())
+        if (!PlotsFactory::self()->requestPlot(e, dim, trialStore(e, vars)).canDraw())
             return QStringList();
         for (const QString& name : parameters)
             defineName(name, Expression(Cn(1.)), true, nullptr);
@@ -409,12 +406,22 @@ bool PlotsModel::canAddFunction(const QString& expression, int dim,
                                 const QSharedPointer<Variables>& vars)
 {
     const Expression e(expression, Expression::isMathML(expression));
+    return PlotsFactory::self()->requestPlot(e, Dimension(dim), trialStore(e, vars)).canDraw();
+}
+
+// The store a formula would be added against: the caller's own, or the model's with the
+// parameters addFunction() would make for it (on a copy, when there are any).
+QSharedPointer<Variables> PlotsModel::trialStore(const Expression& e, const QSharedPointer<Variables>& vars) const
+{
     if ((vars && vars != m_variables) || !e.isCorrect())
-        return PlotsFactory::self()->requestPlot(e, Dimension(dim), vars).canDraw();
+        return vars;
+    const QStringList parameters = parametersOf(e);
+    if (parameters.isEmpty())
+        return m_variables;
     const QSharedPointer<Variables> trial(new Variables(*m_variables));
-    for (const QString& name : parametersOf(e))
+    for (const QString& name : parameters)
         trial->modify(name, 1.);
-    return PlotsFactory::self()->requestPlot(e, Dimension(dim), trial).canDraw();
+    return trial;
 }
 
 // The free names of `formula` that are no coordinates of it and that the store does not define:
@@ -640,7 +647,7 @@ QStringList PlotsModel::addFunctionErrors(const QString& expression, Dimension d
                                           const QSharedPointer<Variables>& vars) const
 {
     const Expression e(expression, Expression::isMathML(expression));
-    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, vars);
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, trialStore(e, vars));
     if (!builder.canDraw()) {
         const QStringList errors = builder.errors();
         return errors.isEmpty() ? QStringList{QCoreApplication::tr("'%1' cannot be drawn").arg(expression)} : errors;
@@ -656,8 +663,9 @@ QStringList PlotsModel::addFunctionErrors(const QString& expression, Dimension d
 Dimension PlotsModel::spaceOf(const QString& expression, const QSharedPointer<Variables>& vars) const
 {
     const Expression e(expression, Expression::isMathML(expression));
+    const QSharedPointer<Variables> store = trialStore(e, vars);
     for (const Dimension space : {Space2D, Space3D}) {
-        if (PlotsFactory::self()->requestPlot(e, space, vars).canDraw())
+        if (PlotsFactory::self()->requestPlot(e, space, store).canDraw())
             return space;
     }
     return Dimension(0);

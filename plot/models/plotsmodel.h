@@ -103,6 +103,7 @@ private:
     bool setDefinitionData(int row, const QVariant& value, int role);
     bool defineName(const QString& name, const Expression& value, bool parameter, QStringList* errors);
     QSet<QString> dependencies(const QStringList& names) const;
+    QSharedPointer<Variables> trialStore(const Expression& e, const QSharedPointer<Variables>& vars) const;
     void rebuildUsers(const QString& name);
     int definitionRow(const QString& name) const;
 

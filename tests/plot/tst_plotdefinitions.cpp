@@ -276,6 +276,9 @@ void TestPlotDefinitions::freeNamesBecomeParameters()
     PlotsModel model;
     QCOMPARE(model.parametersOf(Expression(formula)), parameters);
     QVERIFY(model.canAddFunction(formula, Space2D, {}));
+    QCOMPARE(model.spaceOf(formula, {}), Space2D);
+    QCOMPARE(model.addFunctionErrors(formula, Space2D, {}), QStringList());
+    QVERIFY(model.definitionNames().isEmpty()); // asking adds nothing
     QVERIFY(model.addFunction(formula, Space2D, {}).isEmpty());
     QCOMPARE(model.rowCount(), parameters.size() + 1);
     QCOMPARE(model.definitionNames(), parameters);
