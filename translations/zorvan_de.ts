@@ -1258,6 +1258,26 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>Cannot open %1: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>it has no text</source>
+        <translation>sie hat keinen Text</translation>
+    </message>
+    <message>
+        <source>its range is damaged</source>
+        <translation>ihr Bereich ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its parameter flag is not true or false</source>
+        <translation>ihre Parameter-Angabe ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>The session is damaged: its definitions are not a list.</source>
+        <translation>Die Sitzung ist beschädigt: ihre Definitionen sind keine Liste.</translation>
+    </message>
+    <message>
+        <source>The session is damaged: definition %1 is unreadable, %2.</source>
+        <translation>Die Sitzung ist beschädigt: Definition %1 ist unlesbar, %2.</translation>
+    </message>
 </context>
 <context>
     <name>Studio</name>
@@ -1648,6 +1668,10 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>L&amp;it</source>
         <translation>&amp;Beleuchtet</translation>
+    </message>
+    <message>
+        <source>Definition %1 (&quot;%2&quot;) was left out: %3</source>
+        <translation>Definition %1 (&quot;%2&quot;) wurde ausgelassen: %3</translation>
     </message>
 </context>
 <context>

@@ -257,6 +257,10 @@ bool PlotsModel::setDefinitionData(int row, const QVariant& value, int role)
     }
     case ValueRole:
         return ok && std::isfinite(number) && defineName(definition->name, Expression(Cn(number)), definition->parameter, nullptr);
+    case ParameterRole:
+        definition->parameter = value.toBool();
+        emit dataChanged(index(row, 0), index(row, 1));
+        return true;
     case MinimumRole:
     case MaximumRole:
     case StepRole: {

@@ -33,7 +33,7 @@ public:
         MinimumRole,    // definitions: the slider's range and step (editable)
         MaximumRole,
         StepRole,
-        ParameterRole,  // definitions: true when made for a free name of a plot
+        ParameterRole,  // definitions: true when made for a free name of a plot (editable)
         ErrorsRole      // plots: what is wrong with the row (a definition it uses was removed)
     };
 
