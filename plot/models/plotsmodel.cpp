@@ -283,6 +283,11 @@ bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
 {
     PlotItem* item = m_items.at(index.row());
     const Expression expression = ZorvanUtils::variantToExpression(value);
+    // A free name of the new formula becomes a parameter, as in addFunction().
+    if (!PlotsFactory::self()->requestPlot(expression, item->spaceDimension(), trialStore(expression, {})).canDraw())
+        return false;
+    for (const QString& name : parametersOf(expression))
+        defineName(name, Expression(Cn(1.)), true, nullptr);
     const PlotBuilder builder = PlotsFactory::self()->requestPlot(expression, item->spaceDimension(),
                                                                   m_variables);
     if (!builder.canDraw())

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void refused();
     void freeNamesBecomeParameters_data();
     void freeNamesBecomeParameters();
+    void newFormulaOfARowMakesParameters();
     void parameterRange();
     void valueRoleMovesThePlot();
 };
@@ -298,6 +299,19 @@ void TestPlotDefinitions::freeNamesBecomeParameters()
     PlotsModel other;
     other.addFunction(formula, Space2D, QSharedPointer<Variables>::create());
     QVERIFY(other.definitionNames().isEmpty());
+}
+
+// A formula typed over a plot's own gets parameters for its free names too.
+void TestPlotDefinitions::newFormulaOfARowMakesParameters()
+{
+    PlotsModel model;
+    QVERIFY(model.addFunction(QStringLiteral("x^2"), Space2D, {}).isEmpty());
+    QVERIFY(model.setData(model.index(0, 1), QStringLiteral("c*x+1"), Qt::EditRole));
+    QCOMPARE(model.definitionNames(), QStringList{QStringLiteral("c")});
+    const int row = plotRow(model, QStringLiteral("c*x+1"));
+    QVERIFY(row >= 0);
+    QVERIFY(model.setDefinition(QStringLiteral("c=3")));
+    QCOMPARE(valueAt(model, row, 1), 4.);
 }
 
 void TestPlotDefinitions::parameterRange()
