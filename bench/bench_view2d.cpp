@@ -1,6 +1,7 @@
-// Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, and
-// one pan step (every curve resampled for the moved viewport, then repainted); and a repaint of
-// the quartic implicit curve alone, whose contour holds each segment several times.
+// Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, one
+// pan step (every curve resampled for the moved viewport, then repainted) and one step of a
+// parameter that all ten read; and a repaint of the quartic implicit curve alone, whose contour
+// holds each segment several times.
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
 
@@ -89,6 +90,26 @@ void BM_PanStep(benchmark::State& state)
     state.counters["curves"] = scene.model.rowCount();
 }
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
+
+// One step of a parameter's slider: ten curves that read `a` follow its new value (each built
+// again against the model's store and resampled), then the picture is repainted.
+void BM_SliderStep(benchmark::State& state)
+{
+    Scene scene({ QStringLiteral("a*sin(x)"), QStringLiteral("a*tan(x)"), QStringLiteral("a/x"),
+                  QStringLiteral("a*x^2"), QStringLiteral("cos(a*x)*4"), QStringLiteral("sqrt(a*x)"),
+                  QStringLiteral("floor(a*x)"), QStringLiteral("x^3/20+a"), QStringLiteral("exp(-a*x^2)*6"),
+                  QStringLiteral("x^3-y^2+a") });
+    const QModelIndex a = scene.model.indexForDefinition(QStringLiteral("a"));
+    double value = 1.;
+    for (auto _ : state) {
+        value = value > 1.5 ? 1. : value + 0.1;
+        scene.model.setData(a, value, PlotsModel::ValueRole);
+        scene.plotter.paint();
+        benchmark::DoNotOptimize(scene.plotter.image.constBits());
+    }
+    state.counters["curves"] = scene.model.rowCount() - 1;
+}
+BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

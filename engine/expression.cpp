@@ -265,6 +265,34 @@ Expression Expression::renamed(const QString& from, const QString& to) const
     }
 }
 
+// Walks the tree with a stack of its own, carrying the names bound above each node.
+QStringList Expression::usedNames() const
+{
+    QStringList names;
+    if (!ownTree())
+        return names;
+    struct Item { const Node* node; QStringList bound; };
+    std::vector<Item> stack{{ownTree().get(), {}}};
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const Node* n = item.node;
+        if ((n->kind == Kind::Name || n->kind == Kind::Call) && !item.bound.contains(n->name)
+            && !names.contains(n->name))
+            names.append(n->name);
+        // Children go on the stack last first, so that names come out in reading order.
+        for (int i = n->children.size() - 1; i >= 0; --i) {
+            QStringList bound = item.bound;
+            if (n->kind == Kind::Lambda)
+                bound += n->bvars;
+            else if (binds(n, i, n->name))
+                bound.append(n->name);
+            stack.push_back({n->children.at(i).get(), bound});
+        }
+    }
+    return names;
+}
+
 bool Expression::isLambda() const
 {
     return ownTree() && ownTree()->kind == Kind::Lambda;

@@ -75,6 +75,9 @@ public:
 
     // The expression with every free occurrence of the variable `from` named `to`.
     Expression renamed(const QString& from, const QString& to) const;
+    // The names the expression reads and does not bind itself, variables and called functions
+    // alike, in order of first appearance; a declaration's own name is not among them.
+    QStringList usedNames() const;
 
     bool isLambda() const;
     QStringList bvarList() const;

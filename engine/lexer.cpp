@@ -290,22 +290,26 @@ Token Lexer::name()
     while (i < m_text.size() && isNamePart(codePointAt(m_text, i, &units)))
         i += units;
     t.length = i - m_pos;
-    t.text = m_text.mid(m_pos, t.length);
+    const QStringRef word = m_text.midRef(m_pos, t.length);
     m_pos = i;
     for (const Symbol& w : symbolTable().words) {
-        if (w.text == t.text) {
+        if (w.text == word) {
             t.kind = TokenKind::Operator;
             t.infix = w.infix;
             t.prefix = w.prefix;
         }
     }
+    // The parser reads names by their text; the tolerant scan only by their place.
+    if (m_mode == LexMode::Strict)
+        t.text = word.toString();
     return t;
 }
 
 Token Lexer::symbol()
 {
+    const QChar first = m_text.at(m_pos);
     for (const Symbol& s : symbolTable().symbols) {
-        if (m_text.midRef(m_pos, s.text.size()) == s.text) {
+        if (s.text.at(0) == first && m_text.midRef(m_pos, s.text.size()) == s.text) {
             Token t;
             t.kind = s.kind;
             t.position = m_pos;
@@ -369,14 +373,10 @@ LexResult lex(const QString& text, LexMode mode)
 
 QVector<TokenSpan> tokenize(const QString& text)
 {
-    const LexResult lexed = lex(text, LexMode::Tolerant);
     QVector<TokenSpan> spans;
-    spans.reserve(lexed.tokens.size() - 1);
-    for (const Token& t : lexed.tokens) {
-        if (t.kind != TokenKind::End)
-            spans.append({t.kind, t.position, t.length,
-                          t.kind == TokenKind::Error || t.kind == TokenKind::Comment ? t.text : QString()});
-    }
+    Lexer lexer(text, LexMode::Tolerant);
+    for (Token t = lexer.next(); t.kind != TokenKind::End; t = lexer.next())
+        spans.append({t.kind, t.position, t.length, t.text});
     return spans;
 }
 

@@ -1112,6 +1112,42 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>Not enough memory for the plot</source>
         <translation>Nicht genug Speicher für den Graphen</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; defines no name</source>
+        <translation>&apos;%1&apos; definiert keinen Namen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a coordinate and cannot be defined</source>
+        <translation>&apos;%1&apos; ist eine Koordinate und kann nicht definiert werden</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a word of the formula language and cannot be defined</source>
+        <translation>&apos;%1&apos; ist ein Wort der Formelsprache und kann nicht definiert werden</translation>
+    </message>
+    <message>
+        <source>The definition of &apos;%1&apos; refers to itself</source>
+        <translation>Die Definition von &apos;%1&apos; bezieht sich auf sich selbst</translation>
+    </message>
+    <message>
+        <source>The definition of &apos;%1&apos; forms a cycle: %2</source>
+        <translation>Die Definition von &apos;%1&apos; bildet einen Kreis: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not defined</source>
+        <translation>&apos;%1&apos; ist nicht definiert</translation>
+    </message>
+    <message>
+        <source>Give a free name of the formulas a constant value; may be repeated.</source>
+        <translation>Einem freien Namen der Formeln einen konstanten Wert geben; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>--set takes NAME=VALUE with a finite constant value, not &apos;%1&apos;</source>
+        <translation>--set erwartet NAME=WERT mit einem endlichen konstanten Wert, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has no value: give it one with --set %1=VALUE</source>
+        <translation>&apos;%1&apos; hat keinen Wert: geben Sie ihm einen mit --set %1=WERT</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1233,6 +1269,26 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>Cannot open %1: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>it has no text</source>
+        <translation>sie hat keinen Text</translation>
+    </message>
+    <message>
+        <source>its range is damaged</source>
+        <translation>ihr Bereich ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its parameter flag is not true or false</source>
+        <translation>ihre Parameter-Angabe ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>The session is damaged: its definitions are not a list.</source>
+        <translation>Die Sitzung ist beschädigt: ihre Definitionen sind keine Liste.</translation>
+    </message>
+    <message>
+        <source>The session is damaged: definition %1 is unreadable, %2.</source>
+        <translation>Die Sitzung ist beschädigt: Definition %1 ist unlesbar, %2.</translation>
     </message>
 </context>
 <context>
@@ -1648,6 +1704,10 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>%1 is a plot in the plane: it is drawn in the 2D tab.</source>
         <translation>%1 ist eine Darstellung in der Ebene: sie wird im Reiter 2D gezeichnet.</translation>
+    </message>
+    <message>
+        <source>Definition %1 (&quot;%2&quot;) was left out: %3</source>
+        <translation>Definition %1 (&quot;%2&quot;) wurde ausgelassen: %3</translation>
     </message>
 </context>
 <context>

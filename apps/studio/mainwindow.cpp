@@ -622,8 +622,20 @@ bool MainWindow::isModified() const
 Session MainWindow::session() const
 {
     Session s;
-    for (int row = 0; row < m_plots->rowCount(); ++row)
-        s.plots.append(Plots::stateAt(m_plots, row));
+    for (int row = 0; row < m_plots->rowCount(); ++row) {
+        const QModelIndex index = m_plots->index(row, 0);
+        if (index.data(Zorvan::PlotsModel::KindRole).toString() != QLatin1String("definition")) {
+            s.plots.append(Plots::stateAt(m_plots, row));
+            continue;
+        }
+        DefinitionState d;
+        d.text = m_plots->index(row, 1).data().toString();
+        d.minimum = index.data(Zorvan::PlotsModel::MinimumRole).toDouble();
+        d.maximum = index.data(Zorvan::PlotsModel::MaximumRole).toDouble();
+        d.step = index.data(Zorvan::PlotsModel::StepRole).toDouble();
+        d.parameter = index.data(Zorvan::PlotsModel::ParameterRole).toBool();
+        s.definitions.append(d);
+    }
     s.viewport = m_view2d->definedViewport();
     s.view = m_view;
     s.tab = currentTab() == Tab3D ? Zorvan::Space3D : Zorvan::Space2D;
@@ -653,6 +665,25 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
     }
     m_undo->clear();
     m_plots->clear();
+    for (int i = 0; i < session.definitions.size(); ++i) {
+        const DefinitionState& d = session.definitions.at(i);
+        QStringList errors;
+        const int rows = m_plots->rowCount();
+        if (!m_plots->setDefinition(d.text, &errors)) {
+            problems->append(tr("Definition %1 (\"%2\") was left out: %3")
+                                 .arg(i + 1).arg(d.text, errors.join(QLatin1Char(' '))));
+            continue;
+        }
+        if (m_plots->rowCount() == rows)
+            continue; // a name defined twice: the later text counts
+        const QModelIndex row = m_plots->index(rows, 0);
+        // The range moves in the order that keeps it from being empty on the way.
+        const bool up = d.minimum >= row.data(Zorvan::PlotsModel::MaximumRole).toDouble();
+        m_plots->setData(row, up ? d.maximum : d.minimum, up ? Zorvan::PlotsModel::MaximumRole : Zorvan::PlotsModel::MinimumRole);
+        m_plots->setData(row, up ? d.minimum : d.maximum, up ? Zorvan::PlotsModel::MinimumRole : Zorvan::PlotsModel::MaximumRole);
+        m_plots->setData(row, d.step, Zorvan::PlotsModel::StepRole);
+        m_plots->setData(row, d.parameter, Zorvan::PlotsModel::ParameterRole);
+    }
     for (Zorvan::FunctionGraph* graph : graphs)
         m_plots->addPlot(graph);
     m_colorCount = m_plots->rowCount();

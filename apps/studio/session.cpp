@@ -98,6 +98,32 @@ QString readPlot(const QJsonValue& value, PlotState* plot)
     return QString();
 }
 
+// A definition's text and, each optional, its slider range and whether it is a parameter.
+QString readDefinition(const QJsonValue& value, DefinitionState* definition)
+{
+    const QJsonObject o = value.toObject();
+    if (!value.isObject() || !o.value(QLatin1String("text")).isString())
+        return QCoreApplication::translate("Session", "it has no text");
+    definition->text = o.value(QLatin1String("text")).toString();
+    double* const numbers[] = {&definition->minimum, &definition->maximum, &definition->step};
+    const char* const keys[] = {"min", "max", "step"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonValue k = o.value(QLatin1String(keys[i]));
+        if (k.isUndefined())
+            continue;
+        if (!k.isDouble() || !std::isfinite(k.toDouble()))
+            return QCoreApplication::translate("Session", "its range is damaged");
+        *numbers[i] = k.toDouble();
+    }
+    if (!(definition->minimum < definition->maximum) || !(definition->step > 0))
+        return QCoreApplication::translate("Session", "its range is damaged");
+    const QJsonValue parameter = o.value(QLatin1String("parameter"));
+    if (!parameter.isUndefined() && !parameter.isBool())
+        return QCoreApplication::translate("Session", "its parameter flag is not true or false");
+    definition->parameter = parameter.toBool(false);
+    return QString();
+}
+
 QString readView(const QJsonObject& o, Session* session)
 {
     const QJsonValue vp = o.value(QLatin1String("viewport"));
@@ -154,6 +180,12 @@ bool PlotState::operator==(const PlotState& other) const
 {
     return formula == other.formula && name == other.name && color == other.color
         && visible == other.visible && space == other.space;
+}
+
+bool DefinitionState::operator==(const DefinitionState& other) const
+{
+    return text == other.text && minimum == other.minimum && maximum == other.maximum
+        && step == other.step && parameter == other.parameter;
 }
 
 bool ViewSettings::operator==(const ViewSettings& other) const
@@ -225,6 +257,20 @@ QByteArray toJson(const Session& session)
     root.insert(QLatin1String("format"), FormatTag);
     root.insert(QLatin1String("version"), Version);
     root.insert(QLatin1String("plots"), plots);
+    // Written only when there are any, so that sessions without them keep their old form.
+    if (!session.definitions.isEmpty()) {
+        QJsonArray definitions;
+        for (const DefinitionState& d : session.definitions) {
+            QJsonObject o;
+            o.insert(QLatin1String("text"), d.text);
+            o.insert(QLatin1String("min"), d.minimum);
+            o.insert(QLatin1String("max"), d.maximum);
+            o.insert(QLatin1String("step"), d.step);
+            o.insert(QLatin1String("parameter"), d.parameter);
+            definitions.append(o);
+        }
+        root.insert(QLatin1String("definitions"), definitions);
+    }
     root.insert(QLatin1String("view"), view);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -270,6 +316,21 @@ bool fromJson(const QByteArray& json, Session* session, QString* error)
             return false;
         }
         read.plots.append(plot);
+    }
+    const QJsonValue definitions = root.value(QLatin1String("definitions"));
+    if (!definitions.isUndefined() && !definitions.isArray()) {
+        *error = QCoreApplication::translate("Session", "The session is damaged: its definitions are not a list.");
+        return false;
+    }
+    const QJsonArray definitionList = definitions.toArray();
+    for (int i = 0; i < definitionList.size(); ++i) {
+        DefinitionState definition;
+        const QString problem = readDefinition(definitionList.at(i), &definition);
+        if (!problem.isEmpty()) {
+            *error = QCoreApplication::translate("Session", "The session is damaged: definition %1 is unreadable, %2.").arg(i + 1).arg(problem);
+            return false;
+        }
+        read.definitions.append(definition);
     }
     const QJsonValue view = root.value(QLatin1String("view"));
     if (!view.isUndefined()) {

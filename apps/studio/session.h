@@ -23,6 +23,18 @@ struct PlotState
     bool operator==(const PlotState& other) const;
 };
 
+// One definition of the plots model (a=2, f(x)=x^2+1) with its slider range.
+struct DefinitionState
+{
+    QString text;
+    double minimum = -10;
+    double maximum = 10;
+    double step = 0.1;
+    bool parameter = false; // made for a free name of a plot
+
+    bool operator==(const DefinitionState& other) const;
+};
+
 // Grid choice of the 2D view: the plot types' own choice, or one fixed style.
 enum GridChoice : int {
     AutomaticGrid = 0,
@@ -50,6 +62,7 @@ struct Session
     static QRectF defaultViewport() { return QRectF(-10, 10, 20, -20); }
 
     QList<PlotState> plots;
+    QList<DefinitionState> definitions;
     QRectF viewport = defaultViewport();
     ViewSettings view;
     Zorvan::Dimension tab = Zorvan::Space2D;

@@ -80,6 +80,17 @@ bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals
 QString applyIntervals(const QVector<IntervalArgument>& intervals,
                        const QVector<Zorvan::FunctionGraph*>& graphs);
 
+namespace Zorvan { class PlotsModel; }
+
+// The option --set NAME=VALUE of the plotting commands, repeatable.
+QCommandLineOption setOption();
+// Defines in `model` the name of every --set option of `line` as its constant value. False after
+// printing the usage error of a malformed one; `*status` is then the exit status.
+bool readSettings(const CommandLine& line, Zorvan::PlotsModel* model, int* status);
+// Why `formula` cannot be plotted as it stands: one message for each free name that --set does not
+// give; empty when every name has a value.
+QStringList unsetNames(const QString& formula, const Zorvan::PlotsModel& model);
+
 // The options and positional arguments of one command. Arguments that start with '-' but name
 // none of the command's options are formulas ("-2^2") and come back as positional arguments or
 // option values, unchanged.

@@ -5,6 +5,7 @@
 #include <Zorvan/tokens.h>
 #include <Zorvan/variables.h>
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
 
 #include <QCoreApplication>
@@ -171,4 +172,36 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
             return QCoreApplication::tr("No plot has the argument '%1'").arg(interval.name);
     }
     return QString();
+}
+
+QCommandLineOption setOption()
+{
+    return QCommandLineOption(QStringLiteral("set"),
+                              QCoreApplication::tr("Give a free name of the formulas a constant value; may be repeated."),
+                              QStringLiteral("NAME=VALUE"));
+}
+
+bool readSettings(const CommandLine& line, Zorvan::PlotsModel* model, int* status)
+{
+    for (const QString& text : line.values(QStringLiteral("set"))) {
+        const int equals = text.indexOf(QLatin1Char('='));
+        const QString name = text.left(equals).trimmed();
+        double value = 0;
+        QStringList errors;
+        if (equals <= 0 || !constantValue(text.mid(equals + 1), &value)
+            || !model->setDefinition(QStringLiteral("%1 := %2").arg(name, QString::number(value, 'g', 17)), &errors)) {
+            const QString why = errors.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(errors.join(QStringLiteral("; ")));
+            *status = line.usageError(QCoreApplication::tr("--set takes NAME=VALUE with a finite constant value, not '%1'").arg(text) + why);
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList unsetNames(const QString& formula, const Zorvan::PlotsModel& model)
+{
+    QStringList messages;
+    for (const QString& name : model.parametersOf(Zorvan::Expression(formula, Zorvan::Expression::isMathML(formula))))
+        messages << QCoreApplication::tr("'%1' has no value: give it one with --set %1=VALUE").arg(name);
+    return messages;
 }

@@ -121,6 +121,7 @@ int runPlot(const QStringList& arguments)
                      QStringLiteral("UNIT") });
     line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
                      QStringLiteral("NAME=LO..HI") });
+    line.addOption(setOption());
     line.addOption({ QStringLiteral("legend"), QCoreApplication::tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
     line.addOption({ QStringLiteral("no-legend"), QCoreApplication::tr("Draw no legend.") });
     line.addOption({ QStringLiteral("title"), QCoreApplication::tr("A title drawn at the top of the picture."), QStringLiteral("TEXT") });
@@ -226,23 +227,26 @@ int runPlot(const QStringList& arguments)
     }
 
     PlotsModel model;
+    if (!readSettings(line, &model, &usage))
+        return usage;
     QVector<FunctionGraph*> graphs;
     for (const QString& formula : formulas) {
         const int rows = model.rowCount();
-        const QStringList errors = model.addFunction(formula, Space2D, {});
+        const QStringList unset = unsetNames(formula, model);
+        const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space2D, {}) : unset;
         if (!errors.isEmpty() || model.rowCount() == rows) {
             // Why nothing was added: the engine's own words where it finds a fault, else the
             // factory's.
             const QStringList reasons = errors.isEmpty()
                 ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space2D, {}).errors()
                 : errors;
-            QStringList lines = formulaDiagnosis(formula, reasons, {});
+            QStringList lines = formulaDiagnosis(formula, reasons, model.variables());
             lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
             return rejected(lines);
         }
         auto item = model.data(model.index(rows, 0), PlotsModel::PlotItemRole).value<PlotItem*>();
         if (item)
-            item->setColor(!colors.isEmpty() ? colors[rows % colors.size()] : PictureWriter::paletteColor(rows));
+            item->setColor(!colors.isEmpty() ? colors[graphs.size() % colors.size()] : PictureWriter::paletteColor(graphs.size()));
         graphs << dynamic_cast<FunctionGraph*>(item);
     }
     const QString intervalError = applyIntervals(intervals, graphs);

@@ -169,6 +169,7 @@ int runPlot3D(const QStringList& arguments)
                      QStringLiteral("WxH") });
     line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
                      QStringLiteral("NAME=LO..HI") });
+    line.addOption(setOption());
     line.addOption({ QStringLiteral("resolution"),
                      QCoreApplication::tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
                          .arg(MaximumGridResolution),
@@ -251,14 +252,18 @@ int runPlot3D(const QStringList& arguments)
         return line.usageError(QCoreApplication::tr("no formula given"));
 
     PlotsModel model;
+    int usage = ExitOk;
+    if (!readSettings(line, &model, &usage))
+        return usage;
     for (const QString& formula : formulas) {
         const int rows = model.rowCount();
-        const QStringList errors = model.addFunction(formula, Space3D, {});
+        const QStringList unset = unsetNames(formula, model);
+        const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space3D, {}) : unset;
         if (!errors.isEmpty() || model.rowCount() == rows) {
             const QStringList reasons = errors.isEmpty()
                 ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space3D, {}).errors()
                 : errors;
-            QStringList lines = formulaDiagnosis(formula, reasons, {});
+            QStringList lines = formulaDiagnosis(formula, reasons, model.variables());
             lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in space: %2").arg(formula, lines[0]);
             return rejected(lines);
         }

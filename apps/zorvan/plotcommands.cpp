@@ -352,6 +352,7 @@ int runGeometry(const QStringList& arguments)
     line.addOption(viewportOption);
     line.addOption(resolutionOption);
     line.addOption(intervalOption);
+    line.addOption(setOption());
     line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula to plot"));
     const int status = line.parse(arguments);
     if (status >= 0)
@@ -379,14 +380,18 @@ int runGeometry(const QStringList& arguments)
 
     QVector<IntervalArgument> intervals;
     int usage = ExitOk;
-    if (!readIntervals(line, &intervals, &usage))
+    if (!readIntervals(line, &intervals, &usage) || !readSettings(line, &model, &usage))
         return usage;
 
     const QString formula = line.positionalArguments().first();
     const Dimension dimension = line.isSet(QStringLiteral("3d")) ? Space3D : Space2D;
-    const QSharedPointer<Variables> variables(new Variables);
+    const QSharedPointer<Variables> variables = model.variables();
+    const QStringList unset = unsetNames(formula, model);
+    if (!unset.isEmpty())
+        return rejected(formulaDiagnosis(formula, unset, variables));
     const QStringList errors = model.addFunction(formula, dimension, variables);
-    if (model.rowCount() == 0) {
+    const int plotRow = model.rowCount() - 1;
+    if (plotRow < 0 || model.index(plotRow, 0).data(PlotsModel::KindRole).toString() != QLatin1String("plot")) {
         // The engine's own words where it finds a fault, else the factory's.
         const QStringList reasons = errors.isEmpty()
             ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), dimension, variables).errors()
@@ -395,7 +400,7 @@ int runGeometry(const QStringList& arguments)
     }
 
     auto* graph = dynamic_cast<FunctionGraph*>(
-        model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+        model.index(plotRow, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
     if (!graph)
         return rejected({});
     const QString intervalError = applyIntervals(intervals, {graph});

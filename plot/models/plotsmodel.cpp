@@ -4,7 +4,9 @@
 #include "plotitem.h"
 #include "plotsfactory.h"
 
+#include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
+#include <Zorvan/language.h>
 #include <Zorvan/zorvanutils.h>
 
 #include <QCoreApplication>
@@ -12,6 +14,8 @@
 #include <QPixmap>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Zorvan {
@@ -26,10 +30,79 @@ QColor randomPlotColor()
     return QColor::fromHsv(hue, 255, 225, 255);
 }
 
+// The names plots take as coordinates, by coordinate system: a formula's free names beyond its
+// system's are its parameters.
+const QStringList& coordinateSystems(int system)
+{
+    static const QStringList systems[] = {
+        {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")},
+        // polar, cylindrical and spherical coordinates, and the parameter of a curve
+        {QStringLiteral("r"), QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("t"), QStringLiteral("\u03b8"),
+         QStringLiteral("theta")},
+        {QStringLiteral("u"), QStringLiteral("v")},
+    };
+    return systems[system];
+}
+
+const int CoordinateSystems = 3;
+
+bool isCoordinate(const QString& name)
+{
+    for (int system = 0; system < CoordinateSystems; ++system) {
+        if (coordinateSystems(system).contains(name))
+            return true;
+    }
+    return false;
+}
+
+bool usesCoordinate(const Expression& e)
+{
+    const QStringList names = e.usedNames();
+    return std::any_of(names.begin(), names.end(), isCoordinate);
+}
+
+// The name and the value that `text` defines; false when it defines nothing.
+bool definitionParts(const QString& text, QString* name, Expression* value)
+{
+    const Expression e(text, Expression::isMathML(text));
+    if (!e.isCorrect())
+        return false;
+    if (e.isDeclaration()) {
+        *name = e.name();
+        *value = e.declarationValue();
+        return value->isLambda() || !usesCoordinate(*value);
+    }
+    if (!e.isEquation() || usesCoordinate(e.rightSide()))
+        return false;
+    const Expression left = e.leftSide();
+    const QStringList names = left.usedNames();
+    if (names.size() != 1 || left.toString() != names.first())
+        return false;
+    if (isCoordinate(names.first()))
+        return false; // y=2, r=2: a line, a circle
+    *name = names.first();
+    *value = e.rightSide();
+    return true;
+}
+
 } // namespace
+
+// A name the model's store defines, with the slider range a host may show for it.
+struct PlotsModel::Definition
+{
+    QString name;
+    Expression value;
+    bool parameter = false;
+    double minimum = DefaultMinimum;
+    double maximum = DefaultMaximum;
+    double step = DefaultStep;
+
+    QString text() const { return name + QLatin1String(" := ") + value.toString(); }
+};
 
 PlotsModel::PlotsModel(QObject* parent)
     : QAbstractListModel(parent)
+    , m_variables(new Variables)
     , m_resolution(500)
     , m_addedCount(0)
 {
@@ -55,6 +128,8 @@ QVariant PlotsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.model() != this || index.row() >= m_items.size())
         return QVariant();
+    if (const Definition* definition = m_definitions.at(index.row()))
+        return definitionData(*definition, index.column(), role);
     const PlotItem* item = m_items.at(index.row());
     const int column = index.column();
 
@@ -74,6 +149,8 @@ QVariant PlotsModel::data(const QModelIndex& index, int role) const
         }
         return QIcon::fromTheme(item->iconName());
     case Qt::ToolTipRole:
+        if (m_rowErrors.contains(item))
+            return m_rowErrors.value(item).join(QLatin1Char('\n'));
         return item->name();
     case Qt::StatusTipRole:
         return item->typeName();
@@ -87,8 +164,41 @@ QVariant PlotsModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(const_cast<PlotItem*>(item));
     case DescriptionRole:
         return item->display();
+    case KindRole:
+        return QStringLiteral("plot");
+    case ErrorsRole:
+        return m_rowErrors.value(item);
     }
     return QVariant();
+}
+
+QVariant PlotsModel::definitionData(const Definition& definition, int column, int role) const
+{
+    const Expression& value = definition.value;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return column == 0 ? definition.name : definition.text();
+    case Qt::ToolTipRole:
+    case DescriptionRole:
+        return definition.text();
+    case KindRole:
+        return QStringLiteral("definition");
+    case ValueRole: {
+        const Expression stored = m_variables->valueExpression(definition.name);
+        return !value.isLambda() && stored.isReal() ? QVariant(stored.toReal().value()) : QVariant();
+    }
+    case MinimumRole:
+        return definition.minimum;
+    case MaximumRole:
+        return definition.maximum;
+    case StepRole:
+        return definition.step;
+    case ParameterRole:
+        return definition.parameter;
+    default:
+        return QVariant();
+    }
 }
 
 // False for an index of another model or outside the rows, and for roles it does not edit.
@@ -97,6 +207,8 @@ bool PlotsModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (!index.isValid() || index.model() != this || index.row() >= m_items.size())
         return false;
+    if (m_definitions.at(index.row()))
+        return setDefinitionData(index.row(), value, role);
     PlotItem* item = m_items.at(index.row());
 
     switch (role) {
@@ -128,12 +240,56 @@ bool PlotsModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return false;
 }
 
+// A definition row takes a new text in column 1 (of its own name), a number as its value, and
+// a slider range with its minimum below its maximum and a positive step.
+bool PlotsModel::setDefinitionData(int row, const QVariant& value, int role)
+{
+    Definition* definition = m_definitions.at(row);
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    switch (role) {
+    case Qt::EditRole: {
+        QString name;
+        Expression parsed;
+        if (!definitionParts(value.toString(), &name, &parsed) || name != definition->name)
+            return false;
+        return defineName(name, parsed, false, nullptr);
+    }
+    case ValueRole:
+        return ok && std::isfinite(number) && defineName(definition->name, Expression(Cn(number)), definition->parameter, nullptr);
+    case ParameterRole:
+        definition->parameter = value.toBool();
+        emit dataChanged(index(row, 0), index(row, 1));
+        return true;
+    case MinimumRole:
+    case MaximumRole:
+    case StepRole: {
+        double minimum = definition->minimum, maximum = definition->maximum, step = definition->step;
+        (role == MinimumRole ? minimum : role == MaximumRole ? maximum : step) = number;
+        if (!ok || !std::isfinite(number) || !(minimum < maximum) || !(step > 0))
+            return false;
+        definition->minimum = minimum;
+        definition->maximum = maximum;
+        definition->step = step;
+        emit dataChanged(index(row, 0), index(row, 1));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
 {
     PlotItem* item = m_items.at(index.row());
     const Expression expression = ZorvanUtils::variantToExpression(value);
+    // A free name of the new formula becomes a parameter, as in addFunction().
+    if (!PlotsFactory::self()->requestPlot(expression, item->spaceDimension(), trialStore(expression, {})).canDraw())
+        return false;
+    for (const QString& name : parametersOf(expression))
+        defineName(name, Expression(Cn(1.)), true, nullptr);
     const PlotBuilder builder = PlotsFactory::self()->requestPlot(expression, item->spaceDimension(),
-                                                                  QSharedPointer<Variables>());
+                                                                  m_variables);
     if (!builder.canDraw())
         return false;
     // Compared as the factory normalises them, so the row's own text keeps the row's graph.
@@ -145,6 +301,7 @@ bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
         graph->setModel(this);
         graph->setResolution(m_resolution);
         m_items[index.row()] = graph;
+        m_rowErrors.remove(item);
         delete item;
     }
     emit dataChanged(index, index);
@@ -168,9 +325,20 @@ bool PlotsModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || count < 1 || count > m_items.size() - row)
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
-    for (int i = 0; i < count; ++i)
-        delete m_items.takeAt(row);
+    QStringList removed;
+    for (int i = 0; i < count; ++i) {
+        PlotItem* item = m_items.takeAt(row);
+        m_rowErrors.remove(item);
+        delete item;
+        if (Definition* definition = m_definitions.takeAt(row)) {
+            removed.append(definition->name);
+            m_variables->remove(definition->name);
+            delete definition;
+        }
+    }
     endRemoveRows();
+    for (const QString& name : qAsConst(removed))
+        rebuildUsers(name);
     return true;
 }
 
@@ -196,16 +364,32 @@ void PlotsModel::clear()
     beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
     qDeleteAll(m_items);
     m_items.clear();
+    qDeleteAll(m_definitions);
+    m_definitions.clear();
+    m_rowErrors.clear();
+    m_variables->clear();
     endRemoveRows();
 }
 
 // Builds and appends a plot. Returns the messages of a plot that could be built but is not
 // correct (and adds nothing); an empty list when the plot was added or no plot type fits.
+// Without variables of its own, the formula reads the model's store, and each free name that is
+// no coordinate of it gets a definition at 1 (a parameter) before the plot is added.
 QStringList PlotsModel::addFunction(const QString& expression, Dimension dim,
                                     const QSharedPointer<Variables>& vars)
 {
     const Expression e(expression, Expression::isMathML(expression));
-    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, vars);
+    const bool own = !vars || vars == m_variables;
+    const QSharedPointer<Variables> store = own ? m_variables : vars;
+    const QStringList parameters = own && e.isCorrect() ? parametersOf(e) : QStringList();
+    if (!parameters.isEmpty()) {
+        // Tried on a copy first: a formula that no plot type takes adds no parameters either.
+        if (!PlotsFactory::self()->requestPlot(e, dim, trialStore(e, vars)).canDraw())
+            return QStringList();
+        for (const QString& name : parameters)
+            defineName(name, Expression(Cn(1.)), true, nullptr);
+    }
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, store);
     if (!builder.canDraw())
         return QStringList();
 
@@ -231,7 +415,238 @@ bool PlotsModel::canAddFunction(const QString& expression, int dim,
                                 const QSharedPointer<Variables>& vars)
 {
     const Expression e(expression, Expression::isMathML(expression));
-    return PlotsFactory::self()->requestPlot(e, Dimension(dim), vars).canDraw();
+    return PlotsFactory::self()->requestPlot(e, Dimension(dim), trialStore(e, vars)).canDraw();
+}
+
+// The store a formula would be added against: the caller's own, or the model's with the
+// parameters addFunction() would make for it (on a copy, when there are any).
+QSharedPointer<Variables> PlotsModel::trialStore(const Expression& e, const QSharedPointer<Variables>& vars) const
+{
+    if ((vars && vars != m_variables) || !e.isCorrect())
+        return vars;
+    const QStringList parameters = parametersOf(e);
+    if (parameters.isEmpty())
+        return m_variables;
+    const QSharedPointer<Variables> trial(new Variables(*m_variables));
+    for (const QString& name : parameters)
+        trial->modify(name, 1.);
+    return trial;
+}
+
+// The free names of `formula` that are no coordinates of it and that the store does not define:
+// beside x, y or z every other name, else beside the polar, cylindrical and spherical names
+// (t among them), else beside u and v; every free name of a lambda.
+QStringList PlotsModel::parametersOf(const Expression& formula) const
+{
+    QStringList names;
+    for (const QString& name : formula.usedNames()) {
+        if (!m_variables->contains(name) && !Language::isReservedWord(name))
+            names.append(name);
+    }
+    // A lambda names its coordinates itself.
+    const Expression value = formula.isDeclaration() ? formula.declarationValue() : formula;
+    if (value.isLambda())
+        return names;
+    for (int system = 0; system < CoordinateSystems; ++system) {
+        const QStringList& coordinates = coordinateSystems(system);
+        if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return coordinates.contains(n); }))
+            continue;
+        QStringList parameters;
+        for (const QString& name : qAsConst(names)) {
+            if (!coordinates.contains(name))
+                parameters.append(name);
+        }
+        return parameters;
+    }
+    return QStringList();
+}
+
+bool PlotsModel::isDefinition(const QString& text)
+{
+    QString name;
+    Expression value;
+    return definitionParts(text, &name, &value);
+}
+
+bool PlotsModel::setDefinition(const QString& text, QStringList* errors)
+{
+    QString name;
+    Expression value;
+    if (!definitionParts(text, &name, &value)) {
+        const Expression parsed(text, Expression::isMathML(text));
+        if (errors)
+            *errors = parsed.isCorrect() ? QStringList{QCoreApplication::tr("'%1' defines no name").arg(text)}
+                                         : parsed.error();
+        return false;
+    }
+    // A coordinate is defined only as the parameter of a formula in other coordinates.
+    const int row = definitionRow(name);
+    if (row < 0 && isCoordinate(name)) {
+        if (errors)
+            *errors = QStringList{QCoreApplication::tr("'%1' is a coordinate and cannot be defined").arg(name)};
+        return false;
+    }
+    return defineName(name, value, row >= 0 && m_definitions.at(row)->parameter && value.isReal(), errors);
+}
+
+// Stores the definition (a new row, or the row of the name) unless it is refused, then brings
+// the plots that use the name up to date.
+bool PlotsModel::defineName(const QString& name, const Expression& value, bool parameter, QStringList* errors)
+{
+    QStringList refusal;
+    if (Language::isReservedWord(name))
+        refusal << QCoreApplication::tr("'%1' is a word of the formula language and cannot be defined").arg(name);
+    // The names the value reads, followed through the other definitions: the name itself among
+    // them is a cycle, reported along the path that closes it.
+    QHash<QString, QString> reachedFrom;
+    QStringList queue = value.usedNames();
+    for (const QString& n : qAsConst(queue))
+        reachedFrom.insert(n, name);
+    for (int i = 0; i < queue.size() && refusal.isEmpty(); ++i) {
+        const QString current = queue.at(i);
+        if (current == name) {
+            QStringList path{name};
+            for (QString step = reachedFrom.value(name); step != name; step = reachedFrom.value(step))
+                path.prepend(step);
+            path.prepend(name);
+            refusal << (path.size() == 2
+                ? QCoreApplication::tr("The definition of '%1' refers to itself").arg(name)
+                : QCoreApplication::tr("The definition of '%1' forms a cycle: %2").arg(name, path.join(QLatin1String(" -> "))));
+            break;
+        }
+        const int row = definitionRow(current);
+        if (row < 0)
+            continue;
+        for (const QString& next : m_definitions.at(row)->value.usedNames()) {
+            if (!reachedFrom.contains(next)) {
+                reachedFrom.insert(next, current);
+                queue.append(next);
+            }
+        }
+    }
+    if (!refusal.isEmpty()) {
+        if (errors)
+            *errors = refusal;
+        return false;
+    }
+
+    // The row keeps the formula; the store holds its number, so that plots read a constant.
+    Expression stored = value;
+    if (!value.isLambda()) {
+        Analyzer evaluator(m_variables);
+        evaluator.setExpression(value);
+        const Expression result = evaluator.calculate();
+        if (evaluator.isCorrect() && result.isReal())
+            stored = result;
+    }
+    const int row = definitionRow(name);
+    if (row >= 0) {
+        Definition* definition = m_definitions.at(row);
+        definition->value = value;
+        definition->parameter = parameter;
+        m_variables->modify(name, stored);
+        emit dataChanged(index(row, 0), index(row, 1));
+    } else {
+        auto definition = new Definition;
+        definition->name = name;
+        definition->value = value;
+        definition->parameter = parameter;
+        const int at = m_items.size();
+        beginInsertRows(QModelIndex(), at, at);
+        m_items.append(nullptr);
+        m_definitions.append(definition);
+        m_variables->modify(name, stored);
+        endInsertRows();
+    }
+    rebuildUsers(name);
+    return true;
+}
+
+// Every name that `names` reach through the definitions, themselves included.
+QSet<QString> PlotsModel::dependencies(const QStringList& names) const
+{
+    QSet<QString> reached;
+    QStringList queue = names;
+    while (!queue.isEmpty()) {
+        const QString name = queue.takeLast();
+        if (reached.contains(name))
+            continue;
+        reached.insert(name);
+        const int row = definitionRow(name);
+        if (row >= 0)
+            queue += m_definitions.at(row)->value.usedNames();
+    }
+    return reached;
+}
+
+// Builds again, against the store as it is now, exactly the plots and the definitions that
+// read `name`. A plot that can no longer be built keeps its row, draws nothing and says which
+// definition it misses.
+void PlotsModel::rebuildUsers(const QString& name)
+{
+    // Definitions of numbers that read the name are evaluated again first.
+    for (int row = 0; row < m_definitions.size(); ++row) {
+        const Definition* definition = m_definitions.at(row);
+        if (definition && definition->name != name && !definition->value.isLambda()
+            && dependencies(definition->value.usedNames()).contains(name)) {
+            defineName(definition->name, definition->value, definition->parameter, nullptr);
+        }
+    }
+    for (int row = 0; row < m_items.size(); ++row) {
+        auto* old = dynamic_cast<FunctionGraph*>(m_items.at(row));
+        if (!old || !dependencies(Expression(old->display()).usedNames()).contains(name))
+            continue;
+        const PlotBuilder builder = PlotsFactory::self()->requestPlot(Expression(old->display()),
+                                                                      old->spaceDimension(), m_variables);
+        FunctionGraph* graph = builder.canDraw() ? builder.create(old->color(), old->name()) : nullptr;
+        if (!graph || !graph->isCorrect()) {
+            delete graph;
+            if (old->variables())
+                old->variables()->remove(name);
+            m_rowErrors[old] = QStringList{QCoreApplication::tr("'%1' is not defined").arg(name)};
+        } else {
+            // Set up before it joins the model, so that it announces nothing on its own.
+            graph->setResolution(m_resolution);
+            graph->setVisible(old->isVisible());
+            for (const QString& argument : old->parameters()) {
+                if (old->hasIntervals() && graph->parameters().contains(argument)) {
+                    const QPair<Expression, Expression> bounds = old->interval(argument, false);
+                    if (bounds.first.isCorrect())
+                        graph->setInterval(argument, bounds.first, bounds.second);
+                }
+            }
+            graph->setModel(this);
+            m_items[row] = graph;
+            m_rowErrors.remove(old);
+            delete old;
+        }
+        emit dataChanged(index(row, 0), index(row, 1));
+    }
+}
+
+int PlotsModel::definitionRow(const QString& name) const
+{
+    for (int row = 0; row < m_definitions.size(); ++row) {
+        if (m_definitions.at(row) && m_definitions.at(row)->name == name)
+            return row;
+    }
+    return -1;
+}
+
+QModelIndex PlotsModel::indexForDefinition(const QString& name) const
+{
+    const int row = definitionRow(name);
+    return row < 0 ? QModelIndex() : index(row, 0);
+}
+
+QStringList PlotsModel::definitionNames() const
+{
+    QStringList names;
+    for (const Definition* definition : m_definitions) {
+        if (definition)
+            names.append(definition->name);
+    }
+    return names;
 }
 
 // Why addFunction() would not add `expression` in the space `dim`: the factory's or the item's
@@ -241,7 +656,7 @@ QStringList PlotsModel::addFunctionErrors(const QString& expression, Dimension d
                                           const QSharedPointer<Variables>& vars) const
 {
     const Expression e(expression, Expression::isMathML(expression));
-    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, vars);
+    const PlotBuilder builder = PlotsFactory::self()->requestPlot(e, dim, trialStore(e, vars));
     if (!builder.canDraw()) {
         const QStringList errors = builder.errors();
         return errors.isEmpty() ? QStringList{QCoreApplication::tr("'%1' cannot be drawn").arg(expression)} : errors;
@@ -257,8 +672,9 @@ QStringList PlotsModel::addFunctionErrors(const QString& expression, Dimension d
 Dimension PlotsModel::spaceOf(const QString& expression, const QSharedPointer<Variables>& vars) const
 {
     const Expression e(expression, Expression::isMathML(expression));
+    const QSharedPointer<Variables> store = trialStore(e, vars);
     for (const Dimension space : {Space2D, Space3D}) {
-        if (PlotsFactory::self()->requestPlot(e, space, vars).canDraw())
+        if (PlotsFactory::self()->requestPlot(e, space, store).canDraw())
             return space;
     }
     return Dimension(0);
@@ -283,6 +699,7 @@ void PlotsModel::addPlot(PlotItem* item)
     beginInsertRows(QModelIndex(), row, row);
     item->setModel(this);
     m_items.append(item);
+    m_definitions.append(nullptr);
     if (FunctionGraph* graph = dynamic_cast<FunctionGraph*>(item))
         graph->setResolution(m_resolution);
     endInsertRows();
@@ -293,13 +710,15 @@ void PlotsModel::addPlot(PlotItem* item)
 // item stays the caller's.
 void PlotsModel::updatePlot(int row, PlotItem* item)
 {
-    if (row < 0 || row >= m_items.size() || !item)
+    if (row < 0 || row >= m_items.size() || !item || m_definitions.at(row))
         return;
     item->setModel(this);
     PlotItem* old = m_items.at(row);
     m_items[row] = item;
-    if (old != item)
+    if (old != item) {
+        m_rowErrors.remove(old);
         delete old;
+    }
     const QModelIndex changed = index(row, 0);
     emit dataChanged(changed, changed);
 }

@@ -59,6 +59,8 @@ private slots:
     void pointedMessages();
     void refusedOptions_data();
     void refusedOptions();
+    void freeNames_data();
+    void freeNames();
     void constantOptions_data();
     void constantOptions();
     void quietGoodRuns_data();
@@ -230,6 +232,10 @@ void tst_Cli::refusedOptions_data()
     QTest::newRow("grid of a 3D picture") << QStringList{"plot", "--3d", "--grid", "square", "-o", "n.stl", "x*y"} << "grid";
     QTest::newRow("legend of a 3D picture") << QStringList{"plot", "--3d", "--legend", "-o", "n.stl", "x*y"} << "legend";
     QTest::newRow("legend of geometry") << QStringList{"geometry", "--legend", "x"} << "legend";
+    QTest::newRow("set of a coordinate") << QStringList{"geometry", "--set", "x=3", "a*x"} << "--set";
+    QTest::newRow("set of a reserved word") << plot + QStringList{"--set", "pi=3", "x"} << "--set";
+    QTest::newRow("set without a name") << QStringList{"geometry", "--set", "=3", "a*x"} << "--set";
+    QTest::newRow("set to no constant") << QStringList{"plot", "--3d", "-o", "n.stl", "--set", "a=b", "a*x*y"} << "--set";
 }
 
 void tst_Cli::refusedOptions()
@@ -239,6 +245,39 @@ void tst_Cli::refusedOptions()
     const Run run = runTool(arguments);
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(option), qPrintable(run.err));
+}
+
+// A free name takes its value from --set; without one the formula is refused with a message that
+// names the name and the option.
+void tst_Cli::freeNames_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected"); // in the output, or in the errors of a refusal
+
+    const QStringList geometry{"geometry", "--resolution", "2"};
+    QTest::newRow("geometry without --set") << geometry + QStringList{"a*x"} << 1
+                                            << "'a' has no value: give it one with --set a=VALUE";
+    QTest::newRow("geometry with --set") << geometry + QStringList{"--set", "a=3", "a*x"} << 0 << "\"points\":[[-10,-30]";
+    QTest::newRow("constant formula as the value") << geometry + QStringList{"--set", "a=-pi/2", "a*x"} << 0
+                                                   << "\"points\":[[-10,15.70796326794896";
+    QTest::newRow("last --set of a name counts") << geometry + QStringList{"--set", "a=3", "--set", "a=1", "a*x"} << 0
+                                                 << "\"points\":[[-10,-10]";
+    QTest::newRow("picture with one name missing")
+        << QStringList{"plot", "-o", "never.png", "--set", "a=2", "a*sin(b*x)"} << 1
+        << "'b' has no value: give it one with --set b=VALUE";
+    QTest::newRow("picture in space") << QStringList{"plot", "--3d", "-o", "never.stl", "a*x*y"} << 1
+                                      << "'a' has no value: give it one with --set a=VALUE";
+}
+
+void tst_Cli::freeNames()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    const Run run = runTool(arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2((status == 0 ? run.out : run.err).contains(expected), qPrintable(run.out + run.err));
 }
 
 // Numbers in options may be constant formulas.

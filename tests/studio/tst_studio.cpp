@@ -127,6 +127,7 @@ private Q_SLOTS:
     void listEditsAreUndoable();
     void statusShowsPointAndSlope();
     void sessionRoundTrip();
+    void definitionsRoundTrip();
     void newAsksBeforeDropping();
     void refusedFileKeepsSession_data();
     void refusedFileKeepsSession();
@@ -481,6 +482,44 @@ void TestStudio::sessionRoundTrip()
     QCOMPARE(m_window->session().viewport, Session::defaultViewport());
 }
 
+// The plots model's definitions and their slider ranges are saved and opened again; a session
+// without definitions keeps the form it had before there were any.
+void TestStudio::definitionsRoundTrip()
+{
+    Zorvan::PlotsModel* plots = m_window->plotsModel();
+    QVERIFY(plots->setDefinition(QStringLiteral("a=2")));
+    QVERIFY(plots->setDefinition(QStringLiteral("f(x)=x^2+1")));
+    const QModelIndex a = plots->indexForDefinition(QStringLiteral("a"));
+    QVERIFY(plots->setData(a, 40., Zorvan::PlotsModel::MaximumRole));
+    QVERIFY(plots->setData(a, 20., Zorvan::PlotsModel::MinimumRole));
+    QVERIFY(plots->setData(a, 0.5, Zorvan::PlotsModel::StepRole));
+    QVERIFY(plots->setData(a, true, Zorvan::PlotsModel::ParameterRole));
+    type(QStringLiteral("sin(x)"));
+    const Session before = m_window->session();
+    QCOMPARE(before.plots.size(), 1);
+    QCOMPARE(before.definitions.size(), 2);
+    QCOMPARE(before.definitions.at(0).text, QStringLiteral("a := 2"));
+    QCOMPARE(before.definitions.at(1).text, QStringLiteral("f := x->x^2+1"));
+
+    const QString path = m_dir.filePath(QStringLiteral("definitions.json"));
+    QVERIFY(m_window->saveSession(path));
+    action("actionNew")->trigger();
+    QCOMPARE(plots->rowCount(), 0);
+    QVERIFY(m_window->openSession(path));
+    const Session after = m_window->session();
+    QVERIFY(after.plots == before.plots);
+    QVERIFY(after.definitions == before.definitions);
+    const QModelIndex opened = plots->indexForDefinition(QStringLiteral("a"));
+    QCOMPARE(opened.data(Zorvan::PlotsModel::MinimumRole), QVariant(20.));
+    QCOMPARE(opened.data(Zorvan::PlotsModel::MaximumRole), QVariant(40.));
+    QVERIFY(opened.data(Zorvan::PlotsModel::ParameterRole).toBool());
+    QCOMPARE(plots->variables()->valueExpression(QStringLiteral("a")).toReal().value(), 2.);
+
+    Session plain;
+    plain.plots = before.plots;
+    QVERIFY(!SessionFile::toJson(plain).contains("definitions"));
+}
+
 void TestStudio::newAsksBeforeDropping()
 {
     type(QStringLiteral("sin(x)"));
@@ -507,6 +546,7 @@ void TestStudio::refusedFileKeepsSession_data()
     Session sample;
     sample.plots.append({QStringLiteral("x^3"), QStringLiteral("cube"), Qt::red, true, Zorvan::Space2D});
     sample.plots.append({QStringLiteral("cos(x)"), QStringLiteral("c"), Qt::blue, false, Zorvan::Space2D});
+    sample.definitions.append({QStringLiteral("k := 2"), -10, 10, 0.5, true});
     const QByteArray good = SessionFile::toJson(sample);
     auto with = [&](const char* from, const char* to) {
         QByteArray text = good;
@@ -524,6 +564,10 @@ void TestStudio::refusedFileKeepsSession_data()
     QTest::newRow("bad colour") << with("\"#ff0000ff\"", "\"reddish\"") << "colour";
     QTest::newRow("bad space") << with("\"space\": \"2d\"", "\"space\": \"4d\"") << "space";
     QTest::newRow("empty viewport") << with("\"xmax\": 10", "\"xmax\": -10") << "viewport";
+    QTest::newRow("definition without text") << with("\"text\": \"k := 2\"", "\"text\": 2") << "definition 1";
+    QTest::newRow("definition of an empty range") << with("\"max\": 10", "\"max\": -20") << "definition 1";
+    QTest::newRow("step that does not advance") << with("\"step\": 0.5", "\"step\": 0") << "definition 1";
+    QTest::newRow("definitions not a list") << with("\"definitions\": [", "\"definitions\": 5, \"unused\": [") << "definitions are not a list";
     QTest::newRow("plots not a list") << with("\"plots\": [", "\"plots\": {\"a\": [") << "damaged";
 }
 
