@@ -7,7 +7,7 @@ packages=(qtbase5-dev zlib1g-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev x
 if [ "${1:-}" = "--test" ]; then
     # The marching-cubes tests compare tables and counts with scikit-image; exported surfaces are
     # read back by numpy-stl, admesh and xmllint.
-    packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils)
+    packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils python3-contourpy)
 fi
 missing=()
 for p in "${packages[@]}"; do
