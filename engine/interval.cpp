@@ -30,8 +30,16 @@ const int MaxInlineDepth = 8;
 const int MaxCompileDepth = 2000;
 const int MaxInstructions = 1 << 20;
 
-double down(double v) { return std::nextafter(v, -Inf); }
-double up(double v) { return std::nextafter(v, Inf); }
+// One step outwards, at least an ulp: a nonzero |v| 2^-51 is at least one ulp of v, and the
+// rounded sum cannot fall back below the next double. Infinities and NaN stay as they are.
+inline double down(double v)
+{
+    return std::isinf(v) ? (v > 0 ? DBL_MAX : v) : v - (std::fabs(v) * 0x1p-51 + DBL_TRUE_MIN);
+}
+inline double up(double v)
+{
+    return std::isinf(v) ? (v < 0 ? -DBL_MAX : v) : v + (std::fabs(v) * 0x1p-51 + DBL_TRUE_MIN);
+}
 
 // One rounding of an exactly rounded operation: a bound that is not a number (inf - inf)
 // becomes the widest one.

@@ -10,7 +10,8 @@ if [ "${1:-}" = "--test" ]; then
     # The Debian packages are checked by lintian, their desktop files by desktop-file-validate,
     # appstreamcli, update-mime-database and gio.
     packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils
-               lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-pil)
+               lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-pil
+               python3-contourpy)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -78,7 +78,7 @@ bool isInformative(const Interval& bound)
 
 quint64 cornerKey(qint64 i, qint64 j)
 {
-    return (quint64(i) << 32) ^ quint64(j);
+    return (quint64(i) << 32) ^ quint64(quint32(j));
 }
 
 } // namespace
@@ -157,11 +157,16 @@ bool MarchingSquares::spend(qint64 cells)
 // or a minimum cell size that is not positive. When the work limit would be passed, the cells
 // reached so far are taken as the leaves (and a region too long for its tiling gets wider
 // leaves); statistics().coarse() then says the curve is coarser than asked.
+//
+// On every level the corners come first (shared between the cells and levels that have them):
+// a cell whose corner signs differ holds a zero, or a jump, and is kept as it is; only the
+// cells whose corners agree, and those whose ancestors' bound allows a jump, are bounded.
 void MarchingSquares::buildSegments()
 {
     segments.clear();
     m_statistics = Statistics();
     m_work = 0;
+    m_corners.clear();
     if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin)
         || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize >= minCellSize)
         || !std::isfinite(initialCellSize) || !(xmax > xmin) || !(ymax > ymin))
@@ -181,34 +186,15 @@ void MarchingSquares::buildSegments()
     const qint64 rows = qint64(rootCount(ymax - ymin));
     for (qint64 a = 0; a < columns; ++a) {
         for (qint64 b = 0; b < rows; ++b)
-            cells.append({a * span, b * span});
+            cells.append({a * span, b * span, true});
     }
 
-    QVector<double> x0, x1, y0, y1;
-    QVector<Interval> bounds;
+    bool roots = true;
     while (span > 1) {
         if (!spend(cells.size()))
             break;
-        const int n = cells.size();
-        x0.resize(n);
-        x1.resize(n);
-        y0.resize(n);
-        y1.resize(n);
-        bounds.resize(n);
-        for (int k = 0; k < n; ++k) {
-            x0[k] = xmin + double(cells[k].i) * m_leaf;
-            x1[k] = xmin + double(cells[k].i + span) * m_leaf;
-            y0[k] = ymin + double(cells[k].j) * m_leaf;
-            y1[k] = ymin + double(cells[k].j + span) * m_leaf;
-        }
-        boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n,
-                   bounds.data());
-        m_statistics.boundedCells += n;
-        QVector<Cell> kept;
-        for (int k = 0; k < n; ++k) {
-            if (holdsZero(bounds[k]))
-                kept.append(cells[k]);
-        }
+        const QVector<Cell> kept = keptCells(cells, span, roots, nullptr);
+        roots = false;
         // Children that would pass the limit: the kept cells are the leaves, coarser.
         if (4 * qint64(kept.size()) > WorkLimit - m_work) {
             m_statistics.abandoned = true;
@@ -217,9 +203,9 @@ void MarchingSquares::buildSegments()
         }
         const qint64 half = span / 2;
         cells.clear();
-        for (const Cell& c : qAsConst(kept)) {
+        for (const Cell& c : kept) {
             for (int side = 0; side < 4; ++side) {
-                const Cell child{c.i + (side & 2 ? half : 0), c.j + (side & 1 ? half : 0)};
+                const Cell child{c.i + (side & 2 ? half : 0), c.j + (side & 1 ? half : 0), c.mayJump};
                 if (xmin + double(child.i) * m_leaf >= xmax || ymin + double(child.j) * m_leaf >= ymax)
                     continue;
                 cells.append(child);
@@ -229,7 +215,23 @@ void MarchingSquares::buildSegments()
     }
     if (m_statistics.abandoned)
         m_statistics.leafWidth = m_leaf * double(span);
-    searchLeaves(cells, span);
+    spend(cells.size());
+    QVector<Interval> bounds;
+    const QVector<Cell> leaves = keptCells(cells, span, roots, &bounds);
+    m_statistics.leaves += leaves.size();
+    for (int l = 0; l < leaves.size(); ++l) {
+        Box b = boxOf(leaves[l], span);
+        if (straddlesCut(b.cell)) {
+            sampleCorners(b);
+        } else {
+            b.cell.c00 = corner(leaves[l].i, leaves[l].j);
+            b.cell.c01 = corner(leaves[l].i, leaves[l].j + span);
+            b.cell.c10 = corner(leaves[l].i + span, leaves[l].j);
+            b.cell.c11 = corner(leaves[l].i + span, leaves[l].j + span);
+            b.cell.code = signCode(b.cell);
+        }
+        leafSegments(b, leaves[l].mayJump, bounds[l]);
+    }
     if (m_statistics.abandoned)
         qDebug() << "contour search kept leaves" << m_statistics.leafWidth << "wide; region"
                  << xmin << xmax << ymin << ymax << "minimum cell" << minCellSize;
@@ -252,77 +254,164 @@ MarchingSquares::Box MarchingSquares::boxOf(const Cell& cell, qint64 span) const
                  ymin + double(cell.j) * m_leaf, ymin + double(cell.j + span) * m_leaf);
 }
 
-// The leaves that hold 0 in their bound, with their corners sampled once for all leaves that
-// share them (a leaf across the cut samples its own).
-void MarchingSquares::searchLeaves(const QVector<Cell>& cells, qint64 span)
+void MarchingSquares::CornerTable::clear()
 {
-    const int n = cells.size();
-    spend(n);
-    QVector<double> x0(n), x1(n), y0(n), y1(n);
-    QVector<Interval> bounds(n);
-    for (int k = 0; k < n; ++k) {
-        x0[k] = xmin + double(cells[k].i) * m_leaf;
-        x1[k] = xmin + double(cells[k].i + span) * m_leaf;
-        y0[k] = ymin + double(cells[k].j) * m_leaf;
-        y1[k] = ymin + double(cells[k].j + span) * m_leaf;
-    }
-    boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n, bounds.data());
-    m_statistics.boundedCells += n;
+    keys.assign(1024, EmptyKey);
+    values.assign(1024, 0.);
+    count = 0;
+}
 
-    QVector<int> leaves;
-    QVector<bool> acrossCut;
-    QHash<quint64, int> cornerIndex;
+namespace {
+
+inline size_t slotHash(quint64 key, size_t mask)
+{
+    key *= 0x9e3779b97f4a7c15ull;
+    return size_t(key ^ (key >> 29)) & mask;
+}
+
+} // namespace
+
+size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
+{
+    if (2 * (count + 1) > keys.size()) {
+        std::vector<quint64> oldKeys(2 * keys.size(), EmptyKey);
+        std::vector<double> oldValues(2 * keys.size(), 0.);
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        const size_t mask = keys.size() - 1;
+        for (size_t n = 0; n < oldKeys.size(); ++n) {
+            if (oldKeys[n] == EmptyKey)
+                continue;
+            size_t s = slotHash(oldKeys[n], mask);
+            while (keys[s] != EmptyKey)
+                s = (s + 1) & mask;
+            keys[s] = oldKeys[n];
+            values[s] = oldValues[n];
+        }
+    }
+    const size_t mask = keys.size() - 1;
+    size_t s = slotHash(key, mask);
+    while (keys[s] != EmptyKey && keys[s] != key)
+        s = (s + 1) & mask;
+    *added = keys[s] == EmptyKey;
+    if (*added) {
+        keys[s] = key;
+        values[s] = 0.;
+        ++count;
+    }
+    return s;
+}
+
+double MarchingSquares::CornerTable::value(quint64 key) const
+{
+    const size_t mask = keys.size() - 1;
+    size_t s = slotHash(key, mask);
+    while (keys[s] != EmptyKey && keys[s] != key)
+        s = (s + 1) & mask;
+    return values[s];
+}
+
+double MarchingSquares::corner(qint64 i, qint64 j) const
+{
+    return m_corners.value(cornerKey(i, j));
+}
+
+// The cells that may hold a piece of the curve, with their corners sampled. A cell across the
+// cut, one that may jump and every root is bounded; so is one whose corners agree, and it is
+// dropped when its bound is free of 0. With `bounds`, the kept cells' bounds (anything for those
+// not bounded) are given too.
+QVector<MarchingSquares::Cell> MarchingSquares::keptCells(const QVector<Cell>& cells, qint64 span,
+                                                          bool always, QVector<Interval>* bounds)
+{
+    // Corners not sampled yet, of the cells that are not across the cut.
     QVector<double> xs, ys;
-    const auto corner = [&](qint64 i, qint64 j) {
-        const quint64 key = cornerKey(i, j);
-        const auto it = cornerIndex.constFind(key);
-        if (it != cornerIndex.constEnd())
-            return;
-        cornerIndex.insert(key, xs.size());
-        xs.append(xmin + double(i) * m_leaf);
-        ys.append(ymin + double(j) * m_leaf);
-    };
-    for (int k = 0; k < n; ++k) {
-        if (!holdsZero(bounds[k]))
-            continue;
-        leaves.append(k);
-        const bool cut = straddlesCut(boxOf(cells[k], span).cell);
-        acrossCut.append(cut);
-        if (cut)
-            continue;
+    QVector<quint64> keys;
+    QVector<bool> cut(cells.size());
+    for (int k = 0; k < cells.size(); ++k) {
         const Cell& c = cells[k];
-        corner(c.i, c.j);
-        corner(c.i, c.j + span);
-        corner(c.i + span, c.j);
-        corner(c.i + span, c.j + span);
+        cut[k] = straddlesCut(boxOf(c, span).cell);
+        if (cut[k])
+            continue;
+        const qint64 is[2] = {c.i, c.i + span}, js[2] = {c.j, c.j + span};
+        for (qint64 i : is) {
+            for (qint64 j : js) {
+                const quint64 key = cornerKey(i, j);
+                bool added;
+                m_corners.slot(key, &added);
+                if (!added)
+                    continue;
+                keys.append(key);
+                xs.append(xmin + double(i) * m_leaf);
+                ys.append(ymin + double(j) * m_leaf);
+            }
+        }
     }
     QVector<double> values(xs.size());
     valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
     m_statistics.evaluations += xs.size();
-    m_statistics.leaves += leaves.size();
-
-    for (int l = 0; l < leaves.size(); ++l) {
-        const Cell& c = cells[leaves[l]];
-        Box b = boxOf(c, span);
-        if (acrossCut[l]) {
-            sampleCorners(b);
-        } else {
-            b.cell.c00 = values[cornerIndex.value(cornerKey(c.i, c.j))];
-            b.cell.c01 = values[cornerIndex.value(cornerKey(c.i, c.j + span))];
-            b.cell.c10 = values[cornerIndex.value(cornerKey(c.i + span, c.j))];
-            b.cell.c11 = values[cornerIndex.value(cornerKey(c.i + span, c.j + span))];
-            b.cell.code = signCode(b.cell);
-        }
-        leafSegments(b, bounds[leaves[l]]);
+    for (int n = 0; n < keys.size(); ++n) {
+        bool added;
+        m_corners.values[m_corners.slot(keys[n], &added)] = values[n];
     }
+
+    QVector<int> toBound;
+    QVector<bool> keep(cells.size(), false);
+    for (int k = 0; k < cells.size(); ++k) {
+        const Cell& c = cells[k];
+        bool sameSigns = true;
+        if (!cut[k]) {
+            SquareCell s;
+            s.c00 = corner(c.i, c.j);
+            s.c01 = corner(c.i, c.j + span);
+            s.c10 = corner(c.i + span, c.j);
+            s.c11 = corner(c.i + span, c.j + span);
+            const quint16 code = signCode(s);
+            sameSigns = code == 0 || code == 15;
+        }
+        if (always || cut[k] || c.mayJump || sameSigns)
+            toBound.append(k);
+        else
+            keep[k] = true;
+    }
+    const int n = toBound.size();
+    QVector<double> x0(n), x1(n), y0(n), y1(n);
+    QVector<Interval> found(n);
+    for (int m = 0; m < n; ++m) {
+        const Cell& c = cells[toBound[m]];
+        x0[m] = xmin + double(c.i) * m_leaf;
+        x1[m] = xmin + double(c.i + span) * m_leaf;
+        y0[m] = ymin + double(c.j) * m_leaf;
+        y1[m] = ymin + double(c.j + span) * m_leaf;
+    }
+    boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n, found.data());
+    m_statistics.boundedCells += n;
+    QVector<Interval> cellBounds(cells.size(), Interval::anything());
+    QVector<Cell> flagged = cells;
+    for (int m = 0; m < n; ++m) {
+        const int k = toBound[m];
+        cellBounds[k] = found[m];
+        flagged[k].mayJump = mayJump(found[m]);
+        keep[k] = holdsZero(found[m]);
+    }
+    QVector<Cell> out;
+    if (bounds)
+        bounds->clear();
+    for (int k = 0; k < cells.size(); ++k) {
+        if (!keep[k])
+            continue;
+        out.append(flagged[k]);
+        if (bounds)
+            bounds->append(cellBounds[k]);
+    }
+    return out;
 }
 
 // A leaf with a sign change gives its crossings; one without, whose bound holds 0, may still
 // hold a thin piece of the curve or a zero set that the field touches.
-void MarchingSquares::leafSegments(Box& box, const Interval& bound)
+void MarchingSquares::leafSegments(Box& box, bool jumps, const Interval& bound)
 {
     if (box.cell.code != 0 && box.cell.code != 15) {
-        appendCrossings(box, mayJump(bound));
+        appendCrossings(box, jumps);
         return;
     }
     if (isInformative(bound))

@@ -3,9 +3,12 @@
 
 #include <Zorvan/interval.h>
 
+#include <QHash>
 #include <QPointF>
 #include <QVector>
 #include <QtGlobal>
+
+#include <vector>
 
 // One square of the contour search: its centre, half its width, the corner sign code and the
 // four corner values (digits: x side, y side; 0 low, 1 high).
@@ -90,7 +93,8 @@ public:
 private:
     struct Cell
     {
-        qint64 i, j; // the low corner, in leaves from (xmin, ymin)
+        qint64 i, j;  // the low corner, in leaves from (xmin, ymin)
+        bool mayJump; // as the last bound over it (or an ancestor) says
     };
     // A cell's edges as the search computes them, so that neighbours share their common edge
     // bit for bit, with the cell in the form the field's cut is asked about.
@@ -101,10 +105,12 @@ private:
     };
 
     bool spend(qint64 cells);
-    void searchLeaves(const QVector<Cell>& cells, qint64 span);
+    QVector<Cell> keptCells(const QVector<Cell>& cells, qint64 span, bool always,
+                            QVector<Zorvan::Interval>* bounds);
+    double corner(qint64 i, qint64 j) const;
     Box boxOf(const Cell& cell, qint64 span) const;
     static Box boxOf(double x0, double x1, double y0, double y1);
-    void leafSegments(Box& box, const Zorvan::Interval& bound);
+    void leafSegments(Box& box, bool jumps, const Zorvan::Interval& bound);
     void searchFiner(const Box& box, int depth);
     void sampleCorners(Box& box);
     void appendCrossings(const Box& box, bool checkPoles);
@@ -117,6 +123,20 @@ private:
     Statistics m_statistics;
     qint64 m_work = 0;
     double m_leaf = 0;
+    // The corner values sampled so far, by corner index (low 32 bits j, high i), in an
+    // open-addressed table.
+    struct CornerTable
+    {
+        std::vector<quint64> keys; // EmptyKey where free
+        std::vector<double> values;
+        size_t count = 0;
+        static const quint64 EmptyKey = ~quint64(0);
+        void clear();
+        // The slot of key, inserted (value 0) when new; *added says whether it was.
+        size_t slot(quint64 key, bool* added);
+        double value(quint64 key) const;
+    };
+    CornerTable m_corners;
 };
 
 #endif
