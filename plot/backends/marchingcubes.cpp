@@ -671,7 +671,7 @@ void MarchingCubes::markPoles()
         for (int j = 0; j < m_sizeY; ++j) {
             for (int i = 0; i < m_sizeX; ++i) {
                 const int at[3] = {i, j, k};
-                const double* p = m_grid + index(i, j, k);
+                const double* p = m_grid.data() + index(i, j, k);
                 for (int axis = 0; axis < 3; ++axis) {
                     if (at[axis] + 1 >= size[axis])
                         continue;
