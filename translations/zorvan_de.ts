@@ -1085,18 +1085,6 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <translation>STL-Dateien als ascii (Vorgabe) oder binary.</translation>
     </message>
     <message>
-        <source>--style takes lit, triangles, lines or points, not &apos;%1&apos;</source>
-        <translation>--style nimmt lit, triangles, lines oder points, nicht &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--color-map takes plot or height, not &apos;%1&apos;</source>
-        <translation>--color-map nimmt plot oder height, nicht &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--stl-format takes ascii or binary, not &apos;%1&apos;</source>
-        <translation>--stl-format nimmt ascii oder binary, nicht &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>A bound of a sum or product is undefined (nan)</source>
         <translation>Eine Grenze einer Summe oder eines Produkts ist undefiniert (nan)</translation>
     </message>
@@ -1147,6 +1135,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>&apos;%1&apos; has no value: give it one with --set %1=VALUE</source>
         <translation>&apos;%1&apos; hat keinen Wert: geben Sie ihm einen mit --set %1=WERT</translation>
+    </message>
+    <message>
+        <source>--%1 takes %2, not &apos;%3&apos;</source>
+        <translation>--%1 nimmt %2, nicht &apos;%3&apos;</translation>
     </message>
 </context>
 <context>

@@ -864,6 +864,7 @@ void MainWindow::fileExport()
             path += selected.mid(star + 1, selected.indexOf(QLatin1Char(')'), star) - star - 1);
     }
     exportPicture(path);
+    m_binaryStl = false;
 }
 
 void MainWindow::copyPicture()

@@ -144,7 +144,7 @@ private:
     QActionGroup* m_gridGroup = nullptr;
     QActionGroup* m_angleGroup = nullptr;
     QActionGroup* m_styleGroup = nullptr;
-    // Whether the last export chose the binary STL filter.
+    // Whether the export under way chose the binary STL filter.
     bool m_binaryStl = false;
     QMenu* m_recentMenu = nullptr;
 

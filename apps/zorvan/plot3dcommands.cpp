@@ -71,6 +71,20 @@ QString outputPath(int argc, char** argv)
     return QString();
 }
 
+// The position in `names` of the value of `option` (0, the default, when it is not set), or -1
+// after reporting a value that is none of them.
+int choiceOf(const CommandLine& line, const QString& option, const QStringList& names)
+{
+    if (!line.isSet(option))
+        return 0;
+    const QString value = line.value(option);
+    const int at = names.indexOf(value);
+    if (at < 0)
+        line.usageError(QCoreApplication::tr("--%1 takes %2, not '%3'")
+                            .arg(option, names.join(QLatin1String(", ")), value));
+    return at;
+}
+
 // Why no display could be had, when the tool tried to start one of its own.
 QString& displayError()
 {
@@ -208,37 +222,20 @@ int runPlot3D(const QStringList& arguments)
             return line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
         intervals << interval;
     }
-    PlotStyle style = LitPlotStyle;
-    if (line.isSet(QStringLiteral("style"))) {
-        const QString name = line.value(QStringLiteral("style"));
-        const QList<QPair<QString, PlotStyle>> styles{{QStringLiteral("lit"), LitPlotStyle},
-                                                      {QStringLiteral("triangles"), TrianglesPlotStyle},
-                                                      {QStringLiteral("lines"), LinesPlotStyle},
-                                                      {QStringLiteral("points"), PointsPlotStyle}};
-        bool known = false;
-        for (const auto& s : styles) {
-            if (s.first == name) {
-                style = s.second;
-                known = true;
-            }
-        }
-        if (!known)
-            return line.usageError(QCoreApplication::tr("--style takes lit, triangles, lines or points, not '%1'").arg(name));
-    }
-    bool heightMap = false;
-    if (line.isSet(QStringLiteral("color-map"))) {
-        const QString map = line.value(QStringLiteral("color-map"));
-        if (map != QLatin1String("plot") && map != QLatin1String("height"))
-            return line.usageError(QCoreApplication::tr("--color-map takes plot or height, not '%1'").arg(map));
-        heightMap = map == QLatin1String("height");
-    }
-    bool binaryStl = false;
-    if (line.isSet(QStringLiteral("stl-format"))) {
-        const QString format = line.value(QStringLiteral("stl-format"));
-        if (format != QLatin1String("ascii") && format != QLatin1String("binary"))
-            return line.usageError(QCoreApplication::tr("--stl-format takes ascii or binary, not '%1'").arg(format));
-        binaryStl = format == QLatin1String("binary");
-    }
+    const PlotStyle styles[] = {LitPlotStyle, TrianglesPlotStyle, LinesPlotStyle, PointsPlotStyle};
+    const int style = choiceOf(line, QStringLiteral("style"),
+                               {QStringLiteral("lit"), QStringLiteral("triangles"), QStringLiteral("lines"),
+                                QStringLiteral("points")});
+    if (style < 0)
+        return ExitUsage;
+    const int map = choiceOf(line, QStringLiteral("color-map"), {QStringLiteral("plot"), QStringLiteral("height")});
+    if (map < 0)
+        return ExitUsage;
+    const int stlFormat = choiceOf(line, QStringLiteral("stl-format"), {QStringLiteral("ascii"), QStringLiteral("binary")});
+    if (stlFormat < 0)
+        return ExitUsage;
+    const bool heightMap = map == 1;
+    const bool binaryStl = stlFormat == 1;
     const QString path = line.value(QStringLiteral("o"));
     if (path.isEmpty())
         return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
@@ -311,7 +308,7 @@ int runPlot3D(const QStringList& arguments)
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return noDisplay();
         bool noContext = false;
-        const QImage image = render(model, size, style, heightMap, &noContext);
+        const QImage image = render(model, size, styles[style], heightMap, &noContext);
         if (noContext)
             return noDisplay();
         if (image.isNull() || isAllBlack(image)) {

@@ -17,9 +17,11 @@ const double DefaultMax = 4;
 const double TwoPi = 6.283185307179586;
 const double Pi = 3.141592653589793;
 // The jump test of the plane curves, along each grid line: two neighbouring grid values more
-// than JumpThreshold apart whose difference keeps at least half its height while the segment
-// between them is halved RefinementSteps times lie on two sides of a pole or a step.
+// than JumpThreshold apart, turning back against a neighbouring side or growing GrowthFactor
+// times its rise, whose difference keeps at least half its height while the segment between
+// them is halved RefinementSteps times, lie on two sides of a pole or a step.
 const double JumpThreshold = 3;
+const double GrowthFactor = 4;
 const int RefinementSteps = 5;
 
 double valueOf(const QSharedPointer<Variables>& variables, const Expression& e)
@@ -155,20 +157,38 @@ bool GridSurface::buildMesh()
     // pole with a wall.
     std::vector<bool> gap((GridSize - 1) * (GridSize - 1), false);
     if (scalar) {
-        auto jump = [&](int p, int q) {
-            return jumpBetween(parameters[p].x(), parameters[p].y(), values[size_t(p)], parameters[q].x(),
+        // The side from grid point p to p + stride, the i-th along its grid line: a candidate
+        // when it rises more than the threshold and turns back against a neighbouring side or
+        // outgrows it GrowthFactor times; the halving test then decides.
+        auto jump = [&](int p, int stride, int i) {
+            const int q = p + stride;
+            const double d = values[size_t(q)] - values[size_t(p)];
+            if (!(std::fabs(d) > JumpThreshold))
+                return false;
+            bool suspect = true;
+            for (const int from : {i > 0 ? p - stride : -1, i + 2 < GridSize ? q : -1}) {
+                if (from < 0)
+                    continue;
+                const double e = values[size_t(from + stride)] - values[size_t(from)];
+                if (std::isfinite(e))
+                    suspect = (d > 0) != (e > 0) || std::fabs(d) > GrowthFactor * std::fabs(e);
+                if (suspect)
+                    break;
+            }
+            return suspect
+                && jumpBetween(parameters[p].x(), parameters[p].y(), values[size_t(p)], parameters[q].x(),
                                parameters[q].y(), values[size_t(q)]);
         };
         for (int j = 0; j < GridSize; ++j)
             for (int k = 0; k < GridSize; ++k) {
                 const int p = j * GridSize + k;
-                if (j + 1 < GridSize && jump(p, p + GridSize)) {
+                if (j + 1 < GridSize && jump(p, GridSize, j)) {
                     if (k + 1 < GridSize)
                         gap[size_t(j * (GridSize - 1) + k)] = true;
                     if (k > 0)
                         gap[size_t(j * (GridSize - 1) + k - 1)] = true;
                 }
-                if (k + 1 < GridSize && jump(p, p + 1)) {
+                if (k + 1 < GridSize && jump(p, 1, k)) {
                     if (j + 1 < GridSize)
                         gap[size_t(j * (GridSize - 1) + k)] = true;
                     if (j > 0)

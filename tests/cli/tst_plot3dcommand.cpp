@@ -270,6 +270,9 @@ void tst_Plot3DCommand::failuresAreReported_data()
     QTest::newRow("unused interval") << QStringList{QStringLiteral("--interval"), QStringLiteral("t=0..1"), QStringLiteral("x*y")} << 1;
     QTest::newRow("no surface for STL") << QStringList{QStringLiteral("-o"), m_dir.filePath(QStringLiteral("curve.stl")), QStringLiteral("t->vector{t,t,t}")} << 1;
     QTest::newRow("unwritable file") << QStringList{QStringLiteral("-o"), QStringLiteral("/nonexistent/dir/out.png"), QStringLiteral("x*y")} << 1;
+    QTest::newRow("unknown style") << QStringList{QStringLiteral("--style"), QStringLiteral("glossy"), QStringLiteral("x*y")} << 2;
+    QTest::newRow("unknown colour map") << QStringList{QStringLiteral("--color-map"), QStringLiteral("rainbow"), QStringLiteral("x*y")} << 2;
+    QTest::newRow("unknown STL format") << QStringList{QStringLiteral("--stl-format"), QStringLiteral("text"), QStringLiteral("x*y")} << 2;
 }
 
 void tst_Plot3DCommand::failuresAreReported()

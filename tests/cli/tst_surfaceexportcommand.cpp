@@ -310,6 +310,8 @@ void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts_data()
     QTest::addColumn<QString>("perVertex");
     QTest::newRow("implicit sphere") << "x^2+y^2+z^2-16" << "true";
     QTest::newRow("grid surface") << "x*y" << "false";
+    QTest::newRow("implicit cap with zero gradients") << "sqrt(16-x^2-y^2)-z" << "true";
+    QTest::newRow("grid surface with a NaN region") << "sqrt(4-x^2-y^2)" << "false";
 }
 
 void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts()
@@ -348,6 +350,13 @@ void tst_SurfaceExportCommand::x3dIsWellFormedWithMatchingCounts()
     const QString stl = m_dir.filePath(QStringLiteral("mesh.stl"));
     QCOMPARE(tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), stl, formula}).status, 0);
     QCOMPARE(int(contents(stl).count("facet normal")), facets);
+    const QStringList normalList = attributes.value(QStringLiteral("Normal.vector")).split(QLatin1Char(' '));
+    for (int i = 0; i + 2 < normalList.size(); i += 3) {
+        const double x = normalList[i].toDouble(), y = normalList[i + 1].toDouble(), z = normalList[i + 2].toDouble();
+        QVERIFY2(std::abs(std::sqrt(x * x + y * y + z * z) - 1) < 1e-5,
+                 qPrintable(normalList.mid(i, 3).join(QLatin1Char(' '))));
+    }
+    QVERIFY(!attributes.value(QStringLiteral("Coordinate.point")).contains(QLatin1String("nan")));
     const int normals = numbersIn(attributes.value(QStringLiteral("Normal.vector")));
     QCOMPARE(normals, perVertex == QLatin1String("true") ? points : 3 * facets);
     QCOMPARE(attributes.value(QStringLiteral("IndexedFaceSet.normalPerVertex")), perVertex);

@@ -152,6 +152,8 @@ private Q_SLOTS:
     void plotStyles_data();
     void plotStyles();
     void everyVertexPoint();
+    void litStyle();
+    void litBackFaceIsDarker();
     void followsRows();
     void removedBuffersAreReleased();
     void switchingModelsDisconnects();
@@ -254,6 +256,58 @@ void TestPlotsView3DES::plotStyles()
         QVERIFY2(c.black > 0.002 * area && c.black + c.shaded == int(area), qPrintable(QString::number(c.black)));
     else
         QCOMPARE(c.black, 0);
+}
+
+// The lit style in the view: the sphere in its colour's hue with no vertex points, brighter
+// towards the light at the upper left, darker at its rim; switching back gives the Part's
+// shading again.
+void TestPlotsView3DES::litStyle()
+{
+    PlotsModel model;
+    QVERIFY(model.addFunction(QStringLiteral("x^2+y^2+z^2-16"), Space3D, {}).isEmpty());
+    model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()->setColor(Yellow);
+    View v;
+    v.view.setModel(&model);
+    v.view.setPlotStyle(LitPlotStyle);
+    const QImage image = v.view.grabImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint centre = v.pixelOf({0, 0, 0});
+    const int r = std::abs((v.pixelOf({0, 0, 4}) - centre).y()); // the disc's radius, upwards on screen
+    QVERIFY(r > 30);
+    auto at = [&](double dx, double dy) { return QColor(image.pixel(centre + QPoint(int(dx * r), int(dy * r)))); };
+    int black = 0;
+    for (double dy = -0.6; dy <= 0.6; dy += 0.05)
+        for (double dx = -0.6; dx <= 0.6; dx += 0.05) {
+            const QColor c = at(dx, dy);
+            black += c.value() < 30;
+            QVERIFY2(std::abs(c.hsvHue() - 60) <= 6, qPrintable(c.name()));
+        }
+    QCOMPARE(black, 0);
+    QVERIFY2(at(-0.4, -0.4).value() > at(0.4, 0.4).value() + 40, qPrintable(at(-0.4, -0.4).name() + at(0.4, 0.4).name()));
+    QVERIFY2(at(0, 0).value() > at(0.95, 0).value() + 30, qPrintable(at(0, 0).name() + at(0.95, 0).name()));
+
+    v.view.setPlotStyle(TrianglesPlotStyle);
+    const Census c = census(v.view.grabImage(), centre, Yellow);
+    QVERIFY2(c.shaded > 31 * 31 / 2 && c.black > 0, qPrintable(QString::number(c.shaded)));
+}
+
+// Both faces are lit; the one seen from the other side is a shade darker. The plane is seen
+// straight from above and straight from below, so the lights, which follow the camera, fall
+// on either face alike.
+void TestPlotsView3DES::litBackFaceIsDarker()
+{
+    PlotsModel model;
+    model.addPlot(flatSurface(-3, 3, -3, 3, 0, Yellow));
+    View v;
+    v.view.setModel(&model);
+    v.view.setPlotStyle(LitPlotStyle);
+    v.view.setUseSimpleRotation(true);
+    v.view.rotate(0, -45); // the x angle from -45 to 0: the camera above the plane
+    const int above = QColor(v.view.grabImage().pixel(v.pixelOf({0.5f, 0.5f, 0}))).value();
+    v.view.rotate(0, -180); // and below it
+    const int below = QColor(v.view.grabImage().pixel(v.pixelOf({0.5f, 0.5f, 0}))).value();
+    const double ratio = double(std::min(above, below)) / std::max(above, below);
+    QVERIFY2(std::min(above, below) > 40 && ratio > 0.6 && ratio < 0.8,
+             qPrintable(QStringLiteral("%1 %2").arg(above).arg(below)));
 }
 
 // The triangles of an explicit surface have their own copies of the vertices they share: in the
