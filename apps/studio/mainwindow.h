@@ -61,7 +61,8 @@ public:
     bool isModified() const;
 
     // PNG, SVG or PDF of the 2D tab; PNG, PDF, STL or X3D of the 3D tab.
-    bool exportPicture(const QString& path);
+    // A 2D picture is drawn at `size` (the view's when invalid).
+    bool exportPicture(const QString& path, const QSize& size = QSize());
     QStringList pictureFilters() const;
 
     void setCurrentTab(Tab tab);
@@ -105,6 +106,7 @@ private:
     bool fileSave();
     bool fileSaveAs();
     void fileExport();
+    bool askPictureSize(QSize* size);
     void copyPicture();
     void showLanguage();
     void showAbout();

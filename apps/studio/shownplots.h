@@ -39,6 +39,8 @@ public:
     explicit ShownPlots(Zorvan::PlotsModel* plots, QObject* parent = nullptr);
     ~ShownPlots() override;
 
+    Zorvan::PlotsModel* plots() const { return m_plots; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -148,6 +150,7 @@ private Q_SLOTS:
     void errorsShowUnderTheEditor_data();
     void errorsShowUnderTheEditor();
     void clickedRowKeepsTheFocus();
+    void smallThings();
     void dragPansShiftDragZoomsWheelZooms();
 
 private:
@@ -849,8 +852,12 @@ void TestStudio::view3dTurnsAsDragged()
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(view->rotationAngles(), angles + QVector3D(-10, 0, 60));
 
+    const double fieldOfView = view->fieldOfView();
+    QTest::keyClick(view, Qt::Key_W);
+    QVERIFY(view->fieldOfView() != fieldOfView);
     action("actionResetView")->trigger();
     QCOMPARE(view->rotationAngles(), angles);
+    QCOMPARE(view->fieldOfView(), fieldOfView);
     view->fixRotation(QVector3D(0, 0, 1));
     const QMatrix4x4 fixed = view->modelViewMatrix();
     QTest::keyClick(view, Qt::Key_Right);
@@ -1038,6 +1045,63 @@ void TestStudio::errorsShowUnderTheEditor()
     QTest::keyClick(editor(), Qt::Key_Backspace);
     QTest::keyClick(editor(), Qt::Key_Backspace);
     QVERIFY(!label->isVisible());
+}
+
+// Save As has its key, a recent file that went leaves the menu with a note, and an export asks
+// for the picture's size.
+void TestStudio::smallThings()
+{
+    // Each modal dialog that comes up is handed to `answer` in turn.
+    QList<std::function<void(QWidget*)>> answers;
+    QStringList seen;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || answers.isEmpty())
+            return;
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        answers.takeFirst()(modal);
+    });
+    driver.start();
+
+    type(QStringLiteral("x"));
+    answers << [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); };
+    QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(seen, QStringList{QStringLiteral("QFileDialog")});
+
+    const QString path = m_dir.filePath(QStringLiteral("gone.json"));
+    QVERIFY(m_window->saveSession(path));
+    QVERIFY(QFile::remove(path));
+    auto* recent = m_window->findChild<QMenu*>(QStringLiteral("recentMenu"));
+    recent->actions().first()->trigger();
+    QVERIFY(!m_window->recentFiles().contains(QFileInfo(path).absoluteFilePath()));
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("no longer exists")));
+    QCOMPARE(recent->actions().first()->toolTip(), QString());
+
+    const QString picture = m_dir.filePath(QStringLiteral("sized.png"));
+    answers << [&](QWidget* w) {
+        auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(picture);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    QSize offered;
+    answers << [&](QWidget* w) {
+        auto* width = w->findChild<QSpinBox*>(QStringLiteral("pictureWidth"));
+        auto* height = w->findChild<QSpinBox*>(QStringLiteral("pictureHeight"));
+        offered = QSize(width->value(), height->value());
+        width->setValue(300);
+        height->setValue(200);
+        QTest::keyClick(height, Qt::Key_Return);
+    };
+    // Xvfb has no window manager to give the activation back after a dialog.
+    QApplication::setActiveWindow(m_window);
+    QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(seen, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QFileDialog"), QStringLiteral("QDialog")}));
+    QCOMPARE(offered, view2d()->size());
+    const QImage written(picture);
+    QCOMPARE(written.size(), QSize(300, 200));
+    QVERIFY(countNear(written, colorOf(m_window->plotsModel(), 0)) > 100);
 }
 
 // A row clicked while the editor's result is still to come keeps the focus: Delete removes the
