@@ -1226,28 +1226,6 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
 <context>
     <name>Studio</name>
     <message>
-        <source>Usage: zorvan-studio [SESSION.json | FORMULA ...] [--screenshot FILE [--tab 2d|3d]]
-
-Opens a session file, or starts a new session with the given formulas.
-  --screenshot FILE  show the window, write its picture to FILE (PNG) and exit;
-                     a refused file or formula is reported and the status is 1
-  --tab 2d|3d        the tab to show
-  --timing           print the time from start to the first painted frame and exit
-</source>
-        <translation>Aufruf: zorvan-studio [SITZUNG.json | FORMEL ...] [--screenshot DATEI [--tab 2d|3d]]
-
-Öffnet eine Sitzungsdatei oder beginnt eine neue Sitzung mit den angegebenen Formeln.
-  --screenshot DATEI  das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden;
-                      eine abgelehnte Datei oder Formel wird gemeldet, der Status ist dann 1
-  --tab 2d|3d         der anzuzeigende Reiter
-  --timing            die Zeit vom Start bis zum ersten gezeichneten Bild ausgeben und beenden
-</translation>
-    </message>
-    <message>
-        <source>zorvan-studio: %1 needs a value</source>
-        <translation>zorvan-studio: %1 braucht einen Wert</translation>
-    </message>
-    <message>
         <source>zorvan-studio: --tab takes 2d or 3d, not &quot;%1&quot;</source>
         <translation>zorvan-studio: --tab nimmt 2d oder 3d, nicht &quot;%1&quot;</translation>
     </message>
@@ -1294,6 +1272,26 @@ Opens a session file, or starts a new session with the given formulas.
     <message>
         <source>column %1</source>
         <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Show the window, write its picture to FILE (PNG) and exit; a refused file or formula is reported and the status is 1.</source>
+        <translation>Das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden; eine abgelehnte Datei oder Formel wird gemeldet, und der Status ist 1.</translation>
+    </message>
+    <message>
+        <source>The tab to show: 2d or 3d.</source>
+        <translation>Der zu zeigende Reiter: 2d oder 3d.</translation>
+    </message>
+    <message>
+        <source>Print the time from start to the first complete frame (every plot drawn) and exit.</source>
+        <translation>Die Zeit vom Start bis zum ersten vollständigen Bild (alle Darstellungen gezeichnet) ausgeben und beenden.</translation>
+    </message>
+    <message>
+        <source>Opens a session file, or starts a new session with the given formulas.</source>
+        <translation>Öffnet eine Sitzungsdatei oder beginnt eine neue Sitzung mit den angegebenen Formeln.</translation>
+    </message>
+    <message>
+        <source>A session file (.json), or formulas to plot.</source>
+        <translation>Eine Sitzungsdatei (.json) oder darzustellende Formeln.</translation>
     </message>
 </context>
 <context>
@@ -1636,6 +1634,26 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>%1 is a plot in the plane: it is drawn in the 2D tab.</source>
         <translation>%1 ist eine Darstellung in der Ebene: sie wird im Reiter 2D gezeichnet.</translation>
+    </message>
+    <message>
+        <source>Picture Size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Höhe:</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists; it is taken off the list.</source>
+        <translation>%1 gibt es nicht mehr; die Datei wird aus der Liste genommen.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QHBoxLayout>
@@ -889,9 +890,20 @@ void MainWindow::copyPicture()
         QGuiApplication::clipboard()->setImage(image);
 }
 
+// The guide to typing formulas in the language of `locale`, in English where there is none.
+QString MainWindow::guidePath(const QLocale& locale)
+{
+    for (const QString& language : locale.uiLanguages()) {
+        const QString path = QStringLiteral(":/studio/guide_%1.md").arg(language.section(QLatin1Char('-'), 0, 0));
+        if (QFile::exists(path))
+            return path;
+    }
+    return QStringLiteral(":/studio/guide.md");
+}
+
 void MainWindow::showLanguage()
 {
-    QFile file(QStringLiteral(":/studio/language.md"));
+    QFile file(guidePath(QLocale()));
     file.open(QIODevice::ReadOnly | QIODevice::Text);
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("languageDialog"));

@@ -9,6 +9,7 @@
 class QAction;
 class QActionGroup;
 class QLabel;
+class QLocale;
 class QMenu;
 class QTimer;
 class QTabWidget;
@@ -74,6 +75,7 @@ public:
     QUndoStack* undoStack() const { return m_undo; }
     GalleryDock* gallery() const { return m_gallery; }
     QStringList recentFiles() const { return m_recent; }
+    static QString guidePath(const QLocale& locale);
 
 Q_SIGNALS:
     void problem(const QString& message);

@@ -6,6 +6,7 @@
 #include "shownplots.h"
 #include "view2d.h"
 
+#include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanWidgets/plotsview3des.h>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -136,11 +138,14 @@ private Q_SLOTS:
     void galleryAddsExamples_data();
     void galleryAddsExamples();
     void helpShowsTheLanguage();
+    void guideExamplesPlot_data();
+    void guideExamplesPlot();
     void settingsPersist();
     void exportPicture_data();
     void exportPicture();
     void screenshotOption_data();
     void screenshotOption();
+    void helpAndTiming();
     void withoutDisplay_data();
     void withoutDisplay();
     void view3dTurnsAsDragged();
@@ -665,6 +670,38 @@ void TestStudio::helpShowsTheLanguage()
     QVERIFY(headings >= 3);
 }
 
+// The guide, in English and German, is for people who type formulas: every example in its table
+// plots in the space the table gives.
+void TestStudio::guideExamplesPlot_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+}
+
+void TestStudio::guideExamplesPlot()
+{
+    QFETCH(QString, language);
+    const QString path = MainWindow::guidePath(QLocale(language));
+    QCOMPARE(path.endsWith(QLatin1String("_de.md")), language == QLatin1String("de"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString guide = QString::fromUtf8(file.readAll());
+    QVERIFY(!guide.contains(QLatin1String("Expression::")));
+    const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\| (2D|3D) \\|"), QRegularExpression::MultilineOption);
+    int examples = 0;
+    for (auto it = row.globalMatch(guide); it.hasNext(); ++examples) {
+        const QRegularExpressionMatch m = it.next();
+        PlotState plot;
+        plot.formula = m.captured(1);
+        plot.space = m.captured(2) == QLatin1String("3D") ? Zorvan::Space3D : Zorvan::Space2D;
+        QStringList errors;
+        std::unique_ptr<Zorvan::FunctionGraph> graph(Plots::create(plot, &errors));
+        QVERIFY2(graph, qPrintable(plot.formula + QLatin1String(": ") + errors.join(QLatin1Char(' '))));
+    }
+    QVERIFY(examples >= 10);
+}
+
 void TestStudio::settingsPersist()
 {
     type(QStringLiteral("sin(x)"));
@@ -779,6 +816,27 @@ void TestStudio::screenshotOption_data()
     QTest::newRow("bad formula") << QStringList{QStringLiteral("sin(x)"), QStringLiteral("sin(")} << 1
                                  << QColor(0x1f, 0x77, 0xb4);
     QTest::newRow("unknown tab") << QStringList{QStringLiteral("--tab"), QStringLiteral("4d")} << 2 << QColor();
+    QTest::newRow("value after =") << QStringList{QStringLiteral("sin(x)"), QStringLiteral("--tab=2d")} << 0
+                                   << QColor(0x1f, 0x77, 0xb4);
+    QTest::newRow("heavy formula drawn whole") << QStringList{QStringLiteral("sum(sin(k*x) : k=1..3000)")} << 0
+                                               << QColor(0x1f, 0x77, 0xb4);
+}
+
+// The options as the parser lists them, and the time to the first frame with every plot drawn.
+void TestStudio::helpAndTiming()
+{
+    QProcess studio;
+    studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), {QStringLiteral("--help")});
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    const QByteArray help = studio.readAllStandardOutput();
+    QVERIFY(help.contains("--screenshot <FILE>") && help.contains("--tab <2d|3d>") && help.contains("--timing"));
+
+    studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), {QStringLiteral("--timing"), QStringLiteral("-x^2/4"), QStringLiteral("sin(x)")});
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    const QString line = QString::fromUtf8(studio.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("^first complete frame \\d+ ms .*2 plots")).match(line).hasMatch(), qPrintable(line));
 }
 
 void TestStudio::screenshotOption()
