@@ -1222,6 +1222,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>Cannot open %1: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>the viewport is too wide or too narrow to draw</source>
+        <translation>der Ausschnitt ist zu breit oder zu schmal zum Zeichnen</translation>
+    </message>
 </context>
 <context>
     <name>Studio</name>

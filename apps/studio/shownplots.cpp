@@ -45,6 +45,8 @@ struct PlotTask
     QVector<QVector3D> vertices;
     QVector<QVector3D> normals;
     QVector<unsigned int> indexes;
+    bool normalsPerVertex = false;
+    QVector3D upwards;
     QStringList errors;
 
     bool isDone()
@@ -124,6 +126,10 @@ void PlotTask::compute()
         curve->update(viewport);
         points = curve->points();
         jumps = curve->jumps();
+        errors = graph->errors();
+        if (!curve->isVisibleIn(viewport))
+            errors << QCoreApplication::translate("QCoreApplication", "nothing of '%1' lies in this window").arg(state.formula);
+        return;
     } else if (auto* spaceCurve = dynamic_cast<Zorvan::SpaceCurve*>(graph.get())) {
         spaceCurve->update(origin, origin);
         spacePoints = spaceCurve->points();
@@ -134,6 +140,8 @@ void PlotTask::compute()
         vertices = surface->vertices();
         normals = surface->normals();
         indexes = surface->indexes();
+        normalsPerVertex = surface->normalsPerVertex();
+        upwards = surface->upwards();
     }
     errors = graph->errors();
 }
@@ -263,6 +271,12 @@ public:
     {
         return static_cast<Zorvan::Surface*>(m_slot->source)->maximumGridResolution();
     }
+    bool normalsPerVertex() const override { return perVertex; }
+    QVector3D upwards() const override { return facing; }
+
+    // As the last result says.
+    bool perVertex = false;
+    QVector3D facing;
     QStringList parameters() const override { return m_slot->parameters; }
     QString typeName() const override { return m_slot->typeName; }
     QString iconName() const override { return m_slot->iconName; }
@@ -477,10 +491,12 @@ bool ShownPlots::collect(Slot* slot)
         } else if (auto* spaceCurve = dynamic_cast<Zorvan::AbstractSpaceCurve*>(slot->mirror)) {
             spaceCurve->points = task->spacePoints;
             spaceCurve->jumps = task->jumps;
-        } else if (auto* surface = dynamic_cast<Zorvan::AbstractSurface*>(slot->mirror)) {
+        } else if (auto* surface = dynamic_cast<ShownSurface*>(slot->mirror)) {
             surface->vertices = task->vertices;
             surface->normals = task->normals;
             surface->indexes = task->indexes;
+            surface->perVertex = task->normalsPerVertex;
+            surface->facing = task->upwards;
         }
         slot->shownKey = slot->wantedKey;
         const bool messagesChanged = slot->messages != task->errors;

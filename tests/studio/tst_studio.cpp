@@ -134,6 +134,7 @@ private Q_SLOTS:
     void newAsksBeforeDropping();
     void refusedFileKeepsSession_data();
     void refusedFileKeepsSession();
+    void longNamesAreCut();
     void badFormulaInGoodSessionIsReported();
     void galleryAddsExamples_data();
     void galleryAddsExamples();
@@ -143,6 +144,9 @@ private Q_SLOTS:
     void settingsPersist();
     void exportPicture_data();
     void exportPicture();
+    void rowMarksMessagesOfTheUpdate();
+    void exportedNormalsFollowTheSurface_data();
+    void exportedNormalsFollowTheSurface();
     void screenshotOption_data();
     void screenshotOption();
     void helpAndTiming();
@@ -532,6 +536,10 @@ void TestStudio::refusedFileKeepsSession_data()
     QTest::newRow("bad colour") << with("\"#ff0000ff\"", "\"reddish\"") << "colour";
     QTest::newRow("bad space") << with("\"space\": \"2d\"", "\"space\": \"4d\"") << "space";
     QTest::newRow("empty viewport") << with("\"xmax\": 10", "\"xmax\": -10") << "viewport";
+    QTest::newRow("viewport 2e308 wide") << with("\"xmax\": 10", "\"xmax\": 1e308").replace("\"xmin\": -10", "\"xmin\": -1e308")
+                                         << "too wide or too narrow";
+    QTest::newRow("viewport 1e-320 wide") << with("\"xmax\": 10", "\"xmax\": 1e-320").replace("\"xmin\": -10", "\"xmin\": 0")
+                                          << "too wide or too narrow";
     QTest::newRow("plots not a list") << with("\"plots\": [", "\"plots\": {\"a\": [") << "damaged";
 }
 
@@ -562,6 +570,20 @@ void TestStudio::refusedFileKeepsSession()
     auto* box = m_window->findChild<QMessageBox*>(QStringLiteral("problemBox"));
     QVERIFY(box && box->isVisible());
     box->close();
+}
+
+// A name far longer than people type is cut when the session is read, and the list elides it.
+void TestStudio::longNamesAreCut()
+{
+    Session s;
+    s.plots.append({QStringLiteral("sin(x)"), QString(2000000, QLatin1Char('n')), Qt::red, true, Zorvan::Space2D});
+    const QString path = m_dir.filePath(QStringLiteral("long-name.json"));
+    QVERIFY(SessionFile::save(path, s, nullptr));
+    QVERIFY(m_window->openSession(path));
+    const QString name = m_window->plotsModel()->index(0, 0).data().toString();
+    QCOMPARE(name.size(), SessionFile::MaxNameLength);
+    QCOMPARE(list()->textElideMode(), Qt::ElideRight);
+    QVERIFY(list()->columnWidth(0) < QFontMetrics(list()->font()).horizontalAdvance(name));
 }
 
 void TestStudio::badFormulaInGoodSessionIsReported()
@@ -795,6 +817,49 @@ void TestStudio::exportPicture()
         QVERIFY(!QFile::exists(none));
         QCOMPARE(problems.count(), 3);
     }
+}
+
+// A plot that keeps messages after its update is marked in the list, with the messages in the
+// tool tip; the mark goes with the messages.
+void TestStudio::rowMarksMessagesOfTheUpdate()
+{
+    type(QStringLiteral("x+100"));
+    QAbstractItemModel* model = list()->model();
+    QTRY_VERIFY(!model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(model->index(0, 1).data(Qt::ToolTipRole).toString().contains(QLatin1String("lies in this window")));
+
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at(100, 100);
+        QWheelEvent wheel(at, view2d()->mapToGlobal(at), QPoint(), QPoint(0, -1200), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view2d(), &wheel);
+    }
+    QTRY_VERIFY(model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(!model->index(0, 1).data(Qt::ToolTipRole).toString().contains(QLatin1String("lies in this window")));
+}
+
+void TestStudio::exportedNormalsFollowTheSurface_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("perVertex");
+    QTest::newRow("implicit sphere") << "x^2+y^2+z^2=16" << true;
+    QTest::newRow("explicit surface") << "x*y/4" << false;
+}
+
+// The views draw shown copies of the surfaces: what they tell of their normals is what the
+// surfaces computed say.
+void TestStudio::exportedNormalsFollowTheSurface()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, perVertex);
+    m_window->setCurrentTab(MainWindow::Tab3D);
+    type(formula);
+    QTRY_VERIFY(!m_window->shownPlots()->isBusy());
+    const QString path = m_dir.filePath(QStringLiteral("normals.x3d"));
+    QVERIFY(m_window->exportPicture(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(perVertex ? "normalPerVertex='true'" : "normalPerVertex='false'"));
 }
 
 void TestStudio::screenshotOption_data()
