@@ -250,6 +250,12 @@ void TestStudio::formulaLandsInItsSpace()
     QCOMPARE(list()->model()->rowCount(), 1);
     QCOMPARE(list()->currentIndex().row(), 0);
     QCOMPARE(int(m_window->currentTab()), space == Zorvan::Space2D ? 0 : 1);
+    // A plot of the other space is drawn there, with a note.
+    const bool moved = startTab != (space == Zorvan::Space2D ? 0 : 1);
+    QCOMPARE(m_window->statusBar()->currentMessage().contains(space == Zorvan::Space2D ? QLatin1String("2D tab") : QLatin1String("3D tab")),
+             moved);
+    QCOMPARE(list()->model()->index(0, PlotListModel::SpaceColumn).data().toString(),
+             space == Zorvan::Space2D ? QStringLiteral("2D") : QStringLiteral("3D"));
     QVERIFY(!m_window->findChild<QLabel*>(QStringLiteral("formulaMessage"))->isVisible());
     QVERIFY(m_window->isModified());
 
