@@ -207,61 +207,53 @@ private:
     const ShownPlots::Slot* m_slot;
 };
 
-// The backends of the shown items: they keep geometry and ask the model for more.
-class ShownPlaneCurve : public Zorvan::AbstractPlaneCurve
+// The backends of the shown items: they keep geometry, ask the model for more, and describe
+// themselves as the slot read the source.
+template<class Backend>
+class ShownBackend : public Backend
 {
 public:
-    ShownPlaneCurve(ShownPlots* owner, ShownPlots::Slot* slot)
-        : AbstractPlaneCurve(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
+    ShownBackend(ShownPlots* owner, ShownPlots::Slot* slot)
+        : Backend(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
         , m_owner(owner)
         , m_slot(slot)
     {
     }
-    void update(const QRectF& viewport) override { m_owner->request(m_slot, viewport); }
-    QPair<QPointF, QString> image(const QPointF& point) override { return source()->image(point); }
-    QLineF tangent(const QPointF& point) override { return source()->tangent(point); }
     QStringList parameters() const override { return m_slot->parameters; }
     QString typeName() const override { return m_slot->typeName; }
     QString iconName() const override { return m_slot->iconName; }
     Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
     Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
+
+protected:
+    ShownPlots* m_owner;
+    ShownPlots::Slot* m_slot;
+};
+
+class ShownPlaneCurve : public ShownBackend<Zorvan::AbstractPlaneCurve>
+{
+public:
+    using ShownBackend::ShownBackend;
+    void update(const QRectF& viewport) override { m_owner->request(m_slot, viewport); }
+    // The pointer's read-out evaluates one point, which the source does at once.
+    QPair<QPointF, QString> image(const QPointF& point) override { return source()->image(point); }
+    QLineF tangent(const QPointF& point) override { return source()->tangent(point); }
 
 private:
     Zorvan::PlaneCurve* source() const { return static_cast<Zorvan::PlaneCurve*>(m_slot->source); }
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
 };
 
-class ShownSpaceCurve : public Zorvan::AbstractSpaceCurve
+class ShownSpaceCurve : public ShownBackend<Zorvan::AbstractSpaceCurve>
 {
 public:
-    ShownSpaceCurve(ShownPlots* owner, ShownPlots::Slot* slot)
-        : AbstractSpaceCurve(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
-        , m_owner(owner)
-        , m_slot(slot)
-    {
-    }
+    using ShownBackend::ShownBackend;
     void update(const QVector3D&, const QVector3D&) override { m_owner->request(m_slot, QRectF()); }
-    QStringList parameters() const override { return m_slot->parameters; }
-    QString typeName() const override { return m_slot->typeName; }
-    QString iconName() const override { return m_slot->iconName; }
-    Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
-    Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
-
-private:
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
 };
 
-class ShownSurface : public Zorvan::AbstractSurface
+class ShownSurface : public ShownBackend<Zorvan::AbstractSurface>
 {
 public:
-    ShownSurface(ShownPlots* owner, ShownPlots::Slot* slot)
-        : AbstractSurface(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
-        , m_owner(owner)
-        , m_slot(slot)
-    {
-    }
+    using ShownBackend::ShownBackend;
     bool update(const QVector3D&, const QVector3D&) override
     {
         m_owner->request(m_slot, QRectF());
@@ -277,15 +269,6 @@ public:
     // As the last result says.
     bool perVertex = false;
     QVector3D facing;
-    QStringList parameters() const override { return m_slot->parameters; }
-    QString typeName() const override { return m_slot->typeName; }
-    QString iconName() const override { return m_slot->iconName; }
-    Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
-    Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
-
-private:
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
 };
 
 ShownPlots::ShownPlots(Zorvan::PlotsModel* plots, QObject* parent)
