@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -280,5 +281,13 @@ int main(int argc, char** argv)
         const bool written = writeScreenshot(&window, options.screenshot);
         return written && problems == 0 ? 0 : 1;
     }
-    return app.exec();
+    const int exitStatus = app.exec();
+    // Work that was stopped or superseded may still run out on a worker, unseen; the window is
+    // closed and its settings written, so the process ends now rather than wait for it.
+    if (Studio::ShownPlots::workersBusy()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(exitStatus);
+    }
+    return exitStatus;
 }

@@ -578,6 +578,11 @@ bool ShownPlots::waitForIdle(int timeout)
     return !isBusy();
 }
 
+bool ShownPlots::workersBusy()
+{
+    return workers()->activeThreadCount() > 0;
+}
+
 QStringList ShownPlots::messages(int row) const
 {
     return row >= 0 && row < m_slots.size() ? m_slots.at(row)->messages : QStringList();

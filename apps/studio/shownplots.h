@@ -54,6 +54,9 @@ public:
     // Blocks until nothing is being computed, at most `timeout` milliseconds; true when idle.
     bool waitForIdle(int timeout);
 
+    // Whether a worker of any window still computes, wanted or not.
+    static bool workersBusy();
+
     // How long a request waits for its result before leaving it to the background.
     int frameBudget() const { return m_frameBudget; }
     void setFrameBudget(int milliseconds) { m_frameBudget = milliseconds; }
