@@ -1282,31 +1282,13 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>The session is damaged: definition %1 is unreadable, %2.</source>
         <translation>Die Sitzung ist beschädigt: Definition %1 ist unlesbar, %2.</translation>
     </message>
+    <message>
+        <source>the viewport is too wide or too narrow to draw</source>
+        <translation>der Ausschnitt ist zu breit oder zu schmal zum Zeichnen</translation>
+    </message>
 </context>
 <context>
     <name>Studio</name>
-    <message>
-        <source>Usage: zorvan-studio [SESSION.json | FORMULA ...] [--screenshot FILE [--tab 2d|3d]]
-
-Opens a session file, or starts a new session with the given formulas.
-  --screenshot FILE  show the window, write its picture to FILE (PNG) and exit;
-                     a refused file or formula is reported and the status is 1
-  --tab 2d|3d        the tab to show
-  --timing           print the time from start to the first painted frame and exit
-</source>
-        <translation>Aufruf: zorvan-studio [SITZUNG.json | FORMEL ...] [--screenshot DATEI [--tab 2d|3d]]
-
-Öffnet eine Sitzungsdatei oder beginnt eine neue Sitzung mit den angegebenen Formeln.
-  --screenshot DATEI  das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden;
-                      eine abgelehnte Datei oder Formel wird gemeldet, der Status ist dann 1
-  --tab 2d|3d         der anzuzeigende Reiter
-  --timing            die Zeit vom Start bis zum ersten gezeichneten Bild ausgeben und beenden
-</translation>
-    </message>
-    <message>
-        <source>zorvan-studio: %1 needs a value</source>
-        <translation>zorvan-studio: %1 braucht einen Wert</translation>
-    </message>
     <message>
         <source>zorvan-studio: --tab takes 2d or 3d, not &quot;%1&quot;</source>
         <translation>zorvan-studio: --tab nimmt 2d oder 3d, nicht &quot;%1&quot;</translation>
@@ -1354,6 +1336,26 @@ Opens a session file, or starts a new session with the given formulas.
     <message>
         <source>column %1</source>
         <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Show the window, write its picture to FILE (PNG) and exit; a refused file or formula is reported and the status is 1.</source>
+        <translation>Das Fenster zeigen, sein Bild in DATEI (PNG) schreiben und beenden; eine abgelehnte Datei oder Formel wird gemeldet, und der Status ist 1.</translation>
+    </message>
+    <message>
+        <source>The tab to show: 2d or 3d.</source>
+        <translation>Der zu zeigende Reiter: 2d oder 3d.</translation>
+    </message>
+    <message>
+        <source>Print the time from start to the first complete frame (every plot drawn) and exit.</source>
+        <translation>Die Zeit vom Start bis zum ersten vollständigen Bild (alle Darstellungen gezeichnet) ausgeben und beenden.</translation>
+    </message>
+    <message>
+        <source>Opens a session file, or starts a new session with the given formulas.</source>
+        <translation>Öffnet eine Sitzungsdatei oder beginnt eine neue Sitzung mit den angegebenen Formeln.</translation>
+    </message>
+    <message>
+        <source>A session file (.json), or formulas to plot.</source>
+        <translation>Eine Sitzungsdatei (.json) oder darzustellende Formeln.</translation>
     </message>
 </context>
 <context>
@@ -1700,6 +1702,26 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>Definition %1 (&quot;%2&quot;) was left out: %3</source>
         <translation>Definition %1 (&quot;%2&quot;) wurde ausgelassen: %3</translation>
+    </message>
+    <message>
+        <source>Picture Size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Höhe:</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists; it is taken off the list.</source>
+        <translation>%1 gibt es nicht mehr; die Datei wird aus der Liste genommen.</translation>
     </message>
 </context>
 <context>

@@ -2,9 +2,13 @@
 
 #include "gallery.h"
 #include "mainwindow.h"
+#include "shownplots.h"
 #include "translations.h"
 
+#include <ZorvanPlot/plotsmodel.h>
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -38,43 +43,87 @@ void print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-const char Usage[] = QT_TRANSLATE_NOOP("Studio",
-    "Usage: zorvan-studio [SESSION.json | FORMULA ...] [--screenshot FILE [--tab 2d|3d]]\n"
-    "\n"
-    "Opens a session file, or starts a new session with the given formulas.\n"
-    "  --screenshot FILE  show the window, write its picture to FILE (PNG) and exit;\n"
-    "                     a refused file or formula is reported and the status is 1\n"
-    "  --tab 2d|3d        the tab to show\n"
-    "  --timing           print the time from start to the first painted frame and exit\n");
+struct CommandLine
+{
+    CommandLine()
+        : screenshot(QStringLiteral("screenshot"),
+                     QCoreApplication::translate("Studio", "Show the window, write its picture to FILE (PNG) and exit; a refused file or formula is reported and the status is 1."),
+                     QStringLiteral("FILE"))
+        , tab(QStringLiteral("tab"), QCoreApplication::translate("Studio", "The tab to show: 2d or 3d."),
+              QStringLiteral("2d|3d"))
+        , timing(QStringLiteral("timing"),
+                 QCoreApplication::translate("Studio", "Print the time from start to the first complete frame (every plot drawn) and exit."))
+    {
+        parser.setApplicationDescription(QCoreApplication::translate("Studio", "Opens a session file, or starts a new session with the given formulas."));
+        parser.addHelpOption();
+        parser.addOptions({screenshot, tab, timing});
+        parser.addPositionalArgument(QStringLiteral("session"),
+                                     QCoreApplication::translate("Studio", "A session file (.json), or formulas to plot."),
+                                     QStringLiteral("[SESSION.json | FORMULA ...]"));
+    }
 
-// 0 to go on, otherwise the exit status (2 for a usage error).
+    // Formulas may start with a minus ("-x^2"): an argument that names none of the options is
+    // a formula, and goes after "--", where the parser takes every argument as it stands.
+    QStringList arranged(const QStringList& args) const
+    {
+        QStringList options{args.value(0)};
+        QStringList positional;
+        for (int i = 1; i < args.size(); ++i) {
+            const QString& a = args.at(i);
+            if (a == QLatin1String("--")) {
+                positional += args.mid(i + 1);
+                break;
+            }
+            const QString name = a.startsWith(QLatin1String("--")) ? a.mid(2).section(QLatin1Char('='), 0, 0)
+                                                                   : a.startsWith(QLatin1Char('-')) ? a.mid(1) : QString();
+            const QCommandLineOption* option = nullptr;
+            for (const QCommandLineOption* o : {&screenshot, &tab, &timing, &help}) {
+                if (!name.isEmpty() && o->names().contains(name))
+                    option = o;
+            }
+            if (!option) {
+                positional << a;
+                continue;
+            }
+            options << a;
+            if (!option->valueName().isEmpty() && !a.contains(QLatin1Char('='))) {
+                // Without its value the option is left last, for the parser to tell.
+                if (i + 1 == args.size())
+                    return options;
+                options << args.at(++i);
+            }
+        }
+        return options + QStringList{QStringLiteral("--")} + positional;
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption screenshot;
+    QCommandLineOption tab;
+    QCommandLineOption timing;
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+};
+
+// 0 to go on, otherwise the exit status (2 for a usage error, -1 after the help).
 int parse(const QStringList& args, Options* options)
 {
-    bool optionsEnd = false;
-    QStringList positional;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (!optionsEnd && a == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (!optionsEnd && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
-            std::fputs(QCoreApplication::translate("Studio", Usage).toUtf8().constData(), stdout);
-            return -1;
-        } else if (!optionsEnd && (a == QLatin1String("--screenshot") || a == QLatin1String("--tab"))) {
-            if (i + 1 >= args.size()) {
-                print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: %1 needs a value").arg(a));
-                return 2;
-            }
-            (a == QLatin1String("--tab") ? options->tab : options->screenshot) = args.at(++i);
-        } else if (!optionsEnd && a == QLatin1String("--timing")) {
-            options->timing = true;
-        } else {
-            positional.append(a);
-        }
+    CommandLine line;
+    QCommandLineParser& parser = line.parser;
+    if (!parser.parse(line.arranged(args))) {
+        print(stderr, QStringLiteral("zorvan-studio: %1").arg(parser.errorText()));
+        return 2;
     }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toUtf8().constData(), stdout);
+        return -1;
+    }
+    options->screenshot = parser.value(line.screenshot);
+    options->tab = parser.value(line.tab);
+    options->timing = parser.isSet(line.timing);
     if (!options->tab.isEmpty() && options->tab != QLatin1String("2d") && options->tab != QLatin1String("3d")) {
         print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: --tab takes 2d or 3d, not \"%1\"").arg(options->tab));
         return 2;
     }
+    const QStringList positional = parser.positionalArguments();
     if (positional.size() == 1
         && (positional.first().endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
             || QFileInfo(positional.first()).isFile()))
@@ -84,23 +133,24 @@ int parse(const QStringList& args, Options* options)
     return 0;
 }
 
-// Reports the first frame the 2D view paints.
+// Reports the first complete frame the view paints: one with every plot drawn.
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(QElapsedTimer* clock) : m_clock(clock) {}
+    FirstPaint(QElapsedTimer* clock, const Studio::ShownPlots* shown) : m_clock(clock), m_shown(shown) {}
     qint64 elapsed = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && elapsed < 0)
+        if (event->type() == QEvent::Paint && elapsed < 0 && !m_shown->isBusy())
             elapsed = m_clock->elapsed();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QElapsedTimer* m_clock;
+    const Studio::ShownPlots* m_shown;
 };
 
 // Milliseconds the process ran before `clock` was started (loading Qt and the libraries), from
@@ -135,7 +185,9 @@ bool writeScreenshot(Studio::MainWindow* window, const QString& path)
     clock.start();
     while (!(window->windowHandle() && window->windowHandle()->isExposed()) && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    // The views draw their first frames, the 3D one through the event loop.
+    // Every plot is computed, and the views draw their frames, the 3D one through the event loop.
+    while (window->shownPlots()->isBusy() && clock.elapsed() < 300000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     waitFor(250);
     const QImage image = window->grab().toImage();
     QSaveFile file(path);
@@ -170,8 +222,8 @@ int main(int argc, char** argv)
         QCoreApplication core(argc, argv);
         Zorvan::installTranslations();
         if (help) {
-            std::fputs(QCoreApplication::translate("Studio", Usage).toUtf8().constData(), stdout);
-            return 0;
+            Options unused;
+            return qMax(0, parse(QCoreApplication::arguments(), &unused));
         }
         print(stderr, QCoreApplication::translate("Studio", "zorvan-studio: the window needs a display; on a machine "
                                                             "without one run it as 'xvfb-run -a zorvan-studio ...'"));
@@ -205,16 +257,23 @@ int main(int argc, char** argv)
         window.setCurrentTab(options.tab == QLatin1String("3d") ? Studio::MainWindow::Tab3D
                                                                 : Studio::MainWindow::Tab2D);
 
-    FirstPaint firstPaint(&clock);
+    FirstPaint firstPaint(&clock, window.shownPlots());
+    QWidget* view = window.findChild<QTabWidget*>(QStringLiteral("viewTabs"))->currentWidget();
     if (options.timing)
-        window.findChild<QTabWidget*>(QStringLiteral("viewTabs"))->currentWidget()->installEventFilter(&firstPaint);
+        view->installEventFilter(&firstPaint);
     window.show();
     if (options.timing) {
-        while (firstPaint.elapsed < 0 && clock.elapsed() < 30000)
+        // A frame painted while plots were still being computed does not count; the one after
+        // the last result does.
+        while (firstPaint.elapsed < 0 && clock.elapsed() < 300000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        print(stdout, QStringLiteral("first frame %1 ms after the process started (%2 ms before main; "
-                                     "gallery: %3 examples)")
-                          .arg(beforeMain + firstPaint.elapsed).arg(beforeMain).arg(window.gallery()->count()));
+            if (firstPaint.elapsed < 0 && !window.shownPlots()->isBusy())
+                view->update();
+        }
+        print(stdout, QStringLiteral("first complete frame %1 ms after the process started (%2 ms before main; "
+                                     "%3 plots; gallery: %4 examples)")
+                          .arg(beforeMain + firstPaint.elapsed).arg(beforeMain)
+                          .arg(window.plotsModel()->rowCount()).arg(window.gallery()->count()));
         if (!batch)
             return firstPaint.elapsed < 0 ? 1 : 0;
     }
@@ -222,5 +281,13 @@ int main(int argc, char** argv)
         const bool written = writeScreenshot(&window, options.screenshot);
         return written && problems == 0 ? 0 : 1;
     }
-    return app.exec();
+    const int exitStatus = app.exec();
+    // Work that was stopped or superseded may still run out on a worker, unseen; the window is
+    // closed and its settings written, so the process ends now rather than wait for it.
+    if (Studio::ShownPlots::workersBusy()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(exitStatus);
+    }
+    return exitStatus;
 }

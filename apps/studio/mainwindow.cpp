@@ -25,14 +25,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -283,10 +286,17 @@ void MainWindow::createMenus()
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_saveAction = file->addAction(tr("&Save"), this, &MainWindow::fileSave, QKeySequence::Save);
     m_saveAction->setObjectName(QStringLiteral("actionSave"));
-    file->addAction(tr("Save &As…"), this, &MainWindow::fileSaveAs, QKeySequence::SaveAs);
+    // Some platforms have no standard key for Save As.
+    QAction* saveAs = file->addAction(tr("Save &As…"), this, &MainWindow::fileSaveAs);
+    saveAs->setObjectName(QStringLiteral("actionSaveAs"));
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+        saveAsKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    saveAs->setShortcuts(saveAsKeys);
     file->addSeparator();
     file->addAction(tr("&Export Picture…"), this, &MainWindow::fileExport,
-                    QKeySequence(Qt::CTRL | Qt::Key_E));
+                    QKeySequence(Qt::CTRL | Qt::Key_E))
+        ->setObjectName(QStringLiteral("actionExportPicture"));
     file->addAction(tr("&Copy Picture"), this, &MainWindow::copyPicture,
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))
         ->setObjectName(QStringLiteral("actionCopyPicture"));
@@ -384,7 +394,7 @@ void MainWindow::createMenus()
         if (currentTab() == Tab2D)
             m_view2d->resetViewport();
         else
-            m_view3d->resetViewport();
+            resetCamera(m_view3d);
     }, QKeySequence(Qt::CTRL | Qt::Key_0));
     reset->setObjectName(QStringLiteral("actionResetView"));
     QAction* showGallery = m_gallery->toggleViewAction();
@@ -454,7 +464,7 @@ void MainWindow::applyView(const ViewSettings& view)
     m_view2d->setShowGrid(view.showGrid);
     m_view2d->setAutoGridStyle(view.grid == AutomaticGrid);
     if (view.grid != AutomaticGrid)
-        m_view2d->setGridStyleHint(Zorvan::GridStyle(view.grid));
+        m_view2d->setFixedGridStyle(Zorvan::GridStyle(view.grid));
     m_view2d->setScaleMode(view.piTicks ? Zorvan::PiScale : Zorvan::NumericScale);
     m_view2d->setAngleMode(view.angles);
     m_view2d->forceRepaint();
@@ -818,12 +828,14 @@ QStringList MainWindow::pictureFilters() const
     return m_view3d->filters();
 }
 
-bool MainWindow::exportPicture(const QString& path)
+bool MainWindow::exportPicture(const QString& path, const QSize& size)
 {
     QString error;
     bool written = false;
     if (currentTab() == Tab2D) {
-        written = m_view2d->writePicture(path, &error);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        written = m_view2d->writePicture(path, size, &error);
+        QApplication::restoreOverrideCursor();
     } else {
         const QString suffix = QFileInfo(path).suffix().toLower();
         const QStringList known = Zorvan::Plotter3DES::outputSuffixes();
@@ -863,8 +875,40 @@ void MainWindow::fileExport()
         if (star >= 0)
             path += selected.mid(star + 1, selected.indexOf(QLatin1Char(')'), star) - star - 1);
     }
-    exportPicture(path);
+    QSize size;
+    if (currentTab() == Tab2D && !askPictureSize(&size))
+        return;
+    exportPicture(path, size);
     m_binaryStl = false;
+}
+
+// The size of a 2D picture, the view's unless changed; false when the person cancels.
+bool MainWindow::askPictureSize(QSize* size)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("pictureSizeDialog"));
+    dialog.setWindowTitle(tr("Picture Size"));
+    auto* form = new QFormLayout(&dialog);
+    auto* width = new QSpinBox(&dialog);
+    auto* height = new QSpinBox(&dialog);
+    width->setObjectName(QStringLiteral("pictureWidth"));
+    height->setObjectName(QStringLiteral("pictureHeight"));
+    for (QSpinBox* box : {width, height}) {
+        box->setRange(16, 16384);
+        box->setSuffix(tr(" px"));
+    }
+    width->setValue(m_view2d->QWidget::width());
+    height->setValue(m_view2d->QWidget::height());
+    form->addRow(tr("&Width:"), width);
+    form->addRow(tr("&Height:"), height);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *size = QSize(width->value(), height->value());
+    return true;
 }
 
 void MainWindow::copyPicture()
@@ -878,9 +922,20 @@ void MainWindow::copyPicture()
         QGuiApplication::clipboard()->setImage(image);
 }
 
+// The guide to typing formulas in the language of `locale`, in English where there is none.
+QString MainWindow::guidePath(const QLocale& locale)
+{
+    for (const QString& language : locale.uiLanguages()) {
+        const QString path = QStringLiteral(":/studio/guide_%1.md").arg(language.section(QLatin1Char('-'), 0, 0));
+        if (QFile::exists(path))
+            return path;
+    }
+    return QStringLiteral(":/studio/guide.md");
+}
+
 void MainWindow::showLanguage()
 {
-    QFile file(QStringLiteral(":/studio/language.md"));
+    QFile file(guidePath(QLocale()));
     file.open(QIODevice::ReadOnly | QIODevice::Text);
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("languageDialog"));
@@ -924,6 +979,12 @@ void MainWindow::updateRecentMenu()
         QAction* a = m_recentMenu->addAction(QFileInfo(path).fileName());
         a->setToolTip(path);
         connect(a, &QAction::triggered, this, [this, path] {
+            if (!QFileInfo::exists(path)) {
+                m_recent.removeAll(path);
+                updateRecentMenu();
+                statusBar()->showMessage(tr("%1 no longer exists; it is taken off the list.").arg(path), 8000);
+                return;
+            }
             if (maybeSave())
                 openSession(path);
         });

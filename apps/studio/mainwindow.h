@@ -9,6 +9,7 @@
 class QAction;
 class QActionGroup;
 class QLabel;
+class QLocale;
 class QMenu;
 class QTimer;
 class QTabWidget;
@@ -61,7 +62,8 @@ public:
     bool isModified() const;
 
     // PNG, SVG or PDF of the 2D tab; PNG, PDF, STL or X3D of the 3D tab.
-    bool exportPicture(const QString& path);
+    // A 2D picture is drawn at `size` (the view's when invalid).
+    bool exportPicture(const QString& path, const QSize& size = QSize());
     QStringList pictureFilters() const;
 
     void setCurrentTab(Tab tab);
@@ -73,6 +75,7 @@ public:
     QUndoStack* undoStack() const { return m_undo; }
     GalleryDock* gallery() const { return m_gallery; }
     QStringList recentFiles() const { return m_recent; }
+    static QString guidePath(const QLocale& locale);
 
 Q_SIGNALS:
     void problem(const QString& message);
@@ -105,6 +108,7 @@ private:
     bool fileSave();
     bool fileSaveAs();
     void fileExport();
+    bool askPictureSize(QSize* size);
     void copyPicture();
     void showLanguage();
     void showAbout();

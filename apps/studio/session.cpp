@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <ZorvanPlot/plotter2d.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -139,7 +141,12 @@ QString readView(const QJsonObject& o, Session* session)
         }
         if (!(v[0] < v[1]) || !(v[2] < v[3]))
             return QCoreApplication::translate("Session", "the viewport is empty");
-        session->viewport = QRectF(v[0], v[3], v[1] - v[0], v[2] - v[3]);
+        // The plotter takes what the command line tool takes: a window whose extent and scales
+        // are finite numbers.
+        const QRectF viewport(v[0], v[3], v[1] - v[0], v[2] - v[3]);
+        if (!Zorvan::Plotter2D::acceptsViewport(viewport))
+            return QCoreApplication::translate("Session", "the viewport is too wide or too narrow to draw");
+        session->viewport = viewport;
     }
     int value = 0;
     const QJsonValue grid = o.value(QLatin1String("grid"));

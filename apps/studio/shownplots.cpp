@@ -45,6 +45,8 @@ struct PlotTask
     QVector<QVector3D> vertices;
     QVector<QVector3D> normals;
     QVector<unsigned int> indexes;
+    bool normalsPerVertex = false;
+    QVector3D upwards;
     QStringList errors;
 
     bool isDone()
@@ -124,6 +126,10 @@ void PlotTask::compute()
         curve->update(viewport);
         points = curve->points();
         jumps = curve->jumps();
+        errors = graph->errors();
+        if (!curve->isVisibleIn(viewport))
+            errors << QCoreApplication::translate("QCoreApplication", "nothing of '%1' lies in this window").arg(state.formula);
+        return;
     } else if (auto* spaceCurve = dynamic_cast<Zorvan::SpaceCurve*>(graph.get())) {
         spaceCurve->update(origin, origin);
         spacePoints = spaceCurve->points();
@@ -134,6 +140,8 @@ void PlotTask::compute()
         vertices = surface->vertices();
         normals = surface->normals();
         indexes = surface->indexes();
+        normalsPerVertex = surface->normalsPerVertex();
+        upwards = surface->upwards();
     }
     errors = graph->errors();
 }
@@ -199,61 +207,53 @@ private:
     const ShownPlots::Slot* m_slot;
 };
 
-// The backends of the shown items: they keep geometry and ask the model for more.
-class ShownPlaneCurve : public Zorvan::AbstractPlaneCurve
+// The backends of the shown items: they keep geometry, ask the model for more, and describe
+// themselves as the slot read the source.
+template<class Backend>
+class ShownBackend : public Backend
 {
 public:
-    ShownPlaneCurve(ShownPlots* owner, ShownPlots::Slot* slot)
-        : AbstractPlaneCurve(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
+    ShownBackend(ShownPlots* owner, ShownPlots::Slot* slot)
+        : Backend(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
         , m_owner(owner)
         , m_slot(slot)
     {
     }
-    void update(const QRectF& viewport) override { m_owner->request(m_slot, viewport); }
-    QPair<QPointF, QString> image(const QPointF& point) override { return source()->image(point); }
-    QLineF tangent(const QPointF& point) override { return source()->tangent(point); }
     QStringList parameters() const override { return m_slot->parameters; }
     QString typeName() const override { return m_slot->typeName; }
     QString iconName() const override { return m_slot->iconName; }
     Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
     Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
+
+protected:
+    ShownPlots* m_owner;
+    ShownPlots::Slot* m_slot;
+};
+
+class ShownPlaneCurve : public ShownBackend<Zorvan::AbstractPlaneCurve>
+{
+public:
+    using ShownBackend::ShownBackend;
+    void update(const QRectF& viewport) override { m_owner->request(m_slot, viewport); }
+    // The pointer's read-out evaluates one point, which the source does at once.
+    QPair<QPointF, QString> image(const QPointF& point) override { return source()->image(point); }
+    QLineF tangent(const QPointF& point) override { return source()->tangent(point); }
 
 private:
     Zorvan::PlaneCurve* source() const { return static_cast<Zorvan::PlaneCurve*>(m_slot->source); }
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
 };
 
-class ShownSpaceCurve : public Zorvan::AbstractSpaceCurve
+class ShownSpaceCurve : public ShownBackend<Zorvan::AbstractSpaceCurve>
 {
 public:
-    ShownSpaceCurve(ShownPlots* owner, ShownPlots::Slot* slot)
-        : AbstractSpaceCurve(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
-        , m_owner(owner)
-        , m_slot(slot)
-    {
-    }
+    using ShownBackend::ShownBackend;
     void update(const QVector3D&, const QVector3D&) override { m_owner->request(m_slot, QRectF()); }
-    QStringList parameters() const override { return m_slot->parameters; }
-    QString typeName() const override { return m_slot->typeName; }
-    QString iconName() const override { return m_slot->iconName; }
-    Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
-    Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
-
-private:
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
 };
 
-class ShownSurface : public Zorvan::AbstractSurface
+class ShownSurface : public ShownBackend<Zorvan::AbstractSurface>
 {
 public:
-    ShownSurface(ShownPlots* owner, ShownPlots::Slot* slot)
-        : AbstractSurface(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
-        , m_owner(owner)
-        , m_slot(slot)
-    {
-    }
+    using ShownBackend::ShownBackend;
     bool update(const QVector3D&, const QVector3D&) override
     {
         m_owner->request(m_slot, QRectF());
@@ -263,15 +263,12 @@ public:
     {
         return static_cast<Zorvan::Surface*>(m_slot->source)->maximumGridResolution();
     }
-    QStringList parameters() const override { return m_slot->parameters; }
-    QString typeName() const override { return m_slot->typeName; }
-    QString iconName() const override { return m_slot->iconName; }
-    Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
-    Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
+    bool normalsPerVertex() const override { return perVertex; }
+    QVector3D upwards() const override { return facing; }
 
-private:
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
+    // As the last result says.
+    bool perVertex = false;
+    QVector3D facing;
 };
 
 ShownPlots::ShownPlots(Zorvan::PlotsModel* plots, QObject* parent)
@@ -477,10 +474,12 @@ bool ShownPlots::collect(Slot* slot)
         } else if (auto* spaceCurve = dynamic_cast<Zorvan::AbstractSpaceCurve*>(slot->mirror)) {
             spaceCurve->points = task->spacePoints;
             spaceCurve->jumps = task->jumps;
-        } else if (auto* surface = dynamic_cast<Zorvan::AbstractSurface*>(slot->mirror)) {
+        } else if (auto* surface = dynamic_cast<ShownSurface*>(slot->mirror)) {
             surface->vertices = task->vertices;
             surface->normals = task->normals;
             surface->indexes = task->indexes;
+            surface->perVertex = task->normalsPerVertex;
+            surface->facing = task->upwards;
         }
         slot->shownKey = slot->wantedKey;
         const bool messagesChanged = slot->messages != task->errors;
@@ -577,6 +576,11 @@ bool ShownPlots::waitForIdle(int timeout)
         poll();
     }
     return !isBusy();
+}
+
+bool ShownPlots::workersBusy()
+{
+    return workers()->activeThreadCount() > 0;
 }
 
 QStringList ShownPlots::messages(int row) const

@@ -39,6 +39,8 @@ public:
     explicit ShownPlots(Zorvan::PlotsModel* plots, QObject* parent = nullptr);
     ~ShownPlots() override;
 
+    Zorvan::PlotsModel* plots() const { return m_plots; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -51,6 +53,9 @@ public:
     void cancel();
     // Blocks until nothing is being computed, at most `timeout` milliseconds; true when idle.
     bool waitForIdle(int timeout);
+
+    // Whether a worker of any window still computes, wanted or not.
+    static bool workersBusy();
 
     // How long a request waits for its result before leaving it to the background.
     int frameBudget() const { return m_frameBudget; }

@@ -14,13 +14,22 @@ public:
 
     explicit View2D(QWidget* parent = nullptr);
 
+    // The grid style shown while the automatic choice is off.
+    void setFixedGridStyle(Zorvan::GridStyle style);
+    Zorvan::GridStyle fixedGridStyle() const { return m_gridStyle; }
+
     // The picture without the pointer's overlay, at the widget's size.
     QImage picture();
-    // PNG, SVG or PDF by the file's suffix, written whole or not at all.
+    // PNG, SVG or PDF by the file's suffix, written whole or not at all: at the view's size, or
+    // at `size` with the same window, sampled anew for that size.
     bool writePicture(const QString& path, QString* error);
+    bool writePicture(const QString& path, const QSize& size, QString* error);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    Zorvan::GridStyle m_gridStyle = Zorvan::SquareGrid;
 };
 
 } // namespace Studio

@@ -34,13 +34,18 @@ void turnFreely(Zorvan::PlotsView3DES* view)
     view->installEventFilter(new FreeRotation(view));
 }
 
-void startCamera(Zorvan::PlotsView3DES* view)
+void resetCamera(Zorvan::PlotsView3DES* view)
 {
-    const double initialFieldOfView = Zorvan::PlotsView3DES().fieldOfView();
-    view->fixRotation(QVector3D(0, 0, 0));
-    view->hideAxisHint();
+    static const double initialFieldOfView = Zorvan::PlotsView3DES().fieldOfView();
     view->scale(initialFieldOfView / view->fieldOfView());
     view->resetViewport();
+}
+
+void startCamera(Zorvan::PlotsView3DES* view)
+{
+    view->fixRotation(QVector3D(0, 0, 0));
+    view->hideAxisHint();
+    resetCamera(view);
 }
 
 } // namespace Studio

@@ -6,6 +6,7 @@
 #include "shownplots.h"
 #include "view2d.h"
 
+#include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanWidgets/plotsview3des.h>
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,8 +24,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -131,15 +135,22 @@ private Q_SLOTS:
     void newAsksBeforeDropping();
     void refusedFileKeepsSession_data();
     void refusedFileKeepsSession();
+    void longNamesAreCut();
     void badFormulaInGoodSessionIsReported();
     void galleryAddsExamples_data();
     void galleryAddsExamples();
     void helpShowsTheLanguage();
+    void guideExamplesPlot_data();
+    void guideExamplesPlot();
     void settingsPersist();
     void exportPicture_data();
     void exportPicture();
+    void rowMarksMessagesOfTheUpdate();
+    void exportedNormalsFollowTheSurface_data();
+    void exportedNormalsFollowTheSurface();
     void screenshotOption_data();
     void screenshotOption();
+    void helpAndTiming();
     void withoutDisplay_data();
     void withoutDisplay();
     void view3dTurnsAsDragged();
@@ -149,6 +160,7 @@ private Q_SLOTS:
     void errorsShowUnderTheEditor_data();
     void errorsShowUnderTheEditor();
     void clickedRowKeepsTheFocus();
+    void smallThings();
     void dragPansShiftDragZoomsWheelZooms();
 
 private:
@@ -239,6 +251,12 @@ void TestStudio::formulaLandsInItsSpace()
     QCOMPARE(list()->model()->rowCount(), 1);
     QCOMPARE(list()->currentIndex().row(), 0);
     QCOMPARE(int(m_window->currentTab()), space == Zorvan::Space2D ? 0 : 1);
+    // A plot of the other space is drawn there, with a note.
+    const bool moved = startTab != (space == Zorvan::Space2D ? 0 : 1);
+    QCOMPARE(m_window->statusBar()->currentMessage().contains(space == Zorvan::Space2D ? QLatin1String("2D tab") : QLatin1String("3D tab")),
+             moved);
+    QCOMPARE(list()->model()->index(0, PlotListModel::SpaceColumn).data().toString(),
+             space == Zorvan::Space2D ? QStringLiteral("2D") : QStringLiteral("3D"));
     QVERIFY(!m_window->findChild<QLabel*>(QStringLiteral("formulaMessage"))->isVisible());
     QVERIFY(m_window->isModified());
 
@@ -568,6 +586,10 @@ void TestStudio::refusedFileKeepsSession_data()
     QTest::newRow("definition of an empty range") << with("\"max\": 10", "\"max\": -20") << "definition 1";
     QTest::newRow("step that does not advance") << with("\"step\": 0.5", "\"step\": 0") << "definition 1";
     QTest::newRow("definitions not a list") << with("\"definitions\": [", "\"definitions\": 5, \"unused\": [") << "definitions are not a list";
+    QTest::newRow("viewport 2e308 wide") << with("\"xmax\": 10", "\"xmax\": 1e308").replace("\"xmin\": -10", "\"xmin\": -1e308")
+                                         << "too wide or too narrow";
+    QTest::newRow("viewport 1e-320 wide") << with("\"xmax\": 10", "\"xmax\": 1e-320").replace("\"xmin\": -10", "\"xmin\": 0")
+                                          << "too wide or too narrow";
     QTest::newRow("plots not a list") << with("\"plots\": [", "\"plots\": {\"a\": [") << "damaged";
 }
 
@@ -598,6 +620,20 @@ void TestStudio::refusedFileKeepsSession()
     auto* box = m_window->findChild<QMessageBox*>(QStringLiteral("problemBox"));
     QVERIFY(box && box->isVisible());
     box->close();
+}
+
+// A name far longer than people type is cut when the session is read, and the list elides it.
+void TestStudio::longNamesAreCut()
+{
+    Session s;
+    s.plots.append({QStringLiteral("sin(x)"), QString(2000000, QLatin1Char('n')), Qt::red, true, Zorvan::Space2D});
+    const QString path = m_dir.filePath(QStringLiteral("long-name.json"));
+    QVERIFY(SessionFile::save(path, s, nullptr));
+    QVERIFY(m_window->openSession(path));
+    const QString name = m_window->plotsModel()->index(0, 0).data().toString();
+    QCOMPARE(name.size(), SessionFile::MaxNameLength);
+    QCOMPARE(list()->textElideMode(), Qt::ElideRight);
+    QVERIFY(list()->columnWidth(0) < QFontMetrics(list()->font()).horizontalAdvance(name));
 }
 
 void TestStudio::badFormulaInGoodSessionIsReported()
@@ -706,6 +742,38 @@ void TestStudio::helpShowsTheLanguage()
     QVERIFY(headings >= 3);
 }
 
+// The guide, in English and German, is for people who type formulas: every example in its table
+// plots in the space the table gives.
+void TestStudio::guideExamplesPlot_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+}
+
+void TestStudio::guideExamplesPlot()
+{
+    QFETCH(QString, language);
+    const QString path = MainWindow::guidePath(QLocale(language));
+    QCOMPARE(path.endsWith(QLatin1String("_de.md")), language == QLatin1String("de"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString guide = QString::fromUtf8(file.readAll());
+    QVERIFY(!guide.contains(QLatin1String("Expression::")));
+    const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\| (2D|3D) \\|"), QRegularExpression::MultilineOption);
+    int examples = 0;
+    for (auto it = row.globalMatch(guide); it.hasNext(); ++examples) {
+        const QRegularExpressionMatch m = it.next();
+        PlotState plot;
+        plot.formula = m.captured(1);
+        plot.space = m.captured(2) == QLatin1String("3D") ? Zorvan::Space3D : Zorvan::Space2D;
+        QStringList errors;
+        std::unique_ptr<Zorvan::FunctionGraph> graph(Plots::create(plot, &errors));
+        QVERIFY2(graph, qPrintable(plot.formula + QLatin1String(": ") + errors.join(QLatin1Char(' '))));
+    }
+    QVERIFY(examples >= 10);
+}
+
 void TestStudio::settingsPersist()
 {
     type(QStringLiteral("sin(x)"));
@@ -801,6 +869,49 @@ void TestStudio::exportPicture()
     }
 }
 
+// A plot that keeps messages after its update is marked in the list, with the messages in the
+// tool tip; the mark goes with the messages.
+void TestStudio::rowMarksMessagesOfTheUpdate()
+{
+    type(QStringLiteral("x+100"));
+    QAbstractItemModel* model = list()->model();
+    QTRY_VERIFY(!model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(model->index(0, 1).data(Qt::ToolTipRole).toString().contains(QLatin1String("lies in this window")));
+
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at(100, 100);
+        QWheelEvent wheel(at, view2d()->mapToGlobal(at), QPoint(), QPoint(0, -1200), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view2d(), &wheel);
+    }
+    QTRY_VERIFY(model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(!model->index(0, 1).data(Qt::ToolTipRole).toString().contains(QLatin1String("lies in this window")));
+}
+
+void TestStudio::exportedNormalsFollowTheSurface_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("perVertex");
+    QTest::newRow("implicit sphere") << "x^2+y^2+z^2=16" << true;
+    QTest::newRow("explicit surface") << "x*y/4" << false;
+}
+
+// The views draw shown copies of the surfaces: what they tell of their normals is what the
+// surfaces computed say.
+void TestStudio::exportedNormalsFollowTheSurface()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, perVertex);
+    m_window->setCurrentTab(MainWindow::Tab3D);
+    type(formula);
+    QTRY_VERIFY(!m_window->shownPlots()->isBusy());
+    const QString path = m_dir.filePath(QStringLiteral("normals.x3d"));
+    QVERIFY(m_window->exportPicture(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(perVertex ? "normalPerVertex='true'" : "normalPerVertex='false'"));
+}
+
 void TestStudio::screenshotOption_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -820,6 +931,27 @@ void TestStudio::screenshotOption_data()
     QTest::newRow("bad formula") << QStringList{QStringLiteral("sin(x)"), QStringLiteral("sin(")} << 1
                                  << QColor(0x1f, 0x77, 0xb4);
     QTest::newRow("unknown tab") << QStringList{QStringLiteral("--tab"), QStringLiteral("4d")} << 2 << QColor();
+    QTest::newRow("value after =") << QStringList{QStringLiteral("sin(x)"), QStringLiteral("--tab=2d")} << 0
+                                   << QColor(0x1f, 0x77, 0xb4);
+    QTest::newRow("heavy formula drawn whole") << QStringList{QStringLiteral("sum(sin(k*x) : k=1..3000)")} << 0
+                                               << QColor(0x1f, 0x77, 0xb4);
+}
+
+// The options as the parser lists them, and the time to the first frame with every plot drawn.
+void TestStudio::helpAndTiming()
+{
+    QProcess studio;
+    studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), {QStringLiteral("--help")});
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    const QByteArray help = studio.readAllStandardOutput();
+    QVERIFY(help.contains("--screenshot <FILE>") && help.contains("--tab <2d|3d>") && help.contains("--timing"));
+
+    studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), {QStringLiteral("--timing"), QStringLiteral("-x^2/4"), QStringLiteral("sin(x)")});
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    const QString line = QString::fromUtf8(studio.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("^first complete frame \\d+ ms .*2 plots")).match(line).hasMatch(), qPrintable(line));
 }
 
 void TestStudio::screenshotOption()
@@ -893,8 +1025,12 @@ void TestStudio::view3dTurnsAsDragged()
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(view->rotationAngles(), angles + QVector3D(-10, 0, 60));
 
+    const double fieldOfView = view->fieldOfView();
+    QTest::keyClick(view, Qt::Key_W);
+    QVERIFY(view->fieldOfView() != fieldOfView);
     action("actionResetView")->trigger();
     QCOMPARE(view->rotationAngles(), angles);
+    QCOMPARE(view->fieldOfView(), fieldOfView);
     view->fixRotation(QVector3D(0, 0, 1));
     const QMatrix4x4 fixed = view->modelViewMatrix();
     QTest::keyClick(view, Qt::Key_Right);
@@ -1082,6 +1218,63 @@ void TestStudio::errorsShowUnderTheEditor()
     QTest::keyClick(editor(), Qt::Key_Backspace);
     QTest::keyClick(editor(), Qt::Key_Backspace);
     QVERIFY(!label->isVisible());
+}
+
+// Save As has its key, a recent file that went leaves the menu with a note, and an export asks
+// for the picture's size.
+void TestStudio::smallThings()
+{
+    // Each modal dialog that comes up is handed to `answer` in turn.
+    QList<std::function<void(QWidget*)>> answers;
+    QStringList seen;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || answers.isEmpty())
+            return;
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        answers.takeFirst()(modal);
+    });
+    driver.start();
+
+    type(QStringLiteral("x"));
+    answers << [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); };
+    QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(seen, QStringList{QStringLiteral("QFileDialog")});
+
+    const QString path = m_dir.filePath(QStringLiteral("gone.json"));
+    QVERIFY(m_window->saveSession(path));
+    QVERIFY(QFile::remove(path));
+    auto* recent = m_window->findChild<QMenu*>(QStringLiteral("recentMenu"));
+    recent->actions().first()->trigger();
+    QVERIFY(!m_window->recentFiles().contains(QFileInfo(path).absoluteFilePath()));
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("no longer exists")));
+    QCOMPARE(recent->actions().first()->toolTip(), QString());
+
+    const QString picture = m_dir.filePath(QStringLiteral("sized.png"));
+    answers << [&](QWidget* w) {
+        auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(picture);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    QSize offered;
+    answers << [&](QWidget* w) {
+        auto* width = w->findChild<QSpinBox*>(QStringLiteral("pictureWidth"));
+        auto* height = w->findChild<QSpinBox*>(QStringLiteral("pictureHeight"));
+        offered = QSize(width->value(), height->value());
+        width->setValue(300);
+        height->setValue(200);
+        QTest::keyClick(height, Qt::Key_Return);
+    };
+    // Xvfb has no window manager to give the activation back after a dialog.
+    QApplication::setActiveWindow(m_window);
+    QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(seen, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QFileDialog"), QStringLiteral("QDialog")}));
+    QCOMPARE(offered, view2d()->size());
+    const QImage written(picture);
+    QCOMPARE(written.size(), QSize(300, 200));
+    QVERIFY(countNear(written, colorOf(m_window->plotsModel(), 0)) > 100);
 }
 
 // A row clicked while the editor's result is still to come keeps the focus: Delete removes the

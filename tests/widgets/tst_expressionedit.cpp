@@ -56,6 +56,17 @@ struct Editor
     bool exposed = false;
 };
 
+// Lays `widgets` out one above the other in `window` and shows it active.
+bool showActive(QWidget* window, std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QVBoxLayout(window);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // Opens the editor's context menu and hands it to `inspect` while it runs.
 void withContextMenu(ExpressionEdit& edit, const std::function<void(QMenu*)>& inspect)
 {
@@ -273,15 +284,10 @@ void TestExpressionEdit::resultAfterAPause()
 void TestExpressionEdit::focus()
 {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
     auto* first = new ExpressionEdit;
     auto* second = new ExpressionEdit;
-    layout->addWidget(first);
-    layout->addWidget(second);
     second->setText(QStringLiteral("x^2"));
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(&window, {first, second}));
     first->setFocus();
     QTest::keyClicks(first, QStringLiteral("sin("));
     auto* tip = first->findChild<QLabel*>();
@@ -298,14 +304,9 @@ void TestExpressionEdit::focus()
 void TestExpressionEdit::delayedResultLeavesFocus()
 {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
     auto* edit = new ExpressionEdit;
     auto* other = new QLineEdit;
-    layout->addWidget(edit);
-    layout->addWidget(other);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(&window, {edit, other}));
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("x^2+1"));
     QTest::mouseClick(other, Qt::LeftButton);
