@@ -149,6 +149,13 @@ void PlotTask::compute()
 struct ShownPlots::Slot
 {
     // What the shown item says of itself, read once: the source may go before the slot does.
+    // A row that holds no plot (a definition): nothing to show or compute.
+    Slot()
+        : source(nullptr)
+        , dimension(Zorvan::Dimension(0))
+        , coordinates(Zorvan::CartesianCoordinates)
+    {
+    }
     explicit Slot(FunctionGraph* item)
         : source(item)
         , expression(item->expression())
@@ -319,6 +326,10 @@ QVariant ShownPlots::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_slots.size())
         return QVariant();
     const Slot* slot = m_slots.at(index.row());
+    if (!slot->shown) {
+        return role == Zorvan::PlotsModel::PlotItemRole ? QVariant::fromValue<Zorvan::PlotItem*>(nullptr)
+                                                        : m_plots->index(index.row(), index.column()).data(role);
+    }
     switch (role) {
     case Zorvan::PlotsModel::PlotItemRole:
         return QVariant::fromValue<Zorvan::PlotItem*>(slot->shown);
@@ -335,7 +346,8 @@ QVariant ShownPlots::data(const QModelIndex& index, int role) const
 ShownPlots::Slot* ShownPlots::makeSlot(Zorvan::PlotItem* item)
 {
     auto* graph = dynamic_cast<FunctionGraph*>(item);
-    Q_ASSERT(graph);
+    if (!graph)
+        return new Slot;
     auto* slot = new Slot(graph);
     if (dynamic_cast<Zorvan::PlaneCurve*>(item)) {
         slot->mirror = new ShownPlaneCurve(this, slot);
@@ -407,10 +419,14 @@ void ShownPlots::sourceChanged(int first, int last)
             endInsertRows();
             continue;
         }
+        const QModelIndex changed = index(row, 0);
+        if (!slot->shown) {
+            emit dataChanged(changed, changed);
+            continue;
+        }
         slot->shown->setName(item->name());
         slot->shown->setColor(item->color());
         slot->shown->setVisible(item->isVisible());
-        const QModelIndex changed = index(row, 0);
         emit dataChanged(changed, changed);
     }
     updateBusy();
