@@ -788,10 +788,13 @@ QThreadPool* MarchingCubes::pool() const
 
 namespace {
 
+// The corners of the one or two triangles of a face cover, sorted, -1 where there are fewer
+// than six. A cover has at most two triangles: the bound lets the compiler see that the sort
+// stays inside `out`.
 void sortedVertices(const MeshTriangle* triangles, const int* list, int count, int out[6])
 {
     int n = 0;
-    for (int t = 0; t < count; ++t) {
+    for (int t = 0; t < count && t < 2; ++t) {
         const MeshTriangle& triangle = triangles[list[t]];
         out[n++] = triangle.v1;
         out[n++] = triangle.v2;
