@@ -102,6 +102,8 @@ private:
     bool rowsAlike(int j, int k, int dj, int dk) const;
     int threadsFor(int layers) const;
     void classifyRows(int k0, int k1);
+    bool sampleSlabs(int slabs);
+    bool extractSlabs(int slabs);
     bool mergeSlabs(int count);
     QThreadPool* pool() const;
 
