@@ -1,6 +1,8 @@
 #include "commands.h"
 #include "translations.h"
 
+#include <Zorvan/diagnostic.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,9 +18,10 @@ void printLine(const QString& text)
     std::fputc('\n', stdout);
 }
 
+// Characters that would end the message or show as nothing are written as escapes.
 void printError(const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stderr);
+    std::fputs(Zorvan::visibleText(text).toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
 }
 

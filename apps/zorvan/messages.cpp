@@ -79,10 +79,11 @@ QVector<Word> wordsOf(const QString& formula)
 
 // The line under the formula marking [position, position + length): a caret at the start, a
 // tilde under each further character; columns count code points, as the messages do.
+// The formula is shown as visibleText() writes it, so the marks count its escapes.
 QString caretLine(const QString& formula, int position, int length)
 {
-    const int start = formula.leftRef(position).toUcs4().size();
-    const int width = std::max(1, int(formula.midRef(position, std::max(0, length)).toUcs4().size()));
+    const int start = visibleText(formula.left(position)).toUcs4().size();
+    const int width = std::max(1, int(visibleText(formula.mid(position, std::max(0, length))).toUcs4().size()));
     return QString(start, QLatin1Char(' ')) + QLatin1Char('^') + QString(width - 1, QLatin1Char('~'));
 }
 
@@ -161,7 +162,7 @@ QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
     if (marks.isEmpty() && misspelt.position >= 0)
         marks << caretLine(formula, misspelt.position, misspelt.text.size());
     if (!marks.isEmpty()) {
-        lines << QStringLiteral("  ") + formula;
+        lines << QStringLiteral("  ") + visibleText(formula);
         marks.removeDuplicates();
         for (const QString& mark : qAsConst(marks))
             lines << QStringLiteral("  ") + mark;

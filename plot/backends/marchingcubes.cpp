@@ -12,6 +12,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -372,9 +375,19 @@ bool hasRoomForWorkers(int workers)
 {
     if (!allocationAllowed())
         return false;
-    void* probe = std::malloc(WorkerRoom * size_t(workers));
+    const size_t bytes = WorkerRoom * size_t(workers);
+#ifdef Q_OS_UNIX
+    // Address space only: nothing is touched or committed.
+    void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    munmap(probe, bytes);
+    return true;
+#else
+    void* probe = std::malloc(bytes);
     std::free(probe);
     return probe != nullptr;
+#endif
 }
 
 // The workers' own pool. It is never destroyed: a pool counts a worker whose thread could not
@@ -714,7 +727,15 @@ void MarchingCubes::sampleGrid()
     m_sampled = true;
     if (m_sizeX < 2)
         return;
-    int slabs = threadsFor(m_sizeZ);
+    const int slabs = threadsFor(m_sizeZ);
+    m_sampled = sampleSlabs(slabs);
+    // Workers and their evaluators take memory of their own: without them it may suffice.
+    if (!m_sampled && slabs > 1)
+        m_sampled = sampleSlabs(1);
+}
+
+bool MarchingCubes::sampleSlabs(int slabs)
+{
     std::vector<std::unique_ptr<Sampler>> samplers;
     try {
         for (int n = 1; n < slabs; ++n) {
@@ -728,7 +749,7 @@ void MarchingCubes::sampleGrid()
         // No memory for more evaluators: the calling thread's own samples the whole grid.
         slabs = 1;
     }
-    m_sampled = runParallel(pool(), slabs, [&](int slab) {
+    return runParallel(pool(), slabs, [&](int slab) {
         std::vector<double> x;
         if (!resized(x, size_t(m_sizeX)))
             throw std::bad_alloc();
@@ -786,15 +807,27 @@ void MarchingCubes::extractSurface()
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
     if (m_sizeX < 2)
         return;
+    const int slabs = threadsFor(m_sizeZ - 1);
+    m_extracted = extractSlabs(slabs);
+    // Slabs beside each other and their merge take more memory than one slab alone.
+    if (!m_extracted && slabs > 1) {
+        m_slabs.clear();
+        m_extracted = extractSlabs(1);
+    }
+    if (!m_extracted)
+        m_vertexCount = m_triangleCount = 0;
+}
+
+bool MarchingCubes::extractSlabs(int slabs)
+{
     const int layers = m_sizeZ - 1;
-    const int slabs = threadsFor(layers);
     try {
         while (int(m_slabs.size()) < slabs) {
             if (!allocationAllowed())
                 throw std::bad_alloc();
             m_slabs.emplace_back(new Slab(this));
         }
-        m_extracted = runParallel(pool(), slabs, [&](int slab) {
+        return runParallel(pool(), slabs, [&](int slab) {
                 const int k0 = int(qint64(m_sizeZ) * slab / slabs);
                 const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
                 classifyRows(k0, k1);
@@ -806,10 +839,8 @@ void MarchingCubes::extractSurface()
             })
             && mergeSlabs(slabs);
     } catch (const std::bad_alloc&) {
-        m_extracted = false;
+        return false;
     }
-    if (!m_extracted)
-        m_vertexCount = m_triangleCount = 0;
 }
 
 // Whether the last update's mesh is the whole surface over the whole box: false when memory
@@ -826,10 +857,13 @@ QThreadPool* MarchingCubes::pool() const
 
 namespace {
 
+// The corners of the one or two triangles of a face cover, sorted, -1 where there are fewer
+// than six. A cover has at most two triangles: the bound lets the compiler see that the sort
+// stays inside `out`.
 void sortedVertices(const MeshTriangle* triangles, const int* list, int count, int out[6])
 {
     int n = 0;
-    for (int t = 0; t < count; ++t) {
+    for (int t = 0; t < count && t < 2; ++t) {
         const MeshTriangle& triangle = triangles[list[t]];
         out[n++] = triangle.v1;
         out[n++] = triangle.v2;

@@ -112,6 +112,8 @@ private:
     {
         return !m_poles.empty() && (m_poles[size_t(index(i, j, k))] >> axis & 1);
     }
+    bool sampleSlabs(int slabs);
+    bool extractSlabs(int slabs);
     bool mergeSlabs(int count);
     QThreadPool* pool() const;
 

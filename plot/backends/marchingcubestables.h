@@ -69,15 +69,15 @@ extern const int tableCount;
 
 // Entries we changed from the published tables: the flat index into the named table, the
 // published value and ours. The list ends with an entry whose table is null.
-struct Mend
+struct Correction
 {
     const char* table;
     int index;
     qint32 published;
     qint32 value;
 };
-extern const Mend mends[];
-extern const int mendCount;
+extern const Correction corrections[];
+extern const int correctionCount;
 
 } // namespace McTables
 

@@ -56,6 +56,7 @@ private slots:
     void readerMessages_data();
     void readerMessages();
     void pointedMessages_data();
+    void invisibleCharacterInMessages();
     void pointedMessages();
     void refusedOptions_data();
     void refusedOptions();
@@ -188,6 +189,18 @@ void tst_Cli::pointedMessages_data()
     QTest::newRow("unexpected operator") << geometry << "x+*2" << "    ^" << "";
     QTest::newRow("missing bracket at the end") << plot << "sin(x" << "       ^" << "";
     QTest::newRow("in space") << QStringList{"plot", "--3d", "-o", "never.stl"} << "coss(x*y)" << "  ^~~~" << "cos";
+}
+
+// A character that shows as nothing is written as an escape, in the message, in the formula
+// shown under it and in the width of the mark.
+void tst_Cli::invisibleCharacterInMessages()
+{
+    const Run run = runTool({QStringLiteral("geometry"), QString::fromUtf8("x\u200B+1")});
+    QCOMPARE(run.status, 1);
+    const QStringList lines = run.err.split(QLatin1Char('\n'));
+    QVERIFY2(lines.value(0).startsWith(QLatin1String("Unexpected character 'U+200B' at column 2")), qPrintable(run.err));
+    QCOMPARE(lines.value(1), QStringLiteral("  xU+200B+1"));
+    QCOMPARE(lines.value(2), QStringLiteral("   ^~~~~~"));
 }
 
 void tst_Cli::pointedMessages()

@@ -258,6 +258,9 @@ void TestParser::errors_data()
     // and appears in a message as itself.
     QTest::newRow("column after a wide letter") << QString::fromUtf8("\U0001D465 + )") << "Unexpected ')' at column 5";
     QTest::newRow("wide character in a message") << QString::fromUtf8("1 + \U0001D11E") << QString::fromUtf8("Unexpected character '\U0001D11E' at column 5");
+    // A character that would end a message or show as nothing is quoted as an escape.
+    QTest::newRow("NUL in a message") << QString::fromUtf8("1 + \0 2", 7) << "Unexpected character '\\0' at column 5";
+    QTest::newRow("zero-width space in a message") << QString::fromUtf8("x\u200B+1") << "Unexpected character 'U+200B' at column 2";
     QTest::newRow("comment after wide letters") << QString::fromUtf8("\U0001D465\U0001D466 // c") << "Unterminated comment at column 4";
     QTest::newRow("call of a wide name without parentheses")
         << QString::fromUtf8("\U0001D465 + sin \U0001D466") << "Expected '(' after 'sin' at column 8";

@@ -194,7 +194,7 @@ private Q_SLOTS:
 };
 
 // Our transcription against the copy of the published tables in scikit-image; the only
-// differences allowed are the entries we mended.
+// differences allowed are the entries we corrected.
 void TestMarchingCubes::tablesMatchScikitImage()
 {
     ZORVAN_REQUIRE(systemPythonHas("skimage.measure._marching_cubes_lewiner_luts"),
@@ -234,10 +234,10 @@ for line in open(sys.argv[1]):
     QVERIFY2(!out.startsWith("failed"), out.constData());
 
     QStringList expected;
-    for (int m = 0; m < McTables::mendCount; ++m) {
-        const McTables::Mend& mend = McTables::mends[m];
-        expected << QStringLiteral("%1 %2 %3 %4").arg(mend.table).arg(mend.index)
-                        .arg(mend.published).arg(mend.value);
+    for (int m = 0; m < McTables::correctionCount; ++m) {
+        const McTables::Correction& correction = McTables::corrections[m];
+        expected << QStringLiteral("%1 %2 %3 %4").arg(correction.table).arg(correction.index)
+                        .arg(correction.published).arg(correction.value);
     }
     const QStringList differences = QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(differences, expected);
