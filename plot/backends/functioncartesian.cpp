@@ -27,10 +27,10 @@ const double GrowthFactor = 4;
 const int RefinementSteps = 5;
 // A candidate that passes is halved this many times more, and must still keep half its height.
 const int ConfirmationSteps = 25;
+// The most points that one sample adds: the narrowed sides of a jump and the sample itself.
+const int MostPointsOfASample = 3;
 // Halvings of the step that find the edge of the domain: to 1/4096 of a step.
 const int EdgeSteps = 12;
-// Straight runs fold, so a huge resolution rarely needs its full count of points up front.
-const int ReserveLimit = 1 << 20;
 
 QPointF swapped(const QPointF& p)
 {
@@ -135,10 +135,13 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     const double step = (max - min) / samples;
     if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min))
         return;
-    points.reserve(qMin(samples + 1, ReserveLimit));
+    // Room for every sample up front: a list that grows would be copied at each step, holding
+    // the old list and the new at once. Pages that straight runs leave unused are never touched.
+    points.reserve(samples + 1);
 
     m_sampler = Sampler();
     m_sampler.span = std::isfinite(valueSpan) && valueSpan > 0 ? valueSpan : max - min;
+    m_sampler.visible = VisibleShare * m_sampler.span;
     const int chunk = qMax(1, curveBulkPoints());
     m_ts.resize(size_t(chunk));
     m_values.resize(size_t(chunk));
@@ -147,6 +150,7 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     std::fill(arguments.begin(), arguments.end(), nullptr);
     arguments[entry] = m_ts.data();
     int k = 0;
+    int n = 0; // the points in use; within a chunk the list holds room for its samples after them
     double last = -std::numeric_limits<double>::infinity();
     while (k <= samples) {
         const int wanted = affordable(chunk);
@@ -163,19 +167,62 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
         spent(filled);
-        for (int n = 0; n < filled; ++n)
-            takeSample(m_ts[size_t(n)], m_values[size_t(n)], m_formats[size_t(n)]);
+        // Room for the chunk's samples and for the points one more sample may add.
+        if (points.size() < n + filled + MostPointsOfASample)
+            points.resize(n + filled + MostPointsOfASample);
+        QPointF* p = points.data();
+        for (int i = 0; i < filled; ++i) {
+            const double t = m_ts[size_t(i)], v = m_values[size_t(i)];
+            const Cn::ValueFormat format = m_formats[size_t(i)];
+            if (takeOrdinarySample(p, n, t, v, format))
+                continue;
+            m_out = p;
+            m_count = n;
+            takeSample(t, v, format);
+            n = m_count;
+            if (points.size() < n + (filled - i - 1) + MostPointsOfASample) {
+                points.resize(n + (filled - i - 1) + MostPointsOfASample);
+                p = points.data();
+            }
+        }
     }
+    points.resize(n);
+    m_out = nullptr;
 }
 
-bool FunctionCartesian::isJumpCandidate(double before, double change) const
+inline bool FunctionCartesian::isJumpCandidate(double before, double change) const
 {
     const double size = std::fabs(change);
-    if (!(size > VisibleShare * m_sampler.span))
+    if (!(size > m_sampler.visible))
         return false;
     if (std::isnan(before) || size > GrowthFactor * std::fabs(before))
         return true;
     return ((before > 0 && change < 0) || (before < 0 && change > 0)) && size > std::fabs(before);
+}
+
+// takeSample's common case, decided in place on the n points at p (with room for one more): a
+// defined sample after a defined one that is no candidate for a jump. False, with nothing
+// changed, for takeSample to take the sample.
+inline bool FunctionCartesian::takeOrdinarySample(QPointF* p, int& n, double t, double v,
+                                                  Cn::ValueFormat format)
+{
+    Sampler& s = m_sampler;
+    const double before = s.last.v;
+    if (!s.started || !(std::fabs(v) <= std::numeric_limits<double>::max())
+        || !(std::fabs(before) <= std::numeric_limits<double>::max()))
+        return false;
+    const double change = v - before;
+    if (format != Cn::Real) {
+        if (v != before && !s.jumpedBefore && std::fabs(change) > s.visible)
+            return false;
+    } else if (isJumpCandidate(s.change, change)) {
+        return false;
+    }
+    s.jumpedBefore = false;
+    appendTo(p, n, QPointF(t, v));
+    s.last = Sample{t, v};
+    s.change = change;
+    return true;
 }
 
 // One sample of sampleInterval, in increasing t.
@@ -225,7 +272,7 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
     const double change = v - last.v;
     if (format != Cn::Real) {
         // Whole numbers and other formats step where their value changes.
-        if (v != last.v && !s.jumpedBefore && std::fabs(change) > VisibleShare * s.span) {
+        if (v != last.v && !s.jumpedBefore && std::fabs(change) > s.visible) {
             addPointAfterJump(QPointF(t, v));
             s.jumpedBefore = true;
             s.change = NaN;
