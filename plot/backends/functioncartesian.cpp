@@ -17,10 +17,8 @@ namespace {
 
 // Within this distance the stored range is taken as the requested one.
 const double RangeTolerance = 1e-7;
-// A change between two samples is a candidate for a jump when it is visible, more than this
-// share of the window's extent along the values (a few pixels at any ordinary size), and
-// either grows to more than GrowthFactor times the change before (any visible change after a
-// flat piece) or turns back after it by more than it.
+// A change between two samples is visible when it is more than this share of the window's
+// extent along the values (a few pixels at any ordinary size); see isJumpCandidate.
 const double VisibleShare = 1.0 / 200;
 const double GrowthFactor = 4;
 // A candidate is a jump when halving the step this many times leaves at least half its height.
@@ -170,59 +168,105 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         // Room for the chunk's samples and for the points one more sample may add.
         if (points.size() < n + filled + MostPointsOfASample)
             points.resize(n + filled + MostPointsOfASample);
-        QPointF* p = points.data();
-        for (int i = 0; i < filled; ++i) {
-            const double t = m_ts[size_t(i)], v = m_values[size_t(i)];
-            const Cn::ValueFormat format = m_formats[size_t(i)];
-            if (takeOrdinarySample(p, n, t, v, format))
-                continue;
-            m_out = p;
-            m_count = n;
-            takeSample(t, v, format);
-            n = m_count;
-            if (points.size() < n + (filled - i - 1) + MostPointsOfASample) {
-                points.resize(n + (filled - i - 1) + MostPointsOfASample);
-                p = points.data();
-            }
-        }
+        takeChunk(filled, n);
     }
     points.resize(n);
     m_out = nullptr;
 }
 
-inline bool FunctionCartesian::isJumpCandidate(double before, double change) const
+namespace {
+
+// A change between two real samples is a candidate for a jump when it is visible and either
+// grows to more than GrowthFactor times the change before (any visible change after a flat
+// piece, or where there is none before) or turns back after it by more than it.
+inline bool isJumpCandidate(double before, double change, double visible)
 {
     const double size = std::fabs(change);
-    if (!(size > m_sampler.visible))
+    if (!(size > visible))
         return false;
     if (std::isnan(before) || size > GrowthFactor * std::fabs(before))
         return true;
     return ((before > 0 && change < 0) || (before < 0 && change > 0)) && size > std::fabs(before);
 }
 
-// takeSample's common case, decided in place on the n points at p (with room for one more): a
-// defined sample after a defined one that is no candidate for a jump. False, with nothing
-// changed, for takeSample to take the sample.
-inline bool FunctionCartesian::takeOrdinarySample(QPointF* p, int& n, double t, double v,
-                                                  Cn::ValueFormat format)
+inline bool isFinite(double v)
+{
+    return std::fabs(v) <= std::numeric_limits<double>::max();
+}
+
+} // namespace
+
+// The `filled` samples of a chunk, appended to the n points of the list, which has room for
+// them and for the points one more sample may add. The common sample, a defined one after a
+// defined one that is no candidate for a jump, is folded or appended right here, the sampler's
+// state and the last two points held in locals; every other goes to takeSample.
+void FunctionCartesian::takeChunk(int filled, int& n)
 {
     Sampler& s = m_sampler;
-    const double before = s.last.v;
-    if (!s.started || !(std::fabs(v) <= std::numeric_limits<double>::max())
-        || !(std::fabs(before) <= std::numeric_limits<double>::max()))
-        return false;
-    const double change = v - before;
-    if (format != Cn::Real) {
-        if (v != before && !s.jumpedBefore && std::fabs(change) > s.visible)
-            return false;
-    } else if (isJumpCandidate(s.change, change)) {
-        return false;
+    QPointF* p = points.data();
+    const double visible = s.visible;
+    bool started = s.started, jumpedBefore = s.jumpedBefore;
+    double lastT = s.last.t, lastV = s.last.v, lastChange = s.change;
+    // The last two points, p[n - 2] and p[n - 1], where there are as many.
+    QPointF before, last;
+    const auto loadEnds = [&] {
+        if (n >= 1)
+            last = p[n - 1];
+        if (n >= 2)
+            before = p[n - 2];
+    };
+    loadEnds();
+    const double* const ts = m_ts.data();
+    const double* const values = m_values.data();
+    const Cn::ValueFormat* const formats = m_formats.data();
+    for (int i = 0; i < filled; ++i) {
+        const double t = ts[i], v = values[i];
+        const Cn::ValueFormat format = formats[i];
+        if (started && isFinite(v) && isFinite(lastV)) {
+            const double change = v - lastV;
+            // Whole numbers and other formats step where their value changes visibly.
+            const bool ordinary = format != Cn::Real
+                ? !(v != lastV && !jumpedBefore && std::fabs(change) > visible)
+                : !isJumpCandidate(lastChange, change, visible);
+            if (ordinary) {
+                const QPointF point(t, v);
+                if (n >= 2 && continues(before, last, point)) {
+                    p[n - 1] = point;
+                } else {
+                    p[n++] = point;
+                    before = last;
+                }
+                last = point;
+                jumpedBefore = false;
+                lastT = t;
+                lastV = v;
+                lastChange = change;
+                continue;
+            }
+        }
+        s.started = started;
+        s.jumpedBefore = jumpedBefore;
+        s.last = Sample{lastT, lastV};
+        s.change = lastChange;
+        m_out = p;
+        m_count = n;
+        takeSample(t, v, format);
+        n = m_count;
+        if (points.size() < n + (filled - i - 1) + MostPointsOfASample) {
+            points.resize(n + (filled - i - 1) + MostPointsOfASample);
+            p = points.data();
+        }
+        started = s.started;
+        jumpedBefore = s.jumpedBefore;
+        lastT = s.last.t;
+        lastV = s.last.v;
+        lastChange = s.change;
+        loadEnds();
     }
-    s.jumpedBefore = false;
-    appendTo(p, n, QPointF(t, v));
-    s.last = Sample{t, v};
-    s.change = change;
-    return true;
+    s.started = started;
+    s.jumpedBefore = jumpedBefore;
+    s.last = Sample{lastT, lastV};
+    s.change = lastChange;
 }
 
 // One sample of sampleInterval, in increasing t.
@@ -284,7 +328,7 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
         return;
     }
     s.jumpedBefore = false;
-    if (isJumpCandidate(s.change, change)) {
+    if (isJumpCandidate(s.change, change, s.visible)) {
         Sample left = last, right = sample;
         if (refineJump(&left, &right)) {
             addPoint(QPointF(left.t, left.v));

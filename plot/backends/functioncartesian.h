@@ -34,8 +34,7 @@ private:
     };
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
     void takeSample(double t, double v, Zorvan::Cn::ValueFormat format);
-    bool takeOrdinarySample(QPointF* p, int& n, double t, double v, Zorvan::Cn::ValueFormat format);
-    bool isJumpCandidate(double before, double change) const;
+    void takeChunk(int filled, int& n);
     bool refineJump(Sample* left, Sample* right);
     Sample domainEdge(Sample defined, Sample undefined);
     // Appends p to the m_count points at m_out, folding it into a straight run; a jump before it
