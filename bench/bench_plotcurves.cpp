@@ -1,6 +1,7 @@
 // One update of a Cartesian plane curve over the default viewport, as the 2D plotter asks for it,
 // beside the engine's own share: the same number of evaluations of the formula alone, one point
-// at a time and in bulk calls; the same for a parametric curve.
+// at a time and in bulk calls; the same for a parametric curve. An update against its bulk
+// evaluations (sine against sineBulkEvaluations, and so on) is the cost of the sampler itself.
 // The counter "allocations" is the number of operator new calls per update: sampling reuses its
 // value objects and reserved lists, so it must not grow with the resolution.
 
@@ -207,7 +208,9 @@ void sine(benchmark::State& state) { updateCurve(state, "sin(x)"); }
 void sineEvaluations(benchmark::State& state) { evaluations(state, "sin(x)"); }
 void sineBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "sin(x)"); }
 void reciprocal(benchmark::State& state) { updateCurve(state, "1/x"); }
+void reciprocalBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "1/x"); }
 void steps(benchmark::State& state) { updateCurve(state, "floor(x)"); }
+void stepsBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "floor(x)"); }
 
 } // namespace
 
@@ -215,7 +218,9 @@ BENCHMARK(sine)->Arg(500)->Arg(5000);
 BENCHMARK(sineEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(sineBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(reciprocal)->Arg(500)->Arg(5000);
+BENCHMARK(reciprocalBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(steps)->Arg(500)->Arg(5000);
+BENCHMARK(stepsBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(updateParametric)->Name("parametricCircle")->Arg(5000);
 BENCHMARK(parametricEvaluations)->Arg(5000);
 BENCHMARK(parametricBulkEvaluations)->Arg(5000);

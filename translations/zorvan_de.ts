@@ -913,10 +913,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>--resolution nimmt eine ganze Zahl von 2 bis %1</translation>
     </message>
     <message>
-        <source>the sampling resolution (default 500; for implicit surfaces the grid&apos;s points per axis, 2 to 512, default 64)</source>
-        <translation>die Abtastauflösung (Vorgabe 500; für implizite Flächen die Gitterpunkte je Achse, 2 bis 512, Vorgabe 64)</translation>
-    </message>
-    <message>
         <source>the resolution of an implicit surface must be a whole number from 2 to %1</source>
         <translation>Die Auflösung einer impliziten Fläche muss eine ganze Zahl von 2 bis %1 sein</translation>
     </message>
@@ -1139,6 +1135,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>--%1 takes %2, not &apos;%3&apos;</source>
         <translation>--%1 nimmt %2, nicht &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>the sampling resolution, 2 to 20000000 (default 500): N steps of y = F(x) and x = F(y), 10 N of parametric and space curves (at most 4194304), the polar step scaled by 500/N; for implicit surfaces the grid&apos;s points per axis, 2 to 512, default 64</source>
+        <translation>die Abtastauflösung, 2 bis 20000000 (Vorgabe 500): N Schritte bei y = F(x) und x = F(y), 10 N bei Parameterkurven in Ebene und Raum (höchstens 4194304), der Polarschritt skaliert mit 500/N; für implizite Flächen die Gitterpunkte je Achse, 2 bis 512, Vorgabe 64</translation>
     </message>
 </context>
 <context>

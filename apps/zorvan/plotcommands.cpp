@@ -343,7 +343,10 @@ int runGeometry(const QStringList& arguments)
                                             QCoreApplication::tr("the plane's visible area (default -10,10,-10,10)"),
                                             QStringLiteral("XMIN,XMAX,YMIN,YMAX"));
     const QCommandLineOption resolutionOption(QStringLiteral("resolution"),
-                                              QCoreApplication::tr("the sampling resolution (default 500; for implicit surfaces the grid's points per axis, 2 to 512, default 64)"),
+                                              QCoreApplication::tr("the sampling resolution, 2 to 20000000 (default 500): N steps of y = F(x) and "
+                                                                  "x = F(y), 10 N of parametric and space curves (at most 4194304), "
+                                                                  "the polar step scaled by 500/N; for implicit surfaces the grid's "
+                                                                  "points per axis, 2 to 512, default 64"),
                                               QStringLiteral("N"));
     const QCommandLineOption intervalOption(QStringLiteral("interval"),
                                             QCoreApplication::tr("fix the range of an argument; may be repeated"),

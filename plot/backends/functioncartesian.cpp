@@ -17,20 +17,18 @@ namespace {
 
 // Within this distance the stored range is taken as the requested one.
 const double RangeTolerance = 1e-7;
-// A change between two samples is a candidate for a jump when it is visible, more than this
-// share of the window's extent along the values (a few pixels at any ordinary size), and
-// either grows to more than GrowthFactor times the change before (any visible change after a
-// flat piece) or turns back after it by more than it.
+// A change between two samples is visible when it is more than this share of the window's
+// extent along the values (a few pixels at any ordinary size); see isJumpCandidate.
 const double VisibleShare = 1.0 / 200;
 const double GrowthFactor = 4;
 // A candidate is a jump when halving the step this many times leaves at least half its height.
 const int RefinementSteps = 5;
 // A candidate that passes is halved this many times more, and must still keep half its height.
 const int ConfirmationSteps = 25;
+// The most points that one sample adds: the narrowed sides of a jump and the sample itself.
+const int MostPointsOfASample = 3;
 // Halvings of the step that find the edge of the domain: to 1/4096 of a step.
 const int EdgeSteps = 12;
-// Straight runs fold, so a huge resolution rarely needs its full count of points up front.
-const int ReserveLimit = 1 << 20;
 
 QPointF swapped(const QPointF& p)
 {
@@ -135,10 +133,13 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     const double step = (max - min) / samples;
     if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min))
         return;
-    points.reserve(qMin(samples + 1, ReserveLimit));
+    // Room for every sample up front: a list that grows would be copied at each step, holding
+    // the old list and the new at once. Pages that straight runs leave unused are never touched.
+    points.reserve(samples + 1);
 
     m_sampler = Sampler();
     m_sampler.span = std::isfinite(valueSpan) && valueSpan > 0 ? valueSpan : max - min;
+    m_sampler.visible = VisibleShare * m_sampler.span;
     const int chunk = qMax(1, curveBulkPoints());
     m_ts.resize(size_t(chunk));
     m_values.resize(size_t(chunk));
@@ -147,6 +148,7 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     std::fill(arguments.begin(), arguments.end(), nullptr);
     arguments[entry] = m_ts.data();
     int k = 0;
+    int n = 0; // the points in use; within a chunk the list holds room for its samples after them
     double last = -std::numeric_limits<double>::infinity();
     while (k <= samples) {
         const int wanted = affordable(chunk);
@@ -163,19 +165,108 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
         spent(filled);
-        for (int n = 0; n < filled; ++n)
-            takeSample(m_ts[size_t(n)], m_values[size_t(n)], m_formats[size_t(n)]);
+        // Room for the chunk's samples and for the points one more sample may add.
+        if (points.size() < n + filled + MostPointsOfASample)
+            points.resize(n + filled + MostPointsOfASample);
+        takeChunk(filled, n);
     }
+    points.resize(n);
+    m_out = nullptr;
 }
 
-bool FunctionCartesian::isJumpCandidate(double before, double change) const
+namespace {
+
+// A change between two real samples is a candidate for a jump when it is visible and either
+// grows to more than GrowthFactor times the change before (any visible change after a flat
+// piece, or where there is none before) or turns back after it by more than it.
+inline bool isJumpCandidate(double before, double change, double visible)
 {
     const double size = std::fabs(change);
-    if (!(size > VisibleShare * m_sampler.span))
+    if (!(size > visible))
         return false;
     if (std::isnan(before) || size > GrowthFactor * std::fabs(before))
         return true;
     return ((before > 0 && change < 0) || (before < 0 && change > 0)) && size > std::fabs(before);
+}
+
+inline bool isFinite(double v)
+{
+    return std::fabs(v) <= std::numeric_limits<double>::max();
+}
+
+} // namespace
+
+// The `filled` samples of a chunk, appended to the n points of the list, which has room for
+// them and for the points one more sample may add. The common sample, a defined one after a
+// defined one that is no candidate for a jump, is folded or appended right here, the sampler's
+// state and the last two points held in locals; every other goes to takeSample.
+void FunctionCartesian::takeChunk(int filled, int& n)
+{
+    Sampler& s = m_sampler;
+    QPointF* p = points.data();
+    const double visible = s.visible;
+    bool started = s.started, jumpedBefore = s.jumpedBefore;
+    double lastT = s.last.t, lastV = s.last.v, lastChange = s.change;
+    // The last two points, p[n - 2] and p[n - 1], where there are as many.
+    QPointF before, last;
+    const auto loadEnds = [&] {
+        if (n >= 1)
+            last = p[n - 1];
+        if (n >= 2)
+            before = p[n - 2];
+    };
+    loadEnds();
+    const double* const ts = m_ts.data();
+    const double* const values = m_values.data();
+    const Cn::ValueFormat* const formats = m_formats.data();
+    for (int i = 0; i < filled; ++i) {
+        const double t = ts[i], v = values[i];
+        const Cn::ValueFormat format = formats[i];
+        if (started && isFinite(v) && isFinite(lastV)) {
+            const double change = v - lastV;
+            // Whole numbers and other formats step where their value changes visibly.
+            const bool ordinary = format != Cn::Real
+                ? !(v != lastV && !jumpedBefore && std::fabs(change) > visible)
+                : !isJumpCandidate(lastChange, change, visible);
+            if (ordinary) {
+                const QPointF point(t, v);
+                if (n >= 2 && continues(before, last, point)) {
+                    p[n - 1] = point;
+                } else {
+                    p[n++] = point;
+                    before = last;
+                }
+                last = point;
+                jumpedBefore = false;
+                lastT = t;
+                lastV = v;
+                lastChange = change;
+                continue;
+            }
+        }
+        s.started = started;
+        s.jumpedBefore = jumpedBefore;
+        s.last = Sample{lastT, lastV};
+        s.change = lastChange;
+        m_out = p;
+        m_count = n;
+        takeSample(t, v, format);
+        n = m_count;
+        if (points.size() < n + (filled - i - 1) + MostPointsOfASample) {
+            points.resize(n + (filled - i - 1) + MostPointsOfASample);
+            p = points.data();
+        }
+        started = s.started;
+        jumpedBefore = s.jumpedBefore;
+        lastT = s.last.t;
+        lastV = s.last.v;
+        lastChange = s.change;
+        loadEnds();
+    }
+    s.started = started;
+    s.jumpedBefore = jumpedBefore;
+    s.last = Sample{lastT, lastV};
+    s.change = lastChange;
 }
 
 // One sample of sampleInterval, in increasing t.
@@ -225,7 +316,7 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
     const double change = v - last.v;
     if (format != Cn::Real) {
         // Whole numbers and other formats step where their value changes.
-        if (v != last.v && !s.jumpedBefore && std::fabs(change) > VisibleShare * s.span) {
+        if (v != last.v && !s.jumpedBefore && std::fabs(change) > s.visible) {
             addPointAfterJump(QPointF(t, v));
             s.jumpedBefore = true;
             s.change = NaN;
@@ -237,7 +328,7 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
         return;
     }
     s.jumpedBefore = false;
-    if (isJumpCandidate(s.change, change)) {
+    if (isJumpCandidate(s.change, change, s.visible)) {
         Sample left = last, right = sample;
         if (refineJump(&left, &right)) {
             addPoint(QPointF(left.t, left.v));

@@ -34,16 +34,19 @@ private:
     };
     double valueAt(double t, Zorvan::Cn::ValueFormat* format = nullptr);
     void takeSample(double t, double v, Zorvan::Cn::ValueFormat format);
-    bool isJumpCandidate(double before, double change) const;
+    void takeChunk(int filled, int& n);
     bool refineJump(Sample* left, Sample* right);
     Sample domainEdge(Sample defined, Sample undefined);
-    // Appends p to the points, folding it into a straight run; a jump before it when asked.
-    void addPoint(const QPointF& p) { appendPoint(p); }
+    // Appends p to the m_count points at m_out, folding it into a straight run; a jump before it
+    // when asked. sampleInterval keeps room there for the points of one more sample.
+    void addPoint(const QPointF& p) { appendTo(m_out, m_count, p); }
     void addPointAfterJump(const QPointF& p)
     {
-        points.append(p);
-        jumps.append(points.size() - 1);
+        m_out[m_count++] = p;
+        jumps.append(m_count - 1);
     }
+    QPointF* m_out = nullptr;
+    int m_count = 0;
 
     // The state of the jump test from one sample to the next.
     struct Sampler
@@ -56,8 +59,9 @@ private:
         // Whether the last sample began a piece after a jump of a value that is not real: the
         // next change of value is then part of that piece.
         bool jumpedBefore = false;
-        // The extent of the values in the window.
+        // The extent of the values in the window, and the visible share of it.
         double span = 1;
+        double visible = 1;
     };
     Sampler m_sampler;
     // One chunk of samples: the values of t, and the values and formats there.

@@ -12,6 +12,8 @@ const double VisibleShare = 1.0 / 200;
 const double GrowthFactor = 4;
 const int RefinementSteps = 5;
 const int ConfirmationSteps = 25;
+// Halvings of the parameter step that find the edge of the domain: to 1/4096 of a step.
+const int EdgeSteps = 12;
 
 double distance(const QPointF& a, const QPointF& b)
 {
@@ -63,11 +65,49 @@ void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
         return true;
     };
 
+    // The defined point nearest to the edge of the domain between parameters where the curve
+    // is defined (at `inside`, the point there `at`) and where it is not (`outside`).
+    const auto domainEdge = [&](double inside, QPointF at, double outside) {
+        const int halvings = affordable(EdgeSteps);
+        for (int i = 0; i < halvings; ++i) {
+            const double m = (outside - inside) * 0.5 + inside;
+            if (m == inside || m == outside)
+                break;
+            const QPointF pm = pointAt(m);
+            if (isFinitePoint(pm)) {
+                inside = m;
+                at = pm;
+            } else {
+                outside = m;
+            }
+        }
+        spent(halvings);
+        return qMakePair(inside, at);
+    };
+
     const auto isInfinite = [](const QPointF& p) {
         return std::isinf(p.x()) || std::isinf(p.y());
     };
     for (int k = 0; k < count; ++k) {
         const QPointF p = ps[size_t(k)];
+        // Where a sample is defined and its neighbour is not, the curve ends (or starts) at the
+        // edge of its domain, found by bisection.
+        if (k > 0 && isFinitePoint(ps[size_t(k - 1)]) != isFinitePoint(p)) {
+            if (isFinitePoint(p)) {
+                const QPair<double, QPointF> edge = domainEdge(ts[size_t(k)], p, ts[size_t(k - 1)]);
+                if (edge.first != ts[size_t(k)]) {
+                    points.append(edge.second);
+                    if (isInfinite(ps[size_t(k - 1)]))
+                        jumps.append(points.size() - 1);
+                    appendPoint(p);
+                    continue;
+                }
+            } else {
+                const QPair<double, QPointF> edge = domainEdge(ts[size_t(k - 1)], ps[size_t(k - 1)], ts[size_t(k)]);
+                if (edge.first != ts[size_t(k - 1)])
+                    appendPoint(edge.second);
+            }
+        }
         // An infinite point stands apart: no line leads to it or from it.
         if (isInfinite(p) || (k > 0 && isInfinite(ps[size_t(k - 1)]))) {
             points.append(p);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -196,30 +197,63 @@ void TestCurveTruth::edgesOfTheDomain_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QPointF>("first");
     QTest::addColumn<QPointF>("last");
+    // The edges inside, where the curve ends and starts again.
+    QTest::addColumn<QVector<QPointF>>("inner");
 
-    QTest::newRow("sqrt(1-x^2)") << "sqrt(1-x^2)" << QPointF(-1, 0) << QPointF(1, 0);
-    QTest::newRow("asin") << "asin(x)" << QPointF(-1, -Pi / 2) << QPointF(1, Pi / 2);
-    QTest::newRow("sqrt, one edge") << "sqrt(x-2.01)" << QPointF(2.01, 0) << QPointF(10, std::sqrt(7.99));
+    QTest::newRow("sqrt(1-x^2)") << "sqrt(1-x^2)" << QPointF(-1, 0) << QPointF(1, 0) << QVector<QPointF>();
+    QTest::newRow("asin") << "asin(x)" << QPointF(-1, -Pi / 2) << QPointF(1, Pi / 2) << QVector<QPointF>();
+    QTest::newRow("sqrt, one edge") << "sqrt(x-2.01)" << QPointF(2.01, 0) << QPointF(10, std::sqrt(7.99))
+                                    << QVector<QPointF>();
+    QTest::newRow("a gap inside") << "sqrt(abs(x)-2.001)" << QPointF(-10, std::sqrt(7.999))
+                                  << QPointF(10, std::sqrt(7.999))
+                                  << QVector<QPointF>{QPointF(-2.001, 0), QPointF(2.001, 0)};
+    // Parametric curves, over t = -5 * 3.1415 .. 5 * 3.1415.
+    const double reach = 5 * 3.1415;
+    QTest::newRow("parametric half circle") << "t->vector{t, sqrt(1-t^2)}" << QPointF(-1, 0) << QPointF(1, 0)
+                                            << QVector<QPointF>();
+    QTest::newRow("parametric, one edge") << "t->vector{t/2, sqrt(t-1.003)}" << QPointF(1.003 / 2, 0)
+                                          << QPointF(reach / 2, std::sqrt(reach - 1.003)) << QVector<QPointF>();
+    QTest::newRow("parametric, a gap inside")
+        << "t->vector{t/4, sqrt(abs(t)-2.001)}" << QPointF(-reach / 4, std::sqrt(reach - 2.001))
+        << QPointF(reach / 4, std::sqrt(reach - 2.001))
+        << QVector<QPointF>{QPointF(-2.001 / 4, 0), QPointF(2.001 / 4, 0)};
 }
 
-// The first and last defined points lie within a pixel (of 800 across 20 units) of the edges.
+// The first and last defined points, and every defined point beside an undefined one, lie
+// within a pixel (of 800 across 20 units) of an edge.
 void TestCurveTruth::edgesOfTheDomain()
 {
     QFETCH(QString, formula);
     QFETCH(QPointF, first);
     QFETCH(QPointF, last);
+    QFETCH(QVector<QPointF>, inner);
 
     std::unique_ptr<PlaneCurve> curve = curveFor(formula);
     curve->update(Viewport);
-    QVector<QPointF> defined;
-    for (const QPointF& p : curve->points())
-        if (isFinite(p))
-            defined << p;
+    const QVector<QPointF>& points = curve->points();
+    QVector<QPointF> defined, ends;
+    for (int i = 0; i < points.size(); ++i) {
+        if (!isFinite(points[i]))
+            continue;
+        defined << points[i];
+        if ((i > 0 && !isFinite(points[i - 1])) || (i + 1 < points.size() && !isFinite(points[i + 1])))
+            ends << points[i];
+    }
     QVERIFY(!defined.isEmpty());
     const double pixel = 20. / 800;
-    for (const auto& pair : {qMakePair(defined.first(), first), qMakePair(defined.last(), last)}) {
-        QVERIFY2(QLineF(pair.first, pair.second).length() < pixel,
-                 qPrintable(QStringLiteral("(%1, %2)").arg(pair.first.x()).arg(pair.first.y())));
+    const auto text = [](const QPointF& p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); };
+    for (const auto& pair : {qMakePair(defined.first(), first), qMakePair(defined.last(), last)})
+        QVERIFY2(QLineF(pair.first, pair.second).length() < pixel, qPrintable(text(pair.first)));
+    const QVector<QPointF> edges = QVector<QPointF>{first, last} + inner;
+    for (const QPointF& end : ends) {
+        const bool near = std::any_of(edges.begin(), edges.end(),
+                                      [&](const QPointF& e) { return QLineF(end, e).length() < pixel; });
+        QVERIFY2(near, qPrintable(text(end)));
+    }
+    for (const QPointF& edge : inner) {
+        const bool reached = std::any_of(ends.begin(), ends.end(),
+                                         [&](const QPointF& e) { return QLineF(edge, e).length() < pixel; });
+        QVERIFY2(reached, qPrintable(QStringLiteral("no end at ") + text(edge)));
     }
 }
 
