@@ -17,7 +17,10 @@ file(MAKE_DIRECTORY ${WORK_DIR}/none)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${installed})
 file(RENAME ${installed} ${PREFIX})
 # No build path is compiled into an installed program or library, as UTF-8 or as UTF-16 text.
-run(/usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/no_build_paths.py ${BUILD_DIR} ${PREFIX})
+# (AddressSanitizer records the source of every global it guards, generated sources among them.)
+if(NOT SANITIZE)
+    run(/usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/no_build_paths.py ${BUILD_DIR} ${PREFIX})
+endif()
 foreach(file share/applications/zorvan-studio.desktop share/icons/hicolor/scalable/apps/zorvan-studio.svg
         share/man/man1/zorvan.1.gz share/man/man1/zorvan-studio.1.gz share/zorvan/translations/zorvan_de.qm bin/zorvan-studio
         share/metainfo/org.zorvan.studio.metainfo.xml share/mime/packages/zorvan-session.xml share/icons/hicolor/48x48/apps/zorvan-studio.png)
