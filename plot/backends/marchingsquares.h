@@ -130,7 +130,7 @@ private:
         std::vector<quint64> keys; // EmptyKey where free
         std::vector<double> values;
         size_t count = 0;
-        static const quint64 EmptyKey = ~quint64(0);
+        static constexpr quint64 EmptyKey = ~quint64(0);
         void clear();
         // The slot of key, inserted (value 0) when new; *added says whether it was.
         size_t slot(quint64 key, bool* added);
