@@ -168,6 +168,7 @@ void GalleryDock::showPreview()
         if (!m_preview3d) {
             auto* view = new Zorvan::PlotsView3DES(m_preview);
             view->setObjectName(QStringLiteral("galleryPreview3d"));
+            view->setPlotStyle(Zorvan::LitPlotStyle);
             view->setModel(m_previewModel);
             turnFreely(view);
             m_preview3d = view;

@@ -56,7 +56,7 @@ const char PickFragmentShaderText[] =
 // The lit style: smooth normals in eye space, a key light from the upper left and a weaker fill
 // light from the lower right, both fixed to the camera; ambient, diffuse and a little specular
 // light; the back face lit as well, a shade darker. A surface facing the key light shows the
-// colour of its swatch. The height colour map takes the colour from the palette by the height
+// colour of its swatch, and no light makes it brighter than that but the specular one. The height colour map takes the colour from the palette by the height
 // of the vertex along the surface's value axis instead.
 const char LitVertexShaderText[] =
     "attribute highp vec4 vertex;\n"
@@ -103,7 +103,7 @@ const char LitFragmentShaderText[] =
     "   mediump vec3 fill = normalize(vec3(0.6, -0.3, 0.5));\n"
     "   mediump float diffuse = 0.75 * max(dot(n, key), 0.0) + 0.2 * max(dot(n, fill), 0.0);\n"
     "   mediump float specular = 0.2 * pow(max(dot(n, normalize(key + view)), 0.0), 40.0);\n"
-    "   gl_FragColor = vec4(side * (baseColor * (0.22 + diffuse) + vec3(specular)), 1.0);\n"
+    "   gl_FragColor = vec4(side * (baseColor * min(0.22 + diffuse, 1.0) + vec3(specular)), 1.0);\n"
     "}";
 
 // Nine evenly spaced colours of the viridis map, dark blue to yellow.
@@ -402,8 +402,10 @@ void Plotter3DES::drawLabels()
             return false;
         unsigned char pixel[4] = {0, 0, 0, 0};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        // The axis shader gives half the axis colour plus an equal grey: the other two
+        // channels alike, the axis's own half a range above them.
         const int own = pixel[a], other1 = pixel[(a + 1) % 3], other2 = pixel[(a + 2) % 3];
-        return own > other1 + 20 && own > other2 + 20;
+        return std::abs(other1 - other2) <= 2 && std::abs(own - other1 - 127) <= 6;
     };
     struct Label
     {
