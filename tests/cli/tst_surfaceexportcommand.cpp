@@ -105,6 +105,7 @@ private slots:
     void implicitSphereIsClosed();
     void meshesFitToPrint_data();
     void meshesFitToPrint();
+    void galleryMeshesFitToPrint();
     void areaAndVolume_data();
     void areaAndVolume();
     void perVertexNormalsAreDeclared();
@@ -230,6 +231,34 @@ void tst_SurfaceExportCommand::meshesFitToPrint()
     QVERIFY2(figures[4].toDouble() > 0, qPrintable(read.out));
     if (!closed && formula.endsWith(QLatin1String("y/4")))
         QVERIFY2(figures[5].toDouble() > 0, qPrintable(read.out));
+}
+
+// Every surface of the gallery, as admesh checks it: nothing to reverse, nothing degenerate,
+// and the closed ones without an open edge.
+void tst_SurfaceExportCommand::galleryMeshesFitToPrint()
+{
+    const Run listed = tool({QStringLiteral("examples")});
+    QCOMPARE(listed.status, 0);
+    const QSet<QString> closed{QStringLiteral("ball"), QStringLiteral("torus_implicit"), QStringLiteral("rounded_cube"),
+                               QStringLiteral("heart_surface")};
+    int surfaces = 0;
+    for (const QString& line : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 3 || !fields[1].contains(QLatin1String("Surface")))
+            continue;
+        ++surfaces;
+        const QString path = m_dir.filePath(fields[0] + QLatin1String(".stl"));
+        const Run written = tool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), path, fields[2]});
+        QVERIFY2(written.status == 0, qPrintable(fields[0] + QLatin1String(": ") + written.err));
+        const Run checked = run(QStringLiteral("admesh"), {QStringLiteral("--exact"), QStringLiteral("--normal-directions"), path});
+        QVERIFY2(checked.status == 0, qPrintable(checked.err));
+        QStringList expected{QStringLiteral("Facets reversed\\s*:\\s*0\\s"), QStringLiteral("Degenerate facets\\s*:\\s*0\\s")};
+        if (closed.contains(fields[0]))
+            expected << QStringLiteral("Total disconnected facets\\s*:\\s*0\\s");
+        for (const QString& pattern : qAsConst(expected))
+            QVERIFY2(checked.out.contains(QRegularExpression(pattern)), qPrintable(fields[0] + QLatin1Char('\n') + checked.out));
+    }
+    QVERIFY(surfaces >= 10);
 }
 
 void tst_SurfaceExportCommand::areaAndVolume_data()
