@@ -91,17 +91,34 @@ private:
     bool m_ok = true;
 };
 
+// Each vertex is formatted once: a vertex is shared by about six facets.
 void writeStlSurface(TextOut& out, const PrintableMesh& mesh)
 {
+    // At most 41 characters a vertex; the formatter wants room for 16 after each start.
+    std::vector<char> text(size_t(mesh.vertices.size()) * 48 + 16);
+    std::vector<quint32> start(size_t(mesh.vertices.size()) + 1, 0);
+    char* end = text.data();
+    for (int v = 0; v < mesh.vertices.size(); ++v) {
+        const QVector3D& p = mesh.vertices[v];
+        end = formatCoordinate(double(p.x()), end);
+        *end++ = ' ';
+        end = formatCoordinate(double(p.y()), end);
+        *end++ = ' ';
+        end = formatCoordinate(double(p.z()), end);
+        start[size_t(v) + 1] = quint32(end - text.data());
+    }
+    auto vertex = [&](unsigned int v) {
+        out.text(text.data() + start[v], start[size_t(v) + 1] - start[v]);
+    };
     for (int t = 0; t < mesh.triangleCount(); ++t) {
         out.literal("  facet normal ");
         out.vector(mesh.faceNormals[t]);
         out.literal("\n     outer loop\n       vertex ");
-        out.vector(mesh.vertices[int(mesh.indexes[3 * t])]);
+        vertex(mesh.indexes[3 * t]);
         out.literal("\n       vertex ");
-        out.vector(mesh.vertices[int(mesh.indexes[3 * t + 1])]);
+        vertex(mesh.indexes[3 * t + 1]);
         out.literal("\n       vertex ");
-        out.vector(mesh.vertices[int(mesh.indexes[3 * t + 2])]);
+        vertex(mesh.indexes[3 * t + 2]);
         out.literal("\n     endloop\n  endfacet\n");
     }
     out.literal("\n");
