@@ -5,6 +5,7 @@
 #include <ZorvanPlot/surface.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -173,8 +174,10 @@ void splitAcrossFlat(const std::vector<QVector3D>& positions, std::vector<int>* 
 static float sixDigits(float value)
 {
     char text[32];
-    *formatCoordinate(double(value), text) = '\0';
-    return std::strtof(text, nullptr);
+    const char* end = formatCoordinate(double(value), text);
+    float read = value;
+    std::from_chars(text, end, read);
+    return read;
 }
 
 PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision precision)
