@@ -99,7 +99,8 @@ class CommandLine
 public:
     CommandLine(const QString& command, const QString& description);
 
-    void addOption(const QCommandLineOption& option);
+    // An option with a value may be given once, unless it is `repeatable`.
+    void addOption(const QCommandLineOption& option, bool repeatable = false);
     void addPositionalArgument(const QString& name, const QString& description, const QString& syntax = QString());
 
     // ExitOk after printing the help, ExitUsage after printing the error, -1 to go on.
@@ -115,11 +116,14 @@ public:
 
 private:
     QString restored(const QString& argument) const;
+    QString helpText() const;
 
     QString m_command;
     QCommandLineParser m_parser;
     QStringList m_optionNames;
     QStringList m_protected;
+    QVector<QCommandLineOption> m_single;
+    QStringList m_syntax;
 };
 
 #endif

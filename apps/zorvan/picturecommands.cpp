@@ -120,8 +120,8 @@ int runPlot(const QStringList& arguments)
     line.addOption({ QStringLiteral("angles"), QCoreApplication::tr("Angle labels in radians, degrees or gradians."),
                      QStringLiteral("UNIT") });
     line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
-                     QStringLiteral("NAME=LO..HI") });
-    line.addOption(setOption());
+                     QStringLiteral("NAME=LO..HI") }, true);
+    line.addOption(setOption(), true);
     line.addOption({ QStringLiteral("legend"), QCoreApplication::tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
     line.addOption({ QStringLiteral("no-legend"), QCoreApplication::tr("Draw no legend.") });
     line.addOption({ QStringLiteral("title"), QCoreApplication::tr("A title drawn at the top of the picture."), QStringLiteral("TEXT") });
@@ -139,7 +139,7 @@ int runPlot(const QStringList& arguments)
     line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("Picture file to write (required)."),
                      QStringLiteral("FILE") });
     line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in the plane."),
-                               QStringLiteral("FORMULA ..."));
+                               QStringLiteral("FORMULA..."));
     const int parsed = line.parse(arguments);
     if (parsed != -1)
         return parsed;

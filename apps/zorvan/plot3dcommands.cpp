@@ -182,8 +182,8 @@ int runPlot3D(const QStringList& arguments)
     line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
                      QStringLiteral("WxH") });
     line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
-                     QStringLiteral("NAME=LO..HI") });
-    line.addOption(setOption());
+                     QStringLiteral("NAME=LO..HI") }, true);
+    line.addOption(setOption(), true);
     line.addOption({ QStringLiteral("resolution"),
                      QCoreApplication::tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
                          .arg(MaximumGridResolution),

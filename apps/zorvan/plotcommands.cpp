@@ -354,8 +354,8 @@ int runGeometry(const QStringList& arguments)
     line.addOption(space);
     line.addOption(viewportOption);
     line.addOption(resolutionOption);
-    line.addOption(intervalOption);
-    line.addOption(setOption());
+    line.addOption(intervalOption, true);
+    line.addOption(setOption(), true);
     line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula to plot"));
     const int status = line.parse(arguments);
     if (status >= 0)

@@ -8,14 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "toolrun.h"
+
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 class tst_Examples : public QObject
 {
@@ -41,24 +38,11 @@ private:
 // Data locations of the test's own, so that an installed gallery does not join in.
 Run tst_Examples::run(const QStringList& arguments, const QString& gallery) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path());
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), m_dir.path());
-    environment.insert(QStringLiteral("ZORVAN_PLOTS_PATH"), gallery);
-    environment.insert(QStringLiteral("ZORVAN_DATA_DIR"), m_dir.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    Run result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
+    return runZorvan(arguments, {{{QStringLiteral("XDG_DATA_HOME"), m_dir.path()},
+                                  {QStringLiteral("XDG_DATA_DIRS"), m_dir.path()},
+                                  {QStringLiteral("ZORVAN_PLOTS_PATH"), gallery},
+                                  {QStringLiteral("ZORVAN_DATA_DIR"), m_dir.path()}},
+                                 QString(), 60000});
 }
 
 // The first plot's colour is fixed, so a picture of one formula shows it.

@@ -1,6 +1,7 @@
 // Pictures written by `zorvan plot`, checked by what they must contain.
 
 #include "requirement.h"
+#include "toolrun.h"
 
 #include <QColor>
 #include <QImage>
@@ -58,16 +59,10 @@ int countColour(const QImage& image, QRgb colour)
 
 int runTool(const QStringList& arguments, QString* err = nullptr)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
+    const ToolRun run = runZorvan(arguments);
     if (err)
-        *err = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *err = run.err;
+    return run.status;
 }
 
 // The first plot's colour is fixed, so pictures of one formula are reproducible.
