@@ -51,6 +51,12 @@ bool parseSize(const QString& text, int maxSide, QSize* size);
 // fault of its own.
 QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
                              const QSharedPointer<Zorvan::Variables>& variables);
+// Why `formula` gives no plot in `dimension` (a Zorvan::Dimension): the model's errors when it
+// gave some, else the factory's, said in terms of the formula where its free names show the
+// mistake (a constant, a name no plot takes, a formula of the other space).
+// `variables` are the model's, with the values --set gave.
+QStringList plotDiagnosis(const QString& formula, int dimension, const QStringList& modelErrors,
+                          const QSharedPointer<Zorvan::Variables>& variables);
 // A known name (function, constant, keyword, or one of `extraNames`) one edit away from `name`.
 QString suggestionFor(const QString& name, const QStringList& extraNames = QStringList());
 
@@ -59,15 +65,18 @@ QString suggestionFor(const QString& name, const QStringList& extraNames = QStri
 // hold a viewport: top is the largest y, the height negative.
 bool parseViewport(const QString& text, QRectF* viewport);
 
-// "NAME=LO..HI", the bounds being constant formulas; `lower` and `upper` come back as the
-// bounds' values written with 17 digits.
+// "NAME=LO..HI", the bounds being constant formulas with LO <= HI; `lower` and `upper` come back
+// as the bounds' values written with 17 digits, `lowerText` and `upperText` as typed. False with
+// the reason in `why` otherwise.
 struct IntervalArgument
 {
     QString name;
     QString lower;
     QString upper;
+    QString lowerText;
+    QString upperText;
 };
-bool parseInterval(const QString& text, IntervalArgument* interval);
+bool parseInterval(const QString& text, IntervalArgument* interval, QString* why = nullptr);
 
 namespace Zorvan { class FunctionGraph; }
 class CommandLine;
@@ -76,7 +85,8 @@ class CommandLine;
 // `*status` is then the exit status.
 bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals, int* status);
 // Gives each of `graphs` that has the argument of an interval that interval. An empty string, or
-// the message when a bound is not a formula, an interval is reversed, or no graph has its argument.
+// the message when a bound is not a formula, an interval is reversed, or no graph has its argument:
+// a usage error.
 QString applyIntervals(const QVector<IntervalArgument>& intervals,
                        const QVector<Zorvan::FunctionGraph*>& graphs);
 

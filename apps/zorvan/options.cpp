@@ -116,22 +116,32 @@ bool parseViewport(const QString& text, QRectF* viewport)
     return true;
 }
 
-bool parseInterval(const QString& text, IntervalArgument* interval)
+bool parseInterval(const QString& text, IntervalArgument* interval, QString* why)
 {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     const int equals = text.indexOf(QLatin1Char('='));
     const int dots = text.indexOf(QLatin1String(".."), equals + 1);
     if (equals <= 0 || dots < 0)
-        return false;
+        return refuse(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
+    // "1...2" reads as 1 to .2, which is not what anyone means.
+    if (text.midRef(dots, 3) == QLatin1String("..."))
+        return refuse(QCoreApplication::tr("--interval takes NAME=LO..HI with two dots '..' between the bounds, not '%1'")
+                          .arg(text));
     interval->name = text.left(equals).trimmed();
-    interval->lower = text.mid(equals + 1, dots - equals - 1).trimmed();
-    interval->upper = text.mid(dots + 2).trimmed();
-    // The bounds are constant formulas ("-pi", "2*pi"); they are handed on as their values.
+    interval->lowerText = text.mid(equals + 1, dots - equals - 1).trimmed();
+    interval->upperText = text.mid(dots + 2).trimmed();
+    // The bounds are constant formulas ("-pi", "2*pi"); they are handed on as their values. No
+    // plot can be sampled over an unbounded or undefined range.
     double lower = 0, upper = 0;
-    if (interval->name.isEmpty() || !constantValue(interval->lower, &lower) || !constantValue(interval->upper, &upper))
-        return false;
-    // No plot can be sampled over an unbounded or undefined range.
-    if (!std::isfinite(lower) || !std::isfinite(upper))
-        return false;
+    if (interval->name.isEmpty() || !constantValue(interval->lowerText, &lower) || !constantValue(interval->upperText, &upper))
+        return refuse(QCoreApplication::tr("--interval takes NAME=LO..HI with finite constant bounds, not '%1'").arg(text));
+    if (lower > upper)
+        return refuse(QCoreApplication::tr("--interval: the range of '%1' is reversed: %2 is above %3")
+                          .arg(interval->name, interval->lowerText, interval->upperText));
     interval->lower = QString::number(lower, 'g', 17);
     interval->upper = QString::number(upper, 'g', 17);
     return true;
@@ -141,8 +151,9 @@ bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals
 {
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
-        if (!parseInterval(text, &interval)) {
-            *status = line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI with finite constant bounds, not '%1'").arg(text));
+        QString why;
+        if (!parseInterval(text, &interval, &why)) {
+            *status = line.usageError(why);
             return false;
         }
         *intervals << interval;
@@ -157,7 +168,7 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
         const Zorvan::Expression lower(interval.lower);
         const Zorvan::Expression upper(interval.upper);
         if (!lower.isCorrect() || !upper.isCorrect())
-            return QCoreApplication::tr("The bounds of '%1' are not formulas: %2")
+            return QCoreApplication::tr("--interval: the bounds of '%1' are not formulas: %2")
                 .arg(interval.name, (lower.error() + upper.error()).join(QStringLiteral("; ")));
         bool used = false;
         for (Zorvan::FunctionGraph* graph : graphs) {
@@ -166,10 +177,10 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
             used = true;
             if (!graph->setInterval(interval.name, lower, upper))
                 return QCoreApplication::tr("The interval of '%1' is reversed: %2 is above %3")
-                    .arg(interval.name, interval.lower, interval.upper);
+                    .arg(interval.name, interval.lowerText, interval.upperText);
         }
         if (!used)
-            return QCoreApplication::tr("No plot has the argument '%1'").arg(interval.name);
+            return QCoreApplication::tr("--interval: no plot has the argument '%1'").arg(interval.name);
     }
     return QString();
 }

@@ -235,12 +235,7 @@ int runPlot(const QStringList& arguments)
         const QStringList unset = unsetNames(formula, model);
         const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space2D, {}) : unset;
         if (!errors.isEmpty() || model.rowCount() == rows) {
-            // Why nothing was added: the engine's own words where it finds a fault, else the
-            // factory's.
-            const QStringList reasons = errors.isEmpty()
-                ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space2D, {}).errors()
-                : errors;
-            QStringList lines = formulaDiagnosis(formula, reasons, model.variables());
+            QStringList lines = plotDiagnosis(formula, Space2D, errors, model.variables());
             lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
             return rejected(lines);
         }
@@ -250,10 +245,8 @@ int runPlot(const QStringList& arguments)
         graphs << dynamic_cast<FunctionGraph*>(item);
     }
     const QString intervalError = applyIntervals(intervals, graphs);
-    if (!intervalError.isEmpty()) {
-        printError(QCoreApplication::tr("zorvan plot: %1").arg(intervalError));
-        return ExitRejected;
-    }
+    if (!intervalError.isEmpty())
+        return line.usageError(intervalError);
 
     const QSize size = PictureWriter::pictureSize(format, options.size);
     PicturePlotter plotter(size);

@@ -216,12 +216,9 @@ int runPlot3D(const QStringList& arguments)
                                        .arg(MaximumGridResolution));
     }
     QVector<IntervalArgument> intervals;
-    for (const QString& text : line.values(QStringLiteral("interval"))) {
-        IntervalArgument interval;
-        if (!parseInterval(text, &interval))
-            return line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
-        intervals << interval;
-    }
+    int usage = ExitOk;
+    if (!readIntervals(line, &intervals, &usage))
+        return usage;
     const PlotStyle styles[] = {LitPlotStyle, TrianglesPlotStyle, LinesPlotStyle, PointsPlotStyle};
     const int style = choiceOf(line, QStringLiteral("style"),
                                {QStringLiteral("lit"), QStringLiteral("triangles"), QStringLiteral("lines"),
@@ -257,10 +254,7 @@ int runPlot3D(const QStringList& arguments)
         const QStringList unset = unsetNames(formula, model);
         const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space3D, {}) : unset;
         if (!errors.isEmpty() || model.rowCount() == rows) {
-            const QStringList reasons = errors.isEmpty()
-                ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space3D, {}).errors()
-                : errors;
-            QStringList lines = formulaDiagnosis(formula, reasons, model.variables());
+            QStringList lines = plotDiagnosis(formula, Space3D, errors, model.variables());
             lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in space: %2").arg(formula, lines[0]);
             return rejected(lines);
         }
@@ -276,29 +270,12 @@ int runPlot3D(const QStringList& arguments)
                 surface->setGridResolution(resolution);
         }
     }
-    for (const IntervalArgument& argument : qAsConst(intervals)) {
-        const Expression low(argument.lower), high(argument.upper);
-        if (!low.isCorrect() || !high.isCorrect()) {
-            printError(QCoreApplication::tr("zorvan plot: the bounds of '%1' are not formulas").arg(argument.name));
-            return ExitRejected;
-        }
-        bool used = false;
-        for (int row = 0; row < model.rowCount(); ++row) {
-            auto* graph = dynamic_cast<FunctionGraph*>(
-                model.index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
-            if (!graph || !graph->parameters().contains(argument.name))
-                continue;
-            used = true;
-            if (!graph->setInterval(argument.name, low, high)) {
-                printError(QCoreApplication::tr("zorvan plot: the interval of '%1' is empty").arg(argument.name));
-                return ExitRejected;
-            }
-        }
-        if (!used) {
-            printError(QCoreApplication::tr("zorvan plot: no plot has the argument '%1'").arg(argument.name));
-            return ExitRejected;
-        }
-    }
+    QVector<FunctionGraph*> graphs;
+    for (int row = 0; row < model.rowCount(); ++row)
+        graphs << dynamic_cast<FunctionGraph*>(model.index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    const QString intervalError = applyIntervals(intervals, graphs);
+    if (!intervalError.isEmpty())
+        return line.usageError(intervalError);
 
     PicturePlotter3D plotter;
     plotter.setBinaryStl(binaryStl);

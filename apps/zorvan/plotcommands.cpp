@@ -391,15 +391,11 @@ int runGeometry(const QStringList& arguments)
     const QSharedPointer<Variables> variables = model.variables();
     const QStringList unset = unsetNames(formula, model);
     if (!unset.isEmpty())
-        return rejected(formulaDiagnosis(formula, unset, variables));
+        return rejected(plotDiagnosis(formula, dimension, unset, variables));
     const QStringList errors = model.addFunction(formula, dimension, variables);
     const int plotRow = model.rowCount() - 1;
     if (plotRow < 0 || model.index(plotRow, 0).data(PlotsModel::KindRole).toString() != QLatin1String("plot")) {
-        // The engine's own words where it finds a fault, else the factory's.
-        const QStringList reasons = errors.isEmpty()
-            ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), dimension, variables).errors()
-            : errors;
-        return rejected(formulaDiagnosis(formula, reasons, variables));
+        return rejected(plotDiagnosis(formula, dimension, errors, variables));
     }
 
     auto* graph = dynamic_cast<FunctionGraph*>(
@@ -408,7 +404,7 @@ int runGeometry(const QStringList& arguments)
         return rejected({});
     const QString intervalError = applyIntervals(intervals, {graph});
     if (!intervalError.isEmpty())
-        return rejected({intervalError});
+        return line.usageError(intervalError);
     // Surfaces sampled on a grid (implicit surfaces) take the resolution as its points per axis.
     auto* surface = dynamic_cast<Surface*>(graph);
     if (surface && resolution >= 0 && surface->maximumGridResolution() > 0) {

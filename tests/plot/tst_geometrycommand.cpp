@@ -215,7 +215,7 @@ void TestGeometryCommand::failures_data()
     QTest::newRow("syntax error") << QStringList{"x*("} << 1;
     QTest::newRow("no plot type") << QStringList{"x*y*z*w"} << 1;
     QTest::newRow("x alone in space") << QStringList{"--3d", "x*x"} << 1;
-    QTest::newRow("reversed interval") << QStringList{"--interval", "x=2..1", "x"} << 1;
+    QTest::newRow("reversed interval") << QStringList{"--interval", "x=2..1", "x"} << 2;
     QTest::newRow("wrong interval bound") << QStringList{"--interval", "x=0..(", "x"} << 2;
     QTest::newRow("infinite interval bound") << QStringList{"--interval", "x=1..inf", "x"} << 2;
     QTest::newRow("undefined interval bound") << QStringList{"--interval", "x=0/0..1", "x"} << 2;
