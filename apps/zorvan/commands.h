@@ -28,7 +28,13 @@ QVector<Command> exampleCommands();
 int runPlot3D(const QStringList& arguments);
 void chooseGraphicsPlatform3D(int argc, char** argv);
 
+// A line on standard output; a failed write is noted and reported by finishOutput().
 void printLine(const QString& text);
+// Notes that a write to standard output failed with `error` (an errno value).
+void noteOutputError(int error);
+// `status`, or ExitRejected after telling why when anything written to standard output (the final
+// flush included) was lost.
+int finishOutput(int status);
 void printError(const QString& text);
 // Prints the errors (or a general message when there are none) and returns ExitRejected.
 int rejected(const QStringList& errors);

@@ -1,6 +1,9 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsdictionarymodel.h>
@@ -53,8 +56,29 @@ int runExamples(const QStringList& arguments)
     if (names.size() > 1)
         return line.usageError(QCoreApplication::tr("at most one example name is taken"));
 
+    // Run from the build tree, the tool finds the gallery of the sources it was built from,
+    // unless the caller chose the folders.
+    const QString here = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    const QString built = QFileInfo(QStringLiteral(ZORVAN_BUILD_DIR)).canonicalFilePath();
+    if (!qEnvironmentVariableIsSet("ZORVAN_PLOTS_PATH") && !built.isEmpty() && here == built)
+        qputenv("ZORVAN_PLOTS_PATH", QFile::encodeName(QStringLiteral(ZORVAN_SOURCE_GALLERY)));
+
     PlotsDictionaryModel gallery;
     gallery.createAllDictionaries();
+    if (gallery.rowCount() == 0 && names.isEmpty()) {
+        QStringList places;
+        for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation))
+            places << location + QStringLiteral("/dorereriz/plots");
+        for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            places << location + QStringLiteral("/zorvan/dorereriz/plots");
+        places << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zorvan/dorereriz/plots");
+        places.removeDuplicates();
+        printError(QCoreApplication::tr("No examples found: no .plots files in %1, nor in the folders of ZORVAN_PLOTS_PATH (%2)")
+                       .arg(places.join(QStringLiteral(", ")),
+                            qEnvironmentVariableIsEmpty("ZORVAN_PLOTS_PATH") ? QCoreApplication::tr("empty")
+                                                                              : qEnvironmentVariable("ZORVAN_PLOTS_PATH")));
+        return ExitRejected;
+    }
     for (int row = 0; row < gallery.rowCount(); ++row) {
         const QStandardItem* entry = gallery.item(row);
         const Expression formula = formulaOf(entry);

@@ -7,15 +7,41 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// The reason (errno) of the first write to standard output that failed; 0 while none has.
+int outputError = 0;
+
+} // namespace
+
 void printLine(const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    const QByteArray bytes = text.toUtf8() + '\n';
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+        noteOutputError(errno);
+}
+
+void noteOutputError(int error)
+{
+    if (outputError == 0)
+        outputError = error != 0 ? error : EIO;
+}
+
+int finishOutput(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        noteOutputError(errno);
+    if (outputError == 0)
+        return status;
+    printError(QCoreApplication::translate("QCoreApplication", "zorvan: the output could not be written: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+    return status == ExitOk ? ExitRejected : status;
 }
 
 // Characters that would end the message or show as nothing are written as escapes.
@@ -254,20 +280,20 @@ int main(int argc, char** argv)
     }
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
         printLine(QStringLiteral("zorvan %1").arg(QCoreApplication::applicationVersion()));
-        return ExitOk;
+        return finishOutput(ExitOk);
     }
     const QVector<Command> commands = allCommands();
     if (first == QLatin1String("help") || first == QLatin1String("--help") || first == QLatin1String("-h")) {
         if (arguments.size() < 2 || arguments[1] == QLatin1String("help")) {
             printLine(overview());
-            return ExitOk;
+            return finishOutput(ExitOk);
         }
         const Command* command = findCommand(commands, arguments[1]);
         if (!command) {
             printError(QCoreApplication::translate("QCoreApplication", "Unknown command '%1'").arg(arguments[1]));
             return ExitUsage;
         }
-        return command->run({command->name, QStringLiteral("--help")});
+        return finishOutput(command->run({command->name, QStringLiteral("--help")}));
     }
     const Command* command = findCommand(commands, first);
     if (!command) {
@@ -275,5 +301,5 @@ int main(int argc, char** argv)
                        .arg(first));
         return ExitUsage;
     }
-    return command->run(arguments);
+    return finishOutput(command->run(arguments));
 }

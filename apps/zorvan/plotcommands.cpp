@@ -19,6 +19,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -126,8 +127,10 @@ void JsonStream::append(const char* data, size_t size)
 
 void JsonStream::write(const char* data, size_t size)
 {
-    if (size > 0 && !m_failed && std::fwrite(data, 1, size, stdout) != size)
+    if (size > 0 && !m_failed && std::fwrite(data, 1, size, stdout) != size) {
         m_failed = true;
+        noteOutputError(errno);
+    }
 }
 
 bool JsonStream::flush()
@@ -415,10 +418,9 @@ int runGeometry(const QStringList& arguments)
         surface->setGridResolution(resolution);
     }
 
-    if (!writeGeometry(graph, viewport)) {
-        printError(QCoreApplication::tr("the geometry could not be written to standard output"));
+    // A failed write is told by finishOutput, with the system's reason.
+    if (!writeGeometry(graph, viewport))
         return ExitRejected;
-    }
     // A surface left empty by a failure (memory ran out) is no result.
     if (surface && surface->vertices().isEmpty() && !surface->isCorrect())
         return rejected(surface->errors());

@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void listsTheGallery();
     void printsOneFormulaForOtherCommands();
+    void buildTreeFindsTheSourceGallery();
     void failures_data();
     void failures();
     void planeExamplesAreDrawn_data();
@@ -40,7 +41,8 @@ Run tst_Examples::run(const QStringList& arguments, const QString& gallery) cons
 {
     return runZorvan(arguments, {{{QStringLiteral("XDG_DATA_HOME"), m_dir.path()},
                                   {QStringLiteral("XDG_DATA_DIRS"), m_dir.path()},
-                                  {QStringLiteral("ZORVAN_PLOTS_PATH"), gallery},
+                                  // Set, even when empty: the tool reads no other gallery then.
+                                  {QStringLiteral("ZORVAN_PLOTS_PATH"), gallery.isNull() ? QStringLiteral("") : gallery},
                                   {QStringLiteral("ZORVAN_DATA_DIR"), m_dir.path()}},
                                  QString(), 60000});
 }
@@ -117,7 +119,20 @@ void tst_Examples::failures_data()
     QTest::newRow("names are case-sensitive") << QStringList{"examples", "Heart"} << gallery << 1 << "'Heart'";
     QTest::newRow("two names") << QStringList{"examples", "heart", "saddle"} << gallery << 2 << "at most one";
     QTest::newRow("no gallery, a name") << QStringList{"examples", "heart"} << QString() << 1 << "'heart'";
-    QTest::newRow("no gallery, the list") << QStringList{"examples"} << QString() << 0 << QString();
+    // Never an empty listing that reads as success: where the tool looked is said.
+    QTest::newRow("no gallery, the list") << QStringList{"examples"} << QString() << 1 << "ZORVAN_PLOTS_PATH";
+}
+
+// From the build tree, with no folders chosen, the tool reads the sources' gallery.
+void tst_Examples::buildTreeFindsTheSourceGallery()
+{
+    const Run result = runZorvan({QStringLiteral("examples")},
+                                 {{{QStringLiteral("XDG_DATA_HOME"), m_dir.path()},
+                                   {QStringLiteral("XDG_DATA_DIRS"), m_dir.path()},
+                                   {QStringLiteral("ZORVAN_PLOTS_PATH"), QString()}},
+                                  QString(), 60000});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), m_listing);
 }
 
 void tst_Examples::failures()
