@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 using namespace Zorvan;
 
 namespace {
@@ -114,6 +116,11 @@ int runPlot(const QStringList& arguments)
     line.addOption({ QStringLiteral("viewport"),
                      QCoreApplication::tr("Region shown exactly (default -10..10 on both axes, widened to equal scales)."),
                      QStringLiteral("XMIN,XMAX,YMIN,YMAX") });
+    line.addOption({ QStringLiteral("fit"),
+                     QCoreApplication::tr("Fit the vertical range to the curves over the horizontal one, leaving out the spikes of "
+                        "poles; curves that are not y = F(x) (polar, parametric, implicit) are fitted both ways and keep "
+                        "their shape.") });
+    line.addOption({ QStringLiteral("equal"), QCoreApplication::tr("Equal scales on both axes, also with --viewport or --fit.") });
     line.addOption({ QStringLiteral("grid"), QCoreApplication::tr("Grid style: square, circle, cross, horizontal or vertical."),
                      QStringLiteral("STYLE") });
     line.addOption({ QStringLiteral("pi"), QCoreApplication::tr("Grid steps and labels in multiples of pi.") });
@@ -250,7 +257,8 @@ int runPlot(const QStringList& arguments)
 
     const QSize size = PictureWriter::pictureSize(format, options.size);
     PicturePlotter plotter(size);
-    plotter.setKeepAspectRatio(!options.exactViewport);
+    const bool equal = line.isSet(QStringLiteral("equal"));
+    plotter.setKeepAspectRatio(!options.exactViewport || equal);
     plotter.setAutoGridStyle(options.autoGrid);
     plotter.setGridStyleHint(options.grid);
     plotter.setScaleMode(options.pi ? PiScale : NumericScale);
@@ -259,6 +267,14 @@ int runPlot(const QStringList& arguments)
     plotter.setShowPolarAngles(options.grid == CircleGrid);
     plotter.setViewport(options.viewport, false);
     plotter.setModel(&model);
+    if (line.isSet(QStringLiteral("fit"))) {
+        // A shape (a rose, a circle) keeps its proportions; a graph fills the height.
+        const bool shapes = std::none_of(graphs.begin(), graphs.end(), [](FunctionGraph* graph) {
+            return graph && graph->parameters() == QStringList{QStringLiteral("x")};
+        });
+        plotter.setKeepAspectRatio(equal || shapes);
+        plotter.fitViewport(true);
+    }
 
     PictureWriter writer(pictureOptions);
     if (!writer.write(plotter, path, format)) {

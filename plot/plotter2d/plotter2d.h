@@ -55,6 +55,14 @@ public:
     QRectF lastViewport() const { return viewport; }
     QRectF currentViewport() const { return viewport; }
 
+    // The viewport that shows the visible curves as sampled now: for a curve y = F(x) the
+    // horizontal range stays and the vertical one is fitted; a curve of any other kind (polar,
+    // parametric, implicit) is fitted both ways. Ranges are robust, so the spikes of poles do
+    // not flatten the rest; a null rectangle when no curve has a finite point.
+    QRectF fittedViewport() const;
+    // Shows fittedViewport(), when there is one. True when the viewport changed.
+    bool fitViewport(bool repaint = true);
+
     void setKeepAspectRatio(bool keep);
     bool keepAspectRatio() const { return m_keepAspectRatio; }
 
