@@ -56,13 +56,6 @@ int runExamples(const QStringList& arguments)
     if (names.size() > 1)
         return line.usageError(QCoreApplication::tr("at most one example name is taken"));
 
-    // Run from the build tree, the tool finds the gallery of the sources it was built from,
-    // unless the caller chose the folders.
-    const QString here = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
-    const QString built = QFileInfo(QStringLiteral(ZORVAN_BUILD_DIR)).canonicalFilePath();
-    if (!qEnvironmentVariableIsSet("ZORVAN_PLOTS_PATH") && !built.isEmpty() && here == built)
-        qputenv("ZORVAN_PLOTS_PATH", QFile::encodeName(QStringLiteral(ZORVAN_SOURCE_GALLERY)));
-
     PlotsDictionaryModel gallery;
     gallery.createAllDictionaries();
     if (gallery.rowCount() == 0 && names.isEmpty()) {
@@ -71,9 +64,9 @@ int runExamples(const QStringList& arguments)
             places << location + QStringLiteral("/dorereriz/plots");
         for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
             places << location + QStringLiteral("/zorvan/dorereriz/plots");
-        places << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zorvan/dorereriz/plots");
         places.removeDuplicates();
-        printError(QCoreApplication::tr("No examples found: no .plots files in %1, nor in the folders of ZORVAN_PLOTS_PATH (%2)")
+        printError(QCoreApplication::tr("No examples found: no .plots files in %1, in the toolkit's own data folder, "
+                                        "nor in the folders of ZORVAN_PLOTS_PATH (%2)")
                        .arg(places.join(QStringLiteral(", ")),
                             qEnvironmentVariableIsEmpty("ZORVAN_PLOTS_PATH") ? QCoreApplication::tr("empty")
                                                                               : qEnvironmentVariable("ZORVAN_PLOTS_PATH")));
