@@ -10,6 +10,7 @@
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/plottingnames.h>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -49,28 +50,19 @@ struct PlotOptions
 
 bool parseGrid(const QString& text, GridStyle* style)
 {
-    static const QPair<const char*, GridStyle> styles[] = {
-        { "square", SquareGrid }, { "circle", CircleGrid }, { "cross", CrossGrid },
-        { "horizontal", HorizontalLineGrid }, { "vertical", VerticalLineGrid } };
-    for (const auto& entry : styles) {
-        if (text == QLatin1String(entry.first)) {
-            *style = entry.second;
-            return true;
-        }
-    }
-    return false;
+    int value = 0;
+    if (!valueOf(gridStyleNames(), text, &value))
+        return false;
+    *style = GridStyle(value);
+    return true;
 }
 
 bool parseAngles(const QString& text, AngleMode* mode)
 {
-    if (text == QLatin1String("radians"))
-        *mode = RadianAngles;
-    else if (text == QLatin1String("degrees"))
-        *mode = DegreeAngles;
-    else if (text == QLatin1String("gradians"))
-        *mode = GradianAngles;
-    else
+    int value = 0;
+    if (!valueOf(angleModeNames(), text, &value))
         return false;
+    *mode = AngleMode(value);
     return true;
 }
 

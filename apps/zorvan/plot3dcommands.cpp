@@ -9,6 +9,7 @@
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
+#include <ZorvanPlot/plottingnames.h>
 #include <ZorvanPlot/surface.h>
 
 #include <QCoreApplication>
@@ -219,10 +220,7 @@ int runPlot3D(const QStringList& arguments)
     int usage = ExitOk;
     if (!readIntervals(line, &intervals, &usage))
         return usage;
-    const PlotStyle styles[] = {LitPlotStyle, TrianglesPlotStyle, LinesPlotStyle, PointsPlotStyle};
-    const int style = choiceOf(line, QStringLiteral("style"),
-                               {QStringLiteral("lit"), QStringLiteral("triangles"), QStringLiteral("lines"),
-                                QStringLiteral("points")});
+    const int style = choiceOf(line, QStringLiteral("style"), namesOf(plotStyleNames()));
     if (style < 0)
         return ExitUsage;
     const int map = choiceOf(line, QStringLiteral("color-map"), {QStringLiteral("plot"), QStringLiteral("height")});
@@ -246,7 +244,6 @@ int runPlot3D(const QStringList& arguments)
         return line.usageError(QCoreApplication::tr("no formula given"));
 
     PlotsModel model;
-    int usage = ExitOk;
     if (!readSettings(line, &model, &usage))
         return usage;
     for (const QString& formula : formulas) {
@@ -285,7 +282,7 @@ int runPlot3D(const QStringList& arguments)
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return noDisplay();
         bool noContext = false;
-        const QImage image = render(model, size, styles[style], heightMap, &noContext);
+        const QImage image = render(model, size, PlotStyle(plotStyleNames()[style].value), heightMap, &noContext);
         if (noContext)
             return noDisplay();
         if (image.isNull() || isAllBlack(image)) {
