@@ -16,8 +16,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <algorithm>
-
 using namespace Zorvan;
 
 namespace {
@@ -259,14 +257,9 @@ int runPlot(const QStringList& arguments)
     plotter.setShowPolarAngles(options.grid == CircleGrid);
     plotter.setViewport(options.viewport, false);
     plotter.setModel(&model);
-    if (line.isSet(QStringLiteral("fit"))) {
-        // A shape (a rose, a circle) keeps its proportions; a graph fills the height.
-        const bool shapes = std::none_of(graphs.begin(), graphs.end(), [](FunctionGraph* graph) {
-            return graph && graph->parameters() == QStringList{QStringLiteral("x")};
-        });
-        plotter.setKeepAspectRatio(equal || shapes);
-        plotter.fitViewport(true);
-    }
+    // A shape (a rose, a circle) keeps its proportions; a graph fills the height.
+    if (line.isSet(QStringLiteral("fit")))
+        plotter.fitViewport(equal);
 
     PictureWriter writer(pictureOptions);
     if (!writer.write(plotter, path, format)) {

@@ -336,11 +336,18 @@ QRectF Plotter2D::fittedViewport() const
     return isAcceptableViewport(result) ? result : QRectF();
 }
 
-bool Plotter2D::fitViewport(bool repaint)
+bool Plotter2D::fitViewport(bool equalScales, bool repaint)
 {
     const QRectF fitted = fittedViewport();
     if (fitted.isNull())
         return false;
+    bool graphs = false;
+    QAbstractItemModel* m = d->binding.model();
+    for (int row = 0; m && row < m->rowCount(); ++row) {
+        auto curve = dynamic_cast<PlaneCurve*>(itemAt(row));
+        graphs = graphs || (curve && curve->isVisible() && curve->parameters() == QStringList{QStringLiteral("x")});
+    }
+    m_keepAspectRatio = equalScales || !graphs;
     setViewport(fitted, repaint);
     return true;
 }

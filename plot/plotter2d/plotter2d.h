@@ -60,8 +60,10 @@ public:
     // parametric, implicit) is fitted both ways. Ranges are robust, so the spikes of poles do
     // not flatten the rest; a null rectangle when no curve has a finite point.
     QRectF fittedViewport() const;
-    // Shows fittedViewport(), when there is one. True when the viewport changed.
-    bool fitViewport(bool repaint = true);
+    // Shows fittedViewport(), when there is one; true when the viewport changed. Unless
+    // `equalScales`, the scales are made independent when a visible curve is a graph y = F(x),
+    // which then fills the height; curves of other kinds alone keep their shape.
+    bool fitViewport(bool equalScales = false, bool repaint = true);
 
     void setKeepAspectRatio(bool keep);
     bool keepAspectRatio() const { return m_keepAspectRatio; }
