@@ -765,10 +765,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>In der Ebene darzustellende Formeln.</translation>
     </message>
     <message>
-        <source>--size takes WxH, each side from 1 to %1</source>
-        <translation>--size nimmt WxH, jede Seite von 1 bis %1</translation>
-    </message>
-    <message>
         <source>an output file is required (-o FILE)</source>
         <translation>Eine Ausgabedatei ist erforderlich (-o FILE)</translation>
     </message>

@@ -5,7 +5,10 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <QSize>
 #include <QVector>
+
+#include <functional>
 
 // Exit statuses of the tool.
 enum ExitStatus { ExitOk = 0, ExitRejected = 1, ExitUsage = 2 };
@@ -84,8 +87,36 @@ struct IntervalArgument
 };
 bool parseInterval(const QString& text, IntervalArgument* interval, QString* why = nullptr);
 
-namespace Zorvan { class FunctionGraph; }
+namespace Zorvan { class FunctionGraph; class PlotItem; class PlotsModel; }
 class CommandLine;
+
+// What both plot commands (in the plane and in space) read from their command line, in the one
+// way they read it.
+struct PlotRequest
+{
+    static const int MaxSide = 10000;
+    QSize size = QSize(800, 600);
+    QString path;
+    QStringList formulas;
+    QVector<IntervalArgument> intervals;
+    // The graphs of the formulas, in order, once addPlots() made them.
+    QVector<Zorvan::FunctionGraph*> graphs;
+};
+
+// The options both plot commands take: --size, --interval, -o/--output (described by `output`)
+// and the formulas (described by `formulas`).
+void addPlotOptions(CommandLine& line, const QString& formulas, const QString& output);
+// Reads the options of addPlotOptions() into `request`; `refusedOutput` gives the reason an
+// output path is refused (a suffix the command cannot write), or an empty string. -1 to go on,
+// else the exit status after the usage error.
+int readPlotOptions(const CommandLine& line, PlotRequest* request,
+                    const std::function<QString(const QString&)>& refusedOutput);
+// Gives `model` the values of --set, adds the request's formulas to it in `dimension` (a
+// Zorvan::Dimension), calls `prepare` for each new item with its place among the plots and its
+// formula (an exit status >= 0 from it stops), and gives the graphs their intervals. -1 to go
+// on, else the exit status after telling why.
+int addPlots(const CommandLine& line, PlotRequest* request, Zorvan::PlotsModel* model, int dimension,
+             const std::function<int(Zorvan::PlotItem*, int, const QString&)>& prepare);
 
 // Every --interval option of `line`. False after printing the usage error of a malformed one;
 // `*status` is then the exit status.

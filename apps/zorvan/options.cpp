@@ -7,6 +7,8 @@
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsmodel.h>
 
 #include <QCoreApplication>
 #include <QRectF>
@@ -215,4 +217,68 @@ QStringList unsetNames(const QString& formula, const Zorvan::PlotsModel& model)
     for (const QString& name : model.parametersOf(Zorvan::Expression(formula, Zorvan::Expression::isMathML(formula))))
         messages << QCoreApplication::tr("'%1' has no value: give it one with --set %1=VALUE").arg(name);
     return messages;
+}
+
+void addPlotOptions(CommandLine& line, const QString& formulas, const QString& output)
+{
+    line.addOption({QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
+                    QStringLiteral("WxH")});
+    line.addOption({QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
+                    QStringLiteral("NAME=LO..HI")}, true);
+    line.addOption({{QStringLiteral("o"), QStringLiteral("output")}, output, QStringLiteral("FILE")});
+    line.addPositionalArgument(QStringLiteral("FORMULA"), formulas, QStringLiteral("FORMULA..."));
+}
+
+int readPlotOptions(const CommandLine& line, PlotRequest* request,
+                    const std::function<QString(const QString&)>& refusedOutput)
+{
+    const QString size = line.value(QStringLiteral("size"));
+    if (line.isSet(QStringLiteral("size")) && !parseSize(size, PlotRequest::MaxSide, &request->size))
+        return line.usageError(QCoreApplication::tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
+                                   .arg(PlotRequest::MaxSide).arg(size));
+    int status = ExitOk;
+    if (!readIntervals(line, &request->intervals, &status))
+        return status;
+    request->path = line.value(QStringLiteral("o"));
+    if (request->path.isEmpty())
+        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
+    const QString refusal = refusedOutput(request->path);
+    if (!refusal.isEmpty())
+        return line.usageError(refusal);
+    request->formulas = line.positionalArguments();
+    if (request->formulas.isEmpty())
+        return line.usageError(QCoreApplication::tr("no formula given"));
+    return -1;
+}
+
+int addPlots(const CommandLine& line, PlotRequest* request, Zorvan::PlotsModel* model, int dimension,
+             const std::function<int(Zorvan::PlotItem*, int, const QString&)>& prepare)
+{
+    using namespace Zorvan;
+    int status = ExitOk;
+    if (!readSettings(line, model, &status))
+        return status;
+    for (const QString& formula : qAsConst(request->formulas)) {
+        const int row = model->rowCount();
+        const QStringList unset = unsetNames(formula, *model);
+        const QStringList errors = unset.isEmpty() ? model->addFunction(formula, Dimension(dimension), {}) : unset;
+        if (!errors.isEmpty() || model->rowCount() == row) {
+            QStringList lines = plotDiagnosis(formula, dimension, errors, model->variables());
+            lines[0] = (dimension == Space2D ? QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2")
+                                             : QCoreApplication::tr("zorvan plot: cannot plot '%1' in space: %2"))
+                           .arg(formula, lines[0]);
+            return rejected(lines);
+        }
+        auto* item = model->index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>();
+        if (item) {
+            const int refused = prepare(item, request->graphs.size(), formula);
+            if (refused >= 0)
+                return refused;
+        }
+        request->graphs << dynamic_cast<FunctionGraph*>(item);
+    }
+    const QString intervalError = applyIntervals(request->intervals, request->graphs);
+    if (!intervalError.isEmpty())
+        return line.usageError(intervalError);
+    return -1;
 }

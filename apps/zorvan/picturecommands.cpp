@@ -20,8 +20,6 @@ using namespace Zorvan;
 
 namespace {
 
-const int MaxSide = 10000;
-
 // The plotter without a window: nothing to repaint, no current plot.
 class PicturePlotter : public Plotter2D
 {
@@ -37,7 +35,6 @@ public:
 
 struct PlotOptions
 {
-    QSize size = QSize(800, 600);
     QRectF viewport = QRectF(QPointF(-10, 10), QSizeF(20, -20));
     bool exactViewport = false;
     bool autoGrid = true;
@@ -101,8 +98,8 @@ int runPlot(const QStringList& arguments)
                         "Angles are radians in formulas; --angles only labels a polar grid (--grid circle).\n"
                         "Example: zorvan plot -o waves.png --title Waves \"sin(x)\" \"cos(x)\"\n"
                         "For the options of 3D pictures and surfaces see 'zorvan plot --3d --help'."));
-    line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
-                     QStringLiteral("WxH") });
+    addPlotOptions(line, QCoreApplication::tr("Formulas to plot in the plane."),
+                   QCoreApplication::tr("Picture file to write (required)."));
     line.addOption({ QStringLiteral("viewport"),
                      QCoreApplication::tr("Region shown exactly (default -10..10 on both axes, widened to equal scales)."),
                      QStringLiteral("XMIN,XMAX,YMIN,YMAX") });
@@ -116,8 +113,6 @@ int runPlot(const QStringList& arguments)
     line.addOption({ QStringLiteral("pi"), QCoreApplication::tr("Grid steps and labels in multiples of pi.") });
     line.addOption({ QStringLiteral("angles"), QCoreApplication::tr("Angle labels in radians, degrees or gradians."),
                      QStringLiteral("UNIT") });
-    line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
-                     QStringLiteral("NAME=LO..HI") }, true);
     line.addOption(setOption(), true);
     line.addOption({ QStringLiteral("legend"), QCoreApplication::tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
     line.addOption({ QStringLiteral("no-legend"), QCoreApplication::tr("Draw no legend.") });
@@ -133,18 +128,11 @@ int runPlot(const QStringList& arguments)
     line.addOption({ QStringLiteral("dpi"),
                      QCoreApplication::tr("Pixels per inch of a PNG, for print: the picture keeps its size at 96 pixels to the inch."),
                      QStringLiteral("N") });
-    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("Picture file to write (required)."),
-                     QStringLiteral("FILE") });
-    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in the plane."),
-                               QStringLiteral("FORMULA..."));
     const int parsed = line.parse(arguments);
     if (parsed != -1)
         return parsed;
 
     PlotOptions options;
-    if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), MaxSide, &options.size))
-        return line.usageError(QCoreApplication::tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
-                                   .arg(MaxSide).arg(line.value(QStringLiteral("size"))));
     if (line.isSet(QStringLiteral("viewport"))) {
         if (!parseViewport(line.value(QStringLiteral("viewport")), &options.viewport))
             return line.usageError(QCoreApplication::tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and YMIN < YMAX, "
@@ -204,48 +192,29 @@ int runPlot(const QStringList& arguments)
         pictureOptions.dpi = dpi;
     }
 
-    QVector<IntervalArgument> intervals;
-    int usage = ExitOk;
-    if (!readIntervals(line, &intervals, &usage))
-        return usage;
-
-    const QString path = line.value(QStringLiteral("o"));
-    if (path.isEmpty())
-        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
+    PlotRequest request;
+    const int read = readPlotOptions(line, &request, [](const QString& path) {
+        return PictureWriter::formatForPath(path) == PictureWriter::UnknownFormat
+            ? QCoreApplication::tr("the output file must end in .png, .svg or .pdf") : QString();
+    });
+    if (read >= 0)
+        return read;
+    const QString path = request.path;
     const PictureWriter::Format format = PictureWriter::formatForPath(path);
-    if (format == PictureWriter::UnknownFormat)
-        return line.usageError(QCoreApplication::tr("the output file must end in .png, .svg or .pdf"));
-    const QStringList formulas = line.positionalArguments();
-    if (formulas.isEmpty())
-        return line.usageError(QCoreApplication::tr("no formula given"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         printError(QCoreApplication::tr("zorvan plot: drawing needs a graphical application object"));
         return ExitRejected;
     }
 
     PlotsModel model;
-    if (!readSettings(line, &model, &usage))
-        return usage;
-    QVector<FunctionGraph*> graphs;
-    for (const QString& formula : formulas) {
-        const int rows = model.rowCount();
-        const QStringList unset = unsetNames(formula, model);
-        const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space2D, {}) : unset;
-        if (!errors.isEmpty() || model.rowCount() == rows) {
-            QStringList lines = plotDiagnosis(formula, Space2D, errors, model.variables());
-            lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
-            return rejected(lines);
-        }
-        auto item = model.data(model.index(rows, 0), PlotsModel::PlotItemRole).value<PlotItem*>();
-        if (item)
-            item->setColor(!colors.isEmpty() ? colors[graphs.size() % colors.size()] : PictureWriter::paletteColor(graphs.size()));
-        graphs << dynamic_cast<FunctionGraph*>(item);
-    }
-    const QString intervalError = applyIntervals(intervals, graphs);
-    if (!intervalError.isEmpty())
-        return line.usageError(intervalError);
+    const int added = addPlots(line, &request, &model, Space2D, [&colors](PlotItem* item, int plot, const QString&) {
+        item->setColor(!colors.isEmpty() ? colors[plot % colors.size()] : PictureWriter::paletteColor(plot));
+        return -1;
+    });
+    if (added >= 0)
+        return added;
 
-    const QSize size = PictureWriter::pictureSize(format, options.size);
+    const QSize size = PictureWriter::pictureSize(format, request.size);
     PicturePlotter plotter(size);
     const bool equal = line.isSet(QStringLiteral("equal"));
     plotter.setKeepAspectRatio(!options.exactViewport || equal);
@@ -267,14 +236,14 @@ int runPlot(const QStringList& arguments)
         return ExitRejected;
     }
     // What each update found: the backends' messages, and plots that drew nothing.
-    for (int n = 0; n < graphs.size(); ++n) {
-        auto* curve = dynamic_cast<PlaneCurve*>(graphs[n]);
+    for (int n = 0; n < request.graphs.size(); ++n) {
+        auto* curve = dynamic_cast<PlaneCurve*>(request.graphs[n]);
         if (!curve)
             continue;
         for (const QString& message : curve->errors())
             printError(message);
         if (!curve->isVisibleIn(plotter.currentViewport()))
-            printError(QCoreApplication::tr("nothing of '%1' lies in this window").arg(formulas[n]));
+            printError(QCoreApplication::tr("nothing of '%1' lies in this window").arg(request.formulas[n]));
     }
     return ExitOk;
 }

@@ -537,6 +537,8 @@ void TestStudio::definitionsRoundTrip()
     Session plain;
     plain.plots = before.plots;
     QVERIFY(!SessionFile::toJson(plain).contains("definitions"));
+}
+
 // View > Fit to Curves: sin(x) fills the height instead of sitting flat in the square view;
 // Reset View brings back equal scales.
 void TestStudio::fitToCurves()
