@@ -1,6 +1,7 @@
 // Pictures written by `zorvan plot`, checked by what they must contain.
 
 #include "requirement.h"
+#include "svgtexts.h"
 #include "toolrun.h"
 
 #include <QColor>
@@ -16,19 +17,6 @@
 
 namespace {
 
-QStringList svgTexts(const QString& path)
-{
-    QFile svg(path);
-    QStringList texts;
-    if (!svg.open(QIODevice::ReadOnly))
-        return texts;
-    QXmlStreamReader reader(&svg);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text"))
-            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-    }
-    return texts;
-}
 
 // The stroke colours of an SVG picture.
 QSet<QString> svgStrokes(const QString& path)
@@ -209,7 +197,7 @@ void tst_PlotCommand::legendShowsEachPlot()
     const QString svg = m_dir.filePath(QStringLiteral("legend.svg"));
     QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square
                          + QStringList{QStringLiteral("-o"), svg, QStringLiteral("sin(x)"), QStringLiteral("y=x^2/4")}), 0);
-    const QStringList texts = svgTexts(svg);
+    const QStringList texts = svgFileTexts(svg);
     QVERIFY2(texts.contains(QLatin1String("sin(x)")), qPrintable(texts.join(QLatin1Char(' '))));
     QVERIFY2(texts.filter(QStringLiteral("x^2/4")).size() == 1, qPrintable(texts.join(QLatin1Char(' '))));
 }
@@ -241,7 +229,7 @@ void tst_PlotCommand::titleIsText()
     const QString svg = m_dir.filePath(QStringLiteral("title.svg"));
     QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--title"), title}
                          + Square + QStringList{QStringLiteral("-o"), svg, QStringLiteral("sin(x)")}), 0);
-    QVERIFY(svgTexts(svg).contains(title));
+    QVERIFY(svgFileTexts(svg).contains(title));
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     ZORVAN_REQUIRE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
@@ -340,7 +328,7 @@ void tst_PlotCommand::fitAndEqual()
     const QString file = m_dir.filePath(QStringLiteral("fit.svg"));
     QString err;
     QCOMPARE(runTool(QStringList{"plot", "-o", file} + arguments, &err), 0);
-    const QStringList texts = svgTexts(file);
+    const QStringList texts = svgFileTexts(file);
     QVERIFY(texts.size() >= 6);
     // Drawn after the axis names: top, bottom, left, right.
     const double edges[] = {texts[4].toDouble(), texts[5].toDouble(), texts[3].toDouble(), texts[2].toDouble()};

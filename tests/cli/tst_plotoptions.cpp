@@ -1,5 +1,6 @@
 // The options of `zorvan plot` as a user gives them on an X display, where Qt would take some
 // of them for its own if the tool let it.
+#include "svgtexts.h"
 #include "toolrun.h"
 
 #include <QFile>
@@ -10,19 +11,6 @@
 
 namespace {
 
-QStringList svgTexts(const QString& path)
-{
-    QFile svg(path);
-    QStringList texts;
-    if (!svg.open(QIODevice::ReadOnly))
-        return texts;
-    QXmlStreamReader reader(&svg);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text"))
-            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-    }
-    return texts;
-}
 
 int darkPixels(const QImage& image)
 {
@@ -61,7 +49,7 @@ void tst_PlotOptions::titleIsDrawn()
     const QString file = m_dir.filePath("waves.svg");
     const ToolRun run = runZorvan({"plot", "--title", "Waves", "-o", file, "sin(x)"});
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QVERIFY2(svgTexts(file).contains("Waves"), qPrintable(svgTexts(file).join(' ')));
+    QVERIFY2(svgFileTexts(file).contains("Waves"), qPrintable(svgFileTexts(file).join(' ')));
 }
 
 void tst_PlotOptions::qtOptionsAreRefused_data()
