@@ -428,10 +428,10 @@ void tst_Cli::plotMessages_data()
     QTest::newRow("not a number") << plot + QStringList{"nan"} << 1
         << QStringList{"zorvan plot: cannot plot 'nan' in the plane: 'nan' is a constant, not a function: to draw it, write 'y=nan'"};
     QTest::newRow("an unknown name") << plot + QStringList{"a*x"} << 1
-        << QStringList{"zorvan plot: cannot plot 'a*x' in the plane: the name 'a' is unknown: plots in the plane take the variables 'x', 'y', 't', 'q', 'r', 'p'",
+        << QStringList{"zorvan plot: cannot plot 'a*x' in the plane: 'a' has no value: give it one with --set a=VALUE",
                        "  a*x", "  ^"};
     QTest::newRow("two unknown names") << plot + QStringList{"b*x+k"} << 1
-        << QStringList{"zorvan plot: cannot plot 'b*x+k' in the plane: the names 'b', 'k' are unknown: plots in the plane take the variables 'x', 'y', 't', 'q', 'r', 'p'",
+        << QStringList{"zorvan plot: cannot plot 'b*x+k' in the plane: 'b' has no value: give it one with --set b=VALUE; 'k' has no value: give it one with --set k=VALUE",
                        "  b*x+k", "  ^   ^"};
     QTest::newRow("a formula in space") << plot + QStringList{"x+z"} << 1
         << QStringList{"zorvan plot: cannot plot 'x+z' in the plane: 'x+z' is a formula in space (it uses 'z'): draw it with --3d",
