@@ -321,18 +321,15 @@ void tst_Cli::quietGoodRuns_data()
 void tst_Cli::quietGoodRuns()
 {
     QFETCH(QStringList, arguments);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     // A sanitizer build lists the leak suppressions it used on exit; that is not the tool speaking.
-    const QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
-    environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':')) + QStringLiteral("print_suppressions=0"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    const QString leaks = qEnvironmentVariable("LSAN_OPTIONS");
+    const ToolRun run = runZorvan(arguments, {{{QStringLiteral("XDG_RUNTIME_DIR"), QString()},
+                                               {QStringLiteral("LSAN_OPTIONS"),
+                                                (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':'))
+                                                    + QStringLiteral("print_suppressions=0")}},
+                                              QString(), 30000});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
     if (arguments.first() == QLatin1String("plot")) {
         const QString file = arguments.at(arguments.indexOf(QStringLiteral("-o")) + 1);
         QCOMPARE(QImage(file).size(), QSize(200, 100));

@@ -1,9 +1,10 @@
 // The `zorvan types` and `zorvan geometry` commands, run as a script would run them.
 
+#include "toolrun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <cstdio>
@@ -19,10 +20,8 @@ struct Run
 
 Run zorvan(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    const ToolRun run = runZorvan(arguments);
+    return {run.status, run.out.toUtf8(), run.err.toUtf8()};
 }
 
 QJsonObject geometry(const QStringList& arguments)
@@ -162,12 +161,9 @@ void TestGeometryCommand::fullOutput()
 {
     QFETCH(QStringList, arguments);
 
-    QProcess process;
-    process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    process.start(QStringLiteral(ZORVAN_TOOL), QStringList{QStringLiteral("geometry")} + arguments);
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY(process.readAllStandardError().contains("could not be written"));
+    const ToolRun run = runZorvan(QStringList{QStringLiteral("geometry")} + arguments, {{}, QStringLiteral("/dev/full"), 60000});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains(QLatin1String("No space left on device")));
 }
 
 void TestGeometryCommand::defaultResolutionIsTheModels()
