@@ -725,16 +725,8 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>Die Formel wurde abgelehnt</translation>
     </message>
     <message>
-        <source>The bounds of &apos;%1&apos; are not formulas: %2</source>
-        <translation>Die Grenzen von &apos;%1&apos; sind keine Formeln: %2</translation>
-    </message>
-    <message>
         <source>The interval of &apos;%1&apos; is reversed: %2 is above %3</source>
         <translation>Das Intervall von &apos;%1&apos; ist umgekehrt: %2 liegt über %3</translation>
-    </message>
-    <message>
-        <source>No plot has the argument &apos;%1&apos;</source>
-        <translation>Keine Darstellung hat das Argument &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Picture size in pixels (default 800x600).</source>
@@ -763,10 +755,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>Formulas to plot in the plane.</source>
         <translation>In der Ebene darzustellende Formeln.</translation>
-    </message>
-    <message>
-        <source>--size takes WxH, each side from 1 to %1</source>
-        <translation>--size nimmt WxH, jede Seite von 1 bis %1</translation>
     </message>
     <message>
         <source>an output file is required (-o FILE)</source>
@@ -821,18 +809,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
         <translation>Die Ausgabedatei muss auf .png, .pdf, .stl oder .x3d enden</translation>
     </message>
     <message>
-        <source>zorvan plot: the bounds of &apos;%1&apos; are not formulas</source>
-        <translation>zorvan plot: Die Grenzen von &apos;%1&apos; sind keine Formeln</translation>
-    </message>
-    <message>
-        <source>zorvan plot: the interval of &apos;%1&apos; is empty</source>
-        <translation>zorvan plot: Das Intervall von &apos;%1&apos; ist leer</translation>
-    </message>
-    <message>
-        <source>zorvan plot: no plot has the argument &apos;%1&apos;</source>
-        <translation>zorvan plot: Keine Darstellung hat das Argument &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>zorvan plot: the OpenGL renderer drew nothing</source>
         <translation>zorvan plot: Der OpenGL-Renderer hat nichts gezeichnet</translation>
     </message>
@@ -867,10 +843,6 @@ Rückgabewert: 0 Erfolg, 1 Formel abgelehnt, 2 Aufruffehler.</translation>
     <message>
         <source>the formula to plot</source>
         <translation>die darzustellende Formel</translation>
-    </message>
-    <message>
-        <source>the geometry could not be written to standard output</source>
-        <translation>Die Geometrie konnte nicht in die Standardausgabe geschrieben werden</translation>
     </message>
     <message>
         <source>list the registered plot types</source>
@@ -1139,6 +1111,82 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>the sampling resolution, 2 to 20000000 (default 500): N steps of y = F(x) and x = F(y), 10 N of parametric and space curves (at most 4194304), the polar step scaled by 500/N; for implicit surfaces the grid&apos;s points per axis, 2 to 512, default 64</source>
         <translation>die Abtastauflösung, 2 bis 20000000 (Vorgabe 500): N Schritte bei y = F(x) und x = F(y), 10 N bei Parameterkurven in Ebene und Raum (höchstens 4194304), der Polarschritt skaliert mit 500/N; für implizite Flächen die Gitterpunkte je Achse, 2 bis 512, Vorgabe 64</translation>
+    </message>
+    <message>
+        <source>No examples found: no .plots files in %1, in the toolkit&apos;s own data folder, nor in the folders of ZORVAN_PLOTS_PATH (%2)</source>
+        <translation>Keine Beispiele gefunden: keine .plots-Dateien in %1, im eigenen Datenordner des Toolkits und in den Ordnern von ZORVAN_PLOTS_PATH (%2)</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>zorvan: the output could not be written: %1</source>
+        <translation>zorvan: Die Ausgabe konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Zeigt die Hilfe zu den Befehlszeilenoptionen.</translation>
+    </message>
+    <message>
+        <source>%1 is given more than once; give it once</source>
+        <translation>%1 ist mehrfach angegeben; bitte nur einmal angeben</translation>
+    </message>
+    <message>
+        <source>Usage: zorvan %1 [options]</source>
+        <translation>Aufruf: zorvan %1 [Optionen]</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a constant, not a function: to draw it, write &apos;%2=%1&apos;</source>
+        <translation>&apos;%1&apos; ist eine Konstante, keine Funktion: Um sie zu zeichnen, schreiben Sie &apos;%2=%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a formula in space (it uses %2): draw it with --3d</source>
+        <translation>&apos;%1&apos; ist eine Formel im Raum (sie verwendet %2): Zeichnen Sie sie mit --3d</translation>
+    </message>
+    <message>
+        <source>%1 unknown: plots in %2 take the variables %3</source>
+        <translation>%1 unbekannt: Darstellungen in %2 haben die Variablen %3</translation>
+    </message>
+    <message>
+        <source>the name %1 is</source>
+        <translation>der Name %1 ist</translation>
+    </message>
+    <message>
+        <source>the names %1 are</source>
+        <translation>die Namen %1 sind</translation>
+    </message>
+    <message>
+        <source>the plane</source>
+        <translation>der Ebene</translation>
+    </message>
+    <message>
+        <source>space</source>
+        <translation>dem Raum</translation>
+    </message>
+    <message>
+        <source>--interval takes NAME=LO..HI with two dots &apos;..&apos; between the bounds, not &apos;%1&apos;</source>
+        <translation>--interval erwartet NAME=UNTEN..OBEN mit zwei Punkten &apos;..&apos; zwischen den Grenzen, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--interval: the range of &apos;%1&apos; is reversed: %2 is above %3</source>
+        <translation>--interval: Der Bereich von &apos;%1&apos; ist umgekehrt: %2 liegt über %3</translation>
+    </message>
+    <message>
+        <source>--interval: the bounds of &apos;%1&apos; are not formulas: %2</source>
+        <translation>--interval: Die Grenzen von &apos;%1&apos; sind keine Formeln: %2</translation>
+    </message>
+    <message>
+        <source>--interval: no plot has the argument &apos;%1&apos;</source>
+        <translation>--interval: Keine Darstellung hat das Argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Fit the vertical range to the curves over the horizontal one, leaving out the spikes of poles; curves that are not y = F(x) (polar, parametric, implicit) are fitted both ways and keep their shape.</source>
+        <translation>Passt den senkrechten Bereich an die Kurven über dem waagerechten an, ohne die Spitzen von Polstellen; Kurven, die nicht y = F(x) sind (polar, parametrisch, implizit), werden in beiden Richtungen angepasst und behalten ihre Form.</translation>
+    </message>
+    <message>
+        <source>Equal scales on both axes, also with --viewport or --fit.</source>
+        <translation>Gleiche Maßstäbe auf beiden Achsen, auch mit --viewport oder --fit.</translation>
     </message>
 </context>
 <context>
@@ -1722,6 +1770,10 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     <message>
         <source>%1 no longer exists; it is taken off the list.</source>
         <translation>%1 gibt es nicht mehr; die Datei wird aus der Liste genommen.</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Curves</source>
+        <translation>An &amp;Kurven anpassen</translation>
     </message>
 </context>
 <context>

@@ -391,12 +391,18 @@ void MainWindow::createMenus()
     });
     view->addSeparator();
     QAction* reset = view->addAction(tr("&Reset View"), this, [this] {
-        if (currentTab() == Tab2D)
+        if (currentTab() == Tab2D) {
+            m_view2d->setKeepAspectRatio(true);
             m_view2d->resetViewport();
-        else
+        } else {
             resetCamera(m_view3d);
+        }
     }, QKeySequence(Qt::CTRL | Qt::Key_0));
     reset->setObjectName(QStringLiteral("actionResetView"));
+    // The plane's vertical range (and for polar, parametric and implicit curves the horizontal
+    // one too) fitted to the curves drawn.
+    QAction* fit = view->addAction(tr("&Fit to Curves"), this, [this] { m_view2d->fitViewport(); });
+    fit->setObjectName(QStringLiteral("actionFitView"));
     QAction* showGallery = m_gallery->toggleViewAction();
     showGallery->setText(tr("Show &Gallery"));
     showGallery->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));

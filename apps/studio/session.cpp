@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/plottingnames.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,37 +24,9 @@ struct Names
     const char* name;
 };
 
-const Names GridNames[] = {
-    {AutomaticGrid, "auto"}, {SquareGrid, "square"}, {CircleGrid, "circle"},
-    {CrossGrid, "cross"}, {HorizontalLineGrid, "horizontal"}, {VerticalLineGrid, "vertical"}};
-const Names AngleNames[] = {
-    {Zorvan::RadianAngles, "radians"}, {Zorvan::DegreeAngles, "degrees"},
-    {Zorvan::GradianAngles, "gradians"}};
-const Names StyleNames[] = {
-    {Zorvan::PointsPlotStyle, "points"}, {Zorvan::LinesPlotStyle, "lines"},
-    {Zorvan::TrianglesPlotStyle, "triangles"}, {Zorvan::LitPlotStyle, "lit"}};
-
-template<size_t N>
-QString nameOf(const Names (&table)[N], int value)
-{
-    for (const Names& n : table) {
-        if (n.value == value)
-            return QString::fromLatin1(n.name);
-    }
-    return QString::fromLatin1(table[0].name);
-}
-
-template<size_t N>
-bool valueOf(const Names (&table)[N], const QString& name, int* value)
-{
-    for (const Names& n : table) {
-        if (name == QLatin1String(n.name)) {
-            *value = n.value;
-            return true;
-        }
-    }
-    return false;
-}
+// The automatic grid is the studio's own; the fixed styles, the angle units and the surface
+// styles are named as the command line names them.
+const Names AutomaticGridName{AutomaticGrid, "auto"};
 
 QString spaceName(Zorvan::Dimension d)
 {
@@ -151,9 +124,8 @@ QString readView(const QJsonObject& o, Session* session)
     int value = 0;
     const QJsonValue grid = o.value(QLatin1String("grid"));
     if (!grid.isUndefined()) {
-        if (!valueOf(GridNames, grid.toString(), &value))
+        if (!SessionFile::gridFromName(grid.toString(), &session->view.grid))
             return QCoreApplication::translate("Session", "the grid style is unknown");
-        session->view.grid = GridChoice(value);
     }
     const QJsonValue showGrid = o.value(QLatin1String("showGrid"));
     if (!showGrid.isUndefined() && !showGrid.isBool())
@@ -165,13 +137,13 @@ QString readView(const QJsonObject& o, Session* session)
     session->view.piTicks = pi.toBool(false);
     const QJsonValue angles = o.value(QLatin1String("angles"));
     if (!angles.isUndefined()) {
-        if (!valueOf(AngleNames, angles.toString(), &value))
+        if (!Zorvan::valueOf(Zorvan::angleModeNames(), angles.toString(), &value))
             return QCoreApplication::translate("Session", "the angle unit is unknown");
         session->view.angles = Zorvan::AngleMode(value);
     }
     const QJsonValue style = o.value(QLatin1String("plotStyle"));
     if (!style.isUndefined()) {
-        if (!valueOf(StyleNames, style.toString(), &value))
+        if (!Zorvan::valueOf(Zorvan::plotStyleNames(), style.toString(), &value))
             return QCoreApplication::translate("Session", "the 3D plot style is unknown");
         session->view.plotStyle = Zorvan::PlotStyle(value);
     }
@@ -203,14 +175,28 @@ bool ViewSettings::operator==(const ViewSettings& other) const
 
 namespace SessionFile {
 
-QString gridName(GridChoice grid) { return nameOf(GridNames, grid); }
-QString angleName(Zorvan::AngleMode mode) { return nameOf(AngleNames, mode); }
-QString styleName(Zorvan::PlotStyle style) { return nameOf(StyleNames, style); }
+QString gridName(GridChoice grid)
+{
+    const QString name = Zorvan::nameOf(Zorvan::gridStyleNames(), grid);
+    return name.isEmpty() ? QString::fromLatin1(AutomaticGridName.name) : name;
+}
+
+QString angleName(Zorvan::AngleMode mode)
+{
+    const QString name = Zorvan::nameOf(Zorvan::angleModeNames(), mode);
+    return name.isEmpty() ? Zorvan::namesOf(Zorvan::angleModeNames()).constFirst() : name;
+}
+
+QString styleName(Zorvan::PlotStyle style)
+{
+    const QString name = Zorvan::nameOf(Zorvan::plotStyleNames(), style);
+    return name.isEmpty() ? Zorvan::namesOf(Zorvan::plotStyleNames()).constFirst() : name;
+}
 
 bool gridFromName(const QString& name, GridChoice* grid)
 {
-    int v = 0;
-    if (!valueOf(GridNames, name, &v))
+    int v = AutomaticGridName.value;
+    if (name != QLatin1String(AutomaticGridName.name) && !Zorvan::valueOf(Zorvan::gridStyleNames(), name, &v))
         return false;
     *grid = GridChoice(v);
     return true;
@@ -219,7 +205,7 @@ bool gridFromName(const QString& name, GridChoice* grid)
 bool angleFromName(const QString& name, Zorvan::AngleMode* mode)
 {
     int v = 0;
-    if (!valueOf(AngleNames, name, &v))
+    if (!Zorvan::valueOf(Zorvan::angleModeNames(), name, &v))
         return false;
     *mode = Zorvan::AngleMode(v);
     return true;
@@ -228,7 +214,7 @@ bool angleFromName(const QString& name, Zorvan::AngleMode* mode)
 bool styleFromName(const QString& name, Zorvan::PlotStyle* style)
 {
     int v = 0;
-    if (!valueOf(StyleNames, name, &v))
+    if (!Zorvan::valueOf(Zorvan::plotStyleNames(), name, &v))
         return false;
     *style = Zorvan::PlotStyle(v);
     return true;

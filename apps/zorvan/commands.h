@@ -5,7 +5,10 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <QSize>
 #include <QVector>
+
+#include <functional>
 
 // Exit statuses of the tool.
 enum ExitStatus { ExitOk = 0, ExitRejected = 1, ExitUsage = 2 };
@@ -28,7 +31,13 @@ QVector<Command> exampleCommands();
 int runPlot3D(const QStringList& arguments);
 void chooseGraphicsPlatform3D(int argc, char** argv);
 
+// A line on standard output; a failed write is noted and reported by finishOutput().
 void printLine(const QString& text);
+// Notes that a write to standard output failed with `error` (an errno value).
+void noteOutputError(int error);
+// `status`, or ExitRejected after telling why when anything written to standard output (the final
+// flush included) was lost.
+int finishOutput(int status);
 void printError(const QString& text);
 // Prints the errors (or a general message when there are none) and returns ExitRejected.
 int rejected(const QStringList& errors);
@@ -51,6 +60,12 @@ bool parseSize(const QString& text, int maxSide, QSize* size);
 // fault of its own.
 QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
                              const QSharedPointer<Zorvan::Variables>& variables);
+// Why `formula` gives no plot in `dimension` (a Zorvan::Dimension): the model's errors when it
+// gave some, else the factory's, said in terms of the formula where its free names show the
+// mistake (a constant, a name no plot takes, a formula of the other space).
+// `variables` are the model's, with the values --set gave.
+QStringList plotDiagnosis(const QString& formula, int dimension, const QStringList& modelErrors,
+                          const QSharedPointer<Zorvan::Variables>& variables);
 // A known name (function, constant, keyword, or one of `extraNames`) one edit away from `name`.
 QString suggestionFor(const QString& name, const QStringList& extraNames = QStringList());
 
@@ -59,24 +74,56 @@ QString suggestionFor(const QString& name, const QStringList& extraNames = QStri
 // hold a viewport: top is the largest y, the height negative.
 bool parseViewport(const QString& text, QRectF* viewport);
 
-// "NAME=LO..HI", the bounds being constant formulas; `lower` and `upper` come back as the
-// bounds' values written with 17 digits.
+// "NAME=LO..HI", the bounds being constant formulas with LO <= HI; `lower` and `upper` come back
+// as the bounds' values written with 17 digits, `lowerText` and `upperText` as typed. False with
+// the reason in `why` otherwise.
 struct IntervalArgument
 {
     QString name;
     QString lower;
     QString upper;
+    QString lowerText;
+    QString upperText;
 };
-bool parseInterval(const QString& text, IntervalArgument* interval);
+bool parseInterval(const QString& text, IntervalArgument* interval, QString* why = nullptr);
 
-namespace Zorvan { class FunctionGraph; }
+namespace Zorvan { class FunctionGraph; class PlotItem; class PlotsModel; }
 class CommandLine;
+
+// What both plot commands (in the plane and in space) read from their command line, in the one
+// way they read it.
+struct PlotRequest
+{
+    static const int MaxSide = 10000;
+    QSize size = QSize(800, 600);
+    QString path;
+    QStringList formulas;
+    QVector<IntervalArgument> intervals;
+    // The graphs of the formulas, in order, once addPlots() made them.
+    QVector<Zorvan::FunctionGraph*> graphs;
+};
+
+// The options both plot commands take: --size, --interval, -o/--output (described by `output`)
+// and the formulas (described by `formulas`).
+void addPlotOptions(CommandLine& line, const QString& formulas, const QString& output);
+// Reads the options of addPlotOptions() into `request`; `refusedOutput` gives the reason an
+// output path is refused (a suffix the command cannot write), or an empty string. -1 to go on,
+// else the exit status after the usage error.
+int readPlotOptions(const CommandLine& line, PlotRequest* request,
+                    const std::function<QString(const QString&)>& refusedOutput);
+// Gives `model` the values of --set, adds the request's formulas to it in `dimension` (a
+// Zorvan::Dimension), calls `prepare` for each new item with its place among the plots and its
+// formula (an exit status >= 0 from it stops), and gives the graphs their intervals. -1 to go
+// on, else the exit status after telling why.
+int addPlots(const CommandLine& line, PlotRequest* request, Zorvan::PlotsModel* model, int dimension,
+             const std::function<int(Zorvan::PlotItem*, int, const QString&)>& prepare);
 
 // Every --interval option of `line`. False after printing the usage error of a malformed one;
 // `*status` is then the exit status.
 bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals, int* status);
 // Gives each of `graphs` that has the argument of an interval that interval. An empty string, or
-// the message when a bound is not a formula, an interval is reversed, or no graph has its argument.
+// the message when a bound is not a formula, an interval is reversed, or no graph has its argument:
+// a usage error.
 QString applyIntervals(const QVector<IntervalArgument>& intervals,
                        const QVector<Zorvan::FunctionGraph*>& graphs);
 
@@ -99,7 +146,8 @@ class CommandLine
 public:
     CommandLine(const QString& command, const QString& description);
 
-    void addOption(const QCommandLineOption& option);
+    // An option with a value may be given once, unless it is `repeatable`.
+    void addOption(const QCommandLineOption& option, bool repeatable = false);
     void addPositionalArgument(const QString& name, const QString& description, const QString& syntax = QString());
 
     // ExitOk after printing the help, ExitUsage after printing the error, -1 to go on.
@@ -115,11 +163,14 @@ public:
 
 private:
     QString restored(const QString& argument) const;
+    QString helpText() const;
 
     QString m_command;
     QCommandLineParser m_parser;
     QStringList m_optionNames;
     QStringList m_protected;
+    QVector<QCommandLineOption> m_single;
+    QStringList m_syntax;
 };
 
 #endif

@@ -1,6 +1,9 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsdictionarymodel.h>
@@ -55,6 +58,20 @@ int runExamples(const QStringList& arguments)
 
     PlotsDictionaryModel gallery;
     gallery.createAllDictionaries();
+    if (gallery.rowCount() == 0 && names.isEmpty()) {
+        QStringList places;
+        for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation))
+            places << location + QStringLiteral("/dorereriz/plots");
+        for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            places << location + QStringLiteral("/zorvan/dorereriz/plots");
+        places.removeDuplicates();
+        printError(QCoreApplication::tr("No examples found: no .plots files in %1, in the toolkit's own data folder, "
+                                        "nor in the folders of ZORVAN_PLOTS_PATH (%2)")
+                       .arg(places.join(QStringLiteral(", ")),
+                            qEnvironmentVariableIsEmpty("ZORVAN_PLOTS_PATH") ? QCoreApplication::tr("empty")
+                                                                              : qEnvironmentVariable("ZORVAN_PLOTS_PATH")));
+        return ExitRejected;
+    }
     for (int row = 0; row < gallery.rowCount(); ++row) {
         const QStandardItem* entry = gallery.item(row);
         const Expression formula = formulaOf(entry);

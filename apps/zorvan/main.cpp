@@ -7,15 +7,41 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// The reason (errno) of the first write to standard output that failed; 0 while none has.
+int outputError = 0;
+
+} // namespace
+
 void printLine(const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    const QByteArray bytes = text.toUtf8() + '\n';
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+        noteOutputError(errno);
+}
+
+void noteOutputError(int error)
+{
+    if (outputError == 0)
+        outputError = error != 0 ? error : EIO;
+}
+
+int finishOutput(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        noteOutputError(errno);
+    if (outputError == 0)
+        return status;
+    printError(QCoreApplication::translate("QCoreApplication", "zorvan: the output could not be written: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+    return status == ExitOk ? ExitRejected : status;
 }
 
 // Characters that would end the message or show as nothing are written as escapes.
@@ -65,15 +91,23 @@ CommandLine::CommandLine(const QString& command, const QString& description)
 {
     m_parser.setApplicationDescription(description);
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    m_parser.addHelpOption();
+    // The tool takes none of Qt's own options: --help-all is kept for habit and tells what
+    // --help does, unlisted.
+    m_parser.addOption({{QStringLiteral("h"), QStringLiteral("help")},
+                        QCoreApplication::translate("QCoreApplication", "Displays help on commandline options.")});
+    QCommandLineOption helpAll(QStringLiteral("help-all"));
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    m_parser.addOption(helpAll);
     m_optionNames << QStringLiteral("-h") << QStringLiteral("--help") << QStringLiteral("-?")
                   << QStringLiteral("--help-all") << QStringLiteral("--");
     m_parser.addPositionalArgument(command, QString(), command);
 }
 
-void CommandLine::addOption(const QCommandLineOption& option)
+void CommandLine::addOption(const QCommandLineOption& option, bool repeatable)
 {
     m_parser.addOption(option);
+    if (!repeatable && !option.valueName().isEmpty())
+        m_single << option;
     for (const QString& name : option.names())
         m_optionNames << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
@@ -81,6 +115,7 @@ void CommandLine::addOption(const QCommandLineOption& option)
 void CommandLine::addPositionalArgument(const QString& name, const QString& description, const QString& syntax)
 {
     m_parser.addPositionalArgument(name, description, syntax);
+    m_syntax << (syntax.isEmpty() ? name : syntax);
 }
 
 // An argument that starts with '-' is an option when it names one of ours (also as --name=value)
@@ -101,12 +136,36 @@ int CommandLine::parse(const QStringList& arguments)
     }
     if (!m_parser.parse(prepared))
         return usageError(m_parser.errorText());
-    // The tool takes none of Qt's own options, so --help-all tells what --help does.
     if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
-        printLine(m_parser.helpText().trimmed());
+        printLine(helpText());
         return ExitOk;
     }
+    // An option that takes one value, given twice, would leave one of them unused.
+    for (const QCommandLineOption& option : qAsConst(m_single)) {
+        if (m_parser.values(option.names().constLast()).size() > 1) {
+            QStringList names;
+            for (const QString& name : option.names())
+                names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            return usageError(QCoreApplication::translate("QCoreApplication", "%1 is given more than once; give it once")
+                                  .arg(names.join(QLatin1Char('/'))));
+        }
+    }
     return -1;
+}
+
+// The parser's help with the usage line as the user types it: "zorvan COMMAND [options] ...",
+// not the binary's path.
+QString CommandLine::helpText() const
+{
+    QStringList lines = m_parser.helpText().trimmed().split(QLatin1Char('\n'));
+    QString usage = QCoreApplication::translate("QCoreApplication", "Usage: zorvan %1 [options]").arg(m_command);
+    for (const QString& syntax : m_syntax)
+        usage += QLatin1Char(' ') + syntax;
+    if (!lines.isEmpty())
+        lines[0] = usage;
+    // The command's own name is listed among the arguments by the parser; it is no argument.
+    lines.removeAll(QStringLiteral("  ") + m_command);
+    return lines.join(QLatin1Char('\n'));
 }
 
 int CommandLine::parseOneFormula(const QStringList& arguments)
@@ -178,12 +237,16 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 // Drawing needs a GUI application; every other command runs without one, and pictures are
-// drawn without a display on the offscreen platform unless the caller chose another.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+// drawn without a display on the offscreen platform unless the caller chose another (through
+// QT_QPA_PLATFORM). The application sees none of the arguments: Qt would take options such as
+// --title, --reverse or --display for itself, and the tool reads its own.
+std::unique_ptr<QCoreApplication> makeApplication(int argc, char** argv)
 {
+    static int applicationArgc = 1;
+    static char* applicationArgv[] = {argv[0], nullptr};
     const bool draws = argc > 1 && std::strcmp(argv[1], "plot") == 0;
     if (!draws)
-        return std::make_unique<QCoreApplication>(argc, argv);
+        return std::make_unique<QCoreApplication>(applicationArgc, applicationArgv);
     chooseGraphicsPlatform3D(argc, argv);
     // A chosen platform that cannot start (the X one without a display) falls back to offscreen,
     // so the command says what it cannot draw instead of the program aborting.
@@ -192,7 +255,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!chosen.split(';').contains("offscreen"))
         qputenv("QT_QPA_PLATFORM", chosen + ";offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QGuiApplication>(applicationArgc, applicationArgv);
 }
 
 } // namespace
@@ -200,8 +263,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
-    // The GUI application takes options of its own out of argv (--style among them), which
-    // are the tool's own options here.
+    // The tool's arguments, read before the application exists (it sees none of them).
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
@@ -218,20 +280,20 @@ int main(int argc, char** argv)
     }
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
         printLine(QStringLiteral("zorvan %1").arg(QCoreApplication::applicationVersion()));
-        return ExitOk;
+        return finishOutput(ExitOk);
     }
     const QVector<Command> commands = allCommands();
     if (first == QLatin1String("help") || first == QLatin1String("--help") || first == QLatin1String("-h")) {
         if (arguments.size() < 2 || arguments[1] == QLatin1String("help")) {
             printLine(overview());
-            return ExitOk;
+            return finishOutput(ExitOk);
         }
         const Command* command = findCommand(commands, arguments[1]);
         if (!command) {
             printError(QCoreApplication::translate("QCoreApplication", "Unknown command '%1'").arg(arguments[1]));
             return ExitUsage;
         }
-        return command->run({command->name, QStringLiteral("--help")});
+        return finishOutput(command->run({command->name, QStringLiteral("--help")}));
     }
     const Command* command = findCommand(commands, first);
     if (!command) {
@@ -239,5 +301,5 @@ int main(int argc, char** argv)
                        .arg(first));
         return ExitUsage;
     }
-    return command->run(arguments);
+    return finishOutput(command->run(arguments));
 }

@@ -2,6 +2,9 @@
 // about marked under it, and the known name a misspelt one was probably meant to be.
 #include "commands.h"
 
+#include "backendregistry.h"
+#include <ZorvanPlot/plotsfactory.h>
+
 #include <Zorvan/analyzer.h>
 #include <Zorvan/expression.h>
 #include <Zorvan/language.h>
@@ -169,5 +172,110 @@ QStringList formulaDiagnosis(const QString& formula, const QStringList& errors,
     }
     if (!suggestion.isEmpty())
         lines << QCoreApplication::tr("Did you mean '%1'?").arg(suggestion);
+    return lines;
+}
+
+namespace {
+
+// The argument names of the plot types of `dimension`.
+QStringList plotArguments(Dimension dimension)
+{
+    const BackendRegistry* registry = BackendRegistry::instance();
+    QStringList names;
+    for (const QString& id : registry->ids()) {
+        if (registry->dimensionOf(id) == dimension)
+            names += registry->argumentsOf(id);
+    }
+    names.removeDuplicates();
+    // The Cartesian coordinates first, then the parameters and the polar ones.
+    const QString order = QStringLiteral("xyztuvqrp");
+    std::sort(names.begin(), names.end(), [&order](const QString& a, const QString& b) {
+        const int i = order.indexOf(a), j = order.indexOf(b);
+        if ((i < 0) != (j < 0))
+            return i >= 0;
+        return i >= 0 ? i < j : a < b;
+    });
+    return names;
+}
+
+// A line under `formula` marking every occurrence of the words `names`.
+QString marksUnder(const QString& formula, const QStringList& names)
+{
+    QString line;
+    for (const Word& word : wordsOf(formula)) {
+        if (!names.contains(word.text))
+            continue;
+        const QString mark = caretLine(formula, word.position, word.text.size());
+        line += mark.mid(line.size());
+    }
+    return line;
+}
+
+QString quoted(const QStringList& names)
+{
+    QStringList result;
+    for (const QString& name : names)
+        result << QLatin1Char('\'') + name + QLatin1Char('\'');
+    return result.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList plotDiagnosis(const QString& formula, int space, const QStringList& modelErrors,
+                          const QSharedPointer<Variables>& variables)
+{
+    const Dimension dimension = Dimension(space);
+    const bool mathml = Expression::isMathML(formula);
+    const Expression expression(formula, mathml);
+    QStringList reasons = modelErrors;
+    if (reasons.isEmpty())
+        reasons = PlotsFactory::self()->requestPlot(expression, dimension, variables).errors();
+    // Where the engine takes the formula but no plot type does, its free names tell why.
+    if (!expression.isCorrect() || mathml || formula.contains(QLatin1Char('\n')))
+        return formulaDiagnosis(formula, reasons, variables);
+    Expression body = expression.isDeclaration() ? expression.declarationValue() : expression;
+    const bool equation = body.isEquation();
+    if (equation)
+        body = body.equationToFunction();
+    Analyzer analyzer(variables ? variables : QSharedPointer<Variables>::create());
+    analyzer.setExpression(body);
+    if (!analyzer.isCorrect())
+        return formulaDiagnosis(formula, reasons, variables);
+    const QStringList names = analyzer.dependenciesToLambda().bvarList();
+    const QStringList own = plotArguments(dimension);
+    const QStringList other = plotArguments(dimension == Space2D ? Space3D : Space2D);
+    QStringList unknown;
+    for (const QString& name : names) {
+        if (!own.contains(name))
+            unknown << name;
+    }
+    const QString trimmed = formula.trimmed();
+    if (names.isEmpty() && !equation) {
+        const QString axis = dimension == Space2D ? QStringLiteral("y") : QStringLiteral("z");
+        return {QCoreApplication::tr("'%1' is a constant, not a function: to draw it, write '%2=%1'")
+                    .arg(trimmed, axis)};
+    }
+    if (unknown.isEmpty())
+        return formulaDiagnosis(formula, reasons, variables);
+    const bool inSpace = dimension == Space2D
+        && std::all_of(unknown.begin(), unknown.end(), [&](const QString& n) { return other.contains(n); });
+    QStringList lines;
+    if (inSpace)
+        lines << QCoreApplication::tr("'%1' is a formula in space (it uses %2): draw it with --3d")
+                     .arg(trimmed, quoted(unknown));
+    else if (!modelErrors.isEmpty())
+        lines << modelErrors.join(QStringLiteral("; "));
+    else
+        lines << QCoreApplication::tr("%1 unknown: plots in %2 take the variables %3")
+                     .arg(unknown.size() == 1 ? QCoreApplication::tr("the name %1 is").arg(quoted(unknown))
+                                              : QCoreApplication::tr("the names %1 are").arg(quoted(unknown)),
+                          dimension == Space2D ? QCoreApplication::tr("the plane") : QCoreApplication::tr("space"),
+                          quoted(own));
+    lines << QStringLiteral("  ") + formula << QStringLiteral("  ") + marksUnder(formula, unknown);
+    for (const QString& name : qAsConst(unknown)) {
+        const QString known = suggestionFor(name, variables ? variables->names() : QStringList());
+        if (!known.isEmpty())
+            lines << QCoreApplication::tr("Did you mean '%1'?").arg(known);
+    }
     return lines;
 }

@@ -7,6 +7,8 @@
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotsmodel.h>
 
 #include <QCoreApplication>
 #include <QRectF>
@@ -116,22 +118,32 @@ bool parseViewport(const QString& text, QRectF* viewport)
     return true;
 }
 
-bool parseInterval(const QString& text, IntervalArgument* interval)
+bool parseInterval(const QString& text, IntervalArgument* interval, QString* why)
 {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     const int equals = text.indexOf(QLatin1Char('='));
     const int dots = text.indexOf(QLatin1String(".."), equals + 1);
     if (equals <= 0 || dots < 0)
-        return false;
+        return refuse(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
+    // "1...2" reads as 1 to .2, which is not what anyone means.
+    if (text.midRef(dots, 3) == QLatin1String("..."))
+        return refuse(QCoreApplication::tr("--interval takes NAME=LO..HI with two dots '..' between the bounds, not '%1'")
+                          .arg(text));
     interval->name = text.left(equals).trimmed();
-    interval->lower = text.mid(equals + 1, dots - equals - 1).trimmed();
-    interval->upper = text.mid(dots + 2).trimmed();
-    // The bounds are constant formulas ("-pi", "2*pi"); they are handed on as their values.
+    interval->lowerText = text.mid(equals + 1, dots - equals - 1).trimmed();
+    interval->upperText = text.mid(dots + 2).trimmed();
+    // The bounds are constant formulas ("-pi", "2*pi"); they are handed on as their values. No
+    // plot can be sampled over an unbounded or undefined range.
     double lower = 0, upper = 0;
-    if (interval->name.isEmpty() || !constantValue(interval->lower, &lower) || !constantValue(interval->upper, &upper))
-        return false;
-    // No plot can be sampled over an unbounded or undefined range.
-    if (!std::isfinite(lower) || !std::isfinite(upper))
-        return false;
+    if (interval->name.isEmpty() || !constantValue(interval->lowerText, &lower) || !constantValue(interval->upperText, &upper))
+        return refuse(QCoreApplication::tr("--interval takes NAME=LO..HI with finite constant bounds, not '%1'").arg(text));
+    if (lower > upper)
+        return refuse(QCoreApplication::tr("--interval: the range of '%1' is reversed: %2 is above %3")
+                          .arg(interval->name, interval->lowerText, interval->upperText));
     interval->lower = QString::number(lower, 'g', 17);
     interval->upper = QString::number(upper, 'g', 17);
     return true;
@@ -141,8 +153,9 @@ bool readIntervals(const CommandLine& line, QVector<IntervalArgument>* intervals
 {
     for (const QString& text : line.values(QStringLiteral("interval"))) {
         IntervalArgument interval;
-        if (!parseInterval(text, &interval)) {
-            *status = line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI with finite constant bounds, not '%1'").arg(text));
+        QString why;
+        if (!parseInterval(text, &interval, &why)) {
+            *status = line.usageError(why);
             return false;
         }
         *intervals << interval;
@@ -157,7 +170,7 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
         const Zorvan::Expression lower(interval.lower);
         const Zorvan::Expression upper(interval.upper);
         if (!lower.isCorrect() || !upper.isCorrect())
-            return QCoreApplication::tr("The bounds of '%1' are not formulas: %2")
+            return QCoreApplication::tr("--interval: the bounds of '%1' are not formulas: %2")
                 .arg(interval.name, (lower.error() + upper.error()).join(QStringLiteral("; ")));
         bool used = false;
         for (Zorvan::FunctionGraph* graph : graphs) {
@@ -166,10 +179,10 @@ QString applyIntervals(const QVector<IntervalArgument>& intervals,
             used = true;
             if (!graph->setInterval(interval.name, lower, upper))
                 return QCoreApplication::tr("The interval of '%1' is reversed: %2 is above %3")
-                    .arg(interval.name, interval.lower, interval.upper);
+                    .arg(interval.name, interval.lowerText, interval.upperText);
         }
         if (!used)
-            return QCoreApplication::tr("No plot has the argument '%1'").arg(interval.name);
+            return QCoreApplication::tr("--interval: no plot has the argument '%1'").arg(interval.name);
     }
     return QString();
 }
@@ -204,4 +217,68 @@ QStringList unsetNames(const QString& formula, const Zorvan::PlotsModel& model)
     for (const QString& name : model.parametersOf(Zorvan::Expression(formula, Zorvan::Expression::isMathML(formula))))
         messages << QCoreApplication::tr("'%1' has no value: give it one with --set %1=VALUE").arg(name);
     return messages;
+}
+
+void addPlotOptions(CommandLine& line, const QString& formulas, const QString& output)
+{
+    line.addOption({QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
+                    QStringLiteral("WxH")});
+    line.addOption({QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
+                    QStringLiteral("NAME=LO..HI")}, true);
+    line.addOption({{QStringLiteral("o"), QStringLiteral("output")}, output, QStringLiteral("FILE")});
+    line.addPositionalArgument(QStringLiteral("FORMULA"), formulas, QStringLiteral("FORMULA..."));
+}
+
+int readPlotOptions(const CommandLine& line, PlotRequest* request,
+                    const std::function<QString(const QString&)>& refusedOutput)
+{
+    const QString size = line.value(QStringLiteral("size"));
+    if (line.isSet(QStringLiteral("size")) && !parseSize(size, PlotRequest::MaxSide, &request->size))
+        return line.usageError(QCoreApplication::tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
+                                   .arg(PlotRequest::MaxSide).arg(size));
+    int status = ExitOk;
+    if (!readIntervals(line, &request->intervals, &status))
+        return status;
+    request->path = line.value(QStringLiteral("o"));
+    if (request->path.isEmpty())
+        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
+    const QString refusal = refusedOutput(request->path);
+    if (!refusal.isEmpty())
+        return line.usageError(refusal);
+    request->formulas = line.positionalArguments();
+    if (request->formulas.isEmpty())
+        return line.usageError(QCoreApplication::tr("no formula given"));
+    return -1;
+}
+
+int addPlots(const CommandLine& line, PlotRequest* request, Zorvan::PlotsModel* model, int dimension,
+             const std::function<int(Zorvan::PlotItem*, int, const QString&)>& prepare)
+{
+    using namespace Zorvan;
+    int status = ExitOk;
+    if (!readSettings(line, model, &status))
+        return status;
+    for (const QString& formula : qAsConst(request->formulas)) {
+        const int row = model->rowCount();
+        const QStringList unset = unsetNames(formula, *model);
+        const QStringList errors = unset.isEmpty() ? model->addFunction(formula, Dimension(dimension), {}) : unset;
+        if (!errors.isEmpty() || model->rowCount() == row) {
+            QStringList lines = plotDiagnosis(formula, dimension, errors, model->variables());
+            lines[0] = (dimension == Space2D ? QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2")
+                                             : QCoreApplication::tr("zorvan plot: cannot plot '%1' in space: %2"))
+                           .arg(formula, lines[0]);
+            return rejected(lines);
+        }
+        auto* item = model->index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>();
+        if (item) {
+            const int refused = prepare(item, request->graphs.size(), formula);
+            if (refused >= 0)
+                return refused;
+        }
+        request->graphs << dynamic_cast<FunctionGraph*>(item);
+    }
+    const QString intervalError = applyIntervals(request->intervals, request->graphs);
+    if (!intervalError.isEmpty())
+        return line.usageError(intervalError);
+    return -1;
 }

@@ -10,6 +10,7 @@
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/plottingnames.h>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 using namespace Zorvan;
 
 namespace {
-
-const int MaxSide = 10000;
 
 // The plotter without a window: nothing to repaint, no current plot.
 class PicturePlotter : public Plotter2D
@@ -36,7 +35,6 @@ public:
 
 struct PlotOptions
 {
-    QSize size = QSize(800, 600);
     QRectF viewport = QRectF(QPointF(-10, 10), QSizeF(20, -20));
     bool exactViewport = false;
     bool autoGrid = true;
@@ -47,28 +45,19 @@ struct PlotOptions
 
 bool parseGrid(const QString& text, GridStyle* style)
 {
-    static const QPair<const char*, GridStyle> styles[] = {
-        { "square", SquareGrid }, { "circle", CircleGrid }, { "cross", CrossGrid },
-        { "horizontal", HorizontalLineGrid }, { "vertical", VerticalLineGrid } };
-    for (const auto& entry : styles) {
-        if (text == QLatin1String(entry.first)) {
-            *style = entry.second;
-            return true;
-        }
-    }
-    return false;
+    int value = 0;
+    if (!valueOf(gridStyleNames(), text, &value))
+        return false;
+    *style = GridStyle(value);
+    return true;
 }
 
 bool parseAngles(const QString& text, AngleMode* mode)
 {
-    if (text == QLatin1String("radians"))
-        *mode = RadianAngles;
-    else if (text == QLatin1String("degrees"))
-        *mode = DegreeAngles;
-    else if (text == QLatin1String("gradians"))
-        *mode = GradianAngles;
-    else
+    int value = 0;
+    if (!valueOf(angleModeNames(), text, &value))
         return false;
+    *mode = AngleMode(value);
     return true;
 }
 
@@ -109,19 +98,22 @@ int runPlot(const QStringList& arguments)
                         "Angles are radians in formulas; --angles only labels a polar grid (--grid circle).\n"
                         "Example: zorvan plot -o waves.png --title Waves \"sin(x)\" \"cos(x)\"\n"
                         "For the options of 3D pictures and surfaces see 'zorvan plot --3d --help'."));
-    line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
-                     QStringLiteral("WxH") });
+    addPlotOptions(line, QCoreApplication::tr("Formulas to plot in the plane."),
+                   QCoreApplication::tr("Picture file to write (required)."));
     line.addOption({ QStringLiteral("viewport"),
                      QCoreApplication::tr("Region shown exactly (default -10..10 on both axes, widened to equal scales)."),
                      QStringLiteral("XMIN,XMAX,YMIN,YMAX") });
+    line.addOption({ QStringLiteral("fit"),
+                     QCoreApplication::tr("Fit the vertical range to the curves over the horizontal one, leaving out the spikes of "
+                        "poles; curves that are not y = F(x) (polar, parametric, implicit) are fitted both ways and keep "
+                        "their shape.") });
+    line.addOption({ QStringLiteral("equal"), QCoreApplication::tr("Equal scales on both axes, also with --viewport or --fit.") });
     line.addOption({ QStringLiteral("grid"), QCoreApplication::tr("Grid style: square, circle, cross, horizontal or vertical."),
                      QStringLiteral("STYLE") });
     line.addOption({ QStringLiteral("pi"), QCoreApplication::tr("Grid steps and labels in multiples of pi.") });
     line.addOption({ QStringLiteral("angles"), QCoreApplication::tr("Angle labels in radians, degrees or gradians."),
                      QStringLiteral("UNIT") });
-    line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
-                     QStringLiteral("NAME=LO..HI") });
-    line.addOption(setOption());
+    line.addOption(setOption(), true);
     line.addOption({ QStringLiteral("legend"), QCoreApplication::tr("Draw a legend: each plot's colour and formula (the default with several formulas).") });
     line.addOption({ QStringLiteral("no-legend"), QCoreApplication::tr("Draw no legend.") });
     line.addOption({ QStringLiteral("title"), QCoreApplication::tr("A title drawn at the top of the picture."), QStringLiteral("TEXT") });
@@ -136,18 +128,11 @@ int runPlot(const QStringList& arguments)
     line.addOption({ QStringLiteral("dpi"),
                      QCoreApplication::tr("Pixels per inch of a PNG, for print: the picture keeps its size at 96 pixels to the inch."),
                      QStringLiteral("N") });
-    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("Picture file to write (required)."),
-                     QStringLiteral("FILE") });
-    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in the plane."),
-                               QStringLiteral("FORMULA ..."));
     const int parsed = line.parse(arguments);
     if (parsed != -1)
         return parsed;
 
     PlotOptions options;
-    if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), MaxSide, &options.size))
-        return line.usageError(QCoreApplication::tr("--size takes WxH, each side a whole number from 1 to %1, not '%2'")
-                                   .arg(MaxSide).arg(line.value(QStringLiteral("size"))));
     if (line.isSet(QStringLiteral("viewport"))) {
         if (!parseViewport(line.value(QStringLiteral("viewport")), &options.viewport))
             return line.usageError(QCoreApplication::tr("--viewport takes XMIN,XMAX,YMIN,YMAX, finite numbers with XMIN < XMAX and YMIN < YMAX, "
@@ -207,57 +192,32 @@ int runPlot(const QStringList& arguments)
         pictureOptions.dpi = dpi;
     }
 
-    QVector<IntervalArgument> intervals;
-    int usage = ExitOk;
-    if (!readIntervals(line, &intervals, &usage))
-        return usage;
-
-    const QString path = line.value(QStringLiteral("o"));
-    if (path.isEmpty())
-        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
+    PlotRequest request;
+    const int read = readPlotOptions(line, &request, [](const QString& path) {
+        return PictureWriter::formatForPath(path) == PictureWriter::UnknownFormat
+            ? QCoreApplication::tr("the output file must end in .png, .svg or .pdf") : QString();
+    });
+    if (read >= 0)
+        return read;
+    const QString path = request.path;
     const PictureWriter::Format format = PictureWriter::formatForPath(path);
-    if (format == PictureWriter::UnknownFormat)
-        return line.usageError(QCoreApplication::tr("the output file must end in .png, .svg or .pdf"));
-    const QStringList formulas = line.positionalArguments();
-    if (formulas.isEmpty())
-        return line.usageError(QCoreApplication::tr("no formula given"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         printError(QCoreApplication::tr("zorvan plot: drawing needs a graphical application object"));
         return ExitRejected;
     }
 
     PlotsModel model;
-    if (!readSettings(line, &model, &usage))
-        return usage;
-    QVector<FunctionGraph*> graphs;
-    for (const QString& formula : formulas) {
-        const int rows = model.rowCount();
-        const QStringList unset = unsetNames(formula, model);
-        const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space2D, {}) : unset;
-        if (!errors.isEmpty() || model.rowCount() == rows) {
-            // Why nothing was added: the engine's own words where it finds a fault, else the
-            // factory's.
-            const QStringList reasons = errors.isEmpty()
-                ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space2D, {}).errors()
-                : errors;
-            QStringList lines = formulaDiagnosis(formula, reasons, model.variables());
-            lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in the plane: %2").arg(formula, lines[0]);
-            return rejected(lines);
-        }
-        auto item = model.data(model.index(rows, 0), PlotsModel::PlotItemRole).value<PlotItem*>();
-        if (item)
-            item->setColor(!colors.isEmpty() ? colors[graphs.size() % colors.size()] : PictureWriter::paletteColor(graphs.size()));
-        graphs << dynamic_cast<FunctionGraph*>(item);
-    }
-    const QString intervalError = applyIntervals(intervals, graphs);
-    if (!intervalError.isEmpty()) {
-        printError(QCoreApplication::tr("zorvan plot: %1").arg(intervalError));
-        return ExitRejected;
-    }
+    const int added = addPlots(line, &request, &model, Space2D, [&colors](PlotItem* item, int plot, const QString&) {
+        item->setColor(!colors.isEmpty() ? colors[plot % colors.size()] : PictureWriter::paletteColor(plot));
+        return -1;
+    });
+    if (added >= 0)
+        return added;
 
-    const QSize size = PictureWriter::pictureSize(format, options.size);
+    const QSize size = PictureWriter::pictureSize(format, request.size);
     PicturePlotter plotter(size);
-    plotter.setKeepAspectRatio(!options.exactViewport);
+    const bool equal = line.isSet(QStringLiteral("equal"));
+    plotter.setKeepAspectRatio(!options.exactViewport || equal);
     plotter.setAutoGridStyle(options.autoGrid);
     plotter.setGridStyleHint(options.grid);
     plotter.setScaleMode(options.pi ? PiScale : NumericScale);
@@ -266,6 +226,9 @@ int runPlot(const QStringList& arguments)
     plotter.setShowPolarAngles(options.grid == CircleGrid);
     plotter.setViewport(options.viewport, false);
     plotter.setModel(&model);
+    // A shape (a rose, a circle) keeps its proportions; a graph fills the height.
+    if (line.isSet(QStringLiteral("fit")))
+        plotter.fitViewport(equal);
 
     PictureWriter writer(pictureOptions);
     if (!writer.write(plotter, path, format)) {
@@ -273,14 +236,14 @@ int runPlot(const QStringList& arguments)
         return ExitRejected;
     }
     // What each update found: the backends' messages, and plots that drew nothing.
-    for (int n = 0; n < graphs.size(); ++n) {
-        auto* curve = dynamic_cast<PlaneCurve*>(graphs[n]);
+    for (int n = 0; n < request.graphs.size(); ++n) {
+        auto* curve = dynamic_cast<PlaneCurve*>(request.graphs[n]);
         if (!curve)
             continue;
         for (const QString& message : curve->errors())
             printError(message);
         if (!curve->isVisibleIn(plotter.currentViewport()))
-            printError(QCoreApplication::tr("nothing of '%1' lies in this window").arg(formulas[n]));
+            printError(QCoreApplication::tr("nothing of '%1' lies in this window").arg(request.formulas[n]));
     }
     return ExitOk;
 }

@@ -9,6 +9,7 @@
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
+#include <ZorvanPlot/plottingnames.h>
 #include <ZorvanPlot/surface.h>
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@ using namespace Zorvan;
 
 namespace {
 
-const int MaxSide = 10000;
 // The finest grid an implicit surface is sampled on.
 const int MaximumGridResolution = 512;
 
@@ -45,11 +45,6 @@ public:
 private:
     QImage m_frame;
 };
-
-bool parseSize(const QString& text, QSize* size)
-{
-    return ::parseSize(text, MaxSide, size);
-}
 
 // A distinct, fixed colour per plot, none of them an axis colour.
 QColor plotColor(int index)
@@ -179,11 +174,8 @@ int runPlot3D(const QStringList& arguments)
                      QCoreApplication::tr("Draws the 3D picture of the formulas into FILE (PNG or PDF, by its suffix; "
                         "needs an X display), or writes their surfaces as STL or X3D."));
     line.addOption({ QStringLiteral("3d"), QCoreApplication::tr("Plot in space.") });
-    line.addOption({ QStringLiteral("size"), QCoreApplication::tr("Picture size in pixels (default 800x600)."),
-                     QStringLiteral("WxH") });
-    line.addOption({ QStringLiteral("interval"), QCoreApplication::tr("Range of a plot argument, repeatable."),
-                     QStringLiteral("NAME=LO..HI") });
-    line.addOption(setOption());
+    addPlotOptions(line, QCoreApplication::tr("Formulas to plot in space."), QCoreApplication::tr("File to write."));
+    line.addOption(setOption(), true);
     line.addOption({ QStringLiteral("resolution"),
                      QCoreApplication::tr("Grid points per axis of implicit surfaces, 2 to %1 (default 64).")
                          .arg(MaximumGridResolution),
@@ -196,17 +188,10 @@ int runPlot3D(const QStringList& arguments)
                      QStringLiteral("MAP") });
     line.addOption({ QStringLiteral("stl-format"),
                      QCoreApplication::tr("STL files as ascii (the default) or binary."), QStringLiteral("FORMAT") });
-    line.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QCoreApplication::tr("File to write."),
-                     QStringLiteral("FILE") });
-    line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("Formulas to plot in space."),
-                               QStringLiteral("FORMULA ..."));
     const int parsed = line.parse(arguments);
     if (parsed != -1)
         return parsed;
 
-    QSize size(800, 600);
-    if (line.isSet(QStringLiteral("size")) && !parseSize(line.value(QStringLiteral("size")), &size))
-        return line.usageError(QCoreApplication::tr("--size takes WxH, each side from 1 to %1").arg(MaxSide));
     int resolution = 0;
     if (line.isSet(QStringLiteral("resolution"))) {
         bool ok = false;
@@ -215,17 +200,7 @@ int runPlot3D(const QStringList& arguments)
             return line.usageError(QCoreApplication::tr("--resolution takes a whole number from 2 to %1")
                                        .arg(MaximumGridResolution));
     }
-    QVector<IntervalArgument> intervals;
-    for (const QString& text : line.values(QStringLiteral("interval"))) {
-        IntervalArgument interval;
-        if (!parseInterval(text, &interval))
-            return line.usageError(QCoreApplication::tr("--interval takes NAME=LO..HI, not '%1'").arg(text));
-        intervals << interval;
-    }
-    const PlotStyle styles[] = {LitPlotStyle, TrianglesPlotStyle, LinesPlotStyle, PointsPlotStyle};
-    const int style = choiceOf(line, QStringLiteral("style"),
-                               {QStringLiteral("lit"), QStringLiteral("triangles"), QStringLiteral("lines"),
-                                QStringLiteral("points")});
+    const int style = choiceOf(line, QStringLiteral("style"), namesOf(plotStyleNames()));
     if (style < 0)
         return ExitUsage;
     const int map = choiceOf(line, QStringLiteral("color-map"), {QStringLiteral("plot"), QStringLiteral("height")});
@@ -236,69 +211,33 @@ int runPlot3D(const QStringList& arguments)
         return ExitUsage;
     const bool heightMap = map == 1;
     const bool binaryStl = stlFormat == 1;
-    const QString path = line.value(QStringLiteral("o"));
-    if (path.isEmpty())
-        return line.usageError(QCoreApplication::tr("an output file is required (-o FILE)"));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Plotter3DES::OutputKind kind = Plotter3DES::outputKindOf(QLatin1Char('.') + suffix);
+    PlotRequest request;
+    const int read = readPlotOptions(line, &request, [](const QString& path) {
+        return Plotter3DES::outputSuffixes().contains(QFileInfo(path).suffix().toLower())
+            ? QString() : QCoreApplication::tr("the output file must end in .png, .pdf, .stl or .x3d");
+    });
+    if (read >= 0)
+        return read;
+    const QString path = request.path;
+    const QSize size = request.size;
+    const Plotter3DES::OutputKind kind = Plotter3DES::outputKindOf(QLatin1Char('.') + QFileInfo(path).suffix().toLower());
     const bool geometry = kind == Plotter3DES::StlOutput || kind == Plotter3DES::X3dOutput;
-    if (!Plotter3DES::outputSuffixes().contains(suffix))
-        return line.usageError(QCoreApplication::tr("the output file must end in .png, .pdf, .stl or .x3d"));
-    const QStringList formulas = line.positionalArguments();
-    if (formulas.isEmpty())
-        return line.usageError(QCoreApplication::tr("no formula given"));
 
     PlotsModel model;
-    int usage = ExitOk;
-    if (!readSettings(line, &model, &usage))
-        return usage;
-    for (const QString& formula : formulas) {
-        const int rows = model.rowCount();
-        const QStringList unset = unsetNames(formula, model);
-        const QStringList errors = unset.isEmpty() ? model.addFunction(formula, Space3D, {}) : unset;
-        if (!errors.isEmpty() || model.rowCount() == rows) {
-            const QStringList reasons = errors.isEmpty()
-                ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), Space3D, {}).errors()
-                : errors;
-            QStringList lines = formulaDiagnosis(formula, reasons, model.variables());
-            lines[0] = QCoreApplication::tr("zorvan plot: cannot plot '%1' in space: %2").arg(formula, lines[0]);
-            return rejected(lines);
+    const int added = addPlots(line, &request, &model, Space3D, [&](PlotItem* item, int plot, const QString& formula) {
+        if (geometry && !dynamic_cast<Surface*>(item)) {
+            printError(QCoreApplication::tr("zorvan plot: '%1' is a curve in space; STL and X3D "
+                                            "files hold surfaces only (write a PNG or PDF picture of it)")
+                           .arg(formula));
+            return int(ExitRejected);
         }
-        if (auto* item = model.index(rows, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>()) {
-            if (geometry && !dynamic_cast<Surface*>(item)) {
-                printError(QCoreApplication::tr("zorvan plot: '%1' is a curve in space; STL and X3D "
-                                                "files hold surfaces only (write a PNG or PDF picture of it)")
-                               .arg(formula));
-                return ExitRejected;
-            }
-            item->setColor(plotColor(rows));
-            if (auto* surface = dynamic_cast<Surface*>(item))
-                surface->setGridResolution(resolution);
-        }
-    }
-    for (const IntervalArgument& argument : qAsConst(intervals)) {
-        const Expression low(argument.lower), high(argument.upper);
-        if (!low.isCorrect() || !high.isCorrect()) {
-            printError(QCoreApplication::tr("zorvan plot: the bounds of '%1' are not formulas").arg(argument.name));
-            return ExitRejected;
-        }
-        bool used = false;
-        for (int row = 0; row < model.rowCount(); ++row) {
-            auto* graph = dynamic_cast<FunctionGraph*>(
-                model.index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
-            if (!graph || !graph->parameters().contains(argument.name))
-                continue;
-            used = true;
-            if (!graph->setInterval(argument.name, low, high)) {
-                printError(QCoreApplication::tr("zorvan plot: the interval of '%1' is empty").arg(argument.name));
-                return ExitRejected;
-            }
-        }
-        if (!used) {
-            printError(QCoreApplication::tr("zorvan plot: no plot has the argument '%1'").arg(argument.name));
-            return ExitRejected;
-        }
-    }
+        item->setColor(plotColor(plot));
+        if (auto* surface = dynamic_cast<Surface*>(item))
+            surface->setGridResolution(resolution);
+        return -1;
+    });
+    if (added >= 0)
+        return added;
 
     PicturePlotter3D plotter;
     plotter.setBinaryStl(binaryStl);
@@ -308,7 +247,7 @@ int runPlot3D(const QStringList& arguments)
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return noDisplay();
         bool noContext = false;
-        const QImage image = render(model, size, styles[style], heightMap, &noContext);
+        const QImage image = render(model, size, PlotStyle(plotStyleNames()[style].value), heightMap, &noContext);
         if (noContext)
             return noDisplay();
         if (image.isNull() || isAllBlack(image)) {

@@ -19,6 +19,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -126,8 +127,10 @@ void JsonStream::append(const char* data, size_t size)
 
 void JsonStream::write(const char* data, size_t size)
 {
-    if (size > 0 && !m_failed && std::fwrite(data, 1, size, stdout) != size)
+    if (size > 0 && !m_failed && std::fwrite(data, 1, size, stdout) != size) {
         m_failed = true;
+        noteOutputError(errno);
+    }
 }
 
 bool JsonStream::flush()
@@ -354,8 +357,8 @@ int runGeometry(const QStringList& arguments)
     line.addOption(space);
     line.addOption(viewportOption);
     line.addOption(resolutionOption);
-    line.addOption(intervalOption);
-    line.addOption(setOption());
+    line.addOption(intervalOption, true);
+    line.addOption(setOption(), true);
     line.addPositionalArgument(QStringLiteral("FORMULA"), QCoreApplication::tr("the formula to plot"));
     const int status = line.parse(arguments);
     if (status >= 0)
@@ -391,15 +394,11 @@ int runGeometry(const QStringList& arguments)
     const QSharedPointer<Variables> variables = model.variables();
     const QStringList unset = unsetNames(formula, model);
     if (!unset.isEmpty())
-        return rejected(formulaDiagnosis(formula, unset, variables));
+        return rejected(plotDiagnosis(formula, dimension, unset, variables));
     const QStringList errors = model.addFunction(formula, dimension, variables);
     const int plotRow = model.rowCount() - 1;
     if (plotRow < 0 || model.index(plotRow, 0).data(PlotsModel::KindRole).toString() != QLatin1String("plot")) {
-        // The engine's own words where it finds a fault, else the factory's.
-        const QStringList reasons = errors.isEmpty()
-            ? PlotsFactory::self()->requestPlot(Expression(formula, Expression::isMathML(formula)), dimension, variables).errors()
-            : errors;
-        return rejected(formulaDiagnosis(formula, reasons, variables));
+        return rejected(plotDiagnosis(formula, dimension, errors, variables));
     }
 
     auto* graph = dynamic_cast<FunctionGraph*>(
@@ -408,7 +407,7 @@ int runGeometry(const QStringList& arguments)
         return rejected({});
     const QString intervalError = applyIntervals(intervals, {graph});
     if (!intervalError.isEmpty())
-        return rejected({intervalError});
+        return line.usageError(intervalError);
     // Surfaces sampled on a grid (implicit surfaces) take the resolution as its points per axis.
     auto* surface = dynamic_cast<Surface*>(graph);
     if (surface && resolution >= 0 && surface->maximumGridResolution() > 0) {
@@ -419,10 +418,9 @@ int runGeometry(const QStringList& arguments)
         surface->setGridResolution(resolution);
     }
 
-    if (!writeGeometry(graph, viewport)) {
-        printError(QCoreApplication::tr("the geometry could not be written to standard output"));
+    // A failed write is told by finishOutput, with the system's reason.
+    if (!writeGeometry(graph, viewport))
         return ExitRejected;
-    }
     // A surface left empty by a failure (memory ran out) is no result.
     if (surface && surface->vertices().isEmpty() && !surface->isCorrect())
         return rejected(surface->errors());

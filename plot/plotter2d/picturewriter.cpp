@@ -6,6 +6,7 @@
 #include "planecurve.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -288,7 +289,11 @@ QRectF PictureWriter::legendRect(Plotter2D& plotter) const
     const double bottom = area.height() - Margin - size.height();
     const QRectF corners[] = {QRectF(QPointF(right, Margin), size), QRectF(QPointF(Margin, Margin), size),
                               QRectF(QPointF(right, bottom), size), QRectF(QPointF(Margin, bottom), size)};
-    // The length of the curves' segments inside each corner's box, plus one per point there.
+    // The length of the curves' segments inside each corner's box and a margin around it (a
+    // curve brushing the box reads as covered), plus one per point there.
+    QRectF reach[4];
+    for (int c = 0; c < 4; ++c)
+        reach[c] = corners[c].adjusted(-Margin, -Margin, Margin, Margin);
     double covered[4] = {0, 0, 0, 0};
     for (PlaneCurve* curve : curves) {
         const QVector<QPointF>& points = curve->points();
@@ -306,13 +311,19 @@ QRectF PictureWriter::legendRect(Plotter2D& plotter) const
             const bool finite = std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(q.x())
                 && std::isfinite(q.y());
             for (int c = 0; c < 4; ++c) {
-                if (finite && corners[c].contains(p))
+                if (finite && reach[c].contains(p))
                     covered[c] += 1;
                 QLineF segment(q, p);
-                if (joined && finite && clipLine(segment, corners[c]))
+                if (joined && finite && clipLine(segment, reach[c]))
                     covered[c] += segment.length();
             }
         }
+    }
+    // Covering an edge value or an axis name costs more than any run of curve.
+    const QFontMetrics names{QFont()};
+    for (const QRect& text : plotter.occupiedRects(names)) {
+        for (int c = 0; c < 4; ++c)
+            covered[c] += corners[c].intersects(QRectF(text)) ? 1e9 : 0;
     }
     return corners[std::min_element(covered, covered + 4) - covered];
 }

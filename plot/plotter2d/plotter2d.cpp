@@ -5,6 +5,7 @@
 #include "plotitem.h"
 
 #include <QAbstractItemModel>
+#include <QStringList>
 #include <QDebug>
 #include <QPainter>
 #include <QPalette>
@@ -267,6 +268,88 @@ void Plotter2D::setPaintedSize(const QSize& size)
 void Plotter2D::setDevicePixelRatio(double ratio)
 {
     d->devicePixelRatio = ratio;
+}
+
+namespace {
+
+// The range of `values` without its outliers: the middle 96 % of them, widened to the farthest
+// values within half that range beyond it. Spikes near poles lie far outside and are left out.
+QPair<double, double> robustRange(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    const double low = values[int(std::floor(0.02 * (n - 1)))];
+    const double high = values[int(std::ceil(0.98 * (n - 1)))];
+    const double reach = (high - low) * 0.5;
+    const auto first = std::lower_bound(values.begin(), values.end(), low - reach);
+    const auto last = std::upper_bound(values.begin(), values.end(), high + reach);
+    return qMakePair(*first, *(last - 1));
+}
+
+// [low, high] with a margin of 5 % each side; a single value gets a range of one unit about it.
+QPair<double, double> padded(QPair<double, double> range)
+{
+    double extent = range.second - range.first;
+    if (!(extent > 1e-300 * std::max(1.0, std::abs(range.first))))
+        return qMakePair(range.first - 0.5 * std::max(1.0, std::abs(range.first) * 1e-6),
+                         range.first + 0.5 * std::max(1.0, std::abs(range.first) * 1e-6));
+    return qMakePair(range.first - extent * 0.05, range.second + extent * 0.05);
+}
+
+} // namespace
+
+QRectF Plotter2D::fittedViewport() const
+{
+    QAbstractItemModel* m = d->binding.model();
+    if (!m)
+        return QRectF();
+    QVector<double> xs, ys;
+    bool functions = false;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        auto curve = dynamic_cast<PlaneCurve*>(itemAt(row));
+        if (!curve || !curve->isVisible())
+            continue;
+        const bool function = curve->parameters() == QStringList{QStringLiteral("x")};
+        functions = functions || function;
+        for (const QPointF& p : curve->points()) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                continue;
+            if (function && (p.x() < viewport.left() || p.x() > viewport.right()))
+                continue;
+            ys << p.y();
+            if (!function)
+                xs << p.x();
+        }
+    }
+    if (ys.isEmpty())
+        return QRectF();
+    const QPair<double, double> vertical = padded(robustRange(ys));
+    QPair<double, double> horizontal(userViewport.left(), userViewport.right());
+    // Curves of other kinds widen the horizontal range of the functions, or make it.
+    if (!xs.isEmpty()) {
+        const QPair<double, double> fitted = padded(robustRange(xs));
+        horizontal.first = functions ? std::min(fitted.first, horizontal.first) : fitted.first;
+        horizontal.second = functions ? std::max(fitted.second, horizontal.second) : fitted.second;
+    }
+    const QRectF result(QPointF(horizontal.first, vertical.second),
+                        QSizeF(horizontal.second - horizontal.first, vertical.first - vertical.second));
+    return isAcceptableViewport(result) ? result : QRectF();
+}
+
+bool Plotter2D::fitViewport(bool equalScales, bool repaint)
+{
+    const QRectF fitted = fittedViewport();
+    if (fitted.isNull())
+        return false;
+    bool graphs = false;
+    QAbstractItemModel* m = d->binding.model();
+    for (int row = 0; m && row < m->rowCount(); ++row) {
+        auto curve = dynamic_cast<PlaneCurve*>(itemAt(row));
+        graphs = graphs || (curve && curve->isVisible() && curve->parameters() == QStringList{QStringLiteral("x")});
+    }
+    m_keepAspectRatio = equalScales || !graphs;
+    setViewport(fitted, repaint);
+    return true;
 }
 
 void Plotter2D::setKeepAspectRatio(bool keep)

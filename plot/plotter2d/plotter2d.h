@@ -55,6 +55,16 @@ public:
     QRectF lastViewport() const { return viewport; }
     QRectF currentViewport() const { return viewport; }
 
+    // The viewport that shows the visible curves as sampled now: for a curve y = F(x) the
+    // horizontal range stays and the vertical one is fitted; a curve of any other kind (polar,
+    // parametric, implicit) is fitted both ways. Ranges are robust, so the spikes of poles do
+    // not flatten the rest; a null rectangle when no curve has a finite point.
+    QRectF fittedViewport() const;
+    // Shows fittedViewport(), when there is one; true when the viewport changed. Unless
+    // `equalScales`, the scales are made independent when a visible curve is a graph y = F(x),
+    // which then fills the height; curves of other kinds alone keep their shape.
+    bool fitViewport(bool equalScales = false, bool repaint = true);
+
     void setKeepAspectRatio(bool keep);
     bool keepAspectRatio() const { return m_keepAspectRatio; }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include "toolrun.h"
 #include <QtTest>
 
 #include <cmath>
@@ -11,27 +12,14 @@ using namespace Zorvan;
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
+// The tool's output with the line ends around it trimmed.
 Run runTool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("timed out");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    run.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    Run run = runZorvan(arguments, {{}, QString(), 30000});
+    run.out = run.out.trimmed();
+    run.err = run.err.trimmed();
     return run;
 }
 
@@ -70,6 +58,10 @@ private slots:
     void help();
     void diffAgreesWithFiniteDifference_data();
     void diffAgreesWithFiniteDifference();
+    void lostOutputIsAnError_data();
+    void lostOutputIsAnError();
+    void plotMessages_data();
+    void plotMessages();
 };
 
 void tst_Cli::output_data()
@@ -329,18 +321,15 @@ void tst_Cli::quietGoodRuns_data()
 void tst_Cli::quietGoodRuns()
 {
     QFETCH(QStringList, arguments);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     // A sanitizer build lists the leak suppressions it used on exit; that is not the tool speaking.
-    const QString leaks = environment.value(QStringLiteral("LSAN_OPTIONS"));
-    environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':')) + QStringLiteral("print_suppressions=0"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    const QString leaks = qEnvironmentVariable("LSAN_OPTIONS");
+    const ToolRun run = runZorvan(arguments, {{{QStringLiteral("XDG_RUNTIME_DIR"), QString()},
+                                               {QStringLiteral("LSAN_OPTIONS"),
+                                                (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':'))
+                                                    + QStringLiteral("print_suppressions=0")}},
+                                              QString(), 30000});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
     if (arguments.first() == QLatin1String("plot")) {
         const QString file = arguments.at(arguments.indexOf(QStringLiteral("-o")) + 1);
         QCOMPARE(QImage(file).size(), QSize(200, 100));
@@ -384,7 +373,90 @@ void tst_Cli::help()
         const Run plot = runTool({QStringLiteral("plot"), QLatin1String(option)});
         QCOMPARE(plot.status, 0);
         QVERIFY2(plot.out.contains(QLatin1String("(required)")), option);
+        // The usage as it is typed, and none of Qt's own options.
+        QVERIFY2(plot.out.startsWith(QLatin1String("Usage: zorvan plot [options] FORMULA...\n")), qPrintable(plot.out));
+        for (const char* qt : {"--help-all", "platform", "Qt"})
+            QVERIFY2(!plot.out.contains(QLatin1String(qt)), qt);
     }
+    QVERIFY(runTool({QStringLiteral("help"), QStringLiteral("plot")}).out.startsWith(QLatin1String("Usage: zorvan plot ")));
+}
+
+void tst_Cli::lostOutputIsAnError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("eval") << QStringList{"eval", "1"};
+    QTest::newRow("simplify") << QStringList{"simplify", "x+x"};
+    QTest::newRow("diff") << QStringList{"diff", "x^2"};
+    QTest::newRow("type") << QStringList{"type", "x"};
+    QTest::newRow("parse") << QStringList{"parse", "x"};
+    QTest::newRow("mathml") << QStringList{"mathml", "x"};
+    QTest::newRow("types") << QStringList{"types"};
+    QTest::newRow("examples") << QStringList{"examples"};
+    QTest::newRow("geometry") << QStringList{"geometry", "x"};
+    QTest::newRow("help") << QStringList{"help"};
+    QTest::newRow("help of a command") << QStringList{"help", "plot"};
+    QTest::newRow("version") << QStringList{"--version"};
+    // 200,000 bytes: more than any buffer holds, so most of it is written before the end.
+    QStringList terms;
+    for (int i = 0; i < 2000; ++i)
+        terms << QStringLiteral("x%1").arg(i);
+    QTest::newRow("long mathml") << QStringList{"mathml", terms.join(QLatin1Char('+'))};
+}
+
+// Standard output on a full device: every command says why and fails.
+void tst_Cli::lostOutputIsAnError()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runZorvan(arguments, {{}, QStringLiteral("/dev/full"), 30000});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.trimmed() == QLatin1String("zorvan: the output could not be written: No space left on device"),
+             qPrintable(run.err));
+}
+
+void tst_Cli::plotMessages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList plot{"plot", "-o", "never.png"};
+    QTest::newRow("a constant") << plot + QStringList{"2"} << 1
+        << QStringList{"zorvan plot: cannot plot '2' in the plane: '2' is a constant, not a function: to draw it, write 'y=2'"};
+    QTest::newRow("not a number") << plot + QStringList{"nan"} << 1
+        << QStringList{"zorvan plot: cannot plot 'nan' in the plane: 'nan' is a constant, not a function: to draw it, write 'y=nan'"};
+    QTest::newRow("an unknown name") << plot + QStringList{"a*x"} << 1
+        << QStringList{"zorvan plot: cannot plot 'a*x' in the plane: 'a' has no value: give it one with --set a=VALUE",
+                       "  a*x", "  ^"};
+    QTest::newRow("two unknown names") << plot + QStringList{"b*x+k"} << 1
+        << QStringList{"zorvan plot: cannot plot 'b*x+k' in the plane: 'b' has no value: give it one with --set b=VALUE; 'k' has no value: give it one with --set k=VALUE",
+                       "  b*x+k", "  ^   ^"};
+    QTest::newRow("a formula in space") << plot + QStringList{"x+z"} << 1
+        << QStringList{"zorvan plot: cannot plot 'x+z' in the plane: 'x+z' is a formula in space (it uses 'z'): draw it with --3d",
+                       "  x+z", "    ^"};
+    QTest::newRow("bounds as typed") << plot + QStringList{"--interval", "t=0.3..0.2", "t->vector{t,t}"} << 2
+        << QStringList{"zorvan plot: --interval: the range of 't' is reversed: 0.3 is above 0.2",
+                       "Run 'zorvan help plot' for its options."};
+    QTest::newRow("three dots") << plot + QStringList{"--interval", "t=1...2", "t->vector{t,t}"} << 2
+        << QStringList{"zorvan plot: --interval takes NAME=LO..HI with two dots '..' between the bounds, not 't=1...2'",
+                       "Run 'zorvan help plot' for its options."};
+    QTest::newRow("an unused interval") << plot + QStringList{"--interval", "s=0..1", "x"} << 2
+        << QStringList{"zorvan plot: --interval: no plot has the argument 's'", "Run 'zorvan help plot' for its options."};
+    QTest::newRow("two outputs") << QStringList{"plot", "-o", "a.png", "-o", "b.png", "x"} << 2
+        << QStringList{"zorvan plot: -o/--output is given more than once; give it once", "Run 'zorvan help plot' for its options."};
+    QTest::newRow("a failed write") << QStringList{"plot", "-o", "/nonexistent/a.png", "x"} << 1
+        << QStringList{"zorvan plot: cannot write '/nonexistent/a.png': No such file or directory"};
+}
+
+// What the tool says, line for line, and nothing before it.
+void tst_Cli::plotMessages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, lines);
+    const Run run = runTool(arguments);
+    QCOMPARE(run.err.split(QLatin1Char('\n')), lines);
+    QCOMPARE(run.status, status);
+    QVERIFY(!QFile::exists(QStringLiteral("never.png")) && !QFile::exists(QStringLiteral("a.png")));
 }
 
 void tst_Cli::diffAgreesWithFiniteDifference_data()

@@ -8,14 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "toolrun.h"
+
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 class tst_Examples : public QObject
 {
@@ -25,6 +22,7 @@ private slots:
     void initTestCase();
     void listsTheGallery();
     void printsOneFormulaForOtherCommands();
+    void buildTreeFindsTheSourceGallery();
     void failures_data();
     void failures();
     void planeExamplesAreDrawn_data();
@@ -41,24 +39,12 @@ private:
 // Data locations of the test's own, so that an installed gallery does not join in.
 Run tst_Examples::run(const QStringList& arguments, const QString& gallery) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path());
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), m_dir.path());
-    environment.insert(QStringLiteral("ZORVAN_PLOTS_PATH"), gallery);
-    environment.insert(QStringLiteral("ZORVAN_DATA_DIR"), m_dir.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    Run result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
+    return runZorvan(arguments, {{{QStringLiteral("XDG_DATA_HOME"), m_dir.path()},
+                                  {QStringLiteral("XDG_DATA_DIRS"), m_dir.path()},
+                                  // Set, even when empty: the tool reads no other gallery then.
+                                  {QStringLiteral("ZORVAN_PLOTS_PATH"), gallery.isNull() ? QStringLiteral("") : gallery},
+                                  {QStringLiteral("ZORVAN_DATA_DIR"), m_dir.path()}},
+                                 QString(), 60000});
 }
 
 // The first plot's colour is fixed, so a picture of one formula shows it.
@@ -133,7 +119,20 @@ void tst_Examples::failures_data()
     QTest::newRow("names are case-sensitive") << QStringList{"examples", "Heart"} << gallery << 1 << "'Heart'";
     QTest::newRow("two names") << QStringList{"examples", "heart", "saddle"} << gallery << 2 << "at most one";
     QTest::newRow("no gallery, a name") << QStringList{"examples", "heart"} << QString() << 1 << "'heart'";
-    QTest::newRow("no gallery, the list") << QStringList{"examples"} << QString() << 0 << QString();
+    // Never an empty listing that reads as success: where the tool looked is said.
+    QTest::newRow("no gallery, the list") << QStringList{"examples"} << QString() << 1 << "ZORVAN_PLOTS_PATH";
+}
+
+// From the build tree, with no folders chosen, the tool reads the sources' gallery.
+void tst_Examples::buildTreeFindsTheSourceGallery()
+{
+    const Run result = runZorvan({QStringLiteral("examples")},
+                                 {{{QStringLiteral("XDG_DATA_HOME"), m_dir.path()},
+                                   {QStringLiteral("XDG_DATA_DIRS"), m_dir.path()},
+                                   {QStringLiteral("ZORVAN_PLOTS_PATH"), QString()}},
+                                  QString(), 60000});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), m_listing);
 }
 
 void tst_Examples::failures()

@@ -267,7 +267,7 @@ void tst_Plot3DCommand::failuresAreReported_data()
     QTest::newRow("not a formula") << QStringList{QStringLiteral("x+*")} << 1;
     QTest::newRow("unknown suffix") << QStringList{QStringLiteral("-o"), QStringLiteral("out.svg"), QStringLiteral("x*y")} << 2;
     QTest::newRow("plane option") << QStringList{QStringLiteral("--grid"), QStringLiteral("square"), QStringLiteral("x*y")} << 2;
-    QTest::newRow("unused interval") << QStringList{QStringLiteral("--interval"), QStringLiteral("t=0..1"), QStringLiteral("x*y")} << 1;
+    QTest::newRow("unused interval") << QStringList{QStringLiteral("--interval"), QStringLiteral("t=0..1"), QStringLiteral("x*y")} << 2;
     QTest::newRow("no surface for STL") << QStringList{QStringLiteral("-o"), m_dir.filePath(QStringLiteral("curve.stl")), QStringLiteral("t->vector{t,t,t}")} << 1;
     QTest::newRow("unwritable file") << QStringList{QStringLiteral("-o"), QStringLiteral("/nonexistent/dir/out.png"), QStringLiteral("x*y")} << 1;
     QTest::newRow("unknown style") << QStringList{QStringLiteral("--style"), QStringLiteral("glossy"), QStringLiteral("x*y")} << 2;

@@ -1,6 +1,8 @@
 // Pictures written by `zorvan plot`, checked by what they must contain.
 
 #include "requirement.h"
+#include "svgtexts.h"
+#include "toolrun.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,19 +17,6 @@
 
 namespace {
 
-QStringList svgTexts(const QString& path)
-{
-    QFile svg(path);
-    QStringList texts;
-    if (!svg.open(QIODevice::ReadOnly))
-        return texts;
-    QXmlStreamReader reader(&svg);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text"))
-            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-    }
-    return texts;
-}
 
 // The stroke colours of an SVG picture.
 QSet<QString> svgStrokes(const QString& path)
@@ -58,16 +47,10 @@ int countColour(const QImage& image, QRgb colour)
 
 int runTool(const QStringList& arguments, QString* err = nullptr)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
+    const ToolRun run = runZorvan(arguments);
     if (err)
-        *err = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *err = run.err;
+    return run.status;
 }
 
 // The first plot's colour is fixed, so pictures of one formula are reproducible.
@@ -115,6 +98,8 @@ private slots:
     void backgroundAndDensity();
     void failuresAreReported_data();
     void failuresAreReported();
+    void fitAndEqual_data();
+    void fitAndEqual();
 
 private:
     QTemporaryDir m_dir;
@@ -212,7 +197,7 @@ void tst_PlotCommand::legendShowsEachPlot()
     const QString svg = m_dir.filePath(QStringLiteral("legend.svg"));
     QCOMPARE(runTool(QStringList{QStringLiteral("plot")} + Square
                          + QStringList{QStringLiteral("-o"), svg, QStringLiteral("sin(x)"), QStringLiteral("y=x^2/4")}), 0);
-    const QStringList texts = svgTexts(svg);
+    const QStringList texts = svgFileTexts(svg);
     QVERIFY2(texts.contains(QLatin1String("sin(x)")), qPrintable(texts.join(QLatin1Char(' '))));
     QVERIFY2(texts.filter(QStringLiteral("x^2/4")).size() == 1, qPrintable(texts.join(QLatin1Char(' '))));
 }
@@ -244,7 +229,7 @@ void tst_PlotCommand::titleIsText()
     const QString svg = m_dir.filePath(QStringLiteral("title.svg"));
     QCOMPARE(runTool(QStringList{QStringLiteral("plot"), QStringLiteral("--title"), title}
                          + Square + QStringList{QStringLiteral("-o"), svg, QStringLiteral("sin(x)")}), 0);
-    QVERIFY(svgTexts(svg).contains(title));
+    QVERIFY(svgFileTexts(svg).contains(title));
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     ZORVAN_REQUIRE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
@@ -308,6 +293,48 @@ void tst_PlotCommand::failuresAreReported()
     QString err;
     QCOMPARE(runTool(full + arguments, &err), status);
     QVERIFY(!err.trimmed().isEmpty());
+}
+
+
+void tst_PlotCommand::fitAndEqual_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The edge values: left, right, bottom, top, each within a range.
+    QTest::addColumn<QVector<double>>("low");
+    QTest::addColumn<QVector<double>>("high");
+
+    // sin(x) fills the height instead of sitting flat in -7.5..7.5.
+    QTest::newRow("fit a graph") << QStringList{"--fit", "sin(x)"}
+        << QVector<double>{-10, 10, -1.3, 1} << QVector<double>{-10, 10, -1, 1.3};
+    // The poles' spikes are left out: the branches near zero decide.
+    QTest::newRow("fit over poles") << QStringList{"--fit", "--viewport", "-5,5,-1,1", "tan(x)/20+sin(x)"}
+        << QVector<double>{-5, 5, -4, 0.9} << QVector<double>{-5, 5, -0.9, 4};
+    // A rose fills the picture and keeps its shape: equal scales, 2 units tall (plus margins).
+    QTest::newRow("fit a rose") << QStringList{"--fit", "q->2*sin(3q)"}
+        << QVector<double>{-3.2, 1.8, -2.4, 1} << QVector<double>{-2, 3.2, -2, 1.4};
+    // With --equal the given window is widened to equal scales: 20 wide on 800 x 600 is 15 high.
+    QTest::newRow("equal with a viewport") << QStringList{"--equal", "--viewport", "-10,10,-1,1", "x"}
+        << QVector<double>{-10, 10, -7.5, 7.5} << QVector<double>{-10, 10, -7.5, 7.5};
+    QTest::newRow("viewport without equal") << QStringList{"--viewport", "-10,10,-1,1", "x"}
+        << QVector<double>{-10, 10, -1, 1} << QVector<double>{-10, 10, -1, 1};
+}
+
+// The window is read back from the edge values of the SVG picture.
+void tst_PlotCommand::fitAndEqual()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QVector<double>, low);
+    QFETCH(QVector<double>, high);
+    const QString file = m_dir.filePath(QStringLiteral("fit.svg"));
+    QString err;
+    QCOMPARE(runTool(QStringList{"plot", "-o", file} + arguments, &err), 0);
+    const QStringList texts = svgFileTexts(file);
+    QVERIFY(texts.size() >= 6);
+    // Drawn after the axis names: top, bottom, left, right.
+    const double edges[] = {texts[4].toDouble(), texts[5].toDouble(), texts[3].toDouble(), texts[2].toDouble()};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(edges[i] >= low[i] - 1e-9 && edges[i] <= high[i] + 1e-9,
+                 qPrintable(QStringLiteral("edge %1 is %2 in %3").arg(i).arg(edges[i]).arg(texts.mid(2, 4).join(' '))));
 }
 
 QTEST_GUILESS_MAIN(tst_PlotCommand)

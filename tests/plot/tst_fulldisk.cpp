@@ -3,10 +3,10 @@
 
 #include "tst_plotter2dfixture.h"
 #include "../fulldisk.h"
+#include "toolrun.h"
 
 #include <ZorvanPlot/picturewriter.h>
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace Zorvan;
@@ -95,16 +95,10 @@ void TestFullDisk::tool()
     const QStringList command = disk.command(QStringLiteral(ZORVAN_TOOL),
                                              QStringList{QStringLiteral("plot")} + options
                                                  + QStringList{QStringLiteral("-o"), path, formula});
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(command.first(), command.mid(1));
-    QVERIFY(process.waitForFinished(120000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(process.exitCode() == 1, qPrintable(err));
-    QVERIFY2(err.contains(QLatin1String("cannot write")), qPrintable(err));
+    const ToolRun run = runToolProgram(command.first(), command.mid(1),
+                                       {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}, QString(), 120000});
+    QVERIFY2(run.status == 1, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("cannot write")), qPrintable(run.err));
     QCOMPARE(contents(path), Previous);
     QCOMPARE(disk.files(), QStringList{name});
 }

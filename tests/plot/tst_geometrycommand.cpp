@@ -1,9 +1,10 @@
 // The `zorvan types` and `zorvan geometry` commands, run as a script would run them.
 
+#include "toolrun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <cstdio>
@@ -19,10 +20,8 @@ struct Run
 
 Run zorvan(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    const ToolRun run = runZorvan(arguments);
+    return {run.status, run.out.toUtf8(), run.err.toUtf8()};
 }
 
 QJsonObject geometry(const QStringList& arguments)
@@ -162,12 +161,9 @@ void TestGeometryCommand::fullOutput()
 {
     QFETCH(QStringList, arguments);
 
-    QProcess process;
-    process.setStandardOutputFile(QStringLiteral("/dev/full"));
-    process.start(QStringLiteral(ZORVAN_TOOL), QStringList{QStringLiteral("geometry")} + arguments);
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY(process.readAllStandardError().contains("could not be written"));
+    const ToolRun run = runZorvan(QStringList{QStringLiteral("geometry")} + arguments, {{}, QStringLiteral("/dev/full"), 60000});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains(QLatin1String("No space left on device")));
 }
 
 void TestGeometryCommand::defaultResolutionIsTheModels()
@@ -215,7 +211,7 @@ void TestGeometryCommand::failures_data()
     QTest::newRow("syntax error") << QStringList{"x*("} << 1;
     QTest::newRow("no plot type") << QStringList{"x*y*z*w"} << 1;
     QTest::newRow("x alone in space") << QStringList{"--3d", "x*x"} << 1;
-    QTest::newRow("reversed interval") << QStringList{"--interval", "x=2..1", "x"} << 1;
+    QTest::newRow("reversed interval") << QStringList{"--interval", "x=2..1", "x"} << 2;
     QTest::newRow("wrong interval bound") << QStringList{"--interval", "x=0..(", "x"} << 2;
     QTest::newRow("infinite interval bound") << QStringList{"--interval", "x=1..inf", "x"} << 2;
     QTest::newRow("undefined interval bound") << QStringList{"--interval", "x=0/0..1", "x"} << 2;

@@ -1,6 +1,8 @@
 #ifndef TST_PLOTTER2DFIXTURE_H
 #define TST_PLOTTER2DFIXTURE_H
 
+#include "svgtexts.h"
+
 #include <abstractplanecurve.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -10,7 +12,6 @@
 #include <QImage>
 #include <QStringList>
 #include <QSvgGenerator>
-#include <QXmlStreamReader>
 
 // A plane curve with fixed geometry: every update hands out the same points and jumps. Its
 // image of a pointer position lies on y = x.
@@ -113,21 +114,6 @@ public:
     int gridChanges = 0;
     int current = -1;
 };
-
-// The texts of an SVG document, or a single "<malformed>" entry when it does not parse.
-inline QStringList svgTexts(const QByteArray& svg)
-{
-    QStringList texts;
-    QXmlStreamReader reader(svg);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("text"))
-            texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-    }
-    if (reader.hasError())
-        return { QStringLiteral("<malformed>") };
-    return texts;
-}
 
 // How much of a pure red curve a pixel shows, 0 to 1: white, greys, black and the blue axes
 // all read 0.

@@ -191,6 +191,7 @@ private slots:
     void readableLabels();
     void labelsContrastWithTheBackground();
     void svgShowsAtThePngSize();
+    void legendLeavesTheLinesFree();
 };
 
 void TestPlotter2DLabels::readableLabels_data()
@@ -321,6 +322,33 @@ void TestPlotter2DLabels::svgShowsAtThePngSize()
     };
     const double ratio = double(dark(svg)) / dark(png);
     QVERIFY2(ratio > 0.85 && ratio < 1.15, qPrintable(QString::number(ratio)));
+}
+
+// Two straight lines near the top, each sampled at its two ends only: the legend goes to a
+// bottom corner, not over them.
+void TestPlotter2DLabels::legendLeavesTheLinesFree()
+{
+    PlotsModel model;
+    for (double c : {8.6, 9.2})
+        addFixedCurve(model, new FixedCurve({QPointF(-14, c - 14 / 8.0), QPointF(14, c + 14 / 8.0)}));
+    TestPlotter plotter{QSizeF(800, 600)};
+    plotter.setViewport(view(-10, 10, -10, 10), false);
+    plotter.setModel(&model);
+    QTemporaryDir dir;
+    PictureOptions options;
+    options.legend = PictureOptions::ShowLegend;
+    PictureWriter writer(options);
+    QVERIFY(writer.write(plotter, dir.filePath("legend.svg"), PictureWriter::SvgFormat));
+    QFile file(dir.filePath("legend.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    int legendTexts = 0;
+    for (const Text& t : inkTexts(file.readAll())) {
+        if (t.fontSize != 13)
+            continue;
+        ++legendTexts;
+        QVERIFY2(t.ink.top() > 400, qPrintable(QStringLiteral("%1 at %2").arg(t.text).arg(t.ink.top())));
+    }
+    QCOMPARE(legendTexts, 2);
 }
 
 QTEST_MAIN(TestPlotter2DLabels)

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void sessionRoundTrip();
     void definitionsRoundTrip();
     void newAsksBeforeDropping();
+    void fitToCurves();
     void refusedFileKeepsSession_data();
     void refusedFileKeepsSession();
     void longNamesAreCut();
@@ -536,6 +537,22 @@ void TestStudio::definitionsRoundTrip()
     Session plain;
     plain.plots = before.plots;
     QVERIFY(!SessionFile::toJson(plain).contains("definitions"));
+}
+
+// View > Fit to Curves: sin(x) fills the height instead of sitting flat in the square view;
+// Reset View brings back equal scales.
+void TestStudio::fitToCurves()
+{
+    type(QStringLiteral("sin(x)"));
+    const QRectF before = view2d()->currentViewport();
+    action("actionFitView")->trigger();
+    const QRectF fitted = view2d()->currentViewport();
+    QCOMPARE(fitted.left(), before.left());
+    QVERIFY2(std::abs(fitted.height()) < 3 && fitted.top() > 1 && fitted.bottom() < -1,
+             qPrintable(QStringLiteral("%1 .. %2").arg(fitted.bottom()).arg(fitted.top())));
+    action("actionResetView")->trigger();
+    QVERIFY(view2d()->keepAspectRatio());
+    QVERIFY(std::abs(view2d()->currentViewport().height()) > 10);
 }
 
 void TestStudio::newAsksBeforeDropping()
