@@ -464,10 +464,8 @@ double MarchingSquares::fieldAt(double x, double y, const SquareCell& cell, bool
 bool MarchingSquares::isCrossing(const SquareCell& cell, const QPointF& p, double a, double b)
 {
     const double v = fieldAt(p.x(), p.y(), cell, straddlesCut(cell));
-    // A corner that is nearly 0 is a zero of the field, whatever rounding does next to it.
-    const double nearer = std::min(std::fabs(a), std::fabs(b));
-    const double tiny = 1e-10 * std::max(std::fabs(a), std::fabs(b));
-    if (v == 0. || (std::isfinite(v) && (std::fabs(v) < nearer || (nearer <= tiny && std::fabs(v) <= tiny))))
+    // (A pole at a corner puts the crossing at the other corner, no nearer to 0 than it.)
+    if (v == 0. || (std::isfinite(v) && std::fabs(v) < std::min(std::fabs(a), std::fabs(b))))
         return true;
     ++m_statistics.poles;
     return false;
