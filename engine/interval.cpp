@@ -3,6 +3,7 @@
 #include "ast.h"
 #include "interval.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -947,6 +948,95 @@ void Analyzer::calculateLambdaIntervalBulk(const Interval* const* arguments, int
     IntervalProgram* p = intervalProgram();
     for (int n = 0; n < count; ++n)
         results[n] = p->run(arguments, argumentCount, n);
+}
+
+namespace {
+
+const int MaxRegionDepth = 200;
+
+// The signed field of a truth-valued node; null (with *error) for what has none. `negated`
+// counts the nots above, which turn < into >= and so decide the strictness of the boundary.
+Ast::NodePtr signedField(const Node* n, bool negated, bool* strict, QString* error, int depth)
+{
+    const auto fail = [error]() {
+        if (error->isEmpty())
+            *error = QCoreApplication::tr("Only comparisons, joined by 'and', 'or' and 'not', "
+                                          "are drawn as regions");
+        return Ast::NodePtr();
+    };
+    if (!n || depth > MaxRegionDepth)
+        return fail();
+    if (n->kind == Kind::Constant && (n->op == Op::True || n->op == Op::False))
+        return Ast::number(n->op == Op::True ? 1. : -1.);
+    if (n->kind != Kind::Apply)
+        return fail();
+    const QVector<Ast::NodePtr>& c = n->children;
+    switch (n->op) {
+    case Op::Lt:
+    case Op::Leq:
+    case Op::Gt:
+    case Op::Geq: {
+        if (c.size() != 2)
+            return fail();
+        const bool less = n->op == Op::Lt || n->op == Op::Leq;
+        const bool open = n->op == Op::Lt || n->op == Op::Gt;
+        if (open == negated) // a closed comparison, or an open one under an odd number of nots
+            *strict = false;
+        return less ? Ast::apply(Op::Minus, {c[1], c[0]}) : Ast::apply(Op::Minus, {c[0], c[1]});
+    }
+    case Op::Eq:
+    case Op::Neq: {
+        if (c.size() != 2)
+            return fail();
+        if ((n->op == Op::Eq) != negated)
+            *strict = false;
+        const Ast::NodePtr distance = Ast::apply(Op::Abs, {Ast::apply(Op::Minus, {c[0], c[1]})});
+        return n->op == Op::Neq ? distance : Ast::apply(Op::Negate, {distance});
+    }
+    case Op::Not: {
+        if (c.size() != 1)
+            return fail();
+        const Ast::NodePtr inner = signedField(c[0].get(), !negated, strict, error, depth + 1);
+        return inner ? Ast::apply(Op::Negate, {inner}) : inner;
+    }
+    case Op::And:
+    case Op::Or: {
+        QVector<Ast::NodePtr> parts;
+        for (const Ast::NodePtr& child : c) {
+            const Ast::NodePtr part = signedField(child.get(), negated, strict, error, depth + 1);
+            if (!part)
+                return part;
+            parts.append(part);
+        }
+        if (parts.isEmpty())
+            return fail();
+        return Ast::apply(n->op == Op::And ? Op::Min : Op::Max, parts);
+    }
+    default:
+        return fail();
+    }
+}
+
+} // namespace
+
+Expression regionField(const Expression& lambda, bool* strict, QString* error)
+{
+    bool ownStrict = true;
+    QString ownError;
+    strict = strict ? strict : &ownStrict;
+    error = error ? error : &ownError;
+    *strict = true;
+    error->clear();
+    const Ast::NodePtr& tree = lambda.isCorrect() ? lambda.tree() : Ast::NodePtr();
+    if (!tree || tree->kind != Kind::Lambda || tree->children.isEmpty()) {
+        *error = QCoreApplication::tr("Only comparisons, joined by 'and', 'or' and 'not', are "
+                                      "drawn as regions");
+        return Expression();
+    }
+    const Ast::NodePtr body = signedField(tree->children.first().get(), false, strict, error, 0);
+    if (!body)
+        return Expression();
+    return Expression(Ast::lambda(tree->bvars, body));
 }
 
 } // namespace Zorvan
