@@ -60,6 +60,7 @@ private slots:
     void regionsOfOneCoordinate();
     void pictures_data();
     void pictures();
+    void onePathPerRegionInSvg();
 };
 
 void TestRegions::membership_data()
@@ -227,6 +228,30 @@ void TestRegions::pictures()
         const QColor c = pixel(p);
         QVERIFY2(std::abs(c.blue() - c.red()) < 20 && c.red() > 200,
                  qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.x()).arg(p.y()).arg(c.name())));
+    }
+}
+
+// Each region is one filled path in a vector picture, not a rectangle per cell.
+void TestRegions::onePathPerRegionInSvg()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("regions.svg"));
+    QProcess tool;
+    tool.start(QStringLiteral(ZORVAN_TOOL),
+               {QStringLiteral("plot"), QStringLiteral("--viewport"), QStringLiteral("-5,5,-5,5"),
+                QStringLiteral("--no-legend"), QStringLiteral("--colors"), QStringLiteral("#0000ff,#ff0000"),
+                QStringLiteral("-o"), file, QStringLiteral("x^2+y^2<=9"), QStringLiteral("y<x^2")});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QFile svg(file);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    for (const QString& colour : {QStringLiteral("#0000ff"), QStringLiteral("#ff0000")}) {
+        const QString fill = QStringLiteral("fill=\"%1\" fill-opacity=\"0.25").arg(colour);
+        QCOMPARE(text.count(fill), 1);
+        const int group = text.indexOf(fill);
+        const int end = text.indexOf(QStringLiteral("</g>"), group);
+        QCOMPARE(text.mid(group, end - group).count(QStringLiteral("<path")), 1);
     }
 }
 
