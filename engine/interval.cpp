@@ -618,6 +618,13 @@ Interval binary(Op op, const Interval& a, const Interval& b)
     }
 }
 
+// Finite ends and no flags: the arithmetic needs none of its special cases.
+inline bool isPlain(const Interval& a)
+{
+    return a.lower >= -DBL_MAX && a.upper <= DBL_MAX && a.lower <= a.upper && !a.mayBeUndefined
+        && !a.mayBeDiscontinuous;
+}
+
 } // namespace
 
 // A lambda's body as a flat program over a stack of intervals: user functions are inlined, and
@@ -637,6 +644,8 @@ public:
 
     const Node* tree = nullptr;
     quint64 revision = 0;
+    const Variables* store = nullptr;
+    QVector<Object*> runStack;
     std::vector<Instruction> code;
     int registers = 0;
     int depth = 0;
@@ -861,6 +870,36 @@ Interval IntervalProgram::run(const Interval* const* arguments, int argumentCoun
             *top = top->isEmpty() ? *top : square(*top);
             break;
         case Code::Apply: {
+            // The common case without a bound at infinity and without flags.
+            if (in.count == 2 && isPlain(top[-1]) && isPlain(top[0])) {
+                Interval& a = top[-1];
+                const Interval& b = top[0];
+                if (in.op == Op::Plus) {
+                    a.lower = down(a.lower + b.lower);
+                    a.upper = up(a.upper + b.upper);
+                    --top;
+                    break;
+                }
+                if (in.op == Op::Minus) {
+                    a.lower = down(a.lower - b.upper);
+                    a.upper = up(a.upper - b.lower);
+                    --top;
+                    break;
+                }
+                if (in.op == Op::Times) {
+                    const double p0 = a.lower * b.lower, p1 = a.lower * b.upper;
+                    const double p2 = a.upper * b.lower, p3 = a.upper * b.upper;
+                    a.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+                    a.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+                    --top;
+                    break;
+                }
+                if (in.op == Op::Power && b.lower == 2. && b.upper == 2.) {
+                    a = square(a);
+                    --top;
+                    break;
+                }
+            }
             Interval* operands = top - in.count + 1;
             Interval r = in.count == 1 ? unary(in.op, operands[0]) : operands[0];
             if (in.count == 1 && in.op == Op::Minus)
@@ -906,17 +945,25 @@ Interval IntervalProgram::run(const Interval* const* arguments, int argumentCoun
     return *top;
 }
 
+// The program of the current expression, store revision and stack, compiled again when one of
+// them changed. The store of an analyzer is fixed; the program keeps the stack it was made for
+// (so that a new stack cannot take its place in memory unnoticed).
 IntervalProgram* Analyzer::intervalProgram()
 {
+    if (!m_intervals) {
+        m_intervals = std::make_shared<IntervalProgram>();
+        m_intervals->store = variables().data();
+    }
+    IntervalProgram* p = m_intervals.get();
     const Expression& e = expression();
     const Node* tree = e.isCorrect() ? e.tree().get() : nullptr;
-    if (!m_intervals)
-        m_intervals = std::make_shared<IntervalProgram>();
-    IntervalProgram* p = m_intervals.get();
-    const quint64 revision = variables() ? variables()->revision() : 0;
-    if (p->code.empty() || p->tree != tree || p->revision != revision) {
+    const quint64 revision = p->store ? p->store->revision() : 0;
+    const QVector<Object*> stack = runStack();
+    if (p->code.empty() || p->tree != tree || p->revision != revision
+        || p->runStack.constData() != stack.constData() || p->runStack.size() != stack.size()) {
         p->tree = tree;
         p->revision = revision;
+        p->runStack = stack;
         const Node* body = tree;
         QStringList params;
         if (tree && tree->kind == Kind::Lambda && !tree->children.isEmpty()) {
@@ -925,7 +972,7 @@ IntervalProgram* Analyzer::intervalProgram()
         }
         if (!isCorrect())
             body = nullptr;
-        p->compile(body, params, variables().data(), runStack());
+        p->compile(body, params, p->store, stack);
     }
     return p;
 }

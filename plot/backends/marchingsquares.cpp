@@ -232,6 +232,8 @@ void MarchingSquares::buildSegments()
         }
         leafSegments(b, leaves[l].mayJump, bounds[l]);
     }
+    searchFiner(m_finer);
+    m_finer.clear();
     if (m_statistics.abandoned)
         qDebug() << "contour search kept leaves" << m_statistics.leafWidth << "wide; region"
                  << xmin << xmax << ymin << ymax << "minimum cell" << minCellSize;
@@ -254,10 +256,15 @@ MarchingSquares::Box MarchingSquares::boxOf(const Cell& cell, qint64 span) const
                  ymin + double(cell.j) * m_leaf, ymin + double(cell.j + span) * m_leaf);
 }
 
+// Keeps the table's size, so that the next search of a like region grows it no more.
 void MarchingSquares::CornerTable::clear()
 {
-    keys.assign(1024, EmptyKey);
-    values.assign(1024, 0.);
+    if (keys.empty()) {
+        keys.assign(1024, EmptyKey);
+        values.assign(1024, 0.);
+    } else {
+        std::fill(keys.begin(), keys.end(), EmptyKey);
+    }
     count = 0;
 }
 
@@ -415,7 +422,7 @@ void MarchingSquares::leafSegments(Box& box, bool jumps, const Interval& bound)
         return;
     }
     if (isInformative(bound))
-        searchFiner(box, 1);
+        m_finer.append(box);
 }
 
 // The corners, and the code, of a box sampled on their own (across the cut where it straddles).
@@ -429,26 +436,75 @@ void MarchingSquares::sampleCorners(Box& b)
     b.cell.code = signCode(b.cell);
 }
 
-void MarchingSquares::searchFiner(const Box& box, int depth)
+// The leaves whose corners agree while their bound holds 0, a level finer at a time, all of a
+// level bounded and sampled in one call: sub-cells with a sign change give their crossings, and
+// the finest ones whose bound still holds 0 (continuously) are tried for a touching zero set.
+void MarchingSquares::searchFiner(QVector<Box> boxes)
 {
-    const double xm = box.x0 + (box.x1 - box.x0) / 2;
-    const double ym = box.y0 + (box.y1 - box.y0) / 2;
-    for (int side = 0; side < 4; ++side) {
-        if (!spend(1))
-            return;
-        Box child = boxOf(side & 2 ? xm : box.x0, side & 2 ? box.x1 : xm,
-                          side & 1 ? ym : box.y0, side & 1 ? box.y1 : ym);
-        const Interval bound = boundOver(child.x0, child.x1, child.y0, child.y1);
-        ++m_statistics.boundedCells;
-        if (!holdsZero(bound) || !isInformative(bound))
-            continue;
-        sampleCorners(child);
-        if (child.cell.code != 0 && child.cell.code != 15)
-            appendCrossings(child, mayJump(bound));
-        else if (depth < FinerLevels)
-            searchFiner(child, depth + 1);
-        else if (bound.isContinuous())
-            appendTouching(child);
+    QVector<double> x0, x1, y0, y1, xs, ys, values;
+    QVector<Interval> bounds;
+    for (int depth = 1; depth <= FinerLevels && !boxes.isEmpty(); ++depth) {
+        QVector<Box> children;
+        for (const Box& box : qAsConst(boxes)) {
+            if (!spend(4))
+                break;
+            const double xm = box.x0 + (box.x1 - box.x0) / 2;
+            const double ym = box.y0 + (box.y1 - box.y0) / 2;
+            for (int side = 0; side < 4; ++side)
+                children.append(boxOf(side & 2 ? xm : box.x0, side & 2 ? box.x1 : xm,
+                                      side & 1 ? ym : box.y0, side & 1 ? box.y1 : ym));
+        }
+        const int n = children.size();
+        x0.resize(n);
+        x1.resize(n);
+        y0.resize(n);
+        y1.resize(n);
+        bounds.resize(n);
+        for (int k = 0; k < n; ++k) {
+            x0[k] = children[k].x0;
+            x1[k] = children[k].x1;
+            y0[k] = children[k].y0;
+            y1[k] = children[k].y1;
+        }
+        boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n, bounds.data());
+        m_statistics.boundedCells += n;
+        QVector<int> kept;
+        xs.clear();
+        ys.clear();
+        for (int k = 0; k < n; ++k) {
+            if (!holdsZero(bounds[k]) || !isInformative(bounds[k]))
+                continue;
+            kept.append(k);
+            if (straddlesCut(children[k].cell))
+                continue;
+            const Box& b = children[k];
+            xs << b.x0 << b.x0 << b.x1 << b.x1;
+            ys << b.y0 << b.y1 << b.y0 << b.y1;
+        }
+        values.resize(xs.size());
+        valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
+        m_statistics.evaluations += xs.size();
+        QVector<Box> next;
+        int sampled = 0;
+        for (int k : qAsConst(kept)) {
+            Box& child = children[k];
+            if (straddlesCut(child.cell)) {
+                sampleCorners(child);
+            } else {
+                child.cell.c00 = values[sampled++];
+                child.cell.c01 = values[sampled++];
+                child.cell.c10 = values[sampled++];
+                child.cell.c11 = values[sampled++];
+                child.cell.code = signCode(child.cell);
+            }
+            if (child.cell.code != 0 && child.cell.code != 15)
+                appendCrossings(child, mayJump(bounds[k]));
+            else if (depth < FinerLevels)
+                next.append(child);
+            else if (bounds[k].isContinuous())
+                appendTouching(child);
+        }
+        boxes = next;
     }
 }
 

@@ -111,7 +111,7 @@ private:
     Box boxOf(const Cell& cell, qint64 span) const;
     static Box boxOf(double x0, double x1, double y0, double y1);
     void leafSegments(Box& box, bool jumps, const Zorvan::Interval& bound);
-    void searchFiner(const Box& box, int depth);
+    void searchFiner(QVector<Box> boxes);
     void sampleCorners(Box& box);
     void appendCrossings(const Box& box, bool checkPoles);
     bool isCrossing(const SquareCell& cell, const QPointF& p, double a, double b);
@@ -137,6 +137,8 @@ private:
         double value(quint64 key) const;
     };
     CornerTable m_corners;
+    // The leaves to search finer, once all leaves are done.
+    QVector<Box> m_finer;
 };
 
 #endif
