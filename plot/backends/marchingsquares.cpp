@@ -278,11 +278,21 @@ inline size_t slotHash(quint64 key, size_t mask)
 
 } // namespace
 
-size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
+// Room for `more` keys without moving any: the table at most half full after them.
+void MarchingSquares::CornerTable::reserve(size_t more)
 {
-    if (2 * (count + 1) > keys.size()) {
-        std::vector<quint64> oldKeys(2 * keys.size(), EmptyKey);
-        std::vector<double> oldValues(2 * keys.size(), 0.);
+    size_t size = keys.size();
+    while (2 * (count + more) > size)
+        size *= 2;
+    if (size != keys.size())
+        grow(size);
+}
+
+void MarchingSquares::CornerTable::grow(size_t size)
+{
+    {
+        std::vector<quint64> oldKeys(size, EmptyKey);
+        std::vector<double> oldValues(size, 0.);
         oldKeys.swap(keys);
         oldValues.swap(values);
         const size_t mask = keys.size() - 1;
@@ -296,6 +306,12 @@ size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
             values[s] = oldValues[n];
         }
     }
+}
+
+size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
+{
+    if (2 * (count + 1) > keys.size())
+        grow(2 * keys.size());
     const size_t mask = keys.size() - 1;
     size_t s = slotHash(key, mask);
     while (keys[s] != EmptyKey && keys[s] != key)
@@ -330,36 +346,38 @@ double MarchingSquares::corner(qint64 i, qint64 j) const
 QVector<MarchingSquares::Cell> MarchingSquares::keptCells(const QVector<Cell>& cells, qint64 span,
                                                           bool always, QVector<Interval>* bounds)
 {
-    // Corners not sampled yet, of the cells that are not across the cut.
+    // Corners not sampled yet, of the cells that are not across the cut. The table is made
+    // large enough first, so that the slots found stay where they are.
     QVector<double> xs, ys;
-    QVector<quint64> keys;
+    QVector<size_t> newSlots;
+    QVector<size_t> cornerSlots(4 * cells.size());
     QVector<bool> cut(cells.size());
+    m_corners.reserve(4 * size_t(cells.size()));
     for (int k = 0; k < cells.size(); ++k) {
         const Cell& c = cells[k];
         cut[k] = straddlesCut(boxOf(c, span).cell);
         if (cut[k])
             continue;
         const qint64 is[2] = {c.i, c.i + span}, js[2] = {c.j, c.j + span};
-        for (qint64 i : is) {
-            for (qint64 j : js) {
-                const quint64 key = cornerKey(i, j);
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
                 bool added;
-                m_corners.slot(key, &added);
+                const size_t slot = m_corners.slot(cornerKey(is[a], js[b]), &added);
+                cornerSlots[4 * k + 2 * a + b] = slot;
                 if (!added)
                     continue;
-                keys.append(key);
-                xs.append(xmin + double(i) * m_leaf);
-                ys.append(ymin + double(j) * m_leaf);
+                newSlots.append(slot);
+                xs.append(xmin + double(is[a]) * m_leaf);
+                ys.append(ymin + double(js[b]) * m_leaf);
             }
         }
     }
     QVector<double> values(xs.size());
     valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
     m_statistics.evaluations += xs.size();
-    for (int n = 0; n < keys.size(); ++n) {
-        bool added;
-        m_corners.values[m_corners.slot(keys[n], &added)] = values[n];
-    }
+    for (int n = 0; n < newSlots.size(); ++n)
+        m_corners.values[newSlots[n]] = values[n];
+    const auto cornerOf = [&](int k, int which) { return m_corners.values[cornerSlots[4 * k + which]]; };
 
     QVector<int> toBound;
     QVector<bool> keep(cells.size(), false);
@@ -368,10 +386,10 @@ QVector<MarchingSquares::Cell> MarchingSquares::keptCells(const QVector<Cell>& c
         bool sameSigns = true;
         if (!cut[k]) {
             SquareCell s;
-            s.c00 = corner(c.i, c.j);
-            s.c01 = corner(c.i, c.j + span);
-            s.c10 = corner(c.i + span, c.j);
-            s.c11 = corner(c.i + span, c.j + span);
+            s.c00 = cornerOf(k, 0);
+            s.c01 = cornerOf(k, 1);
+            s.c10 = cornerOf(k, 2);
+            s.c11 = cornerOf(k, 3);
             const quint16 code = signCode(s);
             sameSigns = code == 0 || code == 15;
         }

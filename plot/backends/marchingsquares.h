@@ -132,6 +132,8 @@ private:
         size_t count = 0;
         static constexpr quint64 EmptyKey = ~quint64(0);
         void clear();
+        void reserve(size_t more);
+        void grow(size_t size);
         // The slot of key, inserted (value 0) when new; *added says whether it was.
         size_t slot(quint64 key, bool* added);
         double value(quint64 key) const;
