@@ -871,6 +871,34 @@ Interval IntervalProgram::run(const Interval* const* arguments, int argumentCoun
             break;
         case Code::Apply: {
             // The common case without a bound at infinity and without flags.
+            if (in.count > 2 && (in.op == Op::Plus || in.op == Op::Times)) {
+                Interval* operands = top - in.count + 1;
+                bool plain = true;
+                for (int i = 0; i < in.count && plain; ++i)
+                    plain = isPlain(operands[i]);
+                if (plain) {
+                    Interval r = operands[0];
+                    for (int i = 1; i < in.count; ++i) {
+                        const Interval& b = operands[i];
+                        if (in.op == Op::Plus) {
+                            r.lower = down(r.lower + b.lower);
+                            r.upper = up(r.upper + b.upper);
+                        } else {
+                            const double p0 = r.lower * b.lower, p1 = r.lower * b.upper;
+                            const double p2 = r.upper * b.lower, p3 = r.upper * b.upper;
+                            r.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+                            r.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+                        }
+                        if (!isPlain(r))
+                            break;
+                    }
+                    if (isPlain(r)) {
+                        top = operands;
+                        *top = r;
+                        break;
+                    }
+                }
+            }
             if (in.count == 2 && isPlain(top[-1]) && isPlain(top[0])) {
                 Interval& a = top[-1];
                 const Interval& b = top[0];

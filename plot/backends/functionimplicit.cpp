@@ -190,9 +190,11 @@ void FunctionImplicit::boundsOver(const double* x0, const double* x1, const doub
     // Where the natural bound holds 0 over a continuous field, the mean value form
     // F(c) + F_x(box) (x - cx) + F_y(box) (y - cy) may exclude it: F(c) is the engine's own
     // value, widened by a rounding allowance of its size and of the terms beside it.
+    // (Over large cells the form is no tighter; it is left to the small ones.)
     m_cells.clear();
     for (int n = 0; n < count; ++n) {
-        if (bounds[n].isContinuous() && bounds[n].lower <= 0 && bounds[n].upper >= 0)
+        if (bounds[n].isContinuous() && bounds[n].lower <= 0 && bounds[n].upper >= 0
+            && x1[n] - x0[n] <= 8 * minCellSize)
             m_cells.append(n);
     }
     const int m = m_cells.size();
