@@ -3,6 +3,7 @@
 #include "ast.h"
 #include "interval.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -617,6 +618,13 @@ Interval binary(Op op, const Interval& a, const Interval& b)
     }
 }
 
+// Finite ends and no flags: the arithmetic needs none of its special cases.
+inline bool isPlain(const Interval& a)
+{
+    return a.lower >= -DBL_MAX && a.upper <= DBL_MAX && a.lower <= a.upper && !a.mayBeUndefined
+        && !a.mayBeDiscontinuous;
+}
+
 } // namespace
 
 // A lambda's body as a flat program over a stack of intervals: user functions are inlined, and
@@ -636,6 +644,8 @@ public:
 
     const Node* tree = nullptr;
     quint64 revision = 0;
+    const Variables* store = nullptr;
+    QVector<Object*> runStack;
     std::vector<Instruction> code;
     int registers = 0;
     int depth = 0;
@@ -860,6 +870,64 @@ Interval IntervalProgram::run(const Interval* const* arguments, int argumentCoun
             *top = top->isEmpty() ? *top : square(*top);
             break;
         case Code::Apply: {
+            // The common case without a bound at infinity and without flags.
+            if (in.count > 2 && (in.op == Op::Plus || in.op == Op::Times)) {
+                Interval* operands = top - in.count + 1;
+                bool plain = true;
+                for (int i = 0; i < in.count && plain; ++i)
+                    plain = isPlain(operands[i]);
+                if (plain) {
+                    Interval r = operands[0];
+                    for (int i = 1; i < in.count; ++i) {
+                        const Interval& b = operands[i];
+                        if (in.op == Op::Plus) {
+                            r.lower = down(r.lower + b.lower);
+                            r.upper = up(r.upper + b.upper);
+                        } else {
+                            const double p0 = r.lower * b.lower, p1 = r.lower * b.upper;
+                            const double p2 = r.upper * b.lower, p3 = r.upper * b.upper;
+                            r.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+                            r.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+                        }
+                        if (!isPlain(r))
+                            break;
+                    }
+                    if (isPlain(r)) {
+                        top = operands;
+                        *top = r;
+                        break;
+                    }
+                }
+            }
+            if (in.count == 2 && isPlain(top[-1]) && isPlain(top[0])) {
+                Interval& a = top[-1];
+                const Interval& b = top[0];
+                if (in.op == Op::Plus) {
+                    a.lower = down(a.lower + b.lower);
+                    a.upper = up(a.upper + b.upper);
+                    --top;
+                    break;
+                }
+                if (in.op == Op::Minus) {
+                    a.lower = down(a.lower - b.upper);
+                    a.upper = up(a.upper - b.lower);
+                    --top;
+                    break;
+                }
+                if (in.op == Op::Times) {
+                    const double p0 = a.lower * b.lower, p1 = a.lower * b.upper;
+                    const double p2 = a.upper * b.lower, p3 = a.upper * b.upper;
+                    a.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+                    a.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+                    --top;
+                    break;
+                }
+                if (in.op == Op::Power && b.lower == 2. && b.upper == 2.) {
+                    a = square(a);
+                    --top;
+                    break;
+                }
+            }
             Interval* operands = top - in.count + 1;
             Interval r = in.count == 1 ? unary(in.op, operands[0]) : operands[0];
             if (in.count == 1 && in.op == Op::Minus)
@@ -905,17 +973,25 @@ Interval IntervalProgram::run(const Interval* const* arguments, int argumentCoun
     return *top;
 }
 
+// The program of the current expression, store revision and stack, compiled again when one of
+// them changed. The store of an analyzer is fixed; the program keeps the stack it was made for
+// (so that a new stack cannot take its place in memory unnoticed).
 IntervalProgram* Analyzer::intervalProgram()
 {
+    if (!m_intervals) {
+        m_intervals = std::make_shared<IntervalProgram>();
+        m_intervals->store = variables().data();
+    }
+    IntervalProgram* p = m_intervals.get();
     const Expression& e = expression();
     const Node* tree = e.isCorrect() ? e.tree().get() : nullptr;
-    if (!m_intervals)
-        m_intervals = std::make_shared<IntervalProgram>();
-    IntervalProgram* p = m_intervals.get();
-    const quint64 revision = variables() ? variables()->revision() : 0;
-    if (p->code.empty() || p->tree != tree || p->revision != revision) {
+    const quint64 revision = p->store ? p->store->revision() : 0;
+    const QVector<Object*> stack = runStack();
+    if (p->code.empty() || p->tree != tree || p->revision != revision
+        || p->runStack.constData() != stack.constData() || p->runStack.size() != stack.size()) {
         p->tree = tree;
         p->revision = revision;
+        p->runStack = stack;
         const Node* body = tree;
         QStringList params;
         if (tree && tree->kind == Kind::Lambda && !tree->children.isEmpty()) {
@@ -924,7 +1000,7 @@ IntervalProgram* Analyzer::intervalProgram()
         }
         if (!isCorrect())
             body = nullptr;
-        p->compile(body, params, variables().data(), runStack());
+        p->compile(body, params, p->store, stack);
     }
     return p;
 }
@@ -947,6 +1023,95 @@ void Analyzer::calculateLambdaIntervalBulk(const Interval* const* arguments, int
     IntervalProgram* p = intervalProgram();
     for (int n = 0; n < count; ++n)
         results[n] = p->run(arguments, argumentCount, n);
+}
+
+namespace {
+
+const int MaxRegionDepth = 200;
+
+// The signed field of a truth-valued node; null (with *error) for what has none. `negated`
+// counts the nots above, which turn < into >= and so decide the strictness of the boundary.
+Ast::NodePtr signedField(const Node* n, bool negated, bool* strict, QString* error, int depth)
+{
+    const auto fail = [error]() {
+        if (error->isEmpty())
+            *error = QCoreApplication::tr("Only comparisons, joined by 'and', 'or' and 'not', "
+                                          "are drawn as regions");
+        return Ast::NodePtr();
+    };
+    if (!n || depth > MaxRegionDepth)
+        return fail();
+    if (n->kind == Kind::Constant && (n->op == Op::True || n->op == Op::False))
+        return Ast::number(n->op == Op::True ? 1. : -1.);
+    if (n->kind != Kind::Apply)
+        return fail();
+    const QVector<Ast::NodePtr>& c = n->children;
+    switch (n->op) {
+    case Op::Lt:
+    case Op::Leq:
+    case Op::Gt:
+    case Op::Geq: {
+        if (c.size() != 2)
+            return fail();
+        const bool less = n->op == Op::Lt || n->op == Op::Leq;
+        const bool open = n->op == Op::Lt || n->op == Op::Gt;
+        if (open == negated) // a closed comparison, or an open one under an odd number of nots
+            *strict = false;
+        return less ? Ast::apply(Op::Minus, {c[1], c[0]}) : Ast::apply(Op::Minus, {c[0], c[1]});
+    }
+    case Op::Eq:
+    case Op::Neq: {
+        if (c.size() != 2)
+            return fail();
+        if ((n->op == Op::Eq) != negated)
+            *strict = false;
+        const Ast::NodePtr distance = Ast::apply(Op::Abs, {Ast::apply(Op::Minus, {c[0], c[1]})});
+        return n->op == Op::Neq ? distance : Ast::apply(Op::Negate, {distance});
+    }
+    case Op::Not: {
+        if (c.size() != 1)
+            return fail();
+        const Ast::NodePtr inner = signedField(c[0].get(), !negated, strict, error, depth + 1);
+        return inner ? Ast::apply(Op::Negate, {inner}) : inner;
+    }
+    case Op::And:
+    case Op::Or: {
+        QVector<Ast::NodePtr> parts;
+        for (const Ast::NodePtr& child : c) {
+            const Ast::NodePtr part = signedField(child.get(), negated, strict, error, depth + 1);
+            if (!part)
+                return part;
+            parts.append(part);
+        }
+        if (parts.isEmpty())
+            return fail();
+        return Ast::apply(n->op == Op::And ? Op::Min : Op::Max, parts);
+    }
+    default:
+        return fail();
+    }
+}
+
+} // namespace
+
+Expression regionField(const Expression& lambda, bool* strict, QString* error)
+{
+    bool ownStrict = true;
+    QString ownError;
+    strict = strict ? strict : &ownStrict;
+    error = error ? error : &ownError;
+    *strict = true;
+    error->clear();
+    const Ast::NodePtr& tree = lambda.isCorrect() ? lambda.tree() : Ast::NodePtr();
+    if (!tree || tree->kind != Kind::Lambda || tree->children.isEmpty()) {
+        *error = QCoreApplication::tr("Only comparisons, joined by 'and', 'or' and 'not', are "
+                                      "drawn as regions");
+        return Expression();
+    }
+    const Ast::NodePtr body = signedField(tree->children.first().get(), false, strict, error, 0);
+    if (!body)
+        return Expression();
+    return Expression(Ast::lambda(tree->bvars, body));
 }
 
 } // namespace Zorvan

@@ -1,7 +1,10 @@
 #ifndef ZORVAN_INTERVAL_H
 #define ZORVAN_INTERVAL_H
 
+#include <Zorvan/expression.h>
 #include <Zorvan/zorvanexport.h>
+
+#include <QString>
 
 #include <limits>
 
@@ -40,6 +43,14 @@ struct ZORVAN_EXPORT Interval
     // Defined and continuous over the whole box: a sign change inside proves a zero.
     bool isContinuous() const { return !mayBeUndefined && !mayBeDiscontinuous; }
 };
+
+// A lambda whose value is true or false (comparisons, joined by and, or and not, and the truth
+// constants) as a field over the same parameters: positive where it holds, negative where it
+// does not and 0 on its boundary, where the sides of a comparison are equal (a < b gives b - a,
+// "and" the minimum, "or" the maximum, "not" the negation). *strict says whether the boundary
+// itself is left out (every comparison, as "not" turns it, is < or >). Any other formula gives
+// an empty expression and the reason in *error.
+ZORVAN_EXPORT Expression regionField(const Expression& lambda, bool* strict, QString* error);
 
 } // namespace Zorvan
 

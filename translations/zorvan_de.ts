@@ -507,10 +507,6 @@
         <translation>Implizite Fläche</translation>
     </message>
     <message>
-        <source>Inequalities and other formulas whose value is true or false are not plotted</source>
-        <translation>Ungleichungen und andere Formeln, deren Wert wahr oder falsch ist, werden nicht dargestellt</translation>
-    </message>
-    <message>
         <source>Function type &apos;%1&apos; not recognized</source>
         <translation>Funktionstyp &apos;%1&apos; nicht erkannt</translation>
     </message>
@@ -1187,6 +1183,26 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
     <message>
         <source>Equal scales on both axes, also with --viewport or --fit.</source>
         <translation>Gleiche Maßstäbe auf beiden Achsen, auch mit --viewport oder --fit.</translation>
+    </message>
+    <message>
+        <source>Only comparisons, joined by &apos;and&apos;, &apos;or&apos; and &apos;not&apos;, are drawn as regions</source>
+        <translation>Als Bereiche werden nur Vergleiche gezeichnet, verknüpft mit &apos;and&apos;, &apos;or&apos; und &apos;not&apos;</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Polar Region</source>
+        <translation>Polarer Bereich</translation>
+    </message>
+    <message>
+        <source>The region was drawn coarser than asked: the search reached its work limit</source>
+        <translation>Der Bereich wurde gröber als verlangt gezeichnet: die Suche hat ihre Arbeitsgrenze erreicht</translation>
+    </message>
+    <message>
+        <source>Inequalities and other formulas whose value is true or false are drawn only as regions of the plane, over x and y or over r and p</source>
+        <translation>Ungleichungen und andere Formeln, deren Wert wahr oder falsch ist, werden nur als Bereiche der Ebene gezeichnet, über x und y oder über r und p</translation>
     </message>
 </context>
 <context>
@@ -2352,6 +2368,30 @@ Die Darstellung zeigt ihre letzte gültige Formel.</translation>
     <message>
         <source>A heart in space</source>
         <translation>Ein Herz im Raum</translation>
+    </message>
+    <message>
+        <source>The disc of radius 3: the circle itself belongs to it</source>
+        <translation>Die Kreisscheibe mit Radius 3: der Kreis selbst gehört dazu</translation>
+    </message>
+    <message>
+        <source>The points below the parabola y = x²</source>
+        <translation>Die Punkte unterhalb der Parabel y = x²</translation>
+    </message>
+    <message>
+        <source>A square standing on its corner, without its edges</source>
+        <translation>Ein auf der Spitze stehendes Quadrat, ohne seine Kanten</translation>
+    </message>
+    <message>
+        <source>The ring between two circles</source>
+        <translation>Der Ring zwischen zwei Kreisen</translation>
+    </message>
+    <message>
+        <source>A checkerboard of the quadrants where x and y share a sign</source>
+        <translation>Ein Schachbrett der Quadranten, in denen x und y dasselbe Vorzeichen haben</translation>
+    </message>
+    <message>
+        <source>The inside of a limaçon, in polar coordinates</source>
+        <translation>Das Innere einer Pascalschen Schnecke, in Polarkoordinaten</translation>
     </message>
 </context>
 </TS>

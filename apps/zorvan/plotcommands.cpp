@@ -2,6 +2,7 @@
 
 #include "backendregistry.h"
 #include "numbertext.h"
+#include "planeregion.h"
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -317,6 +318,25 @@ bool writeGeometry(PlotItem* item, const QRectF& viewport)
         json.points(curve->points());
         json.text(",\"jumps\":");
         json.integers(curve->jumps());
+        if (const PlaneRegion* region = curve->region()) {
+            // Each cell as its low corner and its high corner, in turn.
+            const auto corners = [](const QVector<QRectF>& cells) {
+                QVector<QPointF> out;
+                out.reserve(2 * cells.size());
+                for (const QRectF& r : cells)
+                    out << r.topLeft() << r.bottomRight();
+                return out;
+            };
+            json.text(",\"region\":{\"strict\":");
+            json.text(region->strict ? "true" : "false");
+            json.text(",\"inside\":");
+            json.points(corners(region->inside));
+            json.text(",\"boundary\":");
+            json.points(corners(region->boundary));
+            json.text(",\"boundaryFilled\":");
+            json.points(corners(region->boundaryFilled));
+            json.text("}");
+        }
     } else if (auto* spaceCurve = dynamic_cast<SpaceCurve*>(item)) {
         spaceCurve->update(origin, origin);
         json.text(",\"points\":");

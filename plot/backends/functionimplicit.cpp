@@ -102,6 +102,24 @@ FunctionImplicit::FunctionImplicit(const Expression& e, const QSharedPointer<Var
     , m_y(argumentValue(QStringLiteral("y")))
     , m_sampler(analyzer, m_x, m_y)
 {
+    // The partial derivatives, for the mean value form of the bounds.
+    if (!m_x || !m_y || !analyzer->isCorrect())
+        return;
+    for (int axis = 0; axis < 2; ++axis) {
+        const Expression d = analyzer->derivative(axis == 0 ? QStringLiteral("x") : QStringLiteral("y"));
+        analyzer->flushErrors();
+        if (!d.isCorrect())
+            return;
+        m_derivatives[axis].reset(new Analyzer(analyzer->variables()));
+        m_derivatives[axis]->setExpression(d);
+        m_derivatives[axis]->setStack(analyzer->runStack());
+        if (!m_derivatives[axis]->isCorrect()) {
+            m_derivatives[0].reset();
+            m_derivatives[1].reset();
+            return;
+        }
+        m_derivativeSamplers[axis].reset(new LambdaSampler(m_derivatives[axis].get(), m_x, m_y));
+    }
 }
 
 // The region is the viewport; an axis whose argument has an interval takes the interval instead.
@@ -167,4 +185,52 @@ void FunctionImplicit::boundsOver(const double* x0, const double* x1, const doub
         m_ys[n] = Interval(y0[n], y1[n]);
     }
     m_sampler.bounds(m_xs.constData(), m_ys.constData(), count, bounds);
+    if (!m_derivativeSamplers[0] || !m_derivativeSamplers[1])
+        return;
+    // Where the natural bound holds 0 over a continuous field, the mean value form
+    // F(c) + F_x(box) (x - cx) + F_y(box) (y - cy) may exclude it: F(c) is the engine's own
+    // value, widened by a rounding allowance of its size and of the terms beside it.
+    // (Over large cells the form is no tighter; it is left to the small ones.)
+    m_cells.clear();
+    for (int n = 0; n < count; ++n) {
+        if (bounds[n].isContinuous() && bounds[n].lower <= 0 && bounds[n].upper >= 0
+            && x1[n] - x0[n] <= 8 * minCellSize)
+            m_cells.append(n);
+    }
+    const int m = m_cells.size();
+    if (m == 0)
+        return;
+    m_dxs.resize(m);
+    m_dys.resize(m);
+    m_cx.resize(m);
+    m_cy.resize(m);
+    for (int k = 0; k < m; ++k) {
+        const int n = m_cells[k];
+        m_dxs[k] = m_xs[n];
+        m_dys[k] = m_ys[n];
+        m_cx[k] = x0[n] + (x1[n] - x0[n]) / 2;
+        m_cy[k] = y0[n] + (y1[n] - y0[n]) / 2;
+    }
+    m_gx.resize(m);
+    m_gy.resize(m);
+    m_centre.resize(m);
+    m_derivativeSamplers[0]->bounds(m_dxs.constData(), m_dys.constData(), m, m_gx.data());
+    m_derivativeSamplers[1]->bounds(m_dxs.constData(), m_dys.constData(), m, m_gy.data());
+    m_sampler.values(m_cx.constData(), m_cy.constData(), m, m_centre.data());
+    for (int k = 0; k < m; ++k) {
+        const Interval& gx = m_gx[k];
+        const Interval& gy = m_gy[k];
+        const double v = m_centre[k];
+        if (!gx.isContinuous() || !gy.isContinuous() || !std::isfinite(v) || !std::isfinite(gx.lower)
+            || !std::isfinite(gx.upper) || !std::isfinite(gy.lower) || !std::isfinite(gy.upper))
+            continue;
+        const int n = m_cells[k];
+        const double hx = (x1[n] - x0[n]) / 2, hy = (y1[n] - y0[n]) / 2;
+        const double spread = std::max(std::fabs(gx.lower), std::fabs(gx.upper)) * hx
+            + std::max(std::fabs(gy.lower), std::fabs(gy.upper)) * hy;
+        const double slack = 1e-9 * (std::fabs(v) + spread) + 1e-300;
+        const double lower = v - spread - slack, upper = v + spread + slack;
+        bounds[n].lower = std::max(bounds[n].lower, lower);
+        bounds[n].upper = std::min(bounds[n].upper, upper);
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <Zorvan/analyzer.h>
 
+#include <memory>
+
 // Evaluates a backend's lambda of two stack entries (the plane's two coordinates) at many points
 // and bounds it over many boxes, in bulk.
 class LambdaSampler
@@ -52,6 +54,11 @@ private:
     Zorvan::Cn* m_y;
     LambdaSampler m_sampler;
     QVector<Zorvan::Interval> m_xs, m_ys;
+    std::unique_ptr<Zorvan::Analyzer> m_derivatives[2];
+    std::unique_ptr<LambdaSampler> m_derivativeSamplers[2];
+    QVector<int> m_cells;
+    QVector<Zorvan::Interval> m_dxs, m_dys, m_gx, m_gy;
+    QVector<double> m_cx, m_cy, m_centre;
 };
 
 // Searches the region between x1 and x2 and between y1 and y2 (in either order) and makes every

@@ -59,7 +59,7 @@ QLineF ImplicitPolar::tangent(const QPointF&)
 // A cell reaching across the negative x axis, where atan2 jumps from pi to -pi.
 bool ImplicitPolar::straddlesCut(const SquareCell& cell) const
 {
-    return cell.cx - cell.h < 0 && cell.cy - cell.h < 0 && cell.cy + cell.h >= 0;
+    return polarCutStraddled(cell);
 }
 
 // F with the angle taken within half a turn of the cell centre's angle, so that it runs on
@@ -98,10 +98,8 @@ Interval ImplicitPolar::boundOver(double x0, double x1, double y0, double y1)
     return bound;
 }
 
-namespace {
-
 // The distances from the origin of the points of a box, widened by the rounding of the root.
-Interval radiiOf(double x0, double x1, double y0, double y1)
+Interval polarRadiiOf(double x0, double x1, double y0, double y1)
 {
     const double nx = x0 > 0 ? x0 : x1 < 0 ? -x1 : 0.;
     const double ny = y0 > 0 ? y0 : y1 < 0 ? -y1 : 0.;
@@ -113,8 +111,9 @@ Interval radiiOf(double x0, double x1, double y0, double y1)
 }
 
 // The angles of the points of a box as valueAt() and valueAcrossCut() take them: from the
-// corners unless the box holds the origin; across the cut, seen from the box's centre.
-Interval anglesOf(double x0, double x1, double y0, double y1, bool acrossCut)
+// corners unless the box holds the origin; across the cut, seen from the box's centre. A box
+// across the cut holds the angles of its smaller boxes below the axis too, which jump to -pi.
+Interval polarAnglesOf(double x0, double x1, double y0, double y1, bool acrossCut)
 {
     const double slack = 1e-12;
     if (x0 <= 0 && x1 >= 0 && y0 <= 0 && y1 >= 0)
@@ -131,10 +130,18 @@ Interval anglesOf(double x0, double x1, double y0, double y1, bool acrossCut)
             hi = std::max(hi, a);
         }
     }
-    return Interval(lo - slack, hi + slack);
+    Interval angles(lo - slack, hi + slack);
+    if (acrossCut) {
+        angles.lower = std::min(angles.lower, -M_PI - slack);
+        angles.upper = std::max(angles.upper, M_PI + slack);
+    }
+    return angles;
 }
 
-} // namespace
+bool polarCutStraddled(const SquareCell& cell)
+{
+    return cell.cx - cell.h < 0 && cell.cy - cell.h < 0 && cell.cy + cell.h >= 0;
+}
 
 void ImplicitPolar::boundsOver(const double* x0, const double* x1, const double* y0,
                                const double* y1, int count, Interval* bounds)
@@ -146,15 +153,8 @@ void ImplicitPolar::boundsOver(const double* x0, const double* x1, const double*
         cell.cx = (x0[n] + x1[n]) / 2;
         cell.cy = (y0[n] + y1[n]) / 2;
         cell.h = (x1[n] - x0[n]) / 2;
-        m_radii[n] = radiiOf(x0[n], x1[n], y0[n], y1[n]);
-        // A cell across the cut sees the angle run on; its smaller cells below the axis see
-        // it jump to -pi: its bound holds both.
-        Interval angles = anglesOf(x0[n], x1[n], y0[n], y1[n], straddlesCut(cell));
-        if (straddlesCut(cell)) {
-            angles.lower = std::min(angles.lower, -M_PI - 1e-12);
-            angles.upper = std::max(angles.upper, M_PI + 1e-12);
-        }
-        m_angles[n] = angles;
+        m_radii[n] = polarRadiiOf(x0[n], x1[n], y0[n], y1[n]);
+        m_angles[n] = polarAnglesOf(x0[n], x1[n], y0[n], y1[n], straddlesCut(cell));
     }
     m_sampler.bounds(m_radii.constData(), m_angles.constData(), count, bounds);
 }

@@ -37,4 +37,10 @@ private:
     QVector<Zorvan::Interval> m_radii, m_angles;
 };
 
+// The ranges of r and p (as the polar backends evaluate them) over the box [x0, x1] x [y0, y1],
+// and whether a cell reaches across the negative x axis, where atan2 jumps.
+Zorvan::Interval polarRadiiOf(double x0, double x1, double y0, double y1);
+Zorvan::Interval polarAnglesOf(double x0, double x1, double y0, double y1, bool acrossCut);
+bool polarCutStraddled(const SquareCell& cell);
+
 #endif

@@ -232,6 +232,8 @@ void MarchingSquares::buildSegments()
         }
         leafSegments(b, leaves[l].mayJump, bounds[l]);
     }
+    searchFiner(m_finer);
+    m_finer.clear();
     if (m_statistics.abandoned)
         qDebug() << "contour search kept leaves" << m_statistics.leafWidth << "wide; region"
                  << xmin << xmax << ymin << ymax << "minimum cell" << minCellSize;
@@ -254,10 +256,15 @@ MarchingSquares::Box MarchingSquares::boxOf(const Cell& cell, qint64 span) const
                  ymin + double(cell.j) * m_leaf, ymin + double(cell.j + span) * m_leaf);
 }
 
+// Keeps the table's size, so that the next search of a like region grows it no more.
 void MarchingSquares::CornerTable::clear()
 {
-    keys.assign(1024, EmptyKey);
-    values.assign(1024, 0.);
+    if (keys.empty()) {
+        keys.assign(1024, EmptyKey);
+        values.assign(1024, 0.);
+    } else {
+        std::fill(keys.begin(), keys.end(), EmptyKey);
+    }
     count = 0;
 }
 
@@ -271,11 +278,21 @@ inline size_t slotHash(quint64 key, size_t mask)
 
 } // namespace
 
-size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
+// Room for `more` keys without moving any: the table at most half full after them.
+void MarchingSquares::CornerTable::reserve(size_t more)
 {
-    if (2 * (count + 1) > keys.size()) {
-        std::vector<quint64> oldKeys(2 * keys.size(), EmptyKey);
-        std::vector<double> oldValues(2 * keys.size(), 0.);
+    size_t size = keys.size();
+    while (2 * (count + more) > size)
+        size *= 2;
+    if (size != keys.size())
+        grow(size);
+}
+
+void MarchingSquares::CornerTable::grow(size_t size)
+{
+    {
+        std::vector<quint64> oldKeys(size, EmptyKey);
+        std::vector<double> oldValues(size, 0.);
         oldKeys.swap(keys);
         oldValues.swap(values);
         const size_t mask = keys.size() - 1;
@@ -289,6 +306,12 @@ size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
             values[s] = oldValues[n];
         }
     }
+}
+
+size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
+{
+    if (2 * (count + 1) > keys.size())
+        grow(2 * keys.size());
     const size_t mask = keys.size() - 1;
     size_t s = slotHash(key, mask);
     while (keys[s] != EmptyKey && keys[s] != key)
@@ -323,36 +346,38 @@ double MarchingSquares::corner(qint64 i, qint64 j) const
 QVector<MarchingSquares::Cell> MarchingSquares::keptCells(const QVector<Cell>& cells, qint64 span,
                                                           bool always, QVector<Interval>* bounds)
 {
-    // Corners not sampled yet, of the cells that are not across the cut.
+    // Corners not sampled yet, of the cells that are not across the cut. The table is made
+    // large enough first, so that the slots found stay where they are.
     QVector<double> xs, ys;
-    QVector<quint64> keys;
+    QVector<size_t> newSlots;
+    QVector<size_t> cornerSlots(4 * cells.size());
     QVector<bool> cut(cells.size());
+    m_corners.reserve(4 * size_t(cells.size()));
     for (int k = 0; k < cells.size(); ++k) {
         const Cell& c = cells[k];
         cut[k] = straddlesCut(boxOf(c, span).cell);
         if (cut[k])
             continue;
         const qint64 is[2] = {c.i, c.i + span}, js[2] = {c.j, c.j + span};
-        for (qint64 i : is) {
-            for (qint64 j : js) {
-                const quint64 key = cornerKey(i, j);
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
                 bool added;
-                m_corners.slot(key, &added);
+                const size_t slot = m_corners.slot(cornerKey(is[a], js[b]), &added);
+                cornerSlots[4 * k + 2 * a + b] = slot;
                 if (!added)
                     continue;
-                keys.append(key);
-                xs.append(xmin + double(i) * m_leaf);
-                ys.append(ymin + double(j) * m_leaf);
+                newSlots.append(slot);
+                xs.append(xmin + double(is[a]) * m_leaf);
+                ys.append(ymin + double(js[b]) * m_leaf);
             }
         }
     }
     QVector<double> values(xs.size());
     valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
     m_statistics.evaluations += xs.size();
-    for (int n = 0; n < keys.size(); ++n) {
-        bool added;
-        m_corners.values[m_corners.slot(keys[n], &added)] = values[n];
-    }
+    for (int n = 0; n < newSlots.size(); ++n)
+        m_corners.values[newSlots[n]] = values[n];
+    const auto cornerOf = [&](int k, int which) { return m_corners.values[cornerSlots[4 * k + which]]; };
 
     QVector<int> toBound;
     QVector<bool> keep(cells.size(), false);
@@ -361,10 +386,10 @@ QVector<MarchingSquares::Cell> MarchingSquares::keptCells(const QVector<Cell>& c
         bool sameSigns = true;
         if (!cut[k]) {
             SquareCell s;
-            s.c00 = corner(c.i, c.j);
-            s.c01 = corner(c.i, c.j + span);
-            s.c10 = corner(c.i + span, c.j);
-            s.c11 = corner(c.i + span, c.j + span);
+            s.c00 = cornerOf(k, 0);
+            s.c01 = cornerOf(k, 1);
+            s.c10 = cornerOf(k, 2);
+            s.c11 = cornerOf(k, 3);
             const quint16 code = signCode(s);
             sameSigns = code == 0 || code == 15;
         }
@@ -415,7 +440,7 @@ void MarchingSquares::leafSegments(Box& box, bool jumps, const Interval& bound)
         return;
     }
     if (isInformative(bound))
-        searchFiner(box, 1);
+        m_finer.append(box);
 }
 
 // The corners, and the code, of a box sampled on their own (across the cut where it straddles).
@@ -429,26 +454,75 @@ void MarchingSquares::sampleCorners(Box& b)
     b.cell.code = signCode(b.cell);
 }
 
-void MarchingSquares::searchFiner(const Box& box, int depth)
+// The leaves whose corners agree while their bound holds 0, a level finer at a time, all of a
+// level bounded and sampled in one call: sub-cells with a sign change give their crossings, and
+// the finest ones whose bound still holds 0 (continuously) are tried for a touching zero set.
+void MarchingSquares::searchFiner(QVector<Box> boxes)
 {
-    const double xm = box.x0 + (box.x1 - box.x0) / 2;
-    const double ym = box.y0 + (box.y1 - box.y0) / 2;
-    for (int side = 0; side < 4; ++side) {
-        if (!spend(1))
-            return;
-        Box child = boxOf(side & 2 ? xm : box.x0, side & 2 ? box.x1 : xm,
-                          side & 1 ? ym : box.y0, side & 1 ? box.y1 : ym);
-        const Interval bound = boundOver(child.x0, child.x1, child.y0, child.y1);
-        ++m_statistics.boundedCells;
-        if (!holdsZero(bound) || !isInformative(bound))
-            continue;
-        sampleCorners(child);
-        if (child.cell.code != 0 && child.cell.code != 15)
-            appendCrossings(child, mayJump(bound));
-        else if (depth < FinerLevels)
-            searchFiner(child, depth + 1);
-        else if (bound.isContinuous())
-            appendTouching(child);
+    QVector<double> x0, x1, y0, y1, xs, ys, values;
+    QVector<Interval> bounds;
+    for (int depth = 1; depth <= FinerLevels && !boxes.isEmpty(); ++depth) {
+        QVector<Box> children;
+        for (const Box& box : qAsConst(boxes)) {
+            if (!spend(4))
+                break;
+            const double xm = box.x0 + (box.x1 - box.x0) / 2;
+            const double ym = box.y0 + (box.y1 - box.y0) / 2;
+            for (int side = 0; side < 4; ++side)
+                children.append(boxOf(side & 2 ? xm : box.x0, side & 2 ? box.x1 : xm,
+                                      side & 1 ? ym : box.y0, side & 1 ? box.y1 : ym));
+        }
+        const int n = children.size();
+        x0.resize(n);
+        x1.resize(n);
+        y0.resize(n);
+        y1.resize(n);
+        bounds.resize(n);
+        for (int k = 0; k < n; ++k) {
+            x0[k] = children[k].x0;
+            x1[k] = children[k].x1;
+            y0[k] = children[k].y0;
+            y1[k] = children[k].y1;
+        }
+        boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n, bounds.data());
+        m_statistics.boundedCells += n;
+        QVector<int> kept;
+        xs.clear();
+        ys.clear();
+        for (int k = 0; k < n; ++k) {
+            if (!holdsZero(bounds[k]) || !isInformative(bounds[k]))
+                continue;
+            kept.append(k);
+            if (straddlesCut(children[k].cell))
+                continue;
+            const Box& b = children[k];
+            xs << b.x0 << b.x0 << b.x1 << b.x1;
+            ys << b.y0 << b.y1 << b.y0 << b.y1;
+        }
+        values.resize(xs.size());
+        valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
+        m_statistics.evaluations += xs.size();
+        QVector<Box> next;
+        int sampled = 0;
+        for (int k : qAsConst(kept)) {
+            Box& child = children[k];
+            if (straddlesCut(child.cell)) {
+                sampleCorners(child);
+            } else {
+                child.cell.c00 = values[sampled++];
+                child.cell.c01 = values[sampled++];
+                child.cell.c10 = values[sampled++];
+                child.cell.c11 = values[sampled++];
+                child.cell.code = signCode(child.cell);
+            }
+            if (child.cell.code != 0 && child.cell.code != 15)
+                appendCrossings(child, mayJump(bounds[k]));
+            else if (depth < FinerLevels)
+                next.append(child);
+            else if (bounds[k].isContinuous())
+                appendTouching(child);
+        }
+        boxes = next;
     }
 }
 
@@ -464,10 +538,8 @@ double MarchingSquares::fieldAt(double x, double y, const SquareCell& cell, bool
 bool MarchingSquares::isCrossing(const SquareCell& cell, const QPointF& p, double a, double b)
 {
     const double v = fieldAt(p.x(), p.y(), cell, straddlesCut(cell));
-    // A corner that is nearly 0 is a zero of the field, whatever rounding does next to it.
-    const double nearer = std::min(std::fabs(a), std::fabs(b));
-    const double tiny = 1e-10 * std::max(std::fabs(a), std::fabs(b));
-    if (v == 0. || (std::isfinite(v) && (std::fabs(v) < nearer || (nearer <= tiny && std::fabs(v) <= tiny))))
+    // (A pole at a corner puts the crossing at the other corner, no nearer to 0 than it.)
+    if (v == 0. || (std::isfinite(v) && std::fabs(v) < std::min(std::fabs(a), std::fabs(b))))
         return true;
     ++m_statistics.poles;
     return false;

@@ -111,7 +111,7 @@ private:
     Box boxOf(const Cell& cell, qint64 span) const;
     static Box boxOf(double x0, double x1, double y0, double y1);
     void leafSegments(Box& box, bool jumps, const Zorvan::Interval& bound);
-    void searchFiner(const Box& box, int depth);
+    void searchFiner(QVector<Box> boxes);
     void sampleCorners(Box& box);
     void appendCrossings(const Box& box, bool checkPoles);
     bool isCrossing(const SquareCell& cell, const QPointF& p, double a, double b);
@@ -132,11 +132,15 @@ private:
         size_t count = 0;
         static constexpr quint64 EmptyKey = ~quint64(0);
         void clear();
+        void reserve(size_t more);
+        void grow(size_t size);
         // The slot of key, inserted (value 0) when new; *added says whether it was.
         size_t slot(quint64 key, bool* added);
         double value(quint64 key) const;
     };
     CornerTable m_corners;
+    // The leaves to search finer, once all leaves are done.
+    QVector<Box> m_finer;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "planecurve.h"
 
+#include "planeregion.h"
+
 #include "abstractplanecurve.h"
 
 #include <algorithm>
@@ -29,6 +31,12 @@ static AbstractPlaneCurve* planeBackend(AbstractFunctionGraph* backend)
 const QVector<QPointF>& PlaneCurve::points() const
 {
     return backend() ? planeBackend(backend())->points : noPoints;
+}
+
+const PlaneRegion* PlaneCurve::region() const
+{
+    auto source = dynamic_cast<const PlaneRegionSource*>(backend());
+    return source ? &source->region() : nullptr;
 }
 
 QVector<int> PlaneCurve::jumps() const

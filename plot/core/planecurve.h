@@ -10,6 +10,8 @@
 
 namespace Zorvan {
 
+struct PlaneRegion;
+
 // A curve of the plane: points and jumps for the 2D plotter, pointer read-out and slope.
 class ZORVANPLOT_EXPORT PlaneCurve : public FunctionGraph
 {
@@ -19,6 +21,8 @@ public:
 
     const QVector<QPointF>& points() const;
     QVector<int> jumps() const;
+    // The region of an inequality (its boundary is the curve); null for other curves.
+    const PlaneRegion* region() const;
 
     void update(const QRectF& viewport);
     // Whether anything of the curve as last updated lies in the viewport: a finite point inside

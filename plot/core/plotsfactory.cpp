@@ -173,6 +173,33 @@ Expression withPolarAngle(const Expression& e, Dimension dimension, const QShare
     return e.renamed(angle, QStringLiteral("p"));
 }
 
+// The type id of the region that a truth-valued lambda over some of x and y (or r and p)
+// describes, with the analyzer made a function of both; empty for any other.
+QString regionIdFor(Analyzer& analyzer, Dimension dimension)
+{
+    const QStringList names = analyzer.expression().bvarList();
+    if (dimension != Space2D || names.isEmpty())
+        return QString();
+    const QStringList systems[2] = {{QStringLiteral("x"), QStringLiteral("y")},
+                                    {QStringLiteral("r"), QStringLiteral("p")}};
+    for (int s = 0; s < 2; ++s) {
+        bool within = true;
+        for (const QString& name : names)
+            within = within && systems[s].contains(name);
+        if (!within)
+            continue;
+        if (names.size() < 2) {
+            const Expression body = analyzer.expression().lambdaBody();
+            analyzer.setExpression(Expression(QStringLiteral("(%1)->(%2)")
+                                                  .arg(systems[s].join(QLatin1Char(',')), body.toString())));
+        }
+        // 90 above the coordinate system: the number regions register under.
+        return BackendRegistry::makeId(Space2D, (s == 0 ? CartesianCoordinates : PolarCoordinates) + 90,
+                                       systems[s]);
+    }
+    return QString();
+}
+
 } // namespace
 
 // The process-wide factory, made on first use; null once it has been destroyed at exit.
@@ -234,8 +261,14 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
     }
 
     if (analyzer.isCorrect() && hasTruthValue(analyzer)) {
-        builder.m_errorMessages += QCoreApplication::tr(
-            "Inequalities and other formulas whose value is true or false are not plotted");
+        // A region of the plane: over x and y, or over r and p, also where one is not named.
+        const QString id = regionIdFor(analyzer, dimension);
+        if (!id.isEmpty() && BackendRegistry::instance()->isRegistered(id))
+            builder.m_typeId = id;
+        else
+            builder.m_errorMessages += QCoreApplication::tr(
+                "Inequalities and other formulas whose value is true or false are drawn only as "
+                "regions of the plane, over x and y or over r and p");
     } else if (analyzer.isCorrect()) {
         BackendRegistry* registry = BackendRegistry::instance();
         const QString id = registry->backendIdFor(analyzer.expression(), analyzer.type(), dimension);

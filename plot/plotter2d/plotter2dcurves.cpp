@@ -4,6 +4,7 @@
 
 #include "abstractplanecurve.h"
 #include "planecurve.h"
+#include "planeregion.h"
 #include "segmentjoin.h"
 
 #include <QAbstractItemModel>
@@ -114,13 +115,23 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
                                           : 2 * std::max(1, qRound(device->logicalDpiX() / 100.0));
     const double ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
     const QSizeF deviceSize(device->width() / ratio, device->height() / ratio);
+    // Regions (inequalities) first, under every curve.
+    for (int i = 0; i < m->rowCount(); ++i) {
+        auto curve = dynamic_cast<PlaneCurve*>(itemAt(i));
+        const PlaneRegion* region = curve ? curve->region() : nullptr;
+        if (region && curve->isVisible())
+            fillRegion(&painter, *region, curve->color(),
+                       [this](const QPointF& p) { return toWidget(p); });
+    }
     for (int i = 0; i < m->rowCount(); ++i) {
         auto curve = dynamic_cast<PlaneCurve*>(itemAt(i));
         if (!curve || !curve->isVisible() || curve->points().isEmpty())
             continue;
         pen.setColor(curve->color());
         pen.setWidthF(i == current ? base + 1 : base);
-        pen.setStyle(Qt::SolidLine);
+        // The boundary of a region that leaves it out (< or >) is dashed.
+        const PlaneRegion* region = curve->region();
+        pen.setStyle(region && region->strict ? Qt::DashLine : Qt::SolidLine);
         painter.setPen(pen);
         // Separate segments (the contours of implicit curves) are drawn as joined polylines.
         const Polylines joined = joinSegments(curve->points(), curve->jumps());

@@ -35,6 +35,8 @@ const QString Cylindrical = QStringLiteral("Cylindrical Surface z=F(r: Radial, p
 const QString Spherical = QStringLiteral("Spherical Surface Radial=F(t:Azimuth, p: Polar)");
 const QString ParametricSurface = QStringLiteral("Parametric Surface");
 const QString ImplicitSurface = QStringLiteral("Implicit Surface");
+const QString Region = QStringLiteral("Region");
+const QString PolarRegion = QStringLiteral("Polar Region");
 
 // Each example of the gallery and the plot type it was written for.
 const QVector<QPair<QString, QString>>& examplesAndTypes()
@@ -107,6 +109,12 @@ const QVector<QPair<QString, QString>>& examplesAndTypes()
         {QStringLiteral("double_cone"), ImplicitSurface},
         {QStringLiteral("rounded_cube"), ImplicitSurface},
         {QStringLiteral("heart_surface"), ImplicitSurface},
+        {QStringLiteral("disc"), Region},
+        {QStringLiteral("below_parabola"), Region},
+        {QStringLiteral("diamond"), Region},
+        {QStringLiteral("annulus"), Region},
+        {QStringLiteral("same_sign"), Region},
+        {QStringLiteral("limacon_region"), PolarRegion},
     };
     return table;
 }

@@ -261,6 +261,8 @@ void TestImplicitCurves::polesAreNotCurves_data()
     QTest::addColumn<double>("zero");
     QTest::addColumn<double>("pole");
     QTest::newRow("Cartesian") << "1/(x^2+y^2-4)=1" << std::sqrt(5.0) << 2.0;
+    // The grid of the window +-10 has corners on the pole, such as (1.6, 1.2).
+    QTest::newRow("Cartesian, poles at corners") << "1/(x^2+y^2-4)=1" << std::sqrt(5.0) << 2.0;
     QTest::newRow("polar") << "1/(r-2)=1" << 3.0 << 2.0;
     QTest::newRow("through a step") << "floor(x^2+y^2)=2.5" << -1.0 << std::sqrt(3.0);
 }
@@ -271,7 +273,8 @@ void TestImplicitCurves::polesAreNotCurves()
     QFETCH(QString, formula);
     QFETCH(double, zero);
     QFETCH(double, pole);
-    Drawn drawn(formula, QRectF(-5, -5, 10, 10));
+    const double half = QByteArray(QTest::currentDataTag()).contains("corners") ? 10 : 5;
+    Drawn drawn(formula, QRectF(-half, -half, 2 * half, 2 * half));
     QVERIFY(drawn.curve->isCorrect());
     for (const QPointF& p : drawn.points())
         QVERIFY2(std::fabs(std::hypot(p.x(), p.y()) - pole) > 0.1,

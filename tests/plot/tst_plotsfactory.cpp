@@ -74,14 +74,16 @@ void TestPlotsFactory::truthValuesRefused_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<int>("dimension");
 
-    QTest::newRow("y<x^2") << "y<x^2" << int(Space2D);
-    QTest::newRow("x>=1") << "x>=1" << int(Space2D);
-    QTest::newRow("and of comparisons") << "x<1 and y>2" << int(Space2D);
     QTest::newRow("x!=y in space") << "x*y!=z" << int(Space3D);
+    QTest::newRow("y<x^2 in space") << "y<x^2" << int(Space3D);
     QTest::newRow("true") << "true" << int(Space2D);
+    QTest::newRow("a constant comparison") << "1<2" << int(Space2D);
+    QTest::newRow("three coordinates in the plane") << "x<y+z" << int(Space2D);
+    QTest::newRow("Cartesian and polar mixed") << "x<r" << int(Space2D);
 }
 
-// A formula whose value is true or false draws nothing a plot could show: it is refused.
+// A formula whose value is true or false is a region of the plane (see recognised); any other
+// is refused.
 void TestPlotsFactory::truthValuesRefused()
 {
     QFETCH(QString, formula);
@@ -93,7 +95,8 @@ void TestPlotsFactory::truthValuesRefused()
         PlotsFactory::self()->requestPlot(expression, Dimension(dimension), {});
     QVERIFY(!builder.canDraw());
     QCOMPARE(builder.errors(),
-             QStringList{"Inequalities and other formulas whose value is true or false are not plotted"});
+             QStringList{"Inequalities and other formulas whose value is true or false are drawn "
+                         "only as regions of the plane, over x and y or over r and p"});
 }
 
 void TestPlotsFactory::recognised_data()
