@@ -112,6 +112,12 @@ QThreadPool* workers()
 
 void PlotTask::compute()
 {
+    // Work no longer wanted ends at its next evaluation.
+    struct Stop
+    {
+        explicit Stop(const std::atomic<bool>* flag) { Zorvan::AbstractFunctionGraph::setUpdateStop(flag); }
+        ~Stop() { Zorvan::AbstractFunctionGraph::setUpdateStop(nullptr); }
+    } stop(&abandoned);
     QStringList buildErrors;
     std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors));
     if (!graph) {
@@ -451,6 +457,8 @@ void ShownPlots::request(Slot* slot, const QRectF& viewport)
     slot->cancelledKey.clear();
     task->generation = ++slot->generation;
     if (slot->running) {
+        // Superseded: it stops, and this one starts as it ends.
+        slot->running->abandoned = true;
         slot->pending = task;
         updateBusy();
         return;

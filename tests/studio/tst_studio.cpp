@@ -6,6 +6,8 @@
 #include "shownplots.h"
 #include "view2d.h"
 
+#include "abstractplanecurve.h"
+
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -155,6 +157,7 @@ private Q_SLOTS:
     void withoutDisplay();
     void view3dTurnsAsDragged();
     void heavyPlotLeavesWindowAnswering();
+    void stoppedWorkEnds();
     void undoWhereTheCursorIs();
     void wrongEditIsKept();
     void errorsShowUnderTheEditor_data();
@@ -1097,6 +1100,26 @@ void TestStudio::heavyPlotLeavesWindowAnswering()
     QTest::qWait(300);
     QCOMPARE(countNear(picture2d(), heavy, 10), 0);
     QVERIFY(countNear(picture2d(), quick) > 100);
+    QVERIFY(!shown->isBusy());
+}
+
+// Work that is stopped or superseded ends at its next evaluation, long before it would have
+// finished; the budget of an update, which would end it too, is lifted here.
+void TestStudio::stoppedWorkEnds()
+{
+    struct Limits
+    {
+        Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(qint64(1) << 50); Zorvan::setCurveBulkPoints(16); }
+        ~Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(0); Zorvan::setCurveBulkPoints(bulk); }
+        const int bulk = Zorvan::curveBulkPoints();
+    } limits;
+    ShownPlots* shown = m_window->shownPlots();
+    type(QStringLiteral("sum(sin(k*x) : k=1..1000000)"));
+    QVERIFY(shown->isBusy());
+    QVERIFY(ShownPlots::workersBusy());
+    view2d()->zoomIn();
+    shown->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!ShownPlots::workersBusy(), 3000);
     QVERIFY(!shown->isBusy());
 }
 
