@@ -418,10 +418,12 @@ void ShownPlots::sourceChanged(int first, int last)
         Zorvan::PlotItem* item = Plots::itemAt(m_plots, row);
         if (item != slot->source) {
             beginRemoveRows(QModelIndex(), row, row);
+            Slot* fresh = makeSlot(item);
+            keepGeometry(slot, fresh);
             deleteSlot(m_slots.takeAt(row));
             endRemoveRows();
             beginInsertRows(QModelIndex(), row, row);
-            m_slots.insert(row, makeSlot(item));
+            m_slots.insert(row, fresh);
             endInsertRows();
             continue;
         }
@@ -436,6 +438,18 @@ void ShownPlots::sourceChanged(int first, int last)
         emit dataChanged(changed, changed);
     }
     updateBusy();
+}
+
+// The new item of a plane curve shows the old one's picture until its own is computed. (The 3D
+// plotter asks a space plot for its geometry only while it has none, so those start empty.)
+void ShownPlots::keepGeometry(const Slot* from, Slot* to)
+{
+    auto* curve = dynamic_cast<Zorvan::AbstractPlaneCurve*>(to->mirror);
+    auto* old = dynamic_cast<const Zorvan::AbstractPlaneCurve*>(from->mirror);
+    if (curve && old) {
+        curve->points = old->points;
+        curve->jumps = old->jumps;
+    }
 }
 
 void ShownPlots::request(Slot* slot, const QRectF& viewport)

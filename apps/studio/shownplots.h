@@ -87,6 +87,7 @@ private:
     void sourceChanged(int first, int last);
     Slot* makeSlot(Zorvan::PlotItem* source);
     void deleteSlot(Slot* slot);
+    static void keepGeometry(const Slot* from, Slot* to);
     int rowOf(const Slot* slot) const;
 
     void request(Slot* slot, const QRectF& viewport);

@@ -84,6 +84,16 @@ void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// The line edit the list opened for an edit; one closed before may not be gone yet.
+QLineEdit* openEditor(QWidget* list)
+{
+    for (QLineEdit* edit : list->findChildren<QLineEdit*>()) {
+        if (edit->isVisible())
+            return edit;
+    }
+    return nullptr;
+}
+
 // Runs `act` and, once a modal box is up, presses its `button`.
 template<typename Act>
 void answerModal(QMessageBox::StandardButton button, Act act)
@@ -158,6 +168,7 @@ private Q_SLOTS:
     void view3dTurnsAsDragged();
     void heavyPlotLeavesWindowAnswering();
     void stoppedWorkEnds();
+    void newFormulaKeepsThePicture();
     void undoWhereTheCursorIs();
     void wrongEditIsKept();
     void errorsShowUnderTheEditor_data();
@@ -1123,6 +1134,20 @@ void TestStudio::stoppedWorkEnds()
     QVERIFY(!shown->isBusy());
 }
 
+// A new formula for a curve keeps the old picture until its own is computed.
+void TestStudio::newFormulaKeepsThePicture()
+{
+    type(QStringLiteral("x/2"));
+    const QColor color = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countNear(picture2d(), color) > 100);
+    QAbstractItemModel* model = list()->model();
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("sum(sin(k*x)/k^2 : k=1..20000)+x/2")));
+    QCOMPARE(m_window->plotsModel()->index(0, 1).data().toString(), QStringLiteral("sum(sin(k*x)/k^2 : k=1..20000)+x/2"));
+    QVERIFY(m_window->shownPlots()->isBusy());
+    QVERIFY(countNear(picture2d(), color) > 100);
+    m_window->shownPlots()->cancel();
+}
+
 // After Return the cursor sits in the editor: Ctrl+Z there undoes the plot step while the editor
 // has no text step of its own, and the menu names the step.
 void TestStudio::undoWhereTheCursorIs()
@@ -1169,15 +1194,17 @@ void TestStudio::wrongEditIsKept()
     const int commands = m_window->undoStack()->count();
 
     auto edit = [&](const QString& text) {
+        // Xvfb has no window manager: the completion popups of the editor took the activation.
+        QApplication::setActiveWindow(m_window);
         l->setFocus();
         l->setCurrentIndex(model->index(0, 1));
         QTest::keyClick(l, Qt::Key_F2);
-        QWidget* lineEdit = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QLineEdit*>(lineEdit));
+        QLineEdit* lineEdit = openEditor(l);
+        QVERIFY(lineEdit);
         QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(lineEdit, text);
         QTest::keyClick(lineEdit, Qt::Key_Return);
-        QTRY_VERIFY(!l->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == l);
+        QTRY_VERIFY(!openEditor(l));
     };
     edit(QStringLiteral("sin("));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("sin("));
@@ -1192,8 +1219,11 @@ void TestStudio::wrongEditIsKept()
     // Editing again starts from the kept text.
     l->setCurrentIndex(model->index(0, 1));
     QTest::keyClick(l, Qt::Key_F2);
-    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("sin("));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QLineEdit* again = openEditor(l);
+    QVERIFY(again);
+    QCOMPARE(again->text(), QStringLiteral("sin("));
+    QTest::keyClick(again, Qt::Key_Escape);
+    QTRY_VERIFY(!openEditor(l));
 
     edit(QStringLiteral("cos(x)"));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("cos(x)"));
