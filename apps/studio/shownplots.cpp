@@ -7,6 +7,7 @@
 #include "abstractsurface.h"
 
 #include <Zorvan/cn.h>
+#include <Zorvan/variables.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/spacecurve.h>
@@ -28,6 +29,8 @@ namespace Studio {
 struct PlotTask
 {
     PlotState state;
+    // A copy of the names the plot's formula reads besides its own, as its item holds them.
+    QSharedPointer<Zorvan::Variables> variables;
     int resolution = 0;
     int gridResolution = 0;
     QVector<QPair<QString, QPair<double, double>>> intervals;
@@ -119,7 +122,7 @@ void PlotTask::compute()
         ~Stop() { Zorvan::AbstractFunctionGraph::setUpdateStop(nullptr); }
     } stop(&abandoned);
     QStringList buildErrors;
-    std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors));
+    std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors, variables));
     if (!graph) {
         errors = buildErrors;
         return;
@@ -456,6 +459,8 @@ void ShownPlots::request(Slot* slot, const QRectF& viewport)
 {
     auto task = std::make_shared<PlotTask>();
     task->state = Plots::stateAt(m_plots, rowOf(slot));
+    if (const Zorvan::Variables* names = slot->source->variables())
+        task->variables = QSharedPointer<Zorvan::Variables>::create(*names);
     task->resolution = m_plots->resolution();
     if (auto* surface = dynamic_cast<Zorvan::Surface*>(slot->source))
         task->gridResolution = surface->gridResolution();

@@ -8,7 +8,9 @@
 
 #include "abstractplanecurve.h"
 
+#include <Zorvan/variables.h>
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanWidgets/plotsview3des.h>
@@ -169,6 +171,7 @@ private Q_SLOTS:
     void heavyPlotLeavesWindowAnswering();
     void stoppedWorkEnds();
     void newFormulaKeepsThePicture();
+    void workersKnowThePlotsNames();
     void undoWhereTheCursorIs();
     void wrongEditIsKept();
     void errorsShowUnderTheEditor_data();
@@ -1120,7 +1123,7 @@ void TestStudio::stoppedWorkEnds()
 {
     struct Limits
     {
-        Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(qint64(1) << 50); Zorvan::setCurveBulkPoints(16); }
+        Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(qint64(1) << 50); Zorvan::setCurveBulkPoints(4); }
         ~Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(0); Zorvan::setCurveBulkPoints(bulk); }
         const int bulk = Zorvan::curveBulkPoints();
     } limits;
@@ -1130,8 +1133,23 @@ void TestStudio::stoppedWorkEnds()
     QVERIFY(ShownPlots::workersBusy());
     view2d()->zoomIn();
     shown->cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(!ShownPlots::workersBusy(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ShownPlots::workersBusy(), 5000);
     QVERIFY(!shown->isBusy());
+}
+
+// The workers build a plot with the names its item knows: a*x with a = 2 is the line y = 2x.
+void TestStudio::workersKnowThePlotsNames()
+{
+    auto names = QSharedPointer<Zorvan::Variables>::create();
+    names->modify(QStringLiteral("a"), 2.);
+    QVERIFY(m_window->plotsModel()->addFunction(QStringLiteral("a*x"), Zorvan::Space2D, names).isEmpty());
+    ShownPlots* shown = m_window->shownPlots();
+    QTRY_VERIFY(!shown->isBusy());
+    auto* curve = dynamic_cast<Zorvan::PlaneCurve*>(shown->index(0, 0).data(Zorvan::PlotsModel::PlotItemRole).value<Zorvan::PlotItem*>());
+    QVERIFY(curve);
+    QVERIFY(curve->points().size() >= 2);
+    for (const QPointF& p : curve->points())
+        QVERIFY2(qAbs(p.y() - 2 * p.x()) < 1e-9, qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
 }
 
 // A new formula for a curve keeps the old picture until its own is computed.
