@@ -601,6 +601,8 @@ void ShownPlots::cancel()
         slot->pending.reset();
         slot->cancelledKey = slot->wantedKey;
         slot->wantedKey = slot->shownKey;
+        slot->messages = QStringList{tr("Drawing was stopped: the plot shows what it had. A change of the window or the formula draws it again.")};
+        emit messagesChanged(rowOf(slot));
     }
     updateBusy();
 }

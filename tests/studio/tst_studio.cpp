@@ -1110,6 +1110,8 @@ void TestStudio::heavyPlotLeavesWindowAnswering()
     QVERIFY(!shown->isBusy());
     QVERIFY(!progress->isVisible());
     QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("stopped")));
+    QVERIFY(list()->model()->index(1, 1).data(Qt::ToolTipRole).toString().contains(QLatin1String("stopped")));
+    QVERIFY(!list()->model()->index(1, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
     // Nothing of the stopped work is drawn, then or later; the quick plot stays.
     QTest::qWait(300);
     QCOMPARE(countNear(picture2d(), heavy, 10), 0);
