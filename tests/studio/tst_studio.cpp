@@ -146,6 +146,7 @@ private Q_SLOTS:
     void statusShowsPointAndSlope();
     void sessionRoundTrip();
     void definitionsRoundTrip();
+    void definitionRowEditsPassThrough();
     void newAsksBeforeDropping();
     void refusedFileKeepsSession_data();
     void refusedFileKeepsSession();
@@ -553,6 +554,22 @@ void TestStudio::definitionsRoundTrip()
     Session plain;
     plain.plots = before.plots;
     QVERIFY(!SessionFile::toJson(plain).contains("definitions"));
+}
+
+// A definition's row edited in the list goes to the model as it stands: no plot is built from it
+// and no draft is kept.
+void TestStudio::definitionRowEditsPassThrough()
+{
+    Zorvan::PlotsModel* plots = m_window->plotsModel();
+    QVERIFY(plots->setDefinition(QStringLiteral("a=2")));
+    const int row = plots->indexForDefinition(QStringLiteral("a")).row();
+    QAbstractItemModel* model = list()->model();
+    QVERIFY(model->setData(model->index(row, 1), QStringLiteral("a=5")));
+    QCOMPARE(plots->variables()->valueExpression(QStringLiteral("a")).toReal().value(), 5.);
+    QVERIFY(!model->setData(model->index(row, 1), QStringLiteral("a=")));
+    QCOMPARE(plots->variables()->valueExpression(QStringLiteral("a")).toReal().value(), 5.);
+    QCOMPARE(list()->model()->rowCount(), 1);
+    QVERIFY(qobject_cast<PlotListModel*>(model)->draft(row).isEmpty());
 }
 
 void TestStudio::newAsksBeforeDropping()
