@@ -13,7 +13,7 @@ studio=$build/apps/studio/zorvan-studio
 example=apps/studio/examples/welcome.json
 [ -x "$studio" ] || cmake --build "$build" --target zorvan-studio
 
-many=$(mktemp --suffix=.json)
+many=$(mktemp --suffix=-200-plots.json)
 trap 'rm -f "$many"' EXIT
 {
     printf '{ "format": "zorvan-session", "version": 1, "plots": [\n'

@@ -1826,6 +1826,13 @@ Die Darstellung zeigt ihre letzte gültige Formel.</translation>
     </message>
 </context>
 <context>
+    <name>Studio::ShownPlots</name>
+    <message>
+        <source>Drawing was stopped: the plot shows what it had. A change of the window or the formula draws it again.</source>
+        <translation>Das Zeichnen wurde abgebrochen: die Darstellung zeigt ihren letzten Stand. Eine Änderung des Ausschnitts oder der Formel zeichnet sie neu.</translation>
+    </message>
+</context>
+<context>
     <name>Studio::View2D</name>
     <message>
         <source>%1   slope=%2</source>

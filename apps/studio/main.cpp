@@ -282,8 +282,9 @@ int main(int argc, char** argv)
         return written && problems == 0 ? 0 : 1;
     }
     const int exitStatus = app.exec();
-    // Work that was stopped or superseded may still run out on a worker, unseen; the window is
-    // closed and its settings written, so the process ends now rather than wait for it.
+    // Work that was stopped or superseded may still run out on a worker, unseen (a surface does
+    // not stop early); the window is closed and its settings written, so the process ends now
+    // rather than wait for it.
     if (Studio::ShownPlots::workersBusy()) {
         std::fflush(stdout);
         std::fflush(stderr);

@@ -13,7 +13,8 @@ namespace Studio {
 
 namespace Plots {
 
-Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
+Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors,
+                              const QSharedPointer<Zorvan::Variables>& variables)
 {
     const Zorvan::Expression expression(state.formula, Zorvan::Expression::isMathML(state.formula));
     if (!expression.isCorrect()) {
@@ -21,7 +22,7 @@ Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
         return nullptr;
     }
     const Zorvan::PlotBuilder builder = Zorvan::PlotsFactory::self()->requestPlot(
-        expression, state.space, QSharedPointer<Zorvan::Variables>());
+        expression, state.space, variables);
     if (!builder.canDraw()) {
         *errors = builder.errors();
         return nullptr;

@@ -105,6 +105,9 @@ bool PlotListModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     const int row = source.row();
     const int column = source.column();
+    // A definition's row is the model's to judge; it is not a plot step.
+    if (!Plots::itemAt(m_plots, row))
+        return m_plots->setData(source, value, role);
     if (role == Qt::EditRole && column == FormulaColumn)
         return setFormula(row, value.toString().trimmed());
     const QVariant before = EditPlotCommand::valueAt(m_plots, row, column, role);

@@ -7,6 +7,7 @@
 #include "abstractsurface.h"
 
 #include <Zorvan/cn.h>
+#include <Zorvan/variables.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/spacecurve.h>
@@ -28,6 +29,8 @@ namespace Studio {
 struct PlotTask
 {
     PlotState state;
+    // A copy of the names the plot's formula reads besides its own, as its item holds them.
+    QSharedPointer<Zorvan::Variables> variables;
     int resolution = 0;
     int gridResolution = 0;
     QVector<QPair<QString, QPair<double, double>>> intervals;
@@ -112,8 +115,14 @@ QThreadPool* workers()
 
 void PlotTask::compute()
 {
+    // Work no longer wanted ends at its next evaluation.
+    struct Stop
+    {
+        explicit Stop(const std::atomic<bool>* flag) { Zorvan::AbstractFunctionGraph::setUpdateStop(flag); }
+        ~Stop() { Zorvan::AbstractFunctionGraph::setUpdateStop(nullptr); }
+    } stop(&abandoned);
     QStringList buildErrors;
-    std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors));
+    std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors, variables));
     if (!graph) {
         errors = buildErrors;
         return;
@@ -412,10 +421,12 @@ void ShownPlots::sourceChanged(int first, int last)
         Zorvan::PlotItem* item = Plots::itemAt(m_plots, row);
         if (item != slot->source) {
             beginRemoveRows(QModelIndex(), row, row);
+            Slot* fresh = makeSlot(item);
+            keepGeometry(slot, fresh);
             deleteSlot(m_slots.takeAt(row));
             endRemoveRows();
             beginInsertRows(QModelIndex(), row, row);
-            m_slots.insert(row, makeSlot(item));
+            m_slots.insert(row, fresh);
             endInsertRows();
             continue;
         }
@@ -432,10 +443,24 @@ void ShownPlots::sourceChanged(int first, int last)
     updateBusy();
 }
 
+// The new item of a plane curve shows the old one's picture until its own is computed. (The 3D
+// plotter asks a space plot for its geometry only while it has none, so those start empty.)
+void ShownPlots::keepGeometry(const Slot* from, Slot* to)
+{
+    auto* curve = dynamic_cast<Zorvan::AbstractPlaneCurve*>(to->mirror);
+    auto* old = dynamic_cast<const Zorvan::AbstractPlaneCurve*>(from->mirror);
+    if (curve && old) {
+        curve->points = old->points;
+        curve->jumps = old->jumps;
+    }
+}
+
 void ShownPlots::request(Slot* slot, const QRectF& viewport)
 {
     auto task = std::make_shared<PlotTask>();
     task->state = Plots::stateAt(m_plots, rowOf(slot));
+    if (const Zorvan::Variables* names = slot->source->variables())
+        task->variables = QSharedPointer<Zorvan::Variables>::create(*names);
     task->resolution = m_plots->resolution();
     if (auto* surface = dynamic_cast<Zorvan::Surface*>(slot->source))
         task->gridResolution = surface->gridResolution();
@@ -451,6 +476,8 @@ void ShownPlots::request(Slot* slot, const QRectF& viewport)
     slot->cancelledKey.clear();
     task->generation = ++slot->generation;
     if (slot->running) {
+        // Superseded: it stops, and this one starts as it ends.
+        slot->running->abandoned = true;
         slot->pending = task;
         updateBusy();
         return;
@@ -574,6 +601,8 @@ void ShownPlots::cancel()
         slot->pending.reset();
         slot->cancelledKey = slot->wantedKey;
         slot->wantedKey = slot->shownKey;
+        slot->messages = QStringList{tr("Drawing was stopped: the plot shows what it had. A change of the window or the formula draws it again.")};
+        emit messagesChanged(rowOf(slot));
     }
     updateBusy();
 }

@@ -31,7 +31,8 @@ struct PlotTask;
 // Work that ends within the frame budget is taken at once, inside the update that asked for it,
 // so quick plots appear in the same frame as their cause. A new request for a row supersedes the
 // one before: a result that is no longer wanted is dropped, and a row has at most one worker
-// busy at a time (a superseded one runs out unseen, since sampling cannot be interrupted).
+// busy at a time. Work no longer wanted is told to stop: curves end at their next evaluation;
+// surfaces, whose sampling does not ask, run out unseen.
 class ShownPlots : public QAbstractListModel
 {
     Q_OBJECT
@@ -86,6 +87,7 @@ private:
     void sourceChanged(int first, int last);
     Slot* makeSlot(Zorvan::PlotItem* source);
     void deleteSlot(Slot* slot);
+    static void keepGeometry(const Slot* from, Slot* to);
     int rowOf(const Slot* slot) const;
 
     void request(Slot* slot, const QRectF& viewport);

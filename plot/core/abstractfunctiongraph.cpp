@@ -17,6 +17,8 @@ namespace {
 // per evaluation, so their plots are bounded by the evaluation count instead.
 const qint64 DefaultUpdateWork = 100000000;
 qint64 updateWork = DefaultUpdateWork;
+// What stops the updates the thread runs (setUpdateStop).
+thread_local const std::atomic<bool>* updateStop = nullptr;
 // Evaluations an update may take beyond its plan: refining jumps and domain edges.
 const qint64 EvaluationsPerPlanned = 16;
 const qint64 EvaluationAllowance = 1 << 16;
@@ -151,10 +153,19 @@ void AbstractFunctionGraph::beginUpdate(qint64 plannedEvaluations)
     m_stepsAtStart = Eval::stepsTaken();
 }
 
+void AbstractFunctionGraph::setUpdateStop(const std::atomic<bool>* stop)
+{
+    updateStop = stop;
+}
+
 int AbstractFunctionGraph::affordable(int wanted)
 {
     if (m_incomplete || wanted <= 0)
         return 0;
+    if (updateStop && updateStop->load(std::memory_order_relaxed)) {
+        m_incomplete = true;
+        return 0;
+    }
     const qint64 work = Eval::stepsTaken() - m_stepsAtStart + m_evaluations;
     qint64 allowed = std::min<qint64>(wanted, m_evaluationLimit - m_evaluations);
     if (m_evaluations == 0) {

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+
 namespace Zorvan {
 
 // A backend: one formula, the analyzer that evaluates it, one value object per bound variable,
@@ -53,6 +55,11 @@ public:
     static void setUpdateWorkLimit(qint64 steps);
     // Whether the last update stopped at its budget, with what it had drawn by then.
     bool isIncomplete() const { return m_incomplete; }
+    // Updates that the calling thread runs stop at their next evaluation once *stop is true, as
+    // at their budget but without its message (whoever stopped them knows why); null, the
+    // default of every thread, stops none. A host that samples on workers ends work it no
+    // longer wants this way.
+    static void setUpdateStop(const std::atomic<bool>* stop);
 
     QPair<double, double> interval(const QString& argument) const;
     QPair<Expression, Expression> interval(const QString& argument, bool evaluate) const;

@@ -6,7 +6,11 @@
 #include "shownplots.h"
 #include "view2d.h"
 
+#include "abstractplanecurve.h"
+
+#include <Zorvan/variables.h>
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotitem.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanWidgets/plotsview3des.h>
@@ -82,6 +86,16 @@ void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// The line edit the list opened for an edit; one closed before may not be gone yet.
+QLineEdit* openEditor(QWidget* list)
+{
+    for (QLineEdit* edit : list->findChildren<QLineEdit*>()) {
+        if (edit->isVisible())
+            return edit;
+    }
+    return nullptr;
+}
+
 // Runs `act` and, once a modal box is up, presses its `button`.
 template<typename Act>
 void answerModal(QMessageBox::StandardButton button, Act act)
@@ -132,6 +146,7 @@ private Q_SLOTS:
     void statusShowsPointAndSlope();
     void sessionRoundTrip();
     void definitionsRoundTrip();
+    void definitionRowEditsPassThrough();
     void newAsksBeforeDropping();
     void fitToCurves();
     void refusedFileKeepsSession_data();
@@ -156,6 +171,9 @@ private Q_SLOTS:
     void withoutDisplay();
     void view3dTurnsAsDragged();
     void heavyPlotLeavesWindowAnswering();
+    void stoppedWorkEnds();
+    void newFormulaKeepsThePicture();
+    void workersKnowThePlotsNames();
     void undoWhereTheCursorIs();
     void wrongEditIsKept();
     void errorsShowUnderTheEditor_data();
@@ -553,6 +571,22 @@ void TestStudio::fitToCurves()
     action("actionResetView")->trigger();
     QVERIFY(view2d()->keepAspectRatio());
     QVERIFY(std::abs(view2d()->currentViewport().height()) > 10);
+}
+
+// A definition's row edited in the list goes to the model as it stands: no plot is built from it
+// and no draft is kept.
+void TestStudio::definitionRowEditsPassThrough()
+{
+    Zorvan::PlotsModel* plots = m_window->plotsModel();
+    QVERIFY(plots->setDefinition(QStringLiteral("a=2")));
+    const int row = plots->indexForDefinition(QStringLiteral("a")).row();
+    QAbstractItemModel* model = list()->model();
+    QVERIFY(model->setData(model->index(row, 1), QStringLiteral("a=5")));
+    QCOMPARE(plots->variables()->valueExpression(QStringLiteral("a")).toReal().value(), 5.);
+    QVERIFY(!model->setData(model->index(row, 1), QStringLiteral("a=")));
+    QCOMPARE(plots->variables()->valueExpression(QStringLiteral("a")).toReal().value(), 5.);
+    QCOMPARE(list()->model()->rowCount(), 1);
+    QVERIFY(qobject_cast<PlotListModel*>(model)->draft(row).isEmpty());
 }
 
 void TestStudio::newAsksBeforeDropping()
@@ -1110,11 +1144,62 @@ void TestStudio::heavyPlotLeavesWindowAnswering()
     QVERIFY(!shown->isBusy());
     QVERIFY(!progress->isVisible());
     QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("stopped")));
+    QVERIFY(list()->model()->index(1, 1).data(Qt::ToolTipRole).toString().contains(QLatin1String("stopped")));
+    QVERIFY(!list()->model()->index(1, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
     // Nothing of the stopped work is drawn, then or later; the quick plot stays.
     QTest::qWait(300);
     QCOMPARE(countNear(picture2d(), heavy, 10), 0);
     QVERIFY(countNear(picture2d(), quick) > 100);
     QVERIFY(!shown->isBusy());
+}
+
+// Work that is stopped or superseded ends at its next evaluation, long before it would have
+// finished; the budget of an update, which would end it too, is lifted here.
+void TestStudio::stoppedWorkEnds()
+{
+    struct Limits
+    {
+        Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(qint64(1) << 50); Zorvan::setCurveBulkPoints(4); }
+        ~Limits() { Zorvan::AbstractFunctionGraph::setUpdateWorkLimit(0); Zorvan::setCurveBulkPoints(bulk); }
+        const int bulk = Zorvan::curveBulkPoints();
+    } limits;
+    ShownPlots* shown = m_window->shownPlots();
+    type(QStringLiteral("sum(sin(k*x) : k=1..1000000)"));
+    QVERIFY(shown->isBusy());
+    QVERIFY(ShownPlots::workersBusy());
+    view2d()->zoomIn();
+    shown->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!ShownPlots::workersBusy(), 5000);
+    QVERIFY(!shown->isBusy());
+}
+
+// The workers build a plot with the names its item knows: a*x with a = 2 is the line y = 2x.
+void TestStudio::workersKnowThePlotsNames()
+{
+    auto names = QSharedPointer<Zorvan::Variables>::create();
+    names->modify(QStringLiteral("a"), 2.);
+    QVERIFY(m_window->plotsModel()->addFunction(QStringLiteral("a*x"), Zorvan::Space2D, names).isEmpty());
+    ShownPlots* shown = m_window->shownPlots();
+    QTRY_VERIFY(!shown->isBusy());
+    auto* curve = dynamic_cast<Zorvan::PlaneCurve*>(shown->index(0, 0).data(Zorvan::PlotsModel::PlotItemRole).value<Zorvan::PlotItem*>());
+    QVERIFY(curve);
+    QVERIFY(curve->points().size() >= 2);
+    for (const QPointF& p : curve->points())
+        QVERIFY2(qAbs(p.y() - 2 * p.x()) < 1e-9, qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+}
+
+// A new formula for a curve keeps the old picture until its own is computed.
+void TestStudio::newFormulaKeepsThePicture()
+{
+    type(QStringLiteral("x/2"));
+    const QColor color = colorOf(m_window->plotsModel(), 0);
+    QTRY_VERIFY(countNear(picture2d(), color) > 100);
+    QAbstractItemModel* model = list()->model();
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("sum(sin(k*x)/k^2 : k=1..20000)+x/2")));
+    QCOMPARE(m_window->plotsModel()->index(0, 1).data().toString(), QStringLiteral("sum(sin(k*x)/k^2 : k=1..20000)+x/2"));
+    QVERIFY(m_window->shownPlots()->isBusy());
+    QVERIFY(countNear(picture2d(), color) > 100);
+    m_window->shownPlots()->cancel();
 }
 
 // After Return the cursor sits in the editor: Ctrl+Z there undoes the plot step while the editor
@@ -1163,15 +1248,17 @@ void TestStudio::wrongEditIsKept()
     const int commands = m_window->undoStack()->count();
 
     auto edit = [&](const QString& text) {
+        // Xvfb has no window manager: the completion popups of the editor took the activation.
+        QApplication::setActiveWindow(m_window);
         l->setFocus();
         l->setCurrentIndex(model->index(0, 1));
         QTest::keyClick(l, Qt::Key_F2);
-        QWidget* lineEdit = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QLineEdit*>(lineEdit));
+        QLineEdit* lineEdit = openEditor(l);
+        QVERIFY(lineEdit);
         QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(lineEdit, text);
         QTest::keyClick(lineEdit, Qt::Key_Return);
-        QTRY_VERIFY(!l->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == l);
+        QTRY_VERIFY(!openEditor(l));
     };
     edit(QStringLiteral("sin("));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("sin("));
@@ -1186,8 +1273,11 @@ void TestStudio::wrongEditIsKept()
     // Editing again starts from the kept text.
     l->setCurrentIndex(model->index(0, 1));
     QTest::keyClick(l, Qt::Key_F2);
-    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("sin("));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QLineEdit* again = openEditor(l);
+    QVERIFY(again);
+    QCOMPARE(again->text(), QStringLiteral("sin("));
+    QTest::keyClick(again, Qt::Key_Escape);
+    QTRY_VERIFY(!openEditor(l));
 
     edit(QStringLiteral("cos(x)"));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("cos(x)"));
