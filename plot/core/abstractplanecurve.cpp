@@ -28,7 +28,8 @@ bool isFinitePoint(const QPointF& p)
 } // namespace
 
 void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
-                                              const std::vector<QPointF>& ps, double scale,
+                                              const std::vector<QPointF>& ps, int from, int to,
+                                              double scale,
                                               const std::function<QPointF(double)>& pointAt)
 {
     const int count = int(std::min(ts.size(), ps.size()));
@@ -88,7 +89,7 @@ void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
     const auto isInfinite = [](const QPointF& p) {
         return std::isinf(p.x()) || std::isinf(p.y());
     };
-    for (int k = 0; k < count; ++k) {
+    for (int k = std::max(0, from); k < std::min(to, count); ++k) {
         const QPointF p = ps[size_t(k)];
         // Where a sample is defined and its neighbour is not, the curve ends (or starts) at the
         // edge of its domain, found by bisection.
@@ -113,6 +114,14 @@ void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
             points.append(p);
             if (points.size() > 1)
                 jumps.append(points.size() - 1);
+            continue;
+        }
+        // Most steps are far shorter than visible, which |dx| + |dy| (no shorter than the step,
+        // with a margin for rounding) shows without the step's length.
+        if (k == 0
+            || !((std::fabs(p.x() - ps[size_t(k - 1)].x()) + std::fabs(p.y() - ps[size_t(k - 1)].y()))
+                     * (1 + 1e-9) > visible)) {
+            appendPoint(p);
             continue;
         }
         const double s = length(k);
