@@ -205,7 +205,8 @@ void ParametricCurve3D::update(const QVector3D&, const QVector3D&)
     const int entry = int(analyzer->runStack().indexOf(parameter));
     if (entry < 0)
         return;
-    points.reserve(std::min(steps + 1, 1 << 16));
+    // Room for every sample up front, so that the list never grows by a copy.
+    points.reserve(steps + 1);
     const QPair<double, double> range = parameterRange(this);
     parameter->setValue(range.first);
     sampleRange(this, range, steps, m_ts, [this, entry](const double* ts, int count) {
