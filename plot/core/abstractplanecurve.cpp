@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Zorvan {
 
@@ -35,10 +36,20 @@ void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
     const int count = int(std::min(ts.size(), ps.size()));
     const double visible = VisibleShare * scale;
     // The length of step k, from sample k - 1 to k; 0 where there is none or it is not finite.
+    // The test of a step reads the steps beside it too, so the last few are kept.
+    int lengthKeys[4] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    double lengths[4] = {0, 0, 0, 0};
     const auto length = [&](int k) {
-        if (k < 1 || k >= count || !isFinitePoint(ps[size_t(k - 1)]) || !isFinitePoint(ps[size_t(k)]))
-            return 0.0;
-        return distance(ps[size_t(k - 1)], ps[size_t(k)]);
+        const int slot = k & 3;
+        if (lengthKeys[slot] == k)
+            return lengths[slot];
+        double l = 0;
+        if (k >= 1 && k < count && isFinitePoint(ps[size_t(k - 1)]) && isFinitePoint(ps[size_t(k)]))
+            l = distance(ps[size_t(k - 1)], ps[size_t(k)]);
+        lengthKeys[slot] = k;
+        lengths[slot] = l;
+        return l;
     };
     const auto turnsBack = [&](int k, int neighbour) {
         if (neighbour < 1 || neighbour >= count || length(neighbour) == 0)
