@@ -25,6 +25,8 @@ const double GrowthFactor = 4;
 const int RefinementSteps = 5;
 // A candidate that passes is halved this many times more, and must still keep half its height.
 const int ConfirmationSteps = 25;
+// Samples whose room is reserved up front, at most: 512 MB of points.
+const int ReserveLimit = 1 << 25;
 // The most points that one sample adds: the narrowed sides of a jump and the sample itself.
 const int MostPointsOfASample = 3;
 // Halvings of the step that find the edge of the domain: to 1/4096 of a step.
@@ -133,9 +135,10 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     const double step = (max - min) / samples;
     if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min))
         return;
-    // Room for every sample up front: a list that grows would be copied at each step, holding
-    // the old list and the new at once. Pages that straight runs leave unused are never touched.
-    points.reserve(samples + 1);
+    // Room for every sample up front (up to a bound that any resolution the tools take stays
+    // under): a list that grows is copied at each step, the old list and the new held at once.
+    // Pages that straight runs leave unused are never touched.
+    points.reserve(int(std::min<qint64>(qint64(samples) + 1, ReserveLimit)));
 
     m_sampler = Sampler();
     m_sampler.span = std::isfinite(valueSpan) && valueSpan > 0 ? valueSpan : max - min;

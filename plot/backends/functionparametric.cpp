@@ -141,23 +141,35 @@ void FunctionParametric::update(const QRectF& viewport)
     const int entry = int(analyzer->runStack().indexOf(m_parameter));
     if (entry < 0)
         return;
-    m_rawTs.clear();
-    m_rawPoints.clear();
-    sampleRange(this, parameterRange(this), steps, m_ts, [this, entry](const double* ts, int count) {
+    double scale = std::min(std::fabs(viewport.width()), std::fabs(viewport.height()));
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = 20;
+    // Room for every sample up front: a list that grows is copied, the old and the new held at
+    // once. The samples go through the jump test chunk by chunk, in a window that keeps the
+    // three last samples, the last of them not yet taken: the test of a step reads the steps
+    // before and after it.
+    points.reserve(steps + 1);
+    m_windowTs.clear();
+    m_windowPoints.clear();
+    int next = 0;
+    const std::function<QPointF(double)> curveAt = [this](double t) { return pointAt(t); };
+    sampleRange(this, parameterRange(this), steps, m_ts, [&](const double* ts, int count) {
         evaluateChunk(analyzer, entry, ts, count, 2, m_values);
         spent(count);
         const double* xs = m_values[0].data();
         const double* ys = m_values[1].data();
         for (int k = 0; k < count; ++k) {
-            m_rawTs.push_back(ts[k]);
-            m_rawPoints.push_back(QPointF(xs[k], ys[k]));
+            m_windowTs.push_back(ts[k]);
+            m_windowPoints.push_back(QPointF(xs[k], ys[k]));
         }
+        const int size = int(m_windowTs.size());
+        appendAlongParameter(m_windowTs, m_windowPoints, next, size - 1, scale, curveAt);
+        const int keep = std::min(3, size);
+        m_windowTs.erase(m_windowTs.begin(), m_windowTs.end() - keep);
+        m_windowPoints.erase(m_windowPoints.begin(), m_windowPoints.end() - keep);
+        next = keep - 1;
     }, [this](int wanted) { return affordable(wanted); });
-    double scale = std::min(std::fabs(viewport.width()), std::fabs(viewport.height()));
-    if (!(scale > 0) || !std::isfinite(scale))
-        scale = 20;
-    points.reserve(int(std::min<size_t>(m_rawPoints.size(), 1 << 16)));
-    appendAlongParameter(m_rawTs, m_rawPoints, scale, [this](double t) { return pointAt(t); });
+    appendAlongParameter(m_windowTs, m_windowPoints, next, int(m_windowTs.size()), scale, curveAt);
 }
 
 // The point at t = 0, wherever the pointer is.
@@ -193,7 +205,8 @@ void ParametricCurve3D::update(const QVector3D&, const QVector3D&)
     const int entry = int(analyzer->runStack().indexOf(parameter));
     if (entry < 0)
         return;
-    points.reserve(std::min(steps + 1, 1 << 16));
+    // Room for every sample up front, so that the list never grows by a copy.
+    points.reserve(steps + 1);
     const QPair<double, double> range = parameterRange(this);
     parameter->setValue(range.first);
     sampleRange(this, range, steps, m_ts, [this, entry](const double* ts, int count) {

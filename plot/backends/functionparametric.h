@@ -26,9 +26,9 @@ private:
     Zorvan::Cn* m_parameter;
     // One chunk of samples: the values of t, and the components there.
     std::vector<double> m_ts, m_values[2];
-    // Every sample of an update, for the jump test.
-    std::vector<double> m_rawTs;
-    std::vector<QPointF> m_rawPoints;
+    // The samples that the jump test still reads (see update()).
+    std::vector<double> m_windowTs;
+    std::vector<QPointF> m_windowPoints;
 };
 
 // t -> (x(t), y(t), z(t)) in space; every sample is kept.

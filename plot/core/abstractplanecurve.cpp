@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Zorvan {
 
@@ -28,16 +29,27 @@ bool isFinitePoint(const QPointF& p)
 } // namespace
 
 void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
-                                              const std::vector<QPointF>& ps, double scale,
+                                              const std::vector<QPointF>& ps, int from, int to,
+                                              double scale,
                                               const std::function<QPointF(double)>& pointAt)
 {
     const int count = int(std::min(ts.size(), ps.size()));
     const double visible = VisibleShare * scale;
     // The length of step k, from sample k - 1 to k; 0 where there is none or it is not finite.
+    // The test of a step reads the steps beside it too, so the last few are kept.
+    int lengthKeys[4] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    double lengths[4] = {0, 0, 0, 0};
     const auto length = [&](int k) {
-        if (k < 1 || k >= count || !isFinitePoint(ps[size_t(k - 1)]) || !isFinitePoint(ps[size_t(k)]))
-            return 0.0;
-        return distance(ps[size_t(k - 1)], ps[size_t(k)]);
+        const int slot = k & 3;
+        if (lengthKeys[slot] == k)
+            return lengths[slot];
+        double l = 0;
+        if (k >= 1 && k < count && isFinitePoint(ps[size_t(k - 1)]) && isFinitePoint(ps[size_t(k)]))
+            l = distance(ps[size_t(k - 1)], ps[size_t(k)]);
+        lengthKeys[slot] = k;
+        lengths[slot] = l;
+        return l;
     };
     const auto turnsBack = [&](int k, int neighbour) {
         if (neighbour < 1 || neighbour >= count || length(neighbour) == 0)
@@ -88,7 +100,7 @@ void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
     const auto isInfinite = [](const QPointF& p) {
         return std::isinf(p.x()) || std::isinf(p.y());
     };
-    for (int k = 0; k < count; ++k) {
+    for (int k = std::max(0, from); k < std::min(to, count); ++k) {
         const QPointF p = ps[size_t(k)];
         // Where a sample is defined and its neighbour is not, the curve ends (or starts) at the
         // edge of its domain, found by bisection.
@@ -113,6 +125,14 @@ void AbstractPlaneCurve::appendAlongParameter(const std::vector<double>& ts,
             points.append(p);
             if (points.size() > 1)
                 jumps.append(points.size() - 1);
+            continue;
+        }
+        // Most steps are far shorter than visible, which |dx| + |dy| (no shorter than the step,
+        // with a margin for rounding) shows without the step's length.
+        if (k == 0
+            || !((std::fabs(p.x() - ps[size_t(k - 1)].x()) + std::fabs(p.y() - ps[size_t(k - 1)].y()))
+                     * (1 + 1e-9) > visible)) {
+            appendPoint(p);
             continue;
         }
         const double s = length(k);

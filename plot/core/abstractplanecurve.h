@@ -45,10 +45,20 @@ protected:
     // folding straight runs, and breaks the line at every jump: a visible step (more than a
     // small share of `scale`, the window's size) far longer than its neighbours, or turning
     // back on one longer than itself, that keeps half its length when the parameter step is
-    // halved five times (and on to the precision of the parameter). pointAt evaluates the curve
-    // at one more parameter; refining is paid from the update's budget.
+    // halved five times (and on to the precision of the parameter). Where a sample is defined
+    // and its neighbour is not, the edge of the domain is found by bisection. pointAt evaluates
+    // the curve at one more parameter; refining is paid from the update's budget.
     void appendAlongParameter(const std::vector<double>& ts, const std::vector<QPointF>& ps,
-                              double scale, const std::function<QPointF(double)>& pointAt);
+                              double scale, const std::function<QPointF(double)>& pointAt)
+    {
+        appendAlongParameter(ts, ps, 0, int(std::min(ts.size(), ps.size())), scale, pointAt);
+    }
+    // The same for the samples from .. to - 1 only, in a window of the curve's samples: the
+    // test reads the two samples before `from` and the one at `to` where the window has them,
+    // so a curve taken in windows that overlap by three samples (with `from` at least 2 after
+    // the first) gets the points and jumps of the whole.
+    void appendAlongParameter(const std::vector<double>& ts, const std::vector<QPointF>& ps, int from,
+                              int to, double scale, const std::function<QPointF(double)>& pointAt);
 
 private:
     static bool sameDirectionByAngles(double ux, double uy, double wx, double wy);

@@ -123,6 +123,8 @@ void TestCurveBulk::sameAsOnePoint_data()
     QTest::newRow("line") << plane << "t->vector{2*t+1, t}" << 0 << 0. << 0. << false;
     QTest::newRow("hyperbola") << plane << "t->vector{t, 1/t}" << 0 << 0. << 0. << true;
     QTest::newRow("half undefined") << plane << "t->vector{sqrt(t), t}" << 0 << 0. << 0. << false;
+    QTest::newRow("defined between edges") << plane << "t->vector{t, sqrt(1-t^2)}" << 0 << 0. << 0. << false;
+    QTest::newRow("asymptotes") << plane << "t->vector{tan(t), t/3}" << 0 << 0. << 0. << true;
     QTest::newRow("tangent of t") << plane << "t->vector{t, tan(t)}" << 0 << 0. << 0. << true;
     QTest::newRow("piecewise component") << plane << "t->vector{floor(t), piecewise{t<0 ? t, ? -t}}" << 0 << 0. << 0. << true;
     QTest::newRow("one component failing where t > 1") << plane << "t->vector{t, r(t)}" << 0 << 0. << 0. << false;
@@ -148,7 +150,7 @@ void TestCurveBulk::sameAsOnePoint()
     if (lambda.contains(QRegularExpression(QStringLiteral("\\br\\("))))
         QVERIFY(std::any_of(onePoint.coordinates.begin(), onePoint.coordinates.end(),
                             [](double c) { return std::isnan(c); }));
-    for (int chunk : { 1024, 7 }) {
+    for (int chunk : { 1024, 7, 2 }) {
         const Sampled bulk = sample(id, lambda, resolution, from, to, chunk);
         QCOMPARE(bulk.jumps, onePoint.jumps);
         QCOMPARE(bulk.coordinates.size(), onePoint.coordinates.size());
