@@ -153,9 +153,16 @@ void sampleRows(benchmark::State& state, const char* formula)
     countPoints(state, n);
 }
 
+// The vector instructions the engine's block loops use where the processor has them.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZORVAN_BASELINE_TARGET __attribute__((target("avx2")))
+#else
+#define ZORVAN_BASELINE_TARGET
+#endif
+
 // The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
 template <double (*F)(double, double, double)>
-void sampleNative(benchmark::State& state)
+ZORVAN_BASELINE_TARGET void sampleNative(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const double step = 12.0 / n;
@@ -175,7 +182,7 @@ void sampleNative(benchmark::State& state)
 // The limit of a sampler: the same formulas and bits as sampleNative, with every term that
 // depends on x alone computed once for the grid and every term constant along a row once per
 // row, and the rest in a loop that vectorises.
-void sampleHoistedSphere(benchmark::State& state)
+ZORVAN_BASELINE_TARGET void sampleHoistedSphere(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const double step = 12.0 / n;
@@ -202,7 +209,7 @@ void sampleHoistedSphere(benchmark::State& state)
     countPoints(state, n);
 }
 
-void sampleHoistedGyroid(benchmark::State& state)
+ZORVAN_BASELINE_TARGET void sampleHoistedGyroid(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const double step = 12.0 / n;
