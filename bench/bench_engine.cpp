@@ -8,6 +8,8 @@
 #include <Zorvan/expression.h>
 #include <Zorvan/variables.h>
 
+#include "baseline.h"
+
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -32,13 +34,6 @@ double trig3(double x, double y, double z)
 double xysin(double x, double y, double) { return x + y * std::sin(x); }
 double sinq(double q, double, double) { return 3 * std::sin(q / 0.142); }
 double sine(double x, double, double) { return std::sin(x); }
-
-// The vector instructions the engine's block loops use where the processor has them.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define ZORVAN_BASELINE_TARGET __attribute__((target("avx2")))
-#else
-#define ZORVAN_BASELINE_TARGET
-#endif
 
 // The C++ formula over arrays, in a loop the compiler sees whole: F is inlined, and the loop
 // vectorised where its operations allow, with the vector instructions the engine may use.

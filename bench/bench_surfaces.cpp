@@ -14,6 +14,8 @@
 #include <Zorvan/cn.h>
 #include <Zorvan/expression.h>
 
+#include "baseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QScopedPointer>
@@ -152,13 +154,6 @@ void sampleRows(benchmark::State& state, const char* formula)
     benchmark::DoNotOptimize(sum);
     countPoints(state, n);
 }
-
-// The vector instructions the engine's block loops use where the processor has them.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define ZORVAN_BASELINE_TARGET __attribute__((target("avx2")))
-#else
-#define ZORVAN_BASELINE_TARGET
-#endif
 
 // The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
 template <double (*F)(double, double, double)>
