@@ -8,6 +8,8 @@
 #include <Zorvan/expression.h>
 #include <Zorvan/variables.h>
 
+#include "baseline.h"
+
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -34,9 +36,9 @@ double sinq(double q, double, double) { return 3 * std::sin(q / 0.142); }
 double sine(double x, double, double) { return std::sin(x); }
 
 // The C++ formula over arrays, in a loop the compiler sees whole: F is inlined, and the loop
-// vectorised where its operations allow.
+// vectorised where its operations allow, with the vector instructions the engine may use.
 template <double (*F)(double, double, double)>
-void formulaOverArrays(const double* x, const double* y, const double* z, double* out, int count)
+ZORVAN_BASELINE_TARGET void formulaOverArrays(const double* x, const double* y, const double* z, double* out, int count)
 {
     for (int i = 0; i < count; ++i)
         out[i] = F(x[i], y[i], z[i]);

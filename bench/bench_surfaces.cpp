@@ -14,6 +14,8 @@
 #include <Zorvan/cn.h>
 #include <Zorvan/expression.h>
 
+#include "baseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QScopedPointer>
@@ -155,7 +157,7 @@ void sampleRows(benchmark::State& state, const char* formula)
 
 // The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
 template <double (*F)(double, double, double)>
-void sampleNative(benchmark::State& state)
+ZORVAN_BASELINE_TARGET void sampleNative(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const double step = 12.0 / n;
@@ -175,7 +177,7 @@ void sampleNative(benchmark::State& state)
 // The limit of a sampler: the same formulas and bits as sampleNative, with every term that
 // depends on x alone computed once for the grid and every term constant along a row once per
 // row, and the rest in a loop that vectorises.
-void sampleHoistedSphere(benchmark::State& state)
+ZORVAN_BASELINE_TARGET void sampleHoistedSphere(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const double step = 12.0 / n;
@@ -202,7 +204,7 @@ void sampleHoistedSphere(benchmark::State& state)
     countPoints(state, n);
 }
 
-void sampleHoistedGyroid(benchmark::State& state)
+ZORVAN_BASELINE_TARGET void sampleHoistedGyroid(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const double step = 12.0 / n;

@@ -133,12 +133,6 @@ using Eval::powIntSigned;
 #define ZORVAN_SINCOS(Name) \
     template <class O> Q_ALWAYS_INLINE double compute##Name(const O& o) { return o.sinCos(); }
 #include "instructions.def"
-#undef A
-#undef B
-#undef C
-#undef X
-#undef N
-#undef F2
 
 // Whether the operation's handler stores its value in the instruction's register; sincos
 // writes both of its registers itself.

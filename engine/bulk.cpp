@@ -94,12 +94,6 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
     case BlockStep::OpCount:
         break;
     }
-#undef A
-#undef B
-#undef C
-#undef X
-#undef N
-#undef F2
 }
 
 // Whether the m values of a row have one and the same bits (so that −0 and 0, or two NaNs,

@@ -13,6 +13,10 @@
 // to within m units of its last bit. Where that uncertainty straddles the halfway point between
 // two roundings, the C library decides; everywhere else the rounding is the correctly rounded one
 // (ties to even), which is what printf's %.17g writes.
+//
+// It stays beside std::to_chars (general format, precision 17, the same text) because it is
+// faster where the tool spends its time: bench/bench_numbertext measured 17.8 against 43.1 ns a
+// number over values of mixed magnitudes and 17.1 against 39.5 ns over grid coordinates.
 
 namespace {
 
