@@ -27,6 +27,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -238,6 +240,35 @@ QThreadPool* writerPool()
     return pool;
 }
 
+// The chunks waiting for a pool thread. A task handed to the pool carries nothing and takes the
+// oldest job from here, so what a worker reads is handed over under a standard mutex, whose
+// order ThreadSanitizer follows (it cannot see the one inside Qt's pool).
+struct WriterJobs
+{
+    std::mutex mutex;
+    std::deque<std::function<void()>> waiting;
+};
+
+WriterJobs& writerJobs()
+{
+    static WriterJobs* const queue = new WriterJobs;
+    return *queue;
+}
+
+void runOneWriterJob()
+{
+    std::function<void()> job;
+    {
+        WriterJobs& queue = writerJobs();
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        if (queue.waiting.empty())
+            return;
+        job = std::move(queue.waiting.front());
+        queue.waiting.pop_front();
+    }
+    job();
+}
+
 // A chunk that no worker has taken when its turn comes (its worker could not start, or there
 // was no memory for its buffer) is written by the calling thread itself, so nothing waits for a
 // worker that never runs; the workers keep what they use alive, and one that starts after its
@@ -284,7 +315,7 @@ void JsonStream::pointsInParallel(const QVector<Point>& points)
         try {
             if (!slot.text)
                 slot.text.reset(new char[size_t(ChunkPoints) * pointRoom(points.constData())]);
-            writerPool()->start(QRunnable::create([shared, chunk] {
+            std::function<void()> job = [shared, chunk] {
                 Slot& slot = shared->ring[size_t(chunk) % shared->ring.size()];
                 {
                     const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -299,7 +330,13 @@ void JsonStream::pointsInParallel(const QVector<Point>& points)
                 slot.size = size;
                 slot.ready = true;
                 shared->written.notify_all();
-            }));
+            };
+            {
+                WriterJobs& queue = writerJobs();
+                const std::lock_guard<std::mutex> lock(queue.mutex);
+                queue.waiting.push_back(std::move(job));
+            }
+            writerPool()->start(QRunnable::create(&runOneWriterJob));
         } catch (const std::bad_alloc&) {
             parallel = false;
         }

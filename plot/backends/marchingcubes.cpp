@@ -2,8 +2,8 @@
 #include "marchingcubestables.h"
 
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@
 #endif
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -398,6 +399,37 @@ QThreadPool* defaultPool()
     return pool;
 }
 
+// The jobs waiting for a pool thread. A task handed to the pool carries nothing and takes the
+// oldest job from here: what a worker reads is handed over under a standard mutex, whose order
+// ThreadSanitizer follows (it cannot see the one inside Qt's pool, and a task object that
+// QtConcurrent builds in our code and runs behind it looks shared without order). A job whose
+// task never runs is taken by a later task, and finds its work done.
+struct Jobs
+{
+    std::mutex mutex;
+    std::deque<std::function<void()>> waiting;
+};
+
+Jobs& jobs()
+{
+    static Jobs* const queue = new Jobs;
+    return *queue;
+}
+
+void runOneJob()
+{
+    std::function<void()> job;
+    {
+        Jobs& queue = jobs();
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        if (queue.waiting.empty())
+            return;
+        job = std::move(queue.waiting.front());
+        queue.waiting.pop_front();
+    }
+    job();
+}
+
 // Runs work(0) .. work(count - 1) on the pool and the calling thread, and returns when all have
 // run; false when one of them ran out of memory (the others still run). The calling thread
 // takes part and takes whatever no worker has taken, so the work gets done when the pool is
@@ -458,8 +490,14 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
     while (workers > 0 && !hasRoomForWorkers(workers))
         workers /= 2;
     try {
-        for (int n = 0; n < workers; ++n)
-            QtConcurrent::run(pool, worker);
+        for (int n = 0; n < workers; ++n) {
+            {
+                Jobs& queue = jobs();
+                const std::lock_guard<std::mutex> lock(queue.mutex);
+                queue.waiting.emplace_back(worker);
+            }
+            pool->start(QRunnable::create(&runOneJob));
+        }
     } catch (const std::bad_alloc&) {
         // Fewer workers: the calling thread does the rest.
     }
@@ -603,7 +641,7 @@ MarchingCubes::~MarchingCubes() = default;
 // the next update finds its memory ready.
 struct MarchingCubes::Spare
 {
-    QMutex mutex;
+    std::mutex mutex;
     ScratchVector<double> grid;
     ScratchVector<quint8> signs, rowSigns;
     ScratchVector<MeshVertex> mergedVertices;
@@ -634,7 +672,7 @@ void MarchingCubes::failAllocationsAfter(int count)
 {
     {
         Spare& s = spare();
-        QMutexLocker lock(&s.mutex);
+        const std::lock_guard<std::mutex> lock(s.mutex);
         s.clear();
     }
     allocationsLeft = count;
@@ -716,7 +754,7 @@ void MarchingCubes::takeSpareFor(size_t points)
     if (m_grid.capacity() >= points)
         return;
     Spare& s = spare();
-    QMutexLocker lock(&s.mutex);
+    const std::lock_guard<std::mutex> lock(s.mutex);
     if (s.grid.capacity() >= points) {
         swapWithSpare();
         return;
@@ -731,7 +769,7 @@ void MarchingCubes::releaseBuffers()
 {
     {
         Spare& s = spare();
-        QMutexLocker lock(&s.mutex);
+        const std::lock_guard<std::mutex> lock(s.mutex);
         if (m_grid.capacity() >= s.grid.capacity())
             swapWithSpare();
     }
