@@ -263,6 +263,10 @@ std::unique_ptr<QCoreApplication> makeApplication(int argc, char** argv)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(quietMessages);
+    // The tool runs no event loop. Qt would give every worker thread a GLib event dispatcher,
+    // and GLib ends the process when it finds no memory for one: Qt's own dispatcher does not.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     // The tool's arguments, read before the application exists (it sees none of them).
     QStringList given;
     for (int i = 1; i < argc; ++i)

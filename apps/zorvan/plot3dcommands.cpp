@@ -260,5 +260,17 @@ int runPlot3D(const QStringList& arguments)
         printError(QCoreApplication::tr("zorvan plot: cannot write '%1'").arg(path));
         return ExitRejected;
     }
-    return ExitOk;
+    // What the updates found reaches the user; a surface left empty by a failure (memory that
+    // ran out) is no result.
+    bool failed = false;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        auto* graph = dynamic_cast<FunctionGraph*>(model.index(row, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+        if (!graph || graph->isCorrect())
+            continue;
+        for (const QString& message : graph->errors())
+            printError(message);
+        auto* surface = dynamic_cast<Surface*>(graph);
+        failed = failed || (surface && surface->vertices().isEmpty());
+    }
+    return failed ? ExitRejected : ExitOk;
 }

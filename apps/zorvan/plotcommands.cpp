@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QSharedPointer>
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
 #include <QVector3D>
 
@@ -26,6 +27,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -225,6 +228,51 @@ void JsonStream::points(const QVector<Point>& points)
     text("]");
 }
 
+// The pool of the writer's workers. It is never destroyed: a worker whose thread could not be
+// created counts as running for ever, and the end of the process must not wait for it.
+QThreadPool* writerPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(MaximumWorkers);
+        return created;
+    }();
+    return pool;
+}
+
+// The chunks waiting for a pool thread. A task handed to the pool carries nothing and takes the
+// oldest job from here, so what a worker reads is handed over under a standard mutex, whose
+// order ThreadSanitizer follows (it cannot see the one inside Qt's pool).
+struct WriterJobs
+{
+    std::mutex mutex;
+    std::deque<std::function<void()>> waiting;
+};
+
+WriterJobs& writerJobs()
+{
+    static WriterJobs* const queue = new WriterJobs;
+    return *queue;
+}
+
+void runOneWriterJob()
+{
+    std::function<void()> job;
+    {
+        WriterJobs& queue = writerJobs();
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        if (queue.waiting.empty())
+            return;
+        job = std::move(queue.waiting.front());
+        queue.waiting.pop_front();
+    }
+    job();
+}
+
+// A chunk that no worker has taken when its turn comes (its worker could not start, or there
+// was no memory for its buffer) is written by the calling thread itself, so nothing waits for a
+// worker that never runs; the workers keep what they use alive, and one that starts after its
+// chunk was taken returns at once.
 template<class Point>
 void JsonStream::pointsInParallel(const QVector<Point>& points)
 {
@@ -232,45 +280,94 @@ void JsonStream::pointsInParallel(const QVector<Point>& points)
     {
         std::unique_ptr<char[]> text;
         size_t size = 0;
+        int chunk = -1;
+        bool taken = false;
         bool ready = false;
+    };
+    struct Shared
+    {
+        QVector<Point> points;
+        std::vector<Slot> ring;
+        std::mutex mutex;
+        std::condition_variable written;
     };
     const int chunks = (points.size() + ChunkPoints - 1) / ChunkPoints;
     const int workers = std::max(1, std::min(QThread::idealThreadCount(), MaximumWorkers));
-    // Two more buffers than workers keep them busy while one is written out.
-    std::vector<Slot> ring(size_t(workers + 2));
-    std::mutex mutex;
-    std::condition_variable written;
-    QThreadPool pool;
-    pool.setMaxThreadCount(workers);
+    std::shared_ptr<Shared> shared;
+    bool parallel = true;
+    try {
+        shared = std::make_shared<Shared>();
+        shared->points = points;
+        // Two more buffers than workers keep them busy while one is written out.
+        shared->ring.resize(size_t(workers + 2));
+    } catch (const std::bad_alloc&) {
+        parallel = false;
+    }
     const auto start = [&](int chunk) {
-        Slot& slot = ring[size_t(chunk) % ring.size()];
-        if (!slot.text)
-            slot.text.reset(new char[size_t(ChunkPoints) * pointRoom(points.constData())]);
-        pool.start(QRunnable::create([&points, &slot, &mutex, &written, chunk] {
-            const int begin = chunk * ChunkPoints;
-            const size_t size = size_t(writePoints(slot.text.get(), points, begin,
-                                                   std::min(begin + ChunkPoints, points.size()))
-                                       - slot.text.get());
-            const std::lock_guard<std::mutex> lock(mutex);
-            slot.size = size;
-            slot.ready = true;
-            written.notify_one();
-        }));
+        if (!parallel)
+            return;
+        Slot& slot = shared->ring[size_t(chunk) % shared->ring.size()];
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            slot.chunk = chunk;
+            slot.taken = slot.ready = false;
+        }
+        try {
+            if (!slot.text)
+                slot.text.reset(new char[size_t(ChunkPoints) * pointRoom(points.constData())]);
+            std::function<void()> job = [shared, chunk] {
+                Slot& slot = shared->ring[size_t(chunk) % shared->ring.size()];
+                {
+                    const std::lock_guard<std::mutex> lock(shared->mutex);
+                    if (slot.chunk != chunk || slot.taken)
+                        return;
+                    slot.taken = true;
+                }
+                const int begin = chunk * ChunkPoints;
+                const int end = std::min(begin + ChunkPoints, shared->points.size());
+                const size_t size = size_t(writePoints(slot.text.get(), shared->points, begin, end) - slot.text.get());
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                slot.size = size;
+                slot.ready = true;
+                shared->written.notify_all();
+            };
+            {
+                WriterJobs& queue = writerJobs();
+                const std::lock_guard<std::mutex> lock(queue.mutex);
+                queue.waiting.push_back(std::move(job));
+            }
+            writerPool()->start(QRunnable::create(&runOneWriterJob));
+        } catch (const std::bad_alloc&) {
+            parallel = false;
+        }
     };
 
     writeBuffer();
     int started = 0;
     for (int chunk = 0; chunk < chunks && !m_failed; ++chunk) {
-        while (started < chunks && started < chunk + int(ring.size()))
+        const int ahead = parallel ? int(shared->ring.size()) : 1;
+        while (started < chunks && started < chunk + ahead)
             start(started++);
-        Slot& slot = ring[size_t(chunk) % ring.size()];
-        std::unique_lock<std::mutex> lock(mutex);
-        written.wait(lock, [&slot] { return slot.ready; });
-        slot.ready = false;
-        lock.unlock();
-        write(slot.text.get(), slot.size);
+        Slot* slot = parallel ? &shared->ring[size_t(chunk) % shared->ring.size()] : nullptr;
+        bool mine = true;
+        if (slot) {
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            mine = slot->chunk != chunk || !slot->taken;
+            if (mine) {
+                slot->taken = true;
+            } else {
+                shared->written.wait(lock, [slot] { return slot->ready; });
+            }
+        }
+        if (mine) {
+            const int end = std::min((chunk + 1) * ChunkPoints, points.size());
+            for (int n = chunk * ChunkPoints; n < end; ++n)
+                m_used = size_t(writePoints(reserve(pointRoom(points.constData())), points, n, n + 1) - m_buffer);
+        } else {
+            writeBuffer();
+            write(slot->text.get(), slot->size);
+        }
     }
-    pool.waitForDone();
 }
 
 template<class Integer>

@@ -2,8 +2,8 @@
 #include "marchingcubestables.h"
 
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@
 #endif
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -321,8 +322,8 @@ bool allocationAllowed()
 }
 
 // Resizes `v` to `size` elements; false, with `v` released, when memory runs out.
-template<typename T>
-bool resized(std::vector<T>& v, size_t size)
+template<typename Vector>
+bool resized(Vector& v, size_t size)
 {
     if (size <= v.size())
         return true;
@@ -332,7 +333,7 @@ bool resized(std::vector<T>& v, size_t size)
         v.resize(size);
         return true;
     } catch (const std::bad_alloc&) {
-        std::vector<T>().swap(v);
+        Vector().swap(v);
         return false;
     }
 }
@@ -342,7 +343,7 @@ bool resized(std::vector<T>& v, size_t size)
 template<typename T>
 struct Buffer
 {
-    std::vector<T> items;
+    ScratchVector<T> items;
     T* data = nullptr;
 
     bool reserve(size_t needed)
@@ -398,6 +399,37 @@ QThreadPool* defaultPool()
     return pool;
 }
 
+// The jobs waiting for a pool thread. A task handed to the pool carries nothing and takes the
+// oldest job from here: what a worker reads is handed over under a standard mutex, whose order
+// ThreadSanitizer follows (it cannot see the one inside Qt's pool, and a task object that
+// QtConcurrent builds in our code and runs behind it looks shared without order). A job whose
+// task never runs is taken by a later task, and finds its work done.
+struct Jobs
+{
+    std::mutex mutex;
+    std::deque<std::function<void()>> waiting;
+};
+
+Jobs& jobs()
+{
+    static Jobs* const queue = new Jobs;
+    return *queue;
+}
+
+void runOneJob()
+{
+    std::function<void()> job;
+    {
+        Jobs& queue = jobs();
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        if (queue.waiting.empty())
+            return;
+        job = std::move(queue.waiting.front());
+        queue.waiting.pop_front();
+    }
+    job();
+}
+
 // Runs work(0) .. work(count - 1) on the pool and the calling thread, and returns when all have
 // run; false when one of them ran out of memory (the others still run). The calling thread
 // takes part and takes whatever no worker has taken, so the work gets done when the pool is
@@ -405,6 +437,15 @@ QThreadPool* defaultPool()
 // and one that starts after everything is taken returns at once.
 bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& work)
 {
+    if (count <= 1) {
+        try {
+            if (count == 1)
+                work(0);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     struct Shared
     {
         std::atomic<int> next { 0 };
@@ -445,9 +486,18 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
         if (--shared->running == 0)
             shared->idle.notify_all();
     };
+    int workers = count - 1;
+    while (workers > 0 && !hasRoomForWorkers(workers))
+        workers /= 2;
     try {
-        for (int n = 1; n < count && hasRoomForWorkers(n); ++n)
-            QtConcurrent::run(pool, worker);
+        for (int n = 0; n < workers; ++n) {
+            {
+                Jobs& queue = jobs();
+                const std::lock_guard<std::mutex> lock(queue.mutex);
+                queue.waiting.emplace_back(worker);
+            }
+            pool->start(QRunnable::create(&runOneJob));
+        }
     } catch (const std::bad_alloc&) {
         // Fewer workers: the calling thread does the rest.
     }
@@ -554,11 +604,11 @@ private:
     void matchFaceTriangles();
 
     // Edge indexes of two layers, each three planes (x, y and z edges) of sizeX × sizeY.
-    std::vector<int> m_edgeIndexes;
+    ScratchVector<int> m_edgeIndexes;
     // The edge index planes of the current row, by edge code.
     const int* m_rowEdges[12];
     // Scratch for one grid row; the edges of the current cube that have a vertex, by code.
-    std::vector<quint8> m_rowBits;
+    ScratchVector<quint8> m_rowBits;
     int m_edgeMask = 0;
     int m_i = 0, m_j = 0, m_k = 0;
     // The cube's corner values after the near-zero rule, read from its first sample when a
@@ -586,10 +636,45 @@ MarchingCubes::MarchingCubes()
 
 MarchingCubes::~MarchingCubes() = default;
 
+// The buffers one extractor let go of, kept for the next one that needs buffers as large: of
+// many extractors that update one after the other only one set is held between updates, and
+// the next update finds its memory ready.
+struct MarchingCubes::Spare
+{
+    std::mutex mutex;
+    ScratchVector<double> grid;
+    ScratchVector<quint8> signs, rowSigns;
+    ScratchVector<MeshVertex> mergedVertices;
+    ScratchVector<MeshTriangle> mergedTriangles;
+    std::vector<std::unique_ptr<Slab>> slabs;
+
+    void clear()
+    {
+        grid = ScratchVector<double>();
+        signs = ScratchVector<quint8>();
+        rowSigns = ScratchVector<quint8>();
+        mergedVertices = ScratchVector<MeshVertex>();
+        mergedTriangles = ScratchVector<MeshTriangle>();
+        slabs.clear();
+    }
+};
+
+MarchingCubes::Spare& MarchingCubes::spare()
+{
+    static Spare buffers;
+    return buffers;
+}
+
 // Test hook: the allocation `count` from now and every later one fail, as when memory has run
-// out; a negative count lifts the limit.
+// out; a negative count lifts the limit. The spare buffers are let go, so that the next update
+// makes every allocation.
 void MarchingCubes::failAllocationsAfter(int count)
 {
+    {
+        Spare& s = spare();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        s.clear();
+    }
     allocationsLeft = count;
 }
 
@@ -630,12 +715,13 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
     m_gridWhole = true;
     while (m_sizeX >= 2) {
         const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
+        takeSpareFor(points);
         if (resized(m_grid, points) && resized(m_signs, points)
             && resized(m_rowSigns, size_t(m_sizeY) * m_sizeZ))
             break;
-        std::vector<double>().swap(m_grid);
-        std::vector<quint8>().swap(m_signs);
-        std::vector<quint8>().swap(m_rowSigns);
+        ScratchVector<double>().swap(m_grid);
+        ScratchVector<quint8>().swap(m_signs);
+        ScratchVector<quint8>().swap(m_rowSigns);
         m_gridWhole = false;
         m_sizeX /= 2;
         m_sizeY /= 2;
@@ -647,13 +733,51 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
 
 // Lets go of the samples and the mesh, for an owner that has copied the mesh. The next
 // setRegion() allocates them again.
+// Trades this extractor's buffers for the spare ones; the spare's mutex is held.
+void MarchingCubes::swapWithSpare()
+{
+    Spare& s = spare();
+    m_grid.swap(s.grid);
+    m_signs.swap(s.signs);
+    m_rowSigns.swap(s.rowSigns);
+    m_mergedVertices.swap(s.mergedVertices);
+    m_mergedTriangles.swap(s.mergedTriangles);
+    m_slabs.swap(s.slabs);
+    for (const auto& slab : m_slabs)
+        slab->mc = this;
+}
+
+// Takes the spare buffers when they hold a grid of `points` and this extractor's do not; when
+// they do not either they are let go, so that the memory they hold is free for the new grid.
+void MarchingCubes::takeSpareFor(size_t points)
+{
+    if (m_grid.capacity() >= points)
+        return;
+    Spare& s = spare();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.grid.capacity() >= points) {
+        swapWithSpare();
+        return;
+    }
+    s.clear();
+}
+
+// Lets go of the samples and the mesh, for an owner that has copied the mesh: they become the
+// spare buffers when they are at least as large as those, and are freed otherwise. The next
+// setRegion() takes buffers again.
 void MarchingCubes::releaseBuffers()
 {
-    std::vector<double>().swap(m_grid);
-    std::vector<quint8>().swap(m_signs);
-    std::vector<quint8>().swap(m_rowSigns);
-    std::vector<MeshVertex>().swap(m_mergedVertices);
-    std::vector<MeshTriangle>().swap(m_mergedTriangles);
+    {
+        Spare& s = spare();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (m_grid.capacity() >= s.grid.capacity())
+            swapWithSpare();
+    }
+    ScratchVector<double>().swap(m_grid);
+    ScratchVector<quint8>().swap(m_signs);
+    ScratchVector<quint8>().swap(m_rowSigns);
+    ScratchVector<MeshVertex>().swap(m_mergedVertices);
+    ScratchVector<MeshTriangle>().swap(m_mergedTriangles);
     m_slabs.clear();
     m_sizeX = m_sizeY = m_sizeZ = 0;
     m_vertexCount = m_triangleCount = 0;

@@ -10,6 +10,26 @@
 
 class QThreadPool;
 
+// An allocator for vectors of plain numbers that leaves new elements uninitialised: the
+// extractor writes every element it reads, and zeroing a grid of many megabytes first would
+// cost as much as sampling part of it.
+template<typename T>
+struct UninitialisedAllocator : std::allocator<T>
+{
+    template<typename U>
+    struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template<typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template<typename U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template<typename U, typename... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+
+template<typename T>
+using ScratchVector = std::vector<T, UninitialisedAllocator<T>>;
+
 struct MeshVertex
 {
     double x, y, z;
@@ -102,6 +122,10 @@ private:
 
     class Slab;
     friend class Slab;
+    struct Spare;
+    static Spare& spare();
+    void swapWithSpare();
+    void takeSpareFor(size_t points);
 
     int index(int i, int j, int k) const { return i + (j + k * m_sizeY) * m_sizeX; }
     bool rowsAlike(int j, int k, int dj, int dk) const;
@@ -122,9 +146,9 @@ private:
     double m_dx, m_dy, m_dz;
     // The samples in grid order; the sign of every sample after the near-zero rule; the common
     // sign of each grid row (0xff when its signs differ), to skip rows that no surface crosses.
-    std::vector<double> m_grid;
-    std::vector<quint8> m_signs;
-    std::vector<quint8> m_rowSigns;
+    ScratchVector<double> m_grid;
+    ScratchVector<quint8> m_signs;
+    ScratchVector<quint8> m_rowSigns;
     int m_maximumThreads;
     QThreadPool* m_pool;
     // Whether the grid has the size asked for, and the last sampling and extraction had the
@@ -133,8 +157,8 @@ private:
     // One slab of cube layers per worker; the mesh of the first when it is the only one, else
     // the merged mesh of all.
     std::vector<std::unique_ptr<Slab>> m_slabs;
-    std::vector<MeshVertex> m_mergedVertices;
-    std::vector<MeshTriangle> m_mergedTriangles;
+    ScratchVector<MeshVertex> m_mergedVertices;
+    ScratchVector<MeshTriangle> m_mergedTriangles;
     int m_vertexCount, m_triangleCount;
     const MeshVertex* m_vertices;
     const MeshTriangle* m_triangles;
