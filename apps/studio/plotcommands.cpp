@@ -13,7 +13,8 @@ namespace Studio {
 
 namespace Plots {
 
-Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
+Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors,
+                              const QSharedPointer<Zorvan::Variables>& variables)
 {
     const Zorvan::Expression expression(state.formula, Zorvan::Expression::isMathML(state.formula));
     if (!expression.isCorrect()) {
@@ -21,7 +22,7 @@ Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors)
         return nullptr;
     }
     const Zorvan::PlotBuilder builder = Zorvan::PlotsFactory::self()->requestPlot(
-        expression, state.space, QSharedPointer<Zorvan::Variables>());
+        expression, state.space, variables);
     if (!builder.canDraw()) {
         *errors = builder.errors();
         return nullptr;
@@ -84,7 +85,7 @@ void appendPlots(Zorvan::PlotsModel* model, const QList<PlotState>& plots)
 {
     for (const PlotState& state : plots) {
         QStringList errors;
-        if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+        if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors, model->variables()))
             model->addPlot(graph);
         else
             qWarning("a plot that was built once could not be built again: %s",
@@ -159,7 +160,7 @@ namespace {
 void replacePlot(Zorvan::PlotsModel* model, int row, const PlotState& state)
 {
     QStringList errors;
-    if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+    if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors, model->variables()))
         model->updatePlot(row, graph);
     else
         qWarning("a plot that was built once could not be built again: %s",

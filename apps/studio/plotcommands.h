@@ -3,6 +3,7 @@
 
 #include "session.h"
 
+#include <QSharedPointer>
 #include <QUndoCommand>
 #include <QVariant>
 
@@ -10,6 +11,7 @@ namespace Zorvan {
 class FunctionGraph;
 class PlotItem;
 class PlotsModel;
+class Variables;
 }
 
 class QAbstractItemModel;
@@ -18,8 +20,10 @@ namespace Studio {
 
 namespace Plots {
 
-// A new graph for `state`, or null with the factory's or the graph's messages.
-Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors);
+// A new graph for `state`, or null with the factory's or the graph's messages. The formula's
+// names beside its coordinates are read from `variables` (the plots model's definitions).
+Zorvan::FunctionGraph* create(const PlotState& state, QStringList* errors,
+                              const QSharedPointer<Zorvan::Variables>& variables = {});
 // The messages of a formula that does not parse, each with the column it is about; empty for
 // one that does.
 QStringList parseErrors(const QString& formula);

@@ -7,6 +7,7 @@
 #include "abstractsurface.h"
 
 #include <Zorvan/cn.h>
+#include <Zorvan/variables.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/spacecurve.h>
@@ -28,6 +29,8 @@ namespace Studio {
 struct PlotTask
 {
     PlotState state;
+    // A copy of the names the formula reads beside its coordinates, the worker's own.
+    QSharedPointer<Zorvan::Variables> variables;
     int resolution = 0;
     int gridResolution = 0;
     QVector<QPair<QString, QPair<double, double>>> intervals;
@@ -113,7 +116,7 @@ QThreadPool* workers()
 void PlotTask::compute()
 {
     QStringList buildErrors;
-    std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors));
+    std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors, variables));
     if (!graph) {
         errors = buildErrors;
         return;
@@ -437,6 +440,8 @@ void ShownPlots::request(Slot* slot, const QRectF& viewport)
     auto task = std::make_shared<PlotTask>();
     task->state = Plots::stateAt(m_plots, rowOf(slot));
     task->resolution = m_plots->resolution();
+    if (const Zorvan::Variables* variables = slot->source->variables())
+        task->variables.reset(new Zorvan::Variables(*variables));
     if (auto* surface = dynamic_cast<Zorvan::Surface*>(slot->source))
         task->gridResolution = surface->gridResolution();
     if (slot->source->hasIntervals()) {
