@@ -179,6 +179,8 @@ void MainWindow::createWidgets()
     connect(m_view2d, &Zorvan::PlotsView2D::status, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     m_tabs->addTab(m_view2d, tr("2D"));
+    connect(m_parameters, &ParameterPanel::valueAboutToChange, m_view2d, [this] { m_view2d->holdRepaints(true); });
+    connect(m_parameters, &ParameterPanel::valueChanged, m_view2d, [this] { m_view2d->holdRepaints(false); });
     m_view3d = new Zorvan::PlotsView3DES;
     m_view3d->setModel(m_shown);
     m_view3d->setSelectionModel(m_list->selectionModel());

@@ -166,7 +166,9 @@ private:
     {
         if (value == m_value)
             return;
+        emit m_panel->valueAboutToChange();
         m_panel->m_model->setData(index(), value, PlotsModel::ValueRole);
+        emit m_panel->valueChanged();
         refresh();
     }
 

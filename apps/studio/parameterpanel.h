@@ -36,6 +36,11 @@ public:
     int sweepInterval() const { return m_interval; }
     void setSweepInterval(int milliseconds);
 
+Q_SIGNALS:
+    // Around a value the panel gives the model, which may update many plots.
+    void valueAboutToChange();
+    void valueChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
