@@ -5,6 +5,7 @@
 // GUI thread as the library's synchronous calls do. Run under xvfb-run -a, or it uses the
 // offscreen platform.
 #include "mainwindow.h"
+#include "parameterpanel.h"
 #include "shownplots.h"
 #include "view2d.h"
 
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSlider>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -100,6 +102,42 @@ void BM_KeyWhileHeavyPlot_SynchronousView(benchmark::State& state)
         state.SetIterationTime(answerTime(view, editor, &arrival));
 }
 BENCHMARK(BM_KeyWhileHeavyPlot_SynchronousView)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// One step of a parameter's slider in the studio, as a drag makes it: from the slider's new
+// position to the repainted 2D view (1000 x 800) with ten curves that read the parameter,
+// through the model's update, the shown plots' sampling and the view's frame.
+void BM_SliderStep_Studio(benchmark::State& state)
+{
+    Studio::MainWindow window;
+    window.setBatchMode(true);
+    window.show();
+    auto* view = window.findChild<QWidget*>(QStringLiteral("view2d"));
+    window.resize(window.size() + QSize(1000, 800) - view->size());
+    QCoreApplication::processEvents();
+    for (const char* formula : {"a*sin(x)", "a*tan(x)", "a/x", "a*x^2", "cos(a*x)*4", "sqrt(a*x)",
+                                "floor(a*x)", "x^3/20+a", "exp(-a*x^2)*6", "x^3-y^2+a"})
+        window.addFormula(QLatin1String(formula));
+    auto* slider = window.parameterPanel()->findChild<QSlider*>(QStringLiteral("slider"));
+    Studio::ShownPlots* shown = window.shownPlots();
+    shown->waitForIdle(10000);
+    const int start = slider->value();
+    int step = 0;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        slider->setValue(start + step);
+        step = step >= 5 ? 0 : step + 1;
+        // Work left to the background after the frame budget is waited for, then the frame.
+        while (shown->isBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents();
+        view->repaint();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    state.counters["curves"] = window.plotsModel()->rowCount() - 1;
+    state.counters["width"] = view->width();
+    state.counters["height"] = view->height();
+}
+BENCHMARK(BM_SliderStep_Studio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -400,8 +400,9 @@ Object::ObjectType Expression::whatType(const QString& word)
     return Object::None;
 }
 
-// True when every bracket and comment of `text` is closed and, unless `justEmpty` is set, the
-// text does not end with an operator. With `justEmpty` only open brackets and comments count.
+// True when every bracket, absolute-value bar and comment of `text` is closed and, unless
+// `justEmpty` is set, the text does not end with an operator. With `justEmpty` only open
+// brackets, bars and comments count.
 bool Expression::isCompleteExpression(const QString& text, bool justEmpty)
 {
     TextEnd state;
@@ -411,7 +412,7 @@ bool Expression::isCompleteExpression(const QString& text, bool justEmpty)
             break;
         from = end + 1;
     }
-    if (state.commentOpen || state.depth > 0)
+    if (state.commentOpen || state.depth > 0 || state.bars > 0)
         return false;
     return justEmpty || !state.trailingOperator;
 }

@@ -394,6 +394,7 @@ int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
     int start = resume ? s.scanned : from;
     if (resume) {
         s.depth = s.depthBefore;
+        s.bars = s.barsBefore;
         s.trailingOperator = s.trailingBefore;
         s.hasContent = s.contentBefore;
     }
@@ -419,7 +420,7 @@ int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
         const TextEnd before = s;
         const Token t = lexer.next();
         reached = lexer.position();
-        if (s.depth <= 0 && s.hasContent && !s.trailingOperator) {
+        if (s.depth <= 0 && s.bars <= 0 && s.hasContent && !s.trailingOperator) {
             for (int i = gap; i < t.position; ++i) {
                 if (text.at(i) == QLatin1Char('\n')) {
                     reached = i;
@@ -432,6 +433,7 @@ int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
             if (!lengthens) {
                 s.scanned = text.size();
                 s.depthBefore = s.depth;
+                s.barsBefore = s.bars;
                 s.trailingBefore = s.trailingOperator;
                 s.contentBefore = s.hasContent;
             }
@@ -439,12 +441,24 @@ int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
         }
         gap = t.position + t.length;
         lengthens = false;
+        // A bar where an operand is awaited opens an absolute value, one after an operand
+        // closes the innermost open one; any other bar is the parser's to refuse.
+        bool opensBar = false;
         switch (t.kind) {
+        case TokenKind::Bar:
+            if (!s.hasContent || s.trailingOperator) {
+                ++s.bars;
+                opensBar = true;
+            } else if (s.bars > 0) {
+                --s.bars;
+            }
+            break;
         case TokenKind::Comment:
             if (!t.text.isEmpty()) {
                 s.commentOpen = true;
                 s.scanned = qMax(t.position + 2, text.size() - 1);
                 s.depthBefore = s.depth;
+                s.barsBefore = s.bars;
                 s.trailingBefore = s.trailingOperator;
                 s.contentBefore = s.hasContent;
                 *state = s;
@@ -470,12 +484,13 @@ int statementEnd(const QString& text, TextEnd* state, bool resume, int from)
             break;
         }
         s.hasContent = true;
-        s.trailingOperator = asksForMore(t);
+        s.trailingOperator = opensBar || asksForMore(t);
         if (gap == text.size()) {
             // A later scan starts again at the last token.
             lengthens = true;
             s.scanned = t.position;
             s.depthBefore = before.depth;
+            s.barsBefore = before.bars;
             s.trailingBefore = before.trailingOperator;
             s.contentBefore = before.hasContent;
         }

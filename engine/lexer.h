@@ -42,6 +42,7 @@ LexResult lex(const QString& text, LexMode mode = LexMode::Strict);
 struct TextEnd
 {
     int depth = 0;
+    int bars = 0;            // absolute-value bars opened and not yet closed
     bool commentOpen = false;
     bool trailingOperator = false;
     bool hasContent = false; // any token outside comments
@@ -49,6 +50,7 @@ struct TextEnd
     // of its last token, which more text could lengthen, with the state before that token.
     int scanned = 0;
     int depthBefore = 0;
+    int barsBefore = 0;
     bool trailingBefore = false;
     bool contentBefore = false;
 };

@@ -1793,6 +1793,33 @@ Beim Speichern der Sitzung fehlen diese Darstellungen in der Datei.</translation
     </message>
 </context>
 <context>
+    <name>Studio::ParameterPanel</name>
+    <message>
+        <source>Smallest value of %1</source>
+        <translation>Kleinster Wert von %1</translation>
+    </message>
+    <message>
+        <source>Largest value of %1</source>
+        <translation>Größter Wert von %1</translation>
+    </message>
+    <message>
+        <source>Step of %1</source>
+        <translation>Schrittweite von %1</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>Stop sweeping %1</source>
+        <translation>Durchlauf von %1 anhalten</translation>
+    </message>
+    <message>
+        <source>Sweep %1 over its range</source>
+        <translation>%1 über seinen Bereich durchlaufen</translation>
+    </message>
+</context>
+<context>
     <name>Studio::PlotListModel</name>
     <message>
         <source>%1: %2 (%3)</source>

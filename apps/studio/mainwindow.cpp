@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "gallery.h"
+#include "parameterpanel.h"
 #include "plotcommands.h"
 #include "plotlist.h"
 #include "shownplots.h"
@@ -161,9 +162,13 @@ void MainWindow::createWidgets()
         statusBar()->showMessage(tr("Another plot is named \"%1\"; the name stays as it was.").arg(name), 8000);
     });
 
+    m_parameters = new ParameterPanel(m_plots, left);
+    m_parameters->setObjectName(QStringLiteral("parameterPanel"));
+
     layout->addWidget(m_editor);
     layout->addWidget(m_message);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_parameters);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("viewTabs"));
@@ -174,6 +179,8 @@ void MainWindow::createWidgets()
     connect(m_view2d, &Zorvan::PlotsView2D::status, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     m_tabs->addTab(m_view2d, tr("2D"));
+    connect(m_parameters, &ParameterPanel::valueAboutToChange, m_view2d, [this] { m_view2d->holdRepaints(true); });
+    connect(m_parameters, &ParameterPanel::valueChanged, m_view2d, [this] { m_view2d->holdRepaints(false); });
     m_view3d = new Zorvan::PlotsView3DES;
     m_view3d->setModel(m_shown);
     m_view3d->setSelectionModel(m_list->selectionModel());
@@ -538,18 +545,34 @@ bool MainWindow::addFormula(const QString& text)
     const QString formula = text.trimmed();
     if (formula.isEmpty())
         return false;
+    if (Zorvan::PlotsModel::isDefinition(formula)) {
+        QStringList errors;
+        if (m_plots->setDefinition(formula, &errors)) {
+            m_message->hide();
+            m_message->clear();
+            return true;
+        }
+        showMessage(formula, errors.join(QLatin1Char('\n')));
+        return false;
+    }
     const Zorvan::Dimension preferred = currentTab() == Tab2D ? Zorvan::Space2D : Zorvan::Space3D;
     PlotState plot;
     plot.formula = formula;
     plot.name = freeName(QString());
+    // The formula's free names are tried as parameters at 1, and defined so when it is drawn.
+    const QStringList parameters = m_plots->parametersOf(Zorvan::Expression(formula, Zorvan::Expression::isMathML(formula)));
+    const QSharedPointer<Zorvan::Variables> trial(new Zorvan::Variables(*m_plots->variables()));
+    for (const QString& name : parameters)
+        trial->modify(name, 1.);
     QStringList firstErrors;
     for (Zorvan::Dimension space : {preferred, otherSpace(preferred)}) {
         plot.space = space;
         QStringList errors;
-        std::unique_ptr<Zorvan::FunctionGraph> graph(Plots::create(plot, &errors));
+        std::unique_ptr<Zorvan::FunctionGraph> graph(Plots::create(plot, &errors, trial));
         if (graph) {
             m_message->hide();
             m_message->clear();
+            m_parameters->addParameters(parameters);
             plot.color = nextColor();
             addPlot(plot);
             if (space != preferred)
@@ -664,6 +687,10 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
 {
     QList<Zorvan::FunctionGraph*> graphs;
     QStringList names;
+    // The plots are built against the session's own definitions.
+    Zorvan::PlotsModel definitions;
+    for (const DefinitionState& d : session.definitions)
+        definitions.setDefinition(d.text);
     for (int i = 0; i < session.plots.size(); ++i) {
         PlotState plot = session.plots.at(i);
         for (int n = i; plot.name.isEmpty() || names.contains(plot.name); ++n)
@@ -671,7 +698,7 @@ bool MainWindow::applySession(const Session& session, QStringList* problems)
         if (!plot.color.isValid())
             plot.color = nextColor();
         QStringList errors;
-        if (Zorvan::FunctionGraph* graph = Plots::create(plot, &errors)) {
+        if (Zorvan::FunctionGraph* graph = Plots::create(plot, &errors, definitions.variables())) {
             graphs.append(graph);
             names.append(plot.name);
         } else {

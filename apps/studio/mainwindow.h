@@ -24,6 +24,7 @@ class PlotsView3DES;
 namespace Studio {
 
 class GalleryDock;
+class ParameterPanel;
 class PlotListModel;
 class PlotListView;
 class ShownPlots;
@@ -74,6 +75,7 @@ public:
     ShownPlots* shownPlots() const { return m_shown; }
     QUndoStack* undoStack() const { return m_undo; }
     GalleryDock* gallery() const { return m_gallery; }
+    ParameterPanel* parameterPanel() const { return m_parameters; }
     QStringList recentFiles() const { return m_recent; }
     static QString guidePath(const QLocale& locale);
 
@@ -134,6 +136,7 @@ private:
     View2D* m_view2d = nullptr;
     Zorvan::PlotsView3DES* m_view3d = nullptr;
     GalleryDock* m_gallery = nullptr;
+    ParameterPanel* m_parameters = nullptr;
 
     QAction* m_saveAction = nullptr;
     QAction* m_stopAction = nullptr;

@@ -85,7 +85,7 @@ void appendPlots(Zorvan::PlotsModel* model, const QList<PlotState>& plots)
 {
     for (const PlotState& state : plots) {
         QStringList errors;
-        if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+        if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors, model->variables()))
             model->addPlot(graph);
         else
             qWarning("a plot that was built once could not be built again: %s",
@@ -160,7 +160,7 @@ namespace {
 void replacePlot(Zorvan::PlotsModel* model, int row, const PlotState& state)
 {
     QStringList errors;
-    if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors))
+    if (Zorvan::FunctionGraph* graph = Plots::create(state, &errors, model->variables()))
         model->updatePlot(row, graph);
     else
         qWarning("a plot that was built once could not be built again: %s",

@@ -159,7 +159,7 @@ bool PlotListModel::setFormula(int row, const QString& formula)
     moved.formula = formula;
     moved.space = otherSpace(before.space);
     QStringList otherErrors;
-    if (std::unique_ptr<Zorvan::FunctionGraph>(Plots::create(moved, &otherErrors))) {
+    if (std::unique_ptr<Zorvan::FunctionGraph>(Plots::create(moved, &otherErrors, m_plots->variables()))) {
         m_drafts.remove(key);
         m_undoStack->push(new ReplacePlotCommand(m_plots, row, before, moved));
         rowChanged(row);
@@ -169,7 +169,7 @@ bool PlotListModel::setFormula(int row, const QString& formula)
     PlotState same = before;
     same.formula = formula;
     QStringList errors;
-    std::unique_ptr<Zorvan::FunctionGraph>(Plots::create(same, &errors));
+    std::unique_ptr<Zorvan::FunctionGraph>(Plots::create(same, &errors, m_plots->variables()));
     if (errors.isEmpty())
         errors = otherErrors;
     if (errors.isEmpty())

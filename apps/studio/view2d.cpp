@@ -126,4 +126,21 @@ bool View2D::writePicture(const QString& path, QString* error)
     return true;
 }
 
+void View2D::holdRepaints(bool hold)
+{
+    m_holds = qMax(0, m_holds + (hold ? 1 : -1));
+    if (m_holds == 0 && m_repaintHeld) {
+        m_repaintHeld = false;
+        PlotsView2D::forceRepaint();
+    }
+}
+
+void View2D::forceRepaint()
+{
+    if (m_holds > 0)
+        m_repaintHeld = true;
+    else
+        PlotsView2D::forceRepaint();
+}
+
 } // namespace Studio

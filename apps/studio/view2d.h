@@ -25,11 +25,18 @@ public:
     bool writePicture(const QString& path, QString* error);
     bool writePicture(const QString& path, const QSize& size, QString* error);
 
+    // While held, the repaints the plotter asks for are put off and made as one on release:
+    // a change that updates many plots at once (a parameter's step) draws one frame.
+    void holdRepaints(bool hold);
+    void forceRepaint() override;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     Zorvan::GridStyle m_gridStyle = Zorvan::SquareGrid;
+    int m_holds = 0;
+    bool m_repaintHeld = false;
 };
 
 } // namespace Studio

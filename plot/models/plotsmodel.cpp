@@ -461,6 +461,13 @@ QStringList PlotsModel::parametersOf(const Expression& formula) const
     return QStringList();
 }
 
+bool PlotsModel::addParameter(const QString& name)
+{
+    if (definitionRow(name) >= 0)
+        return true;
+    return defineName(name, Expression(Cn(1.)), true, nullptr);
+}
+
 bool PlotsModel::isDefinition(const QString& text)
 {
     QString name;

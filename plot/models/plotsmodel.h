@@ -84,6 +84,9 @@ public:
     // The free names of `formula` that addFunction() would make parameters: those the store
     // does not define and that are no coordinates of the formula, in order of appearance.
     QStringList parametersOf(const Expression& formula) const;
+    // Defines `name` as a parameter at 1, as addFunction() does for a free name of its formula
+    // (a coordinate name too, which setDefinition() refuses); a defined name stays as it is.
+    bool addParameter(const QString& name);
     // The parameter range defaults of a free name's definition.
     static constexpr double DefaultMinimum = -10.;
     static constexpr double DefaultMaximum = 10.;

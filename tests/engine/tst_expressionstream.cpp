@@ -37,6 +37,8 @@ void TestExpressionStream::statements_data()
                                             << QStringList{"", ""} << QStringList{"", ""};
     QTest::newRow("trailing operator continues") << "x +\ny\nz and\nw" << QStringList{"x+y", "z and w"}
                                                  << QStringList{"", ""} << QStringList{"", ""};
+    QTest::newRow("open bar continues") << "|x\n+1|\ny" << QStringList{"abs(x+1)", "y"}
+                                        << QStringList{"", ""} << QStringList{"", ""};
     QTest::newRow("comment across lines") << "// a long\ncomment // x" << QStringList{"x"} << QStringList{""}
                                           << QStringList{"a long\ncomment"};
     QTest::newRow("bad statement does not stop the stream") << "x+)\ny" << QStringList{"", "y"}
@@ -135,6 +137,12 @@ void TestExpressionStream::complete_data()
     QTest::newRow("real with dot") << "1." << true << true;
     QTest::newRow("several lines") << "x+\n1" << true << true;
     QTest::newRow("extra closing bracket") << "x)" << true << true;
+    QTest::newRow("open bar") << "|x" << false << false;
+    QTest::newRow("closed bars") << "|x|+1" << true << true;
+    QTest::newRow("nested bars") << "||x|-1|" << true << true;
+    QTest::newRow("inner bar open") << "||x|-1" << false << false;
+    QTest::newRow("bar after an operator") << "2*|x-1" << false << false;
+    QTest::newRow("bar of a factorial") << "|n!|" << true << true;
 }
 
 void TestExpressionStream::complete()

@@ -298,7 +298,8 @@ void TestStudio::badFormulaAddsNothing_data()
     QTest::addColumn<QString>("formula");
     QTest::newRow("unbalanced") << "sin(x))";
     QTest::newRow("wrong type") << "x+vector{1,2}";
-    QTest::newRow("no plot type has four variables") << "x+y+z+w";
+    // Beside x, y and z a name is a parameter; no plot type draws four coordinates.
+    QTest::newRow("no plot type has four coordinates") << "t->vector{t,t^2,t^3,t^4}";
     QTest::newRow("unknown function") << "nosuchfunction(x)";
 }
 
