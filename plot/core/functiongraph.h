@@ -12,13 +12,22 @@ namespace Zorvan {
 
 class AbstractFunctionGraph;
 
-// The plot item of a formula: owns exactly one backend and forwards to it.
+/**
+ * The plot item of a formula: owns exactly one backend, the plot type's code, and forwards to it.
+ *
+ * Items are made by PlotBuilder::create(), which hands the new item to the caller. The item
+ * works on its own copy of the names it was built against, so items on different threads share
+ * nothing; each one is used from one thread at a time. An item without a backend answers every
+ * call with an empty value.
+ */
 class ZORVANPLOT_EXPORT FunctionGraph : public PlotItem
 {
 public:
+    /// Deletes the backend and, with it, the item's copy of the names.
     ~FunctionGraph() override;
 
     const Expression& expression() const override;
+    /// The text set by setDisplay(): the formula as the user wrote it.
     QString display() const override;
     Variables* variables() const override;
     QString typeName() const override;
@@ -26,22 +35,43 @@ public:
     Dimension spaceDimension() const override;
     CoordinateSystem coordinateSystem() const override;
 
+    /// What keeps the plot from being drawn, each text once; empty for a correct plot.
     QStringList errors() const;
+    /// Whether errors() is empty: the formula is correct and the last update drew it whole.
     bool isCorrect() const;
+    /// The arguments of the formula (x for y = F(x); u and v for a parametric surface).
     QStringList parameters() const;
 
+    /// Sets the text display() returns; announces nothing.
     void setDisplay(const QString& text) { m_display = text; }
+    /// The samples a curve takes along its argument; takes effect at the next update and
+    /// announces nothing.
     void setResolution(int resolution);
 
+    /**
+     * Limits `argument` to [min, max]; the bounds may use names, which are evaluated whenever
+     * the interval is read, and a bound that is not correct is stored as 0. False, with nothing
+     * changed, when `min` evaluates above `max`; an accepted interval announces the item.
+     */
     bool setInterval(const QString& argument, const Expression& min, const Expression& max);
+    /// Limits `argument` to the numbers [min, max]: false when `min` is above `max`, while NaN
+    /// bounds are stored. An accepted interval announces the item.
     bool setInterval(const QString& argument, double min, double max);
+    /// The bounds of `argument`'s interval, evaluated now; (0, 0) when it has none.
     QPair<double, double> interval(const QString& argument) const;
+    /// The bounds of `argument`'s interval as stored, or evaluated when `evaluate` is true; a
+    /// pair of empty expressions when it has none.
     QPair<Expression, Expression> interval(const QString& argument, bool evaluate) const;
+    /// Whether any argument has an interval.
     bool hasIntervals() const;
+    /// Removes every interval; announces nothing.
     void clearIntervals();
 
 protected:
+    /// Takes ownership of `backend`; name and colour are placeholders that
+    /// PlotBuilder::create() replaces.
     explicit FunctionGraph(AbstractFunctionGraph* backend);
+    /// The backend the item owns; null for an item made without one.
     AbstractFunctionGraph* backend() const { return m_backend; }
 
 private:

@@ -12,24 +12,45 @@ namespace Zorvan {
 
 struct PlaneRegion;
 
-// A curve of the plane: points and jumps for the 2D plotter, pointer read-out and slope.
+/**
+ * A curve of the plane: points and jumps for the 2D plotter, pointer read-out and slope.
+ *
+ * Made by PlotBuilder::create() for formulas of the plane; the caller owns it until it adds it
+ * to a PlotsModel. Not thread-safe: one thread at a time updates and reads it. Out of memory,
+ * an update leaves the curve empty and errors() says why.
+ */
 class ZORVANPLOT_EXPORT PlaneCurve : public FunctionGraph
 {
 public:
+    /// Takes ownership of `backend`, a plane curve's; for PlotBuilder, hosts do not call it.
     explicit PlaneCurve(AbstractFunctionGraph* backend);
     ~PlaneCurve() override;
 
+    /// The points of the last update in drawing order, some of them not finite where the
+    /// curve is undefined. The reference stays valid while the item lives and shows the next
+    /// update at once.
     const QVector<QPointF>& points() const;
+    /// The indexes of points() where the line breaks: no segment joins such a point to the one
+    /// before it.
     QVector<int> jumps() const;
-    // The region of an inequality (its boundary is the curve); null for other curves.
+    /// The region of an inequality (its boundary is the curve), owned by the item; null for
+    /// other curves.
     const PlaneRegion* region() const;
 
+    /// Samples the curve again for `viewport` (in plot coordinates). A curve with a fixed
+    /// interval does not depend on the viewport: once sampled it keeps its points.
     void update(const QRectF& viewport);
-    // Whether anything of the curve as last updated lies in the viewport: a finite point inside
-    // it, or a drawn segment between finite points that crosses it. False says the plot draws
-    // nothing there.
+    /**
+     * Whether anything of the curve as last updated lies in the viewport: a finite point inside
+     * it, or a drawn segment between finite points that crosses it. False says the plot draws
+     * nothing there.
+     */
     bool isVisibleIn(const QRectF& viewport) const;
+    /// The point of the curve that `point` reads out (for y = F(x), the one at its x) and a
+    /// caption of its coordinates; (0, 0) and no caption outside the curve's interval.
     QPair<QPointF, QString> image(const QPointF& point);
+    /// The slope indicator at the curve point that `point` reads out: a segment centred on the
+    /// origin along the tangent, which the plotter moves there; null where the slope is 0.
     QLineF tangent(const QPointF& point);
 };
 

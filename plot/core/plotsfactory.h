@@ -12,19 +12,39 @@
 
 namespace Zorvan {
 
-// Turns a formula into a plot builder: normalises it, types it and finds its plot type.
+/**
+ * Turns a formula into a plot builder: normalises it, types it and finds its plot type.
+ *
+ * The factory holds no state but a store of names of its own, used for requests that bring
+ * none; copies share it. requestPlot() may be called from several threads at once when each
+ * call brings a store of its own.
+ */
 class ZORVANPLOT_EXPORT PlotsFactory
 {
 public:
+    /// A factory with an empty store of names of its own.
     PlotsFactory();
+    /// A factory sharing the store of `other`.
     PlotsFactory(const PlotsFactory& other);
+    /// Shares the store of `other`.
     PlotsFactory& operator=(const PlotsFactory& other);
     virtual ~PlotsFactory();
 
+    /// The process-wide factory, made on first use and owned by the library; null once it has
+    /// been destroyed at exit.
     static PlotsFactory* self();
 
+    /**
+     * Finds the plot of `expression` in the space `dimension`. The formula is normalised (a
+     * declaration's value, y = F(x) as the function F, another equation as lhs - rhs) and made a
+     * function of its free names, read in `variables`, or in the factory's store when that is
+     * null. Every failure, an expression that is not correct among them, is reported in the
+     * builder's errors.
+     */
     PlotBuilder requestPlot(const Expression& expression, Dimension dimension,
                             const QSharedPointer<Variables>& variables) const;
+    /// Example formulas of every space set in `dimensions`, plane before space; empty for a set
+    /// without the plane and space.
     QStringList examples(Dimensions dimensions) const;
 
 private:

@@ -8,16 +8,28 @@
 
 namespace Zorvan {
 
-// A curve in space for the 3D plotter.
+/**
+ * A curve in space for the 3D plotter.
+ *
+ * Made by PlotBuilder::create() for curves of space; the caller owns it until it adds it to a
+ * PlotsModel. Not thread-safe: one thread at a time updates and reads it. Out of memory, an
+ * update leaves the curve empty and errors() says why.
+ */
 class ZORVANPLOT_EXPORT SpaceCurve : public FunctionGraph
 {
 public:
+    /// Takes ownership of `backend`, a space curve's; for PlotBuilder, hosts do not call it.
     explicit SpaceCurve(AbstractFunctionGraph* backend);
     ~SpaceCurve() override;
 
+    /// The points of the last update in drawing order. The reference stays valid while the
+    /// item lives and shows the next update at once.
     const QVector<QVector3D>& points() const;
+    /// The indexes of points() where the line breaks: no segment joins such a point to the one
+    /// before it.
     QVector<int> jumps() const;
 
+    /// Samples the curve again inside the box with the opposite corners `corner1` and `corner2`.
     void update(const QVector3D& corner1, const QVector3D& corner2);
 };
 

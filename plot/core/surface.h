@@ -8,29 +8,44 @@
 
 namespace Zorvan {
 
-// A triangle mesh for the 3D plotter and the surface export.
+/**
+ * A triangle mesh for the 3D plotter and the surface export.
+ *
+ * Made by PlotBuilder::create() for surfaces; the caller owns it until it adds it to a
+ * PlotsModel. Not thread-safe: one thread at a time updates and reads it, although an update of
+ * an implicit surface spreads its own work over Qt's global thread pool. Out of memory, an
+ * update leaves the mesh empty and errors() says why.
+ */
 class ZORVANPLOT_EXPORT Surface : public FunctionGraph
 {
 public:
+    /// Takes ownership of `backend`, a surface's; for PlotBuilder, hosts do not call it.
     explicit Surface(AbstractFunctionGraph* backend);
     ~Surface() override;
 
+    /// The vertices of the last update.
     QVector<QVector3D> vertices() const;
+    /// The unit normals of the last update, per vertex or per triangle (normalsPerVertex()).
     QVector<QVector3D> normals() const;
+    /// The triangles, three indexes into vertices() each.
     QVector<unsigned int> indexes() const;
 
+    /// Builds the mesh again inside the box with the opposite corners `corner1` and `corner2`.
     void update(const QVector3D& corner1, const QVector3D& corner2);
 
-    // Whether normals() holds one normal per vertex (implicit surfaces) rather than one per
-    // triangle (the grid surfaces).
+    /// Whether normals() holds one normal per vertex (implicit surfaces) rather than one per
+    /// triangle (the grid surfaces).
     bool normalsPerVertex() const;
-    // The axis an explicit surface faces along (z for z = F(x, y)), or the null vector.
+    /// The axis an explicit surface faces along (z for z = F(x, y)), or the null vector.
     QVector3D upwards() const;
 
-    // The points per axis of the grid that implicit surfaces are sampled on (0: the default,
-    // 64), from 2 to maximumGridResolution(), which is 0 for surfaces without a grid.
+    /// The points per axis of the grid that implicit surfaces are sampled on, as set (0: the
+    /// default, 64).
     int gridResolution() const;
+    /// Sets gridResolution() for the next update: a negative count is stored as 0, and the
+    /// update keeps the count from 2 to maximumGridResolution().
     void setGridResolution(int samples);
+    /// The largest gridResolution(); 0 for surfaces without a grid.
     int maximumGridResolution() const;
 };
 

@@ -8,28 +8,33 @@
 #include <QStringList>
 #include <QVector>
 
+/// \file
+/// The names that files and the command line write for the values of the plotting
+/// enumerations. The tables are constant and the functions reentrant: any thread may call them.
+
 namespace Zorvan {
 
-// A value of one of the plotting enumerations with the name that files and the command line
-// write for it.
+/// A value of one of the plotting enumerations with the name that files and the command line
+/// write for it.
 struct PlottingName
 {
-    int value;
-    const char* name;
+    int value;        //!< The enumerator, as an int.
+    const char* name; //!< Its name: ASCII, lower case, static.
 };
 
-// The grid styles: square, circle, cross, horizontal, vertical.
+/// The grid styles: square, circle, cross, horizontal, vertical.
 ZORVANPLOT_EXPORT const QVector<PlottingName>& gridStyleNames();
-// The angle modes: radians, degrees, gradians.
+/// The angle modes: radians, degrees, gradians.
 ZORVANPLOT_EXPORT const QVector<PlottingName>& angleModeNames();
-// The surface styles: lit, triangles, lines, points.
+/// The surface styles: lit, triangles, lines, points.
 ZORVANPLOT_EXPORT const QVector<PlottingName>& plotStyleNames();
 
-// The name of `value` in `names`; empty when it has none.
+/// The name of `value` in `names`; empty when it has none.
 ZORVANPLOT_EXPORT QString nameOf(const QVector<PlottingName>& names, int value);
-// The value named `name` in `names`; false when none is.
+/// Stores in `*value` (not null) the value named exactly `name` in `names`; false, with
+/// `*value` unchanged, when none is.
 ZORVANPLOT_EXPORT bool valueOf(const QVector<PlottingName>& names, const QString& name, int* value);
-// Every name of `names`, in their order.
+/// Every name of `names`, in their order.
 ZORVANPLOT_EXPORT QStringList namesOf(const QVector<PlottingName>& names);
 
 } // namespace Zorvan
