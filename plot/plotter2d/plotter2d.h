@@ -35,7 +35,8 @@ class Plotter2DPrivate;
  * A widget (or an off-screen writer) derives from it, reports its painting size with
  * setPaintedSize() and implements the pure hooks, which the plotter calls to ask for a repaint
  * and to report changes. The plotter does not own the model it follows; the model must outlive it
- * or be unset first. Use it from the GUI thread only, like the model and the paint devices.
+ * or be unset first. Use it from the thread that owns the model, the GUI thread in a program with
+ * windows.
  * Bad input is ignored rather than fatal: a viewport without a usable extent leaves the view as it
  * was, rows outside the model are skipped, and a curve width that is not positive means "choose".
  */
@@ -68,15 +69,16 @@ public:
     /// viewport, then repaints. Rows outside the model, and a valid `parent`, are skipped.
     void updateFunctions(const QModelIndex& parent, int start, int end);
 
-    /// Shows `vp` in world coordinates (normalised for the painted size and, when kept, the
-    /// aspect ratio) and calls viewportChanged(); resamples and repaints when `repaint`. A
-    /// rectangle that acceptsViewport() refuses is ignored.
+    /// Shows `vp` in world coordinates, top at the larger y and a negative height, as
+    /// QRectF(-10, 10, 20, -20); it is normalised for the painted size and, when kept, the aspect
+    /// ratio. Calls viewportChanged(); resamples and repaints when `repaint`. A rectangle that
+    /// acceptsViewport() refuses is ignored.
     void setViewport(const QRectF& vp, bool repaint = true);
     /// Whether setViewport() takes `vp`: finite, with an extent whose scales stay finite.
     static bool acceptsViewport(const QRectF& vp);
     /// The viewport shown, after normalisation; same as currentViewport().
     QRectF lastViewport() const { return viewport; }
-    /// The viewport shown, after normalisation (top is the larger y: its height is negative).
+    /// The viewport shown, after normalisation, in the form setViewport() takes.
     QRectF currentViewport() const { return viewport; }
 
     /// The viewport that shows the visible curves as sampled now: for a curve y = F(x) the
