@@ -14,8 +14,15 @@
 
 namespace Zorvan {
 
-// The interactive 2D plot: zooms with the wheel, the keys and a rubber band, pans with a drag,
-// reports the pointer and the viewport, and saves or copies its picture.
+/**
+ * The interactive 2D plot: zooms with the wheel, the keys and a rubber band, pans with a drag,
+ * reports the pointer and the viewport, and saves or copies its picture.
+ *
+ * The view owns none of the models it is given: the item model (see Plotter2D::setModel()) must
+ * outlive it or be unset, the selection model may go first. Like every widget, use it from the
+ * GUI thread only. Bad input is ignored: an unusable viewport or wheel step leaves the view as
+ * it was, and a picture that cannot be written returns false and keeps any file already there.
+ */
 class ZORVANWIDGETS_EXPORT PlotsView2D : public QWidget, public Plotter2D
 {
     Q_OBJECT
@@ -26,61 +33,101 @@ class ZORVANWIDGETS_EXPORT PlotsView2D : public QWidget, public Plotter2D
     Q_PROPERTY(bool leftButtonPans READ leftButtonPans WRITE setLeftButtonPans DESIGNABLE true SCRIPTABLE true STORED true)
     Q_PROPERTY(double wheelZoomStep READ wheelZoomStep WRITE setWheelZoomStep DESIGNABLE true SCRIPTABLE true STORED true)
 public:
+    /// The formats of toImage().
     enum Format : int {
-        PNG = 0,
-        SVG = 1
+        PNG = 0, //!< A PNG at the screen's density.
+        SVG = 1  //!< An SVG drawing.
     };
 
+    /// A view of the viewport (-10, 10) to (10, -10), with the colours of its palette.
     explicit PlotsView2D(QWidget* parent = nullptr);
     ~PlotsView2D() override;
 
+    /// A small size: the view expands into the room it is given.
     QSize sizeHint() const override;
 
+    /// Reports the new viewport through status() and viewportChanged(const QRectF&).
     void viewportChanged() override;
+    /// The current row of the selection model; -1 without a model or a selection model.
     int currentFunction() const override;
 
+    /// Follows the current index of `model` (not owned; null for none) as the current curve.
     void setSelectionModel(QItemSelectionModel* model);
+    /// The viewport last asked for, before it was fitted to the widget's shape.
     QRectF definedViewport() const;
+    /// Writes the picture to `path` at the widget's size, a PNG at the screen's density. False,
+    /// with a warning, when the file cannot be written or the format is unknown; a file already
+    /// there is then kept.
     bool toImage(const QString& path, Format format);
 
-    // With the option on, a left drag pans and a Shift+left drag selects the rectangle to zoom
-    // to; off (the default), a left drag selects and a Ctrl+left drag pans.
+    /// With the option on, a left drag pans and a Shift+left drag selects the rectangle to zoom
+    /// to; off (the default), a left drag selects and a Ctrl+left drag pans.
     bool leftButtonPans() const { return m_leftButtonPans; }
+    /// Sets whether a left drag pans; see leftButtonPans().
     void setLeftButtonPans(bool pans) { m_leftButtonPans = pans; }
-    // The part of the viewport one wheel notch zooms by, 0.03 unless set; kept between 0.001
-    // and 0.5.
+    /// The part of the viewport one wheel notch zooms by, 0.03 unless set.
     double wheelZoomStep() const { return m_wheelZoomStep; }
+    /// Sets the wheel's zoom step, kept between 0.001 and 0.5; a step that is not finite is
+    /// ignored.
     void setWheelZoomStep(double step);
 
 public Q_SLOTS:
+    /// Marks the picture out of date and repaints at once.
     void forceRepaint() override;
+    /// Back to the viewport (-10, 10) to (10, -10).
     void resetViewport();
+    /// Whether a black frame is drawn round the plot.
     bool isFramed() const { return m_framed; }
+    /// Sets whether a black frame is drawn round the plot, from the next repaint.
     void setFramed(bool fr) { m_framed = fr; }
+    /// Whether the view ignores the mouse and shows no cross-hair.
     bool isReadOnly() const { return m_readOnly; }
+    /// Sets whether the view ignores the mouse and shows no cross-hair.
     void setReadOnly(bool ro);
+    /// Copies the picture to the clipboard as an image.
     void snapshotToClipboard();
+    /// Plotter2D::setXAxisLabel() as a slot.
     void setXAxisLabel(const QString& label);
+    /// Plotter2D::setYAxisLabel() as a slot.
     void setYAxisLabel(const QString& label);
+    /// Plotter2D::setGridColor() as a slot.
     void setGridColor(const QColor& color);
+    /// The axes whose tick labels are shown (Plotter2D::setShowTickLabels()).
     void setTicksShown(QFlags<Qt::Orientation> o);
+    /// The main axes that are drawn (Plotter2D::setShowAxes()).
     void setAxesShown(QFlags<Qt::Orientation> o);
+    /// Zooms in about the centre and repaints.
     virtual void zoomIn();
+    /// Zooms out about the centre and repaints.
     virtual void zoomOut();
+    /// Does nothing: the view follows the model's signals by itself.
     void modelChanged() override;
 
 Q_SIGNALS:
+    /// A line for a status bar: the pointer's position or the current curve's point under it,
+    /// the new viewport, or why a selection was refused. Translated.
     void status(const QString& msg);
+    /// The viewport asked for has changed to `viewport` (see definedViewport()).
     void viewportChanged(const QRectF& viewport);
+    /// The grid was shown or hidden.
     void showGridChanged() override;
 
 protected:
+    /// Draws the buffered picture, then the cross-hair and slope at the pointer, or the rubber
+    /// band while selecting.
     void paintEvent(QPaintEvent* event) override;
+    /// Follows the new size: the picture is drawn again for it.
     void resizeEvent(QResizeEvent* event) override;
+    /// Starts a pan (middle button, Ctrl+left, or left with leftButtonPans()) or a selection.
     void mousePressEvent(QMouseEvent* event) override;
+    /// Pans, stretches the selection, or reports the point under the pointer through status().
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// Ends a drag; a selection of more than 20 pixels each way becomes the viewport.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// Zooms about the pointer by wheelZoomStep() per notch.
     void wheelEvent(QWheelEvent* event) override;
+    /// Plus and minus zoom; the arrow keys move the view by a twelfth of its width or a tenth
+    /// of its height.
     void keyPressEvent(QKeyEvent* event) override;
 
 private Q_SLOTS:

@@ -21,76 +21,87 @@ namespace Zorvan {
 class PlaneCurve;
 class Plotter2D;
 
-// How a picture is written. Every field has a default that leaves the picture as the plotter
-// draws it.
+/// How a picture is written. Every field has a default that leaves the picture as the plotter
+/// draws it; values out of range (a ratio, width or density that is not positive) count as unset.
 struct ZORVANPLOT_EXPORT PictureOptions
 {
+    /// When the picture carries a legend.
     enum Legend {
-        NoLegend,
-        // A legend whatever the number of plots.
-        ShowLegend,
-        // A legend when two or more plots are visible.
-        LegendForSeveral
+        NoLegend,         //!< No legend.
+        ShowLegend,       //!< A legend whatever the number of plots.
+        LegendForSeveral  //!< A legend when two or more plots are visible.
     };
 
-    // The document title stored in SVG and PDF files; none when empty (then `heading` is).
+    /// The document title stored in SVG and PDF files; none when empty (then `heading` is).
     QString title;
-    // Pixels of a PNG per pixel of the plotter, as on a high-density screen.
+    /// Pixels of a PNG per pixel of the plotter, as on a high-density screen.
     double devicePixelRatio = 1.0;
 
-    // A title drawn at the top of the picture; none when empty.
+    /// A title drawn at the top of the picture; none when empty.
     QString heading;
-    // A box listing the visible plots, each as a stroke of its colour and its formula (its name
-    // when it has none), in the corner where it covers the fewest curve points.
+    /// A box listing the visible plots, each as a stroke of its colour and its formula (its name
+    /// when it has none), in the corner where it covers the fewest curve points.
     Legend legend = NoLegend;
-    // The curves' stroke width in pixels; 0 keeps the plotter's.
+    /// The curves' stroke width in pixels; 0 keeps the plotter's.
     double lineWidth = 0;
-    // What the picture is drawn on; an invalid colour keeps the plotter's background, a
-    // transparent one leaves a PNG transparent and an SVG or PDF without a background.
+    /// What the picture is drawn on; an invalid colour keeps the plotter's background, a
+    /// transparent one leaves a PNG transparent and an SVG or PDF without a background.
     QColor background;
-    // Pixels per inch of a PNG. The picture keeps its size in inches (96 plotter pixels to the
-    // inch) and gets dpi / 96 times the pixels in each direction; the file records the density.
-    // 0 leaves a PNG at 96 pixels to the inch. SVG and PDF are drawn as lines and text and do
-    // not need it.
+    /// Pixels per inch of a PNG. The picture keeps its size in inches (96 plotter pixels to the
+    /// inch) and gets dpi / 96 times the pixels in each direction; the file records the density.
+    /// 0 leaves a PNG at 96 pixels to the inch. SVG and PDF are drawn as lines and text and do
+    /// not need it.
     double dpi = 0;
 };
 
-// Writes a plotter's picture, or an image already rendered, to a PNG, SVG or PDF file. The file
-// is written to the side and put in place only once complete, so a failed write leaves any
-// previous file untouched; the failure is then told by errorString().
+/**
+ * Writes a plotter's picture, or an image already rendered, to a PNG, SVG or PDF file.
+ *
+ * The file is written to the side and put in place only once complete, so a failed write (an
+ * unknown format, an empty picture, a folder that cannot be written) leaves any previous file
+ * untouched and returns false; the reason is then told by errorString(). The writer borrows the
+ * plotter only for the call and leaves its settings as they were. Use it from the thread that owns
+ * the plotter and its model, normally the GUI thread; it needs a QGuiApplication for fonts.
+ */
 class ZORVANPLOT_EXPORT PictureWriter
 {
 public:
+    /// The kinds of file written.
     enum Format {
-        PngFormat,
-        SvgFormat,
-        PdfFormat,
-        UnknownFormat
+        PngFormat,     //!< A raster image, PNG.
+        SvgFormat,     //!< Lines and text, SVG.
+        PdfFormat,     //!< Lines and text on one PDF page.
+        UnknownFormat  //!< Anything else: write() refuses it.
     };
 
+    /// A writer with `options`.
     explicit PictureWriter(const PictureOptions& options = PictureOptions());
 
+    /// How pictures are written.
     PictureOptions options() const { return m_options; }
+    /// Sets how the next pictures are written.
     void setOptions(const PictureOptions& options) { m_options = options; }
 
-    // The format named by the suffix of `path` ("png", "svg", "pdf", in any case).
+    /// The format named by the suffix of `path` ("png", "svg", "pdf", in any case).
     static Format formatForPath(const QString& path);
-    // The size in pixels a picture asked for at `size` comes out at: a PDF page is made of whole
-    // points, 96 pixels to the inch. A plotter drawn into a PDF should be given this size.
+    /// The size in pixels a picture asked for at `size` comes out at: a PDF page is made of whole
+    /// points, 96 pixels to the inch. A plotter drawn into a PDF should be given this size.
     static QSize pictureSize(Format format, const QSize& size);
 
-    // The plotter's picture at its painted size: grid, axes and visible curves.
+    /// Writes the plotter's picture at its painted size (grid, axes, visible curves, and the
+    /// title and legend of the options) to `path`; false, with errorString(), on failure.
     bool write(Plotter2D& plotter, const QString& path, Format format);
-    // An image as it stands (a rendered frame); its pixels become the picture's.
+    /// Writes `image` as it stands (a rendered frame) to `path`: its pixels become the picture's.
+    /// False, with errorString(), on failure, a null image included.
     bool write(const QImage& image, const QString& path, Format format);
 
-    // The colours given to plots one after the other: ten that stay apart for the colour-blind
-    // too (red-green blindness included) and against a white background.
+    /// The colours given to plots one after the other: ten that stay apart for the colour-blind
+    /// too (red-green blindness included) and against a white background.
     static QVector<QColor> palette();
-    // palette()[index modulo its size].
+    /// palette()[index modulo its size], negative indices included.
     static QColor paletteColor(int index);
 
-    // What went wrong in the last write; empty after a success.
+    /// What went wrong in the last write, translated; empty after a success.
     QString errorString() const { return m_error; }
 
 private:
