@@ -76,10 +76,6 @@ bool isInformative(const Interval& bound)
     return std::isfinite(bound.lower) && std::isfinite(bound.upper);
 }
 
-quint64 cornerKey(qint64 i, qint64 j)
-{
-    return (quint64(i) << 32) ^ quint64(quint32(j));
-}
 
 } // namespace
 
@@ -166,7 +162,6 @@ void MarchingSquares::buildSegments()
     segments.clear();
     m_statistics = Statistics();
     m_work = 0;
-    m_corners.clear();
     if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin)
         || !std::isfinite(ymax) || !(minCellSize > 0) || !(initialCellSize >= minCellSize)
         || !std::isfinite(initialCellSize) || !(xmax > xmin) || !(ymax > ymin))
@@ -181,56 +176,66 @@ void MarchingSquares::buildSegments()
     }
     m_statistics.leafWidth = m_leaf;
 
-    QVector<Cell> cells;
+    std::vector<Cell> cells;
     const qint64 columns = qint64(rootCount(xmax - xmin));
     const qint64 rows = qint64(rootCount(ymax - ymin));
+    // The roots' corners, each sampled once.
+    m_xs.clear();
+    m_ys.clear();
+    for (qint64 a = 0; a <= columns; ++a) {
+        for (qint64 b = 0; b <= rows; ++b) {
+            m_xs.push_back(cornerX(a * span));
+            m_ys.push_back(cornerY(b * span));
+        }
+    }
+    std::vector<double> values;
+    sample(values);
+    const auto rootCorner = [&](qint64 a, qint64 b) { return values[size_t(a * (rows + 1) + b)]; };
+    cells.reserve(size_t(columns * rows));
     for (qint64 a = 0; a < columns; ++a) {
-        for (qint64 b = 0; b < rows; ++b)
-            cells.append({a * span, b * span, true});
+        for (qint64 b = 0; b < rows; ++b) {
+            Cell c{a * span, b * span, true, false, rootCorner(a, b), rootCorner(a, b + 1),
+                   rootCorner(a + 1, b), rootCorner(a + 1, b + 1)};
+            c.cut = straddlesCut(boxOf(c, span).cell);
+            cells.push_back(c);
+        }
     }
 
     bool roots = true;
+    std::vector<Cell> children;
     while (span > 1) {
-        if (!spend(cells.size()))
+        if (!spend(qint64(cells.size())))
             break;
-        const QVector<Cell> kept = keptCells(cells, span, roots, nullptr);
+        keepCells(cells, span, roots, nullptr);
         roots = false;
         // Children that would pass the limit: the kept cells are the leaves, coarser.
-        if (4 * qint64(kept.size()) > WorkLimit - m_work) {
+        if (4 * qint64(cells.size()) > WorkLimit - m_work) {
             m_statistics.abandoned = true;
-            cells = kept;
             break;
         }
-        const qint64 half = span / 2;
-        cells.clear();
-        for (const Cell& c : kept) {
-            for (int side = 0; side < 4; ++side) {
-                const Cell child{c.i + (side & 2 ? half : 0), c.j + (side & 1 ? half : 0), c.mayJump};
-                if (xmin + double(child.i) * m_leaf >= xmax || ymin + double(child.j) * m_leaf >= ymax)
-                    continue;
-                cells.append(child);
-            }
-        }
-        span = half;
+        splitCells(cells, span, children);
+        cells.swap(children);
+        span /= 2;
     }
     if (m_statistics.abandoned)
         m_statistics.leafWidth = m_leaf * double(span);
-    spend(cells.size());
-    QVector<Interval> bounds;
-    const QVector<Cell> leaves = keptCells(cells, span, roots, &bounds);
-    m_statistics.leaves += leaves.size();
-    for (int l = 0; l < leaves.size(); ++l) {
-        Box b = boxOf(leaves[l], span);
-        if (straddlesCut(b.cell)) {
+    spend(qint64(cells.size()));
+    std::vector<Interval> bounds;
+    keepCells(cells, span, roots, &bounds);
+    m_statistics.leaves += qint64(cells.size());
+    for (size_t l = 0; l < cells.size(); ++l) {
+        const Cell& leaf = cells[l];
+        Box b = boxOf(leaf, span);
+        if (leaf.cut) {
             sampleCorners(b);
         } else {
-            b.cell.c00 = corner(leaves[l].i, leaves[l].j);
-            b.cell.c01 = corner(leaves[l].i, leaves[l].j + span);
-            b.cell.c10 = corner(leaves[l].i + span, leaves[l].j);
-            b.cell.c11 = corner(leaves[l].i + span, leaves[l].j + span);
+            b.cell.c00 = leaf.c00;
+            b.cell.c01 = leaf.c01;
+            b.cell.c10 = leaf.c10;
+            b.cell.c11 = leaf.c11;
             b.cell.code = signCode(b.cell);
         }
-        leafSegments(b, leaves[l].mayJump, bounds[l]);
+        leafSegments(b, leaf.mayJump, bounds[l]);
     }
     searchFiner(m_finer);
     m_finer.clear();
@@ -256,179 +261,139 @@ MarchingSquares::Box MarchingSquares::boxOf(const Cell& cell, qint64 span) const
                  ymin + double(cell.j) * m_leaf, ymin + double(cell.j + span) * m_leaf);
 }
 
-// Keeps the table's size, so that the next search of a like region grows it no more.
-void MarchingSquares::CornerTable::clear()
+// The values at the points (m_xs, m_ys), in one call.
+void MarchingSquares::sample(std::vector<double>& values)
 {
-    if (keys.empty()) {
-        keys.assign(1024, EmptyKey);
-        values.assign(1024, 0.);
-    } else {
-        std::fill(keys.begin(), keys.end(), EmptyKey);
-    }
-    count = 0;
+    values.resize(m_xs.size());
+    valuesAt(m_xs.data(), m_ys.data(), int(m_xs.size()), values.data());
+    m_statistics.evaluations += qint64(m_xs.size());
 }
 
-namespace {
-
-inline size_t slotHash(quint64 key, size_t mask)
+// Keeps the cells that may hold a piece of the curve. A cell across the cut, one that may jump
+// and every root is bounded; so is one whose corners agree, and it is dropped when its bound is
+// free of 0. A cell whose corners differ holds a zero, or a jump, and is kept unbounded. With
+// `bounds`, the kept cells' bounds (anything for those not bounded) are given too.
+void MarchingSquares::keepCells(std::vector<Cell>& cells, qint64 span, bool always,
+                                std::vector<Interval>* bounds)
 {
-    key *= 0x9e3779b97f4a7c15ull;
-    return size_t(key ^ (key >> 29)) & mask;
-}
-
-} // namespace
-
-// Room for `more` keys without moving any: the table at most half full after them.
-void MarchingSquares::CornerTable::reserve(size_t more)
-{
-    size_t size = keys.size();
-    while (2 * (count + more) > size)
-        size *= 2;
-    if (size != keys.size())
-        grow(size);
-}
-
-void MarchingSquares::CornerTable::grow(size_t size)
-{
-    {
-        std::vector<quint64> oldKeys(size, EmptyKey);
-        std::vector<double> oldValues(size, 0.);
-        oldKeys.swap(keys);
-        oldValues.swap(values);
-        const size_t mask = keys.size() - 1;
-        for (size_t n = 0; n < oldKeys.size(); ++n) {
-            if (oldKeys[n] == EmptyKey)
+    m_toBound.clear();
+    m_x0.clear();
+    m_x1.clear();
+    m_y0.clear();
+    m_y1.clear();
+    for (int k = 0; k < int(cells.size()); ++k) {
+        const Cell& c = cells[k];
+        if (!(always || c.cut || c.mayJump)) {
+            const bool high = c.c00 > 0;
+            if ((c.c01 > 0) != high || (c.c10 > 0) != high || (c.c11 > 0) != high)
                 continue;
-            size_t s = slotHash(oldKeys[n], mask);
-            while (keys[s] != EmptyKey)
-                s = (s + 1) & mask;
-            keys[s] = oldKeys[n];
-            values[s] = oldValues[n];
+        }
+        m_toBound.push_back(k);
+        m_x0.push_back(cornerX(c.i));
+        m_x1.push_back(cornerX(c.i + span));
+        m_y0.push_back(cornerY(c.j));
+        m_y1.push_back(cornerY(c.j + span));
+    }
+    const int n = int(m_toBound.size());
+    m_found.resize(size_t(n));
+    boundsOver(m_x0.data(), m_x1.data(), m_y0.data(), m_y1.data(), n, m_found.data());
+    m_statistics.boundedCells += n;
+    if (bounds)
+        bounds->clear();
+    size_t out = 0;
+    int m = 0;
+    for (int k = 0; k < int(cells.size()); ++k) {
+        Cell c = cells[k];
+        const bool bounded = m < n && m_toBound[m] == k;
+        if (bounded) {
+            const Interval& found = m_found[m++];
+            if (!holdsZero(found))
+                continue;
+            c.mayJump = mayJump(found);
+        }
+        if (bounds)
+            bounds->push_back(bounded ? m_found[m - 1] : Interval::anything());
+        cells[out++] = c;
+    }
+    cells.resize(out);
+}
+
+// The four children of each parent that lie in the region, with their corners: those of the
+// parent, and the midpoints of its edges and its centre, sampled in one call. The children of
+// a cell across the cut that are not across it have all four sampled.
+void MarchingSquares::splitCells(const std::vector<Cell>& parents, qint64 span,
+                                 std::vector<Cell>& children)
+{
+    const qint64 half = span / 2;
+    children.clear();
+    m_xs.clear();
+    m_ys.clear();
+    const auto point = [&](qint64 i, qint64 j) {
+        m_xs.push_back(cornerX(i));
+        m_ys.push_back(cornerY(j));
+    };
+    for (const Cell& p : parents) {
+        if (!p.cut) {
+            point(p.i + half, p.j);
+            point(p.i, p.j + half);
+            point(p.i + half, p.j + half);
+            point(p.i + span, p.j + half);
+            point(p.i + half, p.j + span);
+        }
+        for (int side = 0; side < 4; ++side) {
+            Cell child{p.i + (side & 2 ? half : 0), p.j + (side & 1 ? half : 0), p.mayJump, false,
+                       0, 0, 0, 0};
+            if (cornerX(child.i) >= xmax || cornerY(child.j) >= ymax)
+                continue;
+            child.cut = straddlesCut(boxOf(child, half).cell);
+            if (p.cut && !child.cut) {
+                point(child.i, child.j);
+                point(child.i, child.j + half);
+                point(child.i + half, child.j);
+                point(child.i + half, child.j + half);
+            }
+            children.push_back(child);
         }
     }
-}
-
-size_t MarchingSquares::CornerTable::slot(quint64 key, bool* added)
-{
-    if (2 * (count + 1) > keys.size())
-        grow(2 * keys.size());
-    const size_t mask = keys.size() - 1;
-    size_t s = slotHash(key, mask);
-    while (keys[s] != EmptyKey && keys[s] != key)
-        s = (s + 1) & mask;
-    *added = keys[s] == EmptyKey;
-    if (*added) {
-        keys[s] = key;
-        values[s] = 0.;
-        ++count;
-    }
-    return s;
-}
-
-double MarchingSquares::CornerTable::value(quint64 key) const
-{
-    const size_t mask = keys.size() - 1;
-    size_t s = slotHash(key, mask);
-    while (keys[s] != EmptyKey && keys[s] != key)
-        s = (s + 1) & mask;
-    return values[s];
-}
-
-double MarchingSquares::corner(qint64 i, qint64 j) const
-{
-    return m_corners.value(cornerKey(i, j));
-}
-
-// The cells that may hold a piece of the curve, with their corners sampled. A cell across the
-// cut, one that may jump and every root is bounded; so is one whose corners agree, and it is
-// dropped when its bound is free of 0. With `bounds`, the kept cells' bounds (anything for those
-// not bounded) are given too.
-QVector<MarchingSquares::Cell> MarchingSquares::keptCells(const QVector<Cell>& cells, qint64 span,
-                                                          bool always, QVector<Interval>* bounds)
-{
-    // Corners not sampled yet, of the cells that are not across the cut. The table is made
-    // large enough first, so that the slots found stay where they are.
-    QVector<double> xs, ys;
-    QVector<size_t> newSlots;
-    QVector<size_t> cornerSlots(4 * cells.size());
-    QVector<bool> cut(cells.size());
-    m_corners.reserve(4 * size_t(cells.size()));
-    for (int k = 0; k < cells.size(); ++k) {
-        const Cell& c = cells[k];
-        cut[k] = straddlesCut(boxOf(c, span).cell);
-        if (cut[k])
-            continue;
-        const qint64 is[2] = {c.i, c.i + span}, js[2] = {c.j, c.j + span};
-        for (int a = 0; a < 2; ++a) {
-            for (int b = 0; b < 2; ++b) {
-                bool added;
-                const size_t slot = m_corners.slot(cornerKey(is[a], js[b]), &added);
-                cornerSlots[4 * k + 2 * a + b] = slot;
-                if (!added)
-                    continue;
-                newSlots.append(slot);
-                xs.append(xmin + double(is[a]) * m_leaf);
-                ys.append(ymin + double(js[b]) * m_leaf);
+    std::vector<double> values;
+    sample(values);
+    size_t v = 0;
+    size_t c = 0;
+    for (const Cell& p : parents) {
+        // The parent's 3 x 3 corners, by x then y step.
+        double g[3][3] = {};
+        if (!p.cut) {
+            g[0][0] = p.c00;
+            g[0][2] = p.c01;
+            g[2][0] = p.c10;
+            g[2][2] = p.c11;
+            g[1][0] = values[v++];
+            g[0][1] = values[v++];
+            g[1][1] = values[v++];
+            g[2][1] = values[v++];
+            g[1][2] = values[v++];
+        }
+        for (; c < children.size(); ++c) {
+            Cell& child = children[c];
+            const qint64 a = child.i - p.i, b = child.j - p.j;
+            if (a < 0 || a >= span || b < 0 || b >= span)
+                break; // the next parent's
+            if (child.cut)
+                continue;
+            if (p.cut) {
+                child.c00 = values[v++];
+                child.c01 = values[v++];
+                child.c10 = values[v++];
+                child.c11 = values[v++];
+            } else {
+                const int x = a ? 1 : 0, y = b ? 1 : 0;
+                child.c00 = g[x][y];
+                child.c01 = g[x][y + 1];
+                child.c10 = g[x + 1][y];
+                child.c11 = g[x + 1][y + 1];
             }
         }
     }
-    QVector<double> values(xs.size());
-    valuesAt(xs.constData(), ys.constData(), xs.size(), values.data());
-    m_statistics.evaluations += xs.size();
-    for (int n = 0; n < newSlots.size(); ++n)
-        m_corners.values[newSlots[n]] = values[n];
-    const auto cornerOf = [&](int k, int which) { return m_corners.values[cornerSlots[4 * k + which]]; };
-
-    QVector<int> toBound;
-    QVector<bool> keep(cells.size(), false);
-    for (int k = 0; k < cells.size(); ++k) {
-        const Cell& c = cells[k];
-        bool sameSigns = true;
-        if (!cut[k]) {
-            SquareCell s;
-            s.c00 = cornerOf(k, 0);
-            s.c01 = cornerOf(k, 1);
-            s.c10 = cornerOf(k, 2);
-            s.c11 = cornerOf(k, 3);
-            const quint16 code = signCode(s);
-            sameSigns = code == 0 || code == 15;
-        }
-        if (always || cut[k] || c.mayJump || sameSigns)
-            toBound.append(k);
-        else
-            keep[k] = true;
-    }
-    const int n = toBound.size();
-    QVector<double> x0(n), x1(n), y0(n), y1(n);
-    QVector<Interval> found(n);
-    for (int m = 0; m < n; ++m) {
-        const Cell& c = cells[toBound[m]];
-        x0[m] = xmin + double(c.i) * m_leaf;
-        x1[m] = xmin + double(c.i + span) * m_leaf;
-        y0[m] = ymin + double(c.j) * m_leaf;
-        y1[m] = ymin + double(c.j + span) * m_leaf;
-    }
-    boundsOver(x0.constData(), x1.constData(), y0.constData(), y1.constData(), n, found.data());
-    m_statistics.boundedCells += n;
-    QVector<Interval> cellBounds(cells.size(), Interval::anything());
-    QVector<Cell> flagged = cells;
-    for (int m = 0; m < n; ++m) {
-        const int k = toBound[m];
-        cellBounds[k] = found[m];
-        flagged[k].mayJump = mayJump(found[m]);
-        keep[k] = holdsZero(found[m]);
-    }
-    QVector<Cell> out;
-    if (bounds)
-        bounds->clear();
-    for (int k = 0; k < cells.size(); ++k) {
-        if (!keep[k])
-            continue;
-        out.append(flagged[k]);
-        if (bounds)
-            bounds->append(cellBounds[k]);
-    }
-    return out;
 }
 
 // A leaf with a sign change gives its crossings; one without, whose bound holds 0, may still

@@ -95,6 +95,8 @@ private:
     {
         qint64 i, j;  // the low corner, in leaves from (xmin, ymin)
         bool mayJump; // as the last bound over it (or an ancestor) says
+        bool cut;     // straddles the field's cut: its corners are its own, sampled as a leaf
+        double c00, c01, c10, c11; // the corner values, unless across the cut
     };
     // A cell's edges as the search computes them, so that neighbours share their common edge
     // bit for bit, with the cell in the form the field's cut is asked about.
@@ -105,9 +107,12 @@ private:
     };
 
     bool spend(qint64 cells);
-    QVector<Cell> keptCells(const QVector<Cell>& cells, qint64 span, bool always,
-                            QVector<Zorvan::Interval>* bounds);
-    double corner(qint64 i, qint64 j) const;
+    void keepCells(std::vector<Cell>& cells, qint64 span, bool always,
+                   std::vector<Zorvan::Interval>* bounds);
+    void splitCells(const std::vector<Cell>& parents, qint64 span, std::vector<Cell>& children);
+    double cornerX(qint64 i) const { return xmin + double(i) * m_leaf; }
+    double cornerY(qint64 j) const { return ymin + double(j) * m_leaf; }
+    void sample(std::vector<double>& values);
     Box boxOf(const Cell& cell, qint64 span) const;
     static Box boxOf(double x0, double x1, double y0, double y1);
     void leafSegments(Box& box, bool jumps, const Zorvan::Interval& bound);
@@ -123,22 +128,10 @@ private:
     Statistics m_statistics;
     qint64 m_work = 0;
     double m_leaf = 0;
-    // The corner values sampled so far, by corner index (low 32 bits j, high i), in an
-    // open-addressed table.
-    struct CornerTable
-    {
-        std::vector<quint64> keys; // EmptyKey where free
-        std::vector<double> values;
-        size_t count = 0;
-        static constexpr quint64 EmptyKey = ~quint64(0);
-        void clear();
-        void reserve(size_t more);
-        void grow(size_t size);
-        // The slot of key, inserted (value 0) when new; *added says whether it was.
-        size_t slot(quint64 key, bool* added);
-        double value(quint64 key) const;
-    };
-    CornerTable m_corners;
+    // Scratch space of the search, kept between searches.
+    std::vector<double> m_xs, m_ys, m_x0, m_x1, m_y0, m_y1;
+    std::vector<int> m_toBound;
+    std::vector<Zorvan::Interval> m_found;
     // The leaves to search finer, once all leaves are done.
     QVector<Box> m_finer;
 };
