@@ -39,7 +39,8 @@ public:
     QStringList errors() const;
     /// Whether errors() is empty: the formula is correct and the last update drew it whole.
     bool isCorrect() const;
-    /// The arguments of the formula (x for y = F(x); u and v for a parametric surface).
+    /// The arguments the plot type reads the formula over: x for y = F(x), t for a parametric
+    /// curve, u and v for a parametric surface.
     QStringList parameters() const;
 
     /// Sets the text display() returns; announces nothing.

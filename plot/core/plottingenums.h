@@ -62,9 +62,9 @@ enum PlotStyle : int {
     LitPlotStyle = 4
 };
 
-/// Which plot Plotter3DES keeps in focus.
+/// A policy of Plotter3DES for the plots in focus.
 enum PlottingFocusPolicy : int {
-    DefaultPlottingFocus = 1 //!< The plotter's own choice; the only policy so far.
+    DefaultPlottingFocus = 1 //!< The only policy so far: the plotter stores it and draws alike.
 };
 
 /// A set of spaces, where one or more are meant (the examples of several spaces, say).

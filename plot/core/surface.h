@@ -12,9 +12,9 @@ namespace Zorvan {
  * A triangle mesh for the 3D plotter and the surface export.
  *
  * Made by PlotBuilder::create() for surfaces; the caller owns it until it adds it to a
- * PlotsModel. Not thread-safe: one thread at a time updates and reads it, although an update of
- * an implicit surface spreads its own work over Qt's global thread pool. Out of memory, an
- * update leaves the mesh empty and errors() says why.
+ * PlotsModel. Not thread-safe: one thread at a time updates and reads it; an update of an
+ * implicit surface shares its work with the library's own worker threads and returns when they
+ * are done. Out of memory, an update leaves the mesh empty and errors() says why.
  */
 class ZORVANPLOT_EXPORT Surface : public FunctionGraph
 {
