@@ -778,6 +778,7 @@ void MarchingCubes::releaseBuffers()
     ScratchVector<quint8>().swap(m_rowSigns);
     ScratchVector<MeshVertex>().swap(m_mergedVertices);
     ScratchVector<MeshTriangle>().swap(m_mergedTriangles);
+    std::vector<quint8>().swap(m_poles);
     m_slabs.clear();
     m_sizeX = m_sizeY = m_sizeZ = 0;
     m_vertexCount = m_triangleCount = 0;

@@ -200,7 +200,7 @@ void PlotsDictionaryModel::appendFormulas(const QString& path, const QString& te
     QString source = text;
     std::unique_ptr<QTextStream> in;
     std::unique_ptr<ExpressionStream> stream;
-    const qint64 rereadLimit = 4 * qint64(text.size()) + (1 << 20);
+    const qint64 rereadLimit = 4 * qint64(text.size()) + (1 << 18);
     qint64 reread = 0;
     int cursor = 0;
     while (cursor < text.size()) {
