@@ -2,6 +2,7 @@
 #define ZORVAN_PLOTSVIEW2D_H
 
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/pointsofinterest.h>
 #include <ZorvanWidgets/zorvanwidgetsexport.h>
 
 #include <QItemSelectionModel>
@@ -17,7 +18,6 @@
 namespace Zorvan {
 
 class PointMarks;
-struct PointOfInterest;
 
 /**
  * The interactive 2D plot: zooms with the wheel, the keys and a rubber band, pans with a drag,
