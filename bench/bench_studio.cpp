@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSlider>
@@ -117,6 +118,9 @@ void BM_SliderStep_Studio(benchmark::State& state)
     for (const char* formula : {"a*sin(x)", "a*tan(x)", "a/x", "a*x^2", "cos(a*x)*4", "sqrt(a*x)",
                                 "floor(a*x)", "x^3/20+a", "exp(-a*x^2)*6", "x^3-y^2+a"})
         window.addFormula(QLatin1String(formula));
+    // The first curve is the current one, so that its points of interest are found each step.
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("plotList"));
+    list->setCurrentIndex(list->model()->index(1, 0));
     auto* slider = window.parameterPanel()->findChild<QSlider*>(QStringLiteral("slider"));
     Studio::ShownPlots* shown = window.shownPlots();
     shown->waitForIdle(10000);
@@ -134,6 +138,7 @@ void BM_SliderStep_Studio(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     state.counters["curves"] = window.plotsModel()->rowCount() - 1;
+    state.counters["marks"] = static_cast<Studio::View2D*>(view)->pointsOfInterest().size();
     state.counters["width"] = view->width();
     state.counters["height"] = view->height();
 }

@@ -1204,6 +1204,26 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>Inequalities and other formulas whose value is true or false are drawn only as regions of the plane, over x and y or over r and p</source>
         <translation>Ungleichungen und andere Formeln, deren Wert wahr oder falsch ist, werden nur als Bereiche der Ebene gezeichnet, über x und y oder über r und p</translation>
     </message>
+    <message>
+        <source>root</source>
+        <translation>Nullstelle</translation>
+    </message>
+    <message>
+        <source>minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>intersection</source>
+        <translation>Schnittpunkt</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3)</source>
+        <translation>%1 (%2, %3)</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

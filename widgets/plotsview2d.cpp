@@ -1,5 +1,7 @@
 #include "plotsview2d.h"
 
+#include "pointmarks.h"
+
 #include <ZorvanPlot/picturewriter.h>
 
 #include <QAbstractItemModel>
@@ -28,6 +30,8 @@ const double MaxWheelFactor = 100.0;
 
 // Overlay lines are kept within this many pixels of the widget.
 const double OverlayLimit = 100000.0;
+// How near, in pixels, the pointer comes to a mark to hover it and snap the trace to it.
+const double SnapRadius = 6.0;
 
 double boundOverlay(double v)
 {
@@ -60,9 +64,30 @@ PlotsView2D::PlotsView2D(QWidget* parent)
     setBackgroundColor(palette().color(QPalette::Base));
     Plotter2D::setGridColor(palette().color(QPalette::Midlight));
     setAutoFillBackground(false);
+    m_points = std::make_unique<PointMarks>();
 }
 
 PlotsView2D::~PlotsView2D() = default;
+
+void PlotsView2D::setShowPointsOfInterest(bool show)
+{
+    if (show == m_showPoints)
+        return;
+    m_showPoints = show;
+    m_points->clear();
+    forceRepaint();
+}
+
+QVector<PointOfInterest> PlotsView2D::pointsOfInterest() const
+{
+    return m_points->points();
+}
+
+QString PlotsView2D::pointOfInterestLabel(int mark) const
+{
+    const QVector<PointOfInterest>& points = m_points->points();
+    return mark >= 0 && mark < points.size() ? PointMarks::label(points.at(mark)) : QString();
+}
 
 QSize PlotsView2D::sizeHint() const
 {
@@ -229,6 +254,9 @@ void PlotsView2D::ensureBuffer()
     m_buffer.fill(backgroundColor());
     drawFunctions(&m_buffer);
     m_bufferValid = true;
+    // The marks follow the picture: found again whenever the curves were drawn anew.
+    if (m_showPoints)
+        m_points->find(model(), currentFunction(), currentViewport());
 }
 
 void PlotsView2D::paintEvent(QPaintEvent*)
@@ -238,6 +266,8 @@ void PlotsView2D::paintEvent(QPaintEvent*)
     painter.drawPixmap(rect(), m_buffer);
     const int w = QWidget::width();
     const int h = QWidget::height();
+    if (m_showPoints)
+        m_points->draw(&painter, [this](const QPointF& p) { return toWidget(p); }, palette().color(QPalette::Text));
 
     if (!m_readOnly && m_dragMode == NoDrag) {
         QPointF cross = m_lastMousePos;
@@ -318,7 +348,13 @@ void PlotsView2D::mouseMoveEvent(QMouseEvent* event)
     } else if (event->buttons() & Qt::LeftButton) {
         m_dragPos = pos;
     } else if (event->buttons() == Qt::NoButton) {
-        if (!image.second.isEmpty()) {
+        // Near a mark the trace snaps to it and the status tells its coordinates.
+        const int mark = m_showPoints ? m_points->markAt(pos, [this](const QPointF& p) { return toWidget(p); }, SnapRadius) : -1;
+        m_points->setHovered(mark);
+        if (mark >= 0) {
+            m_mark = m_points->points().at(mark).position;
+            sendStatus(PointMarks::label(m_points->points().at(mark)));
+        } else if (!image.second.isEmpty()) {
             sendStatus(image.second);
         } else {
             m_mark = fromWidget(pos);
@@ -334,6 +370,13 @@ void PlotsView2D::mouseMoveEvent(QMouseEvent* event)
 void PlotsView2D::mouseReleaseEvent(QMouseEvent* event)
 {
     setCursor(m_readOnly ? Qt::ArrowCursor : Qt::CrossCursor);
+    // A click on a mark keeps its label, or lets it go.
+    const int mark = m_showPoints && !m_readOnly && (event->pos() - m_pressPos).manhattanLength() <= 3
+        ? m_points->markAt(event->pos(), [this](const QPointF& p) { return toWidget(p); }, SnapRadius) : -1;
+    if (mark >= 0) {
+        m_points->toggleKept(mark);
+        m_dragMode = NoDrag;
+    }
     if (!m_readOnly && m_dragMode == Selecting) {
         const QPoint pos = event->pos();
         if (std::abs(pos.x() - m_pressPos.x()) <= 20 || std::abs(pos.y() - m_pressPos.y()) <= 20) {

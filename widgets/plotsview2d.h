@@ -2,6 +2,7 @@
 #define ZORVAN_PLOTSVIEW2D_H
 
 #include <ZorvanPlot/plotter2d.h>
+#include <ZorvanPlot/pointsofinterest.h>
 #include <ZorvanWidgets/zorvanwidgetsexport.h>
 
 #include <QItemSelectionModel>
@@ -12,7 +13,11 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <memory>
+
 namespace Zorvan {
+
+class PointMarks;
 
 /**
  * The interactive 2D plot: zooms with the wheel, the keys and a rubber band, pans with a drag,
@@ -70,6 +75,15 @@ public:
     /// Sets the wheel's zoom step, kept between 0.001 and 0.5; a step that is not finite is
     /// ignored.
     void setWheelZoomStep(double step);
+    /// With the option on (off by default), the current plane curve shows its roots, extrema and
+    /// crossings with the other visible curves as marks; hovering one shows its coordinates,
+    /// a click keeps its label, and the trace snaps to a mark a few pixels away.
+    bool showPointsOfInterest() const { return m_showPoints; }
+    /// Turns the marks on or off; see showPointsOfInterest().
+    void setShowPointsOfInterest(bool show);
+    /// The marks shown now, and their texts, as the last picture found them.
+    QVector<PointOfInterest> pointsOfInterest() const;
+    QString pointOfInterestLabel(int mark) const;
 
 public Q_SLOTS:
     /// Marks the picture out of date and repaints at once.
@@ -159,6 +173,8 @@ private:
     bool m_leftButtonPans = false;
     double m_wheelZoomStep = 0.03;
     QPointer<QItemSelectionModel> m_selection; // not owned; may go before the view
+    bool m_showPoints = false;
+    std::unique_ptr<PointMarks> m_points;
 };
 
 } // namespace Zorvan

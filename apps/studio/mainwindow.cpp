@@ -176,6 +176,7 @@ void MainWindow::createWidgets()
     m_view2d->setObjectName(QStringLiteral("view2d"));
     m_view2d->setModel(m_shown);
     m_view2d->setSelectionModel(m_list->selectionModel());
+    m_view2d->setShowPointsOfInterest(true);
     connect(m_view2d, &Zorvan::PlotsView2D::status, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     m_tabs->addTab(m_view2d, tr("2D"));

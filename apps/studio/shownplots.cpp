@@ -172,6 +172,7 @@ struct ShownPlots::Slot
         , typeName(item->typeName())
         , iconName(item->iconName())
         , parameters(item->parameters())
+        , variables(item->variables() ? new Zorvan::Variables(*item->variables()) : nullptr)
         , dimension(item->spaceDimension())
         , coordinates(item->coordinateSystem())
     {
@@ -183,6 +184,8 @@ struct ShownPlots::Slot
     QString typeName;
     QString iconName;
     QStringList parameters;
+    // The names the formula read when the slot was made, for what the views evaluate themselves.
+    QSharedPointer<Zorvan::Variables> variables;
     Zorvan::Dimension dimension;
     Zorvan::CoordinateSystem coordinates;
     FunctionGraph* shown = nullptr;
@@ -218,6 +221,7 @@ public:
     }
     const Zorvan::Expression& expression() const override { return m_slot->expression; }
     QString display() const override { return m_slot->display; }
+    Zorvan::Variables* variables() const override { return m_slot->variables.data(); }
 
 private:
     const ShownPlots::Slot* m_slot;

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace Studio;
 using Zorvan::PlotsModel;
 
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void draggingTheSliderRedraws();
     void playSweepsUntilPressedOrEscape();
     void sessionKeepsParameterPlots();
+    void marksFollowTheParameter();
 
 private:
     QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
@@ -306,6 +309,32 @@ void TestParameters::sessionKeepsParameterPlots()
     const QImage before = picture();
     model->setData(model->indexForDefinition(QStringLiteral("k")), -3., PlotsModel::ValueRole);
     QVERIFY(differing(before, picture()) > 200);
+}
+
+// The studio marks the points of interest of the current curve, with the value its parameter has.
+void TestParameters::marksFollowTheParameter()
+{
+    type(QStringLiteral("x^2-a"));
+    QVERIFY(view2d()->showPointsOfInterest());
+    const auto roots = [this] {
+        picture();
+        QVector<double> xs;
+        for (const Zorvan::PointOfInterest& p : view2d()->pointsOfInterest()) {
+            if (p.kind == Zorvan::PointOfInterest::Root)
+                xs.append(p.position.x());
+        }
+        return xs;
+    };
+    QCOMPARE(roots(), (QVector<double>{-1, 1}));
+    auto* slider = part<QSlider>(QStringLiteral("a"), "slider");
+    slider->setFocus();
+    // Thirty steps of 0.1 up with the keyboard: a = 4.
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(value(QStringLiteral("a")), 4.);
+    const QVector<double> moved = roots();
+    QCOMPARE(moved.size(), 2);
+    QVERIFY(std::abs(moved.at(0) + 2) <= 1e-12 && std::abs(moved.at(1) - 2) <= 1e-12);
 }
 
 QTEST_MAIN(TestParameters)
