@@ -23,8 +23,8 @@ class PointMarks;
  * The interactive 2D plot: zooms with the wheel, the keys and a rubber band, pans with a drag,
  * reports the pointer and the viewport, and saves or copies its picture.
  *
- * The view owns none of the models it is given: the item model (see Plotter2D::setModel()) must
- * outlive it or be unset, the selection model may go first. Like every widget, use it from the
+ * The view owns none of the models it is given (see Plotter2D::setModel() and
+ * setSelectionModel()); either may be destroyed first. Like every widget, use it from the
  * GUI thread only. Bad input is ignored: an unusable viewport or wheel step leaves the view as
  * it was, and a picture that cannot be written returns false and keeps any file already there.
  */

@@ -34,9 +34,9 @@ class Plotter2DPrivate;
  *
  * A widget (or an off-screen writer) derives from it, reports its painting size with
  * setPaintedSize() and implements the pure hooks, which the plotter calls to ask for a repaint
- * and to report changes. The plotter does not own the model it follows; the model must outlive it
- * or be unset first. Use it from the thread that owns the model, the GUI thread in a program with
- * windows.
+ * and to report changes. The plotter does not own the model it follows; the model may be
+ * destroyed first, and the plotter then holds none. Use it from the thread that owns the model,
+ * the GUI thread in a program with windows.
  * Bad input is ignored rather than fatal: a viewport without a usable extent leaves the view as it
  * was, rows outside the model are skipped, and a curve width that is not positive means "choose".
  */
