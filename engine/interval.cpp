@@ -252,6 +252,12 @@ Interval wholePower(const Interval& a, double n)
         Interval r = reciprocal(wholePower(a, -n));
         return withFlags(library(r.lower, r.upper), r);
     }
+    // Two roundings of a product are within the step of down() and up().
+    const bool numbers = a.lower == a.lower && a.upper == a.upper;
+    if (n == 3. && numbers)
+        return withFlags(rounded(a.lower * a.lower * a.lower, a.upper * a.upper * a.upper), a);
+    if (n == 4. && numbers)
+        return square(square(a));
     const bool even = std::fmod(n, 2.) == 0.;
     const double l = std::pow(a.lower, n);
     const double u = std::pow(a.upper, n);
@@ -655,7 +661,10 @@ public:
 
     void compile(const Node* body, const QStringList& params, const Variables* variables,
                  const QVector<Object*>& runStack);
-    Interval run(const Interval* const* arguments, int argumentCount, int n);
+    // Boxes evaluated together by runLanes().
+    static const int Lanes = 32;
+    void runLanes(const Interval* const* arguments, int argumentCount, int first, int lanes,
+                  Interval* results);
 
 private:
     struct Scope
@@ -666,6 +675,7 @@ private:
     QHash<QString, int> m_inlined;
     int m_depth = 0;
     bool m_tooLarge = false;
+    std::vector<Interval> m_operands;
 
     void append(Code c, Op op = Op::None, int count = 0, int index = 0, double value = 0.,
               int pops = 0);
@@ -706,8 +716,8 @@ void IntervalProgram::compile(const Node* body, const QStringList& params,
         code.push_back({Code::Anything, Op::None, 0, 0, 0.});
         depth = 1;
     }
-    stack.resize(size_t(depth) + 1);
-    registerValues.resize(size_t(registers));
+    stack.resize((size_t(depth) + 1) * Lanes);
+    registerValues.resize(size_t(registers) * Lanes);
 }
 
 void IntervalProgram::node(const Node* n, const Scope& scope, int level)
@@ -758,8 +768,11 @@ void IntervalProgram::node(const Node* n, const Scope& scope, int level)
         return;
     }
 
-    if (n->op == Op::Times && n->children.size() == 2
-        && Ast::equal(n->children.at(0), n->children.at(1))) {
+    const bool squared = n->op == Op::Power && n->children.size() == 2
+        && n->children.at(1)->kind == Kind::Number && n->children.at(1)->value == 2.;
+    if (squared
+        || (n->op == Op::Times && n->children.size() == 2
+            && Ast::equal(n->children.at(0), n->children.at(1)))) {
         node(n->children.first().get(), scope, level + 1);
         append(Code::Square, Op::Times, 1, 0, 0., 1);
         return;
@@ -838,139 +851,216 @@ void IntervalProgram::call(const Node* n, const Scope& scope, int level)
     --m_inlined[n->name];
 }
 
-Interval IntervalProgram::run(const Interval* const* arguments, int argumentCount, int n)
+namespace {
+
+using Instruction = IntervalProgram::Instruction;
+
+// The result of an Apply over its operands, which it may overwrite.
+Interval applyOver(const Instruction& in, Interval* operands)
 {
-    Interval* top = stack.data() - 1;
+    // The common case without a bound at infinity and without flags.
+    if (in.count > 2 && (in.op == Op::Plus || in.op == Op::Times)) {
+        bool plain = true;
+        for (int i = 0; i < in.count && plain; ++i)
+            plain = isPlain(operands[i]);
+        if (plain) {
+            Interval r = operands[0];
+            for (int i = 1; i < in.count; ++i) {
+                const Interval& b = operands[i];
+                if (in.op == Op::Plus) {
+                    r.lower = down(r.lower + b.lower);
+                    r.upper = up(r.upper + b.upper);
+                } else {
+                    const double p0 = r.lower * b.lower, p1 = r.lower * b.upper;
+                    const double p2 = r.upper * b.lower, p3 = r.upper * b.upper;
+                    r.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+                    r.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+                }
+                if (!isPlain(r))
+                    break;
+            }
+            if (isPlain(r))
+                return r;
+        }
+    }
+    if (in.count == 2 && isPlain(operands[0]) && isPlain(operands[1])) {
+        Interval a = operands[0];
+        const Interval& b = operands[1];
+        switch (in.op) {
+        case Op::Plus:
+            a.lower = down(a.lower + b.lower);
+            a.upper = up(a.upper + b.upper);
+            return a;
+        case Op::Minus:
+            a.lower = down(a.lower - b.upper);
+            a.upper = up(a.upper - b.lower);
+            return a;
+        case Op::Times: {
+            const double p0 = a.lower * b.lower, p1 = a.lower * b.upper;
+            const double p2 = a.upper * b.lower, p3 = a.upper * b.upper;
+            a.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+            a.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+            return a;
+        }
+        case Op::Power:
+            if (b.lower == 2. && b.upper == 2.)
+                return square(a);
+            break;
+        default:
+            break;
+        }
+    }
+    Interval r = in.count == 1 ? unary(in.op, operands[0]) : operands[0];
+    if (in.count == 1 && in.op == Op::Minus)
+        r = negate(operands[0]);
+    for (int i = 1; i < in.count; ++i)
+        r = binary(in.op, r, operands[i]);
+    return r;
+}
+
+// The value of a piecewise over its conditions and pieces (and the otherwise branch).
+Interval piecewiseOver(const Instruction& in, const Interval* operands)
+{
+    const int values = 2 * in.count + in.index;
+    Interval r = Interval::nowhere();
+    r.mayBeUndefined = false;
+    bool reachable = true; // no earlier condition is surely true
+    int taken = 0;
+    for (int i = 0; i < in.count && reachable; ++i) {
+        const Interval& condition = operands[2 * i];
+        if (!canBeTrue(condition))
+            continue;
+        r = hull(r, operands[2 * i + 1]);
+        r = withFlags(r, condition);
+        ++taken;
+        if (!canBeFalse(condition) && !condition.mayBeUndefined)
+            reachable = false;
+    }
+    if (reachable) {
+        if (in.index)
+            r = hull(r, operands[values - 1]);
+        else
+            r.mayBeUndefined = true;
+        ++taken;
+    }
+    if (taken > 1)
+        r.mayBeDiscontinuous = true;
+    return r;
+}
+
+} // namespace
+
+// Boxes first .. first + lanes - 1 (at most Lanes), each instruction over all of them: the
+// stack holds a row of Lanes values per entry.
+void IntervalProgram::runLanes(const Interval* const* arguments, int argumentCount, int first,
+                               int lanes, Interval* results)
+{
+    Interval* const s = stack.data();
+    int d = -1;
+    const auto fill = [&](int row, const Interval& v) { std::fill(s + row * Lanes, s + row * Lanes + lanes, v); };
     for (const Instruction& in : code) {
         switch (in.code) {
-        case Code::Constant:
-            *++top = Interval::point(in.value);
+        case Code::Constant: {
+            Interval v = Interval::point(in.value);
             if (in.value != in.value)
-                top->mayBeUndefined = true;
+                v.mayBeUndefined = true;
+            fill(++d, v);
             break;
+        }
         case Code::Parameter:
-            if (in.index < argumentCount && arguments[in.index]) {
-                *++top = arguments[in.index][n];
-            } else if (in.index < parameters.size() && parameters.at(in.index)) {
-                *++top = Interval::point(parameters.at(in.index)->value());
-            } else {
-                *++top = Interval::anything();
-            }
+            ++d;
+            if (in.index < argumentCount && arguments[in.index])
+                std::copy(arguments[in.index] + first, arguments[in.index] + first + lanes, s + d * Lanes);
+            else if (in.index < parameters.size() && parameters.at(in.index))
+                fill(d, Interval::point(parameters.at(in.index)->value()));
+            else
+                fill(d, Interval::anything());
             break;
         case Code::Load:
-            *++top = registerValues[size_t(in.index)];
+            ++d;
+            std::copy(registerValues.data() + in.index * Lanes,
+                      registerValues.data() + in.index * Lanes + lanes, s + d * Lanes);
             break;
         case Code::Store:
-            registerValues[size_t(in.index)] = *top--;
+            std::copy(s + d * Lanes, s + d * Lanes + lanes, registerValues.data() + in.index * Lanes);
+            --d;
             break;
         case Code::Anything:
-            *++top = Interval::anything();
+            fill(++d, Interval::anything());
             break;
         case Code::Square:
-            *top = top->isEmpty() ? *top : square(*top);
+            for (Interval* v = s + d * Lanes; v != s + d * Lanes + lanes; ++v) {
+                if (isPlain(*v)) {
+                    const double l = v->lower * v->lower, u = v->upper * v->upper;
+                    if (v->lower <= 0. && v->upper >= 0.) {
+                        v->lower = 0.;
+                        v->upper = up(std::max(l, u));
+                    } else {
+                        v->lower = down(std::min(l, u));
+                        v->upper = up(std::max(l, u));
+                    }
+                } else if (!v->isEmpty()) {
+                    *v = square(*v);
+                }
+            }
             break;
         case Code::Apply: {
-            // The common case without a bound at infinity and without flags.
-            if (in.count > 2 && (in.op == Op::Plus || in.op == Op::Times)) {
-                Interval* operands = top - in.count + 1;
-                bool plain = true;
-                for (int i = 0; i < in.count && plain; ++i)
-                    plain = isPlain(operands[i]);
-                if (plain) {
-                    Interval r = operands[0];
-                    for (int i = 1; i < in.count; ++i) {
-                        const Interval& b = operands[i];
+            const int base = d - in.count + 1;
+            Interval* row = s + base * Lanes;
+            if (in.count == 1) {
+                for (int l = 0; l < lanes; ++l)
+                    row[l] = applyOver(in, row + l);
+            } else if (in.count == 2) {
+                const Interval* other = row + Lanes;
+                const bool arithmetic = in.op == Op::Plus || in.op == Op::Minus || in.op == Op::Times;
+                for (int l = 0; l < lanes; ++l) {
+                    Interval& a = row[l];
+                    const Interval& b = other[l];
+                    if (arithmetic && isPlain(a) && isPlain(b)) {
                         if (in.op == Op::Plus) {
-                            r.lower = down(r.lower + b.lower);
-                            r.upper = up(r.upper + b.upper);
+                            a.lower = down(a.lower + b.lower);
+                            a.upper = up(a.upper + b.upper);
+                        } else if (in.op == Op::Minus) {
+                            a.lower = down(a.lower - b.upper);
+                            a.upper = up(a.upper - b.lower);
                         } else {
-                            const double p0 = r.lower * b.lower, p1 = r.lower * b.upper;
-                            const double p2 = r.upper * b.lower, p3 = r.upper * b.upper;
-                            r.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
-                            r.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
+                            const double p0 = a.lower * b.lower, p1 = a.lower * b.upper;
+                            const double p2 = a.upper * b.lower, p3 = a.upper * b.upper;
+                            a.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
+                            a.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
                         }
-                        if (!isPlain(r))
-                            break;
+                        continue;
                     }
-                    if (isPlain(r)) {
-                        top = operands;
-                        *top = r;
-                        break;
-                    }
+                    Interval operands[2] = {a, b};
+                    a = applyOver(in, operands);
+                }
+            } else {
+                m_operands.resize(size_t(in.count));
+                for (int l = 0; l < lanes; ++l) {
+                    for (int i = 0; i < in.count; ++i)
+                        m_operands[size_t(i)] = row[i * Lanes + l];
+                    row[l] = applyOver(in, m_operands.data());
                 }
             }
-            if (in.count == 2 && isPlain(top[-1]) && isPlain(top[0])) {
-                Interval& a = top[-1];
-                const Interval& b = top[0];
-                if (in.op == Op::Plus) {
-                    a.lower = down(a.lower + b.lower);
-                    a.upper = up(a.upper + b.upper);
-                    --top;
-                    break;
-                }
-                if (in.op == Op::Minus) {
-                    a.lower = down(a.lower - b.upper);
-                    a.upper = up(a.upper - b.lower);
-                    --top;
-                    break;
-                }
-                if (in.op == Op::Times) {
-                    const double p0 = a.lower * b.lower, p1 = a.lower * b.upper;
-                    const double p2 = a.upper * b.lower, p3 = a.upper * b.upper;
-                    a.lower = down(std::min(std::min(p0, p1), std::min(p2, p3)));
-                    a.upper = up(std::max(std::max(p0, p1), std::max(p2, p3)));
-                    --top;
-                    break;
-                }
-                if (in.op == Op::Power && b.lower == 2. && b.upper == 2.) {
-                    a = square(a);
-                    --top;
-                    break;
-                }
-            }
-            Interval* operands = top - in.count + 1;
-            Interval r = in.count == 1 ? unary(in.op, operands[0]) : operands[0];
-            if (in.count == 1 && in.op == Op::Minus)
-                r = negate(operands[0]);
-            for (int i = 1; i < in.count; ++i)
-                r = binary(in.op, r, operands[i]);
-            top = operands;
-            *top = r;
+            d = base;
             break;
         }
         case Code::Piecewise: {
             const int values = 2 * in.count + in.index;
-            Interval* operands = top - values + 1;
-            Interval r = Interval::nowhere();
-            r.mayBeUndefined = false;
-            bool reachable = true; // no earlier condition is surely true
-            int taken = 0;
-            for (int i = 0; i < in.count && reachable; ++i) {
-                const Interval& condition = operands[2 * i];
-                if (!canBeTrue(condition))
-                    continue;
-                r = hull(r, operands[2 * i + 1]);
-                r = withFlags(r, condition);
-                ++taken;
-                if (!canBeFalse(condition) && !condition.mayBeUndefined)
-                    reachable = false;
+            const int base = d - values + 1;
+            Interval* row = s + base * Lanes;
+            m_operands.resize(size_t(values));
+            for (int l = 0; l < lanes; ++l) {
+                for (int i = 0; i < values; ++i)
+                    m_operands[size_t(i)] = row[i * Lanes + l];
+                row[l] = piecewiseOver(in, m_operands.data());
             }
-            if (reachable) {
-                if (in.index)
-                    r = hull(r, operands[values - 1]);
-                else
-                    r.mayBeUndefined = true;
-                ++taken;
-            }
-            if (taken > 1)
-                r.mayBeDiscontinuous = true;
-            top = operands;
-            *top = r;
+            d = base;
             break;
         }
         }
     }
-    return *top;
+    std::copy(s, s + lanes, results);
 }
 
 // The program of the current expression, store revision and stack, compiled again when one of
@@ -1021,8 +1111,9 @@ void Analyzer::calculateLambdaIntervalBulk(const Interval* const* arguments, int
                                            int count, Interval* results)
 {
     IntervalProgram* p = intervalProgram();
-    for (int n = 0; n < count; ++n)
-        results[n] = p->run(arguments, argumentCount, n);
+    for (int first = 0; first < count; first += IntervalProgram::Lanes)
+        p->runLanes(arguments, argumentCount, first, std::min(IntervalProgram::Lanes, count - first),
+                    results + first);
 }
 
 namespace {

@@ -60,7 +60,7 @@ QStringList formulas()
     out << QStringLiteral("x + y") << QStringLiteral("x - y") << QStringLiteral("-x")
         << QStringLiteral("x * y") << QStringLiteral("x * x") << QStringLiteral("x / y")
         << QStringLiteral("1 / x") << QStringLiteral("x ^ y") << QStringLiteral("x ^ 2")
-        << QStringLiteral("x ^ 3") << QStringLiteral("x ^ -2") << QStringLiteral("x ^ 0.5")
+        << QStringLiteral("x ^ 3") << QStringLiteral("x ^ 4") << QStringLiteral("x ^ -2") << QStringLiteral("x ^ 0.5")
         << QStringLiteral("2 ^ x") << QStringLiteral("x ^ 0") << QStringLiteral("x!")
         << QStringLiteral("x = y") << QStringLiteral("x != y") << QStringLiteral("x < y")
         << QStringLiteral("x <= y") << QStringLiteral("x > 1") << QStringLiteral("x >= y")
@@ -96,6 +96,7 @@ private slots:
     void flags();
     void tightWhereItMatters_data();
     void tightWhereItMatters();
+    void bulkIsTheOneBoxForm_data();
     void bulkIsTheOneBoxForm();
     void incorrectLambdaBoundsAsAnything();
 };
@@ -231,21 +232,41 @@ void TestInterval::tightWhereItMatters()
     QVERIFY(bound.isContinuous());
 }
 
+void TestInterval::bulkIsTheOneBoxForm_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("the quartic") << QStringLiteral("y^2*(y^2-10)-x^2*(x^2-9)");
+    // Boxes of one call that take different paths: across the pole or not, plain or flagged,
+    // and through a user function's registers.
+    QTest::newRow("pieces, a pole and a user function")
+        << QStringLiteral("piecewise { x > y ? 1/x, ? g(x)*y^3 + x^4 }");
+}
+
+// Many boxes in one call, more than are evaluated together, bound as each box on its own.
 void TestInterval::bulkIsTheOneBoxForm()
 {
-    Lambda f(QStringLiteral("y^2*(y^2-10)-x^2*(x^2-9)"));
+    QFETCH(QString, formula);
+    Lambda f(formula);
+    QVERIFY(f.analyzer.isCorrect());
     QVector<Interval> xs, ys;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 75; ++i) {
         xs << Interval(i * 0.1 - 2, i * 0.1 - 1.5);
         ys << Interval(1 - i * 0.05, 1.3 - i * 0.05);
     }
+    xs[40] = Interval(-Inf, Inf);
+    ys[41] = Interval::nowhere();
     QVector<Interval> results(xs.size());
     const Interval* arguments[2] = {xs.constData(), ys.constData()};
     f.analyzer.calculateLambdaIntervalBulk(arguments, 2, xs.size(), results.data());
     for (int i = 0; i < xs.size(); ++i) {
         const Interval one = f.over(xs[i], ys[i]);
-        QCOMPARE(results[i].lower, one.lower);
-        QCOMPARE(results[i].upper, one.upper);
+        QCOMPARE(results[i].isEmpty(), one.isEmpty());
+        if (!one.isEmpty()) {
+            QCOMPARE(results[i].lower, one.lower);
+            QCOMPARE(results[i].upper, one.upper);
+        }
+        QCOMPARE(results[i].mayBeUndefined, one.mayBeUndefined);
+        QCOMPARE(results[i].mayBeDiscontinuous, one.mayBeDiscontinuous);
     }
 }
 
