@@ -1441,6 +1441,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>A session file (.json), or formulas to plot.</source>
         <translation>Eine Sitzungsdatei (.json) oder darzustellende Formeln.</translation>
     </message>
+    <message>
+        <source>Define %1</source>
+        <translation>%1 definieren</translation>
+    </message>
 </context>
 <context>
     <name>Studio::GalleryDock</name>

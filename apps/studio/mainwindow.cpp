@@ -547,8 +547,13 @@ bool MainWindow::addFormula(const QString& text)
     if (formula.isEmpty())
         return false;
     if (Zorvan::PlotsModel::isDefinition(formula)) {
+        // Tried on a model of its own first, so that a refused line leaves no step behind.
+        Zorvan::PlotsModel trial;
+        for (const QString& name : m_plots->definitionNames())
+            trial.setDefinition(m_plots->indexForDefinition(name).sibling(m_plots->indexForDefinition(name).row(), 1).data().toString());
         QStringList errors;
-        if (m_plots->setDefinition(formula, &errors)) {
+        if (trial.setDefinition(formula, &errors)) {
+            m_undo->push(new DefineCommand(m_plots, formula));
             m_message->hide();
             m_message->clear();
             return true;

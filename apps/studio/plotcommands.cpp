@@ -6,6 +6,7 @@
 #include <ZorvanPlot/plotsmodel.h>
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <memory>
 
@@ -168,6 +169,46 @@ void replacePlot(Zorvan::PlotsModel* model, int row, const PlotState& state)
 }
 
 } // namespace
+
+DefineCommand::DefineCommand(Zorvan::PlotsModel* model, const QString& text, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_model(model)
+    , m_text(text)
+{
+    setText(QCoreApplication::translate("Studio", "Define %1").arg(text.simplified()));
+}
+
+void DefineCommand::redo()
+{
+    if (m_name.isEmpty()) {
+        // Which name the text defines shows in the model: a new row, or a row whose text changed.
+        QHash<QString, QString> before;
+        for (const QString& name : m_model->definitionNames())
+            before.insert(name, m_model->indexForDefinition(name).sibling(m_model->indexForDefinition(name).row(), 1).data().toString());
+        m_model->setDefinition(m_text);
+        for (const QString& name : m_model->definitionNames()) {
+            const QString now = m_model->indexForDefinition(name).sibling(m_model->indexForDefinition(name).row(), 1).data().toString();
+            if (!before.contains(name) || before.value(name) != now) {
+                m_name = name;
+                m_previous = before.value(name);
+                break;
+            }
+        }
+        return;
+    }
+    m_model->setDefinition(m_text);
+}
+
+void DefineCommand::undo()
+{
+    const QModelIndex row = m_model->indexForDefinition(m_name);
+    if (!row.isValid())
+        return;
+    if (m_previous.isEmpty())
+        m_model->removeRows(row.row(), 1);
+    else
+        m_model->setDefinition(m_previous);
+}
 
 void ReplacePlotCommand::redo()
 {

@@ -61,6 +61,22 @@ private:
     PlotState m_plot;
 };
 
+// Defines a name with a typed line (a=2, f(x)=x^2+1); undoing removes the definition again, or
+// gives back the one it replaced.
+class DefineCommand : public QUndoCommand
+{
+public:
+    DefineCommand(Zorvan::PlotsModel* model, const QString& text, QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    Zorvan::PlotsModel* m_model;
+    QString m_text;
+    QString m_name;     // the name defined, known after the first redo
+    QString m_previous; // the text it replaced; empty for a new name
+};
+
 // Puts a plot built from `after` in the place of the row's plot, which `before` describes: a
 // formula that moves the plot to the other space.
 class ReplacePlotCommand : public QUndoCommand

@@ -4,6 +4,8 @@
 #include "shownplots.h"
 #include "view2d.h"
 
+#include <QUndoStack>
+
 #include <ZorvanPlot/plotsmodel.h>
 
 #include <QApplication>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void playSweepsUntilPressedOrEscape();
     void sessionKeepsParameterPlots();
     void marksFollowTheParameter();
+    void definitionsAreUndone();
 
 private:
     QWidget* editor() const { return m_window->findChild<QWidget*>(QStringLiteral("formulaEditor")); }
@@ -335,6 +338,29 @@ void TestParameters::marksFollowTheParameter()
     const QVector<double> moved = roots();
     QCOMPARE(moved.size(), 2);
     QVERIFY(std::abs(moved.at(0) + 2) <= 1e-12 && std::abs(moved.at(1) - 2) <= 1e-12);
+}
+
+// A typed definition is a step of its own: Ctrl+Z in the emptied editor takes it back, or gives
+// back the value it replaced, and Ctrl+Y makes it again; a refused one is no step.
+void TestParameters::definitionsAreUndone()
+{
+    PlotsModel* model = m_window->plotsModel();
+    type(QStringLiteral("a=2"));
+    type(QStringLiteral("a=3"));
+    QCOMPARE(value(QStringLiteral("a")), 3.);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(value(QStringLiteral("a")), 2.);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!model->indexForDefinition(QStringLiteral("a")).isValid());
+    QVERIFY(panel()->names().isEmpty());
+    QTest::keyClick(editor(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(value(QStringLiteral("a")), 3.);
+    QCOMPARE(panel()->names(), QStringList{QStringLiteral("a")});
+    const int steps = m_window->undoStack()->count();
+    type(QStringLiteral("a=a+1"));
+    QCOMPARE(m_window->undoStack()->count(), steps);
+    QCOMPARE(value(QStringLiteral("a")), 3.);
 }
 
 QTEST_MAIN(TestParameters)
