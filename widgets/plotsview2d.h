@@ -81,8 +81,10 @@ public:
     bool showPointsOfInterest() const { return m_showPoints; }
     /// Turns the marks on or off; see showPointsOfInterest().
     void setShowPointsOfInterest(bool show);
-    /// The marks shown now, and their texts, as the last picture found them.
+    /// The marks shown now, as the last picture found them; none while the option is off.
     QVector<PointOfInterest> pointsOfInterest() const;
+    /// The text of the mark at index `mark` of pointsOfInterest(), its kind and coordinates as
+    /// "root (2, 0)", translated; empty for an index out of range.
     QString pointOfInterestLabel(int mark) const;
 
 public Q_SLOTS:
@@ -134,9 +136,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     /// Starts a pan (middle button, Ctrl+left, or left with leftButtonPans()) or a selection.
     void mousePressEvent(QMouseEvent* event) override;
-    /// Pans, stretches the selection, or reports the point under the pointer through status().
+    /// Pans, stretches the selection, or reports the point or mark under the pointer through
+    /// status().
     void mouseMoveEvent(QMouseEvent* event) override;
-    /// Ends a drag; a selection of more than 20 pixels each way becomes the viewport.
+    /// Ends a drag; a selection of more than 20 pixels each way becomes the viewport, and a click
+    /// on a mark keeps its label or lets it go.
     void mouseReleaseEvent(QMouseEvent* event) override;
     /// Zooms about the pointer by wheelZoomStep() per notch.
     void wheelEvent(QWheelEvent* event) override;
