@@ -34,7 +34,8 @@ add_custom_target(docs
     WORKING_DIRECTORY ${ZORVAN_DOCS_OUTPUT}
     COMMENT "Building the API reference"
     VERBATIM)
+# The documentation package carries the reference as a Qt help file once it is built; the HTML
+# stays in the build tree (it embeds a JavaScript library of its own).
 if(ZORVAN_INSTALL)
-    install(DIRECTORY ${ZORVAN_DOCS_OUTPUT}/html DESTINATION ${CMAKE_INSTALL_DOCDIR}/api COMPONENT doc OPTIONAL)
     install(FILES ${ZORVAN_DOCS_OUTPUT}/zorvan.qch DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT doc OPTIONAL)
 endif()

@@ -11,7 +11,7 @@ if [ "${1:-}" = "--test" ]; then
     # appstreamcli, update-mime-database and gio.
     packages+=(clang-14 libclang-rt-14-dev python3-skimage python3-stl admesh libxml2-utils
                lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-pil
-               python3-contourpy)
+               python3-contourpy doxygen graphviz qhelpgenerator-qt5)
 fi
 missing=()
 for p in "${packages[@]}"; do
