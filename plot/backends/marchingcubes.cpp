@@ -837,11 +837,26 @@ void MarchingCubes::sampleRow(const double* x, int count, double y, double z, do
 }
 
 // How many slabs of the given number of layers run in parallel.
+namespace {
+std::atomic<int> processMaximumThreads { 0 };
+}
+
+int MarchingCubes::defaultMaximumThreads()
+{
+    return processMaximumThreads.load(std::memory_order_relaxed);
+}
+
+void MarchingCubes::setDefaultMaximumThreads(int threads)
+{
+    processMaximumThreads.store(qMax(0, threads), std::memory_order_relaxed);
+}
+
 int MarchingCubes::threadsFor(int layers) const
 {
     if (m_sizeX <= SerialSamples)
         return 1;
-    const int threads = m_maximumThreads > 0 ? m_maximumThreads : QThread::idealThreadCount();
+    const int process = defaultMaximumThreads();
+    const int threads = m_maximumThreads > 0 ? m_maximumThreads : process > 0 ? process : QThread::idealThreadCount();
     return qBound(1, qMin(threads, layers / SlabLayers), 256);
 }
 

@@ -95,6 +95,10 @@ public:
     // The most threads that sampling and extraction use on grids above 64³; 0 (the default)
     // takes the processor count. The result does not depend on it.
     void setMaximumThreads(int threads) { m_maximumThreads = threads; }
+    // The threads every extractor without a count of its own uses, in the whole process; 0 for
+    // one a core.
+    static int defaultMaximumThreads();
+    static void setDefaultMaximumThreads(int threads);
     // The pool whose threads help the calling one; null (the default) takes the extractor's own.
     void setThreadPool(QThreadPool* pool) { m_pool = pool; }
 

@@ -1,6 +1,7 @@
 #include "surface.h"
 
 #include "abstractsurface.h"
+#include "marchingcubes.h"
 
 #include <new>
 
@@ -77,6 +78,16 @@ void Surface::update(const QVector3D& corner1, const QVector3D& corner2)
         surface->indexes = QVector<unsigned int>();
         surface->setOutOfMemory(true);
     }
+}
+
+int Surface::maximumWorkerThreads()
+{
+    return MarchingCubes::defaultMaximumThreads();
+}
+
+void Surface::setMaximumWorkerThreads(int count)
+{
+    MarchingCubes::setDefaultMaximumThreads(count);
 }
 
 } // namespace Zorvan

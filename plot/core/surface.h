@@ -13,8 +13,8 @@ namespace Zorvan {
  *
  * Made by PlotBuilder::create() for surfaces; the caller owns it until it adds it to a
  * PlotsModel. Not thread-safe: one thread at a time updates and reads it; an update of an
- * implicit surface shares its work with the library's own worker threads and returns when they
- * are done. Out of memory, an update leaves the mesh empty and errors() says why.
+ * implicit surface shares its work with the library's own worker threads (as many as
+ * maximumWorkerThreads() allows) and returns when they are done. Out of memory, an update leaves the mesh empty and errors() says why.
  */
 class ZORVANPLOT_EXPORT Surface : public FunctionGraph
 {
@@ -47,6 +47,14 @@ public:
     void setGridResolution(int samples);
     /// The largest gridResolution(); 0 for surfaces without a grid.
     int maximumGridResolution() const;
+
+    /// The most threads the library's own workers use beside the calling thread for an update
+    /// of an implicit surface, in the whole process: 0 (the default) for as many as the machine
+    /// has cores. Any thread may set it; updates that have started keep the count they took.
+    static int maximumWorkerThreads();
+    /// Sets maximumWorkerThreads(); a negative count is stored as 0, and 1 makes every update
+    /// run on its calling thread alone.
+    static void setMaximumWorkerThreads(int count);
 };
 
 } // namespace Zorvan

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void gridResolutionChoosesTheGrid();
     void fineGridMeshUnchanged_data();
     void fineGridMeshUnchanged();
+    void workerThreadsLimited();
 };
 
 void TestSurfaces::recognised_data()
@@ -439,6 +440,27 @@ void TestSurfaces::fineGridMeshUnchanged()
     hash.addData(reinterpret_cast<const char*>(normals.constData()), normals.size() * int(sizeof(QVector3D)));
     hash.addData(reinterpret_cast<const char*>(indexes.constData()), indexes.size() * int(sizeof(unsigned)));
     QCOMPARE(hash.result().toHex().left(16), digest);
+}
+
+// A host limits the library's workers for the whole process; the mesh is the same whatever the
+// count, and one thread means the calling thread alone.
+void TestSurfaces::workerThreadsLimited()
+{
+    QCOMPARE(Surface::maximumWorkerThreads(), 0);
+    const auto mesh = [](int threads) {
+        Surface::setMaximumWorkerThreads(threads);
+        PlotsModel model;
+        Surface* surface = addSurface(model, QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), false);
+        surface->setGridResolution(128);
+        surface->update(QVector3D(), QVector3D());
+        return qMakePair(surface->vertices(), surface->indexes());
+    };
+    const auto whole = mesh(0);
+    QVERIFY(!whole.second.isEmpty());
+    QVERIFY(mesh(1) == whole);
+    QVERIFY(mesh(3) == whole);
+    Surface::setMaximumWorkerThreads(-4);
+    QCOMPARE(Surface::maximumWorkerThreads(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSurfaces)
