@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_BENCH_BASELINE_H
 #define ZORVAN_BENCH_BASELINE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One update of each polar, parametric and implicit example over the default viewport, as the
 // 2D and 3D plotters ask for it, plus implicit updates over viewports where the formula has no
 // zero. The contour search is also timed on its own (compiled in, as it is not exported) with

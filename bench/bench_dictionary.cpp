@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading dictionaries: the gallery, a large well-formed file, and faulty files whose statements
 // would each run to the end of the file (the cost of reading on after each fault).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-point cost of the compiled evaluation, beside the same formulas written in C++ and
 // beside muParser's Eval() with its variables bound by pointer; and of the bulk evaluation over
 // arrays of points, beside the C++ formulas over the same arrays in loops that the compiler

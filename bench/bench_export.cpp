@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface export of the gyroid's implicit surface as ASCII STL, binary STL and X3D, in bytes
 // per second (one core; the number formatting is the cost of the text formats).
 #include <ZorvanPlot/plotsmodel.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One keystroke in a formula of 2,000 characters: colouring the changed text, deciding whether
 // the formula is correct and finding the help for the call at the cursor. Measured on the
 // highlighter and catalogue alone, and on the whole editor with a key event (which adds Qt's

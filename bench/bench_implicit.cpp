@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Implicit curves: one update of the circle, the quartic and the lemniscate over the default
 // window, by the interval search of the backends against the search it replaced (seeds on a
 // unit grid, subdivision of cells whose corners differ, one evaluation per point through the

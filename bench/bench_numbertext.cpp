@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing doubles with 17 significant digits, as `zorvan geometry` writes its JSON: the tool's
 // own writer beside std::to_chars with the same format and precision, and beside snprintf's
 // "%.17g", over values of mixed magnitudes and over the coordinates of a grid.

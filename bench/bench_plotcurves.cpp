@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One update of a Cartesian plane curve over the default viewport, as the 2D plotter asks for it,
 // beside the engine's own share: the same number of evaluations of the formula alone, one point
 // at a time and in bulk calls; the same for a parametric curve. An update against its bulk

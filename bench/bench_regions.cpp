@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regions: one update of a region (the interval search of its cells and of its boundary) and
 // one repaint of a 1000 x 800 picture of it, for the disc, the parabola's underside and the
 // ring made of two comparisons.

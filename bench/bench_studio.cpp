@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time the studio's window takes to answer a key while a heavy plot is computed. Each round
 // pans the 2D view (which asks for the heavy plot anew) and, 10 ms later, another thread posts a
 // key to the formula editor; the figure is the time from that post to the editor's handling of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One implicit-surface update on the 64³ grid, and its two halves apart: sampling the formula
 // (262,144 evaluations through the engine, one point at a time and row by row in bulk, beside
 // the formula in C++) and extracting the mesh from precomputed samples, on one thread at 64³

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, one
 // pan step (every curve resampled for the moved viewport, then repainted) and one step of a
 // parameter that all ten read; and a repaint of the quartic implicit curve alone, whose contour

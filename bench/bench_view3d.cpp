@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D plotter on the software renderer: one frame of the gyroid's implicit surface and one
 // of ten explicit surfaces at 1000 x 800, the camera turning a degree between frames, with the
 // number of surface buffers uploaded per frame after the first. Run under xvfb-run -a.

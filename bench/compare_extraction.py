@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Times our Marching Cubes extraction (bench_surfaces, one thread) beside VTK's flying edges
 (one thread) and scikit-image's marching cubes on the same fields, in alternating rounds, and
 prints the median of each with the ratios.

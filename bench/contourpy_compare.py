@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """contourpy on the formulas of bench_implicit at the same cell size as the interval search
 (the default window -10..10, cells of 0.05): the grid is evaluated with numpy and contoured at
 0, as one update of an implicit curve does. Prints the median time of each in milliseconds."""

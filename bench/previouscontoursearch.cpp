@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "previouscontoursearch.h"
 
 #include <QDebug>

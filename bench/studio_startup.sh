@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time of Zorvan Studio: from the start of the process to the first complete frame of
 # its view (every plot computed and drawn), with the gallery read, for the example session and for
 # a session of 200 plots (180 curves, 20 surfaces). Runs the studio RUNS times per session on one

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The command line tool's two heavy paths, timed as a script runs them:
 #   - geometry of sin(x) at five million samples: time per point, peak memory and the bytes
 #     written (the JSON is streamed, so the peak should stay well under the output's size);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The API reference: `cmake --build build --target docs` runs Doxygen over the installed headers
 # into build/docs (HTML and the Qt help file zorvan.qch). With ZORVAN_DOCS_WERROR, a public name
 # without documentation, or a documentation error, fails the build.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Prints Doxygen's warnings; with STRICT, any warning fails (Doxygen's own FAIL_ON_WARNINGS
 # stops at the end of the run, this also covers the warnings written to its log file).
 if(EXISTS ${LOG})

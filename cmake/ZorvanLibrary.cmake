@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # While the major version is 0, a minor version may change the interface: the soname carries the
 # minor version (libZorvan.so.0.1) and a host's find_package accepts the same minor version only.
 if(PROJECT_VERSION_MAJOR EQUAL 0)

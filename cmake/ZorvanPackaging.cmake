@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Desktop integration, the manual pages and the Debian packages. Included last, once every
 # target exists.
 if(NOT ZORVAN_INSTALL)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analyzer.h"
 
 #include "ast.h"

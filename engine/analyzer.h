@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ANALYZER_H
 #define ZORVAN_ANALYZER_H
 

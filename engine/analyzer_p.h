@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ANALYZER_P_H
 #define ZORVAN_ANALYZER_P_H
 

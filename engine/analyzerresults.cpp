@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analyzer_p.h"
 
 #include <utility>

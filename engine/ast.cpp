@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ast.h"
 
 #include <cmath>

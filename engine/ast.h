@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_AST_H
 #define ZORVAN_AST_H
 

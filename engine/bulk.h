@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_BULK_H
 #define ZORVAN_BULK_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_CN_H
 #define ZORVAN_CN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_COMPILER_H
 #define ZORVAN_COMPILER_H
 

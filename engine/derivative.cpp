@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "derivative.h"
 
 #include "simplifier.h"

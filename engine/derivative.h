@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_DERIVATIVE_H
 #define ZORVAN_DERIVATIVE_H
 

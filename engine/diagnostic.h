@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_DIAGNOSTIC_H
 #define ZORVAN_DIAGNOSTIC_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "expression.h"
 #include "expression_p.h"
 #include "mathml.h"

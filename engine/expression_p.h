@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_EXPRESSION_P_H
 #define ZORVAN_EXPRESSION_P_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "expressionstream.h"
 #include "lexer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_EXPRESSIONSTREAM_H
 #define ZORVAN_EXPRESSIONSTREAM_H
 

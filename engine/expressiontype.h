@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_EXPRESSIONTYPE_H
 #define ZORVAN_EXPRESSIONTYPE_H
 

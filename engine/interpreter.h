@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_INTERPRETER_H
 #define ZORVAN_INTERPRETER_H
 

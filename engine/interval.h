@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_INTERVAL_H
 #define ZORVAN_INTERVAL_H
 

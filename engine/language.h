@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_LANGUAGE_H
 #define ZORVAN_LANGUAGE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_LANGUAGETABLE_H
 #define ZORVAN_LANGUAGETABLE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_LEXER_H
 #define ZORVAN_LEXER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathml.h"
 #include "expression.h"
 #include "printer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_MATHML_H
 #define ZORVAN_MATHML_H
 

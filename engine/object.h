@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_OBJECT_H
 #define ZORVAN_OBJECT_H
 

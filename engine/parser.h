@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PARSER_H
 #define ZORVAN_PARSER_H
 

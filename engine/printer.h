@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PRINTER_H
 #define ZORVAN_PRINTER_H
 

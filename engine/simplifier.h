@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_SIMPLIFIER_H
 #define ZORVAN_SIMPLIFIER_H
 

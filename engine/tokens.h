@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_TOKENS_H
 #define ZORVAN_TOKENS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_TRIGONOMETRY_H
 #define ZORVAN_TRIGONOMETRY_H
 

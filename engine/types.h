@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_TYPES_H
 #define ZORVAN_TYPES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_VARIABLES_H
 #define ZORVAN_VARIABLES_H
 

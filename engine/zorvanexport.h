@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ZORVANEXPORT_H
 #define ZORVAN_ZORVANEXPORT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvanresources.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ZORVANRESOURCES_H
 #define ZORVAN_ZORVANRESOURCES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvanutils.h"
 
 namespace Zorvan {

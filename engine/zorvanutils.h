@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ZORVANUTILS_H
 #define ZORVAN_ZORVANUTILS_H
 

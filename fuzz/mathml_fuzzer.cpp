@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the MathML reader, whatever they start with: malformed XML, entity
 // declarations, deep and wide documents. What reads must be written as MathML that reads back
 // to the same tree, and must print as text (which need not parse: MathML may nest deeper than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the formula and MathML readers, then to the simplifier and the
 // derivative. Whatever parses must write MathML that reads back to the same formula (the same
 // text; a number that overflowed to infinity comes back as the constant inf); a formula read

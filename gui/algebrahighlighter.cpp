@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "algebrahighlighter.h"
 
 #include "formulascanner.h"

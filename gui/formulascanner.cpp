@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formulascanner.h"
 
 #include <Zorvan/tokens.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_FORMULASCANNER_H
 #define ZORVAN_FORMULASCANNER_H
 

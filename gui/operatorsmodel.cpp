@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "operatorsmodel.h"
 
 #include <Zorvan/expression.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_OPERATORSMODEL_H
 #define ZORVAN_OPERATORSMODEL_H
 

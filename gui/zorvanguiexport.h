@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ZORVANGUIEXPORT_H
 #define ZORVAN_ZORVANGUIEXPORT_H
 

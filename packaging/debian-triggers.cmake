@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack after it has built the Debian packages. CPack's runtime library packages call
 # ldconfig from postinst and postrm scripts; Debian activates the ldconfig trigger instead.
 # Each such package is unpacked, its two scripts give way to the trigger, and it is packed again.

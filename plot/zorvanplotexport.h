@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ZORVANPLOTEXPORT_H
 #define ZORVAN_ZORVANPLOTEXPORT_H
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages of a build tree, checks them with lintian (an error fails), installs
 # them on this machine, builds the examples against the installed packages as a host would and
 # runs them under Xvfb with a check of what they draw, then removes the packages again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and testing need, when any is missing.
 set -euo pipefail
 packages=(qtbase5-dev zlib1g-dev libqt5svg5-dev libqt5opengl5-dev qttools5-dev xvfb xauth libgl1-mesa-dri

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the toolkit and opens Zorvan Studio on the example session. Without a display the same
 # window runs under xvfb-run, and its picture is written instead.
 # Usage: scripts/start.sh [SESSION.json | FORMULA ...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_TESTS_READONLYFILE_H
 #define ZORVAN_TESTS_READONLYFILE_H
 

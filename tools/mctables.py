@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes plot/backends/marchingcubestables.cpp, the lookup tables of the Marching Cubes 33
 case procedure (Lewiner et al. 2003), from the copy of those tables that ships with
 scikit-image (skimage/measure/_marching_cubes_lewiner_luts.py).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Prints the table of sin(j*pi/128), j = 0..255, as double-double pairs (hi, lo) in C++ hex
 literals, for engine/trigonometry.cpp. Needs mpmath."""
 from mpmath import mp, mpf, sin, pi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes, as a source the catalogue extractor reads, the translatable texts that live outside
 // the code's string literals: the descriptions of the formula language's table (macros the
 // extractor cannot expand) and the descriptions of the gallery's examples (the first comment of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Refreshes translation catalogues from the sources.
 #   cmake -DLUPDATE=... -DTEXTS=texts-for-translation -DSOURCE_DIR=... -DDIRS=engine|gui|...
 #         -DCATALOGUES=a.ts|b.ts -DWORK_DIR=... [-DCHECK=ON] -P update.cmake

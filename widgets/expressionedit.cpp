@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "expressionedit.h"
 
 #include "helptip.h"

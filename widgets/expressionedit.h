@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_EXPRESSIONEDIT_H
 #define ZORVAN_EXPRESSIONEDIT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helptip.h"
 
 HelpTip::HelpTip(QWidget* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_HELPTIP_H
 #define ZORVAN_HELPTIP_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotsview2d.h"
 
 #include "pointmarks.h"

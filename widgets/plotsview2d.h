@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTSVIEW2D_H
 #define ZORVAN_PLOTSVIEW2D_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotsview3des.h"
 
 #include <QAbstractItemModel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTSVIEW3DES_H
 #define ZORVAN_PLOTSVIEW3DES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pointmarks.h"
 
 #include <ZorvanPlot/planecurve.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_POINTMARKS_H
 #define ZORVAN_POINTMARKS_H
 

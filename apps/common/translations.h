@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_TRANSLATIONS_H
 #define ZORVAN_TRANSLATIONS_H
 

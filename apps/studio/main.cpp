@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorvan-studio [SESSION.json | FORMULA ...] [--screenshot FILE [--tab 2d|3d]]
 
 #include "gallery.h"

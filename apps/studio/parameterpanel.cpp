@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parameterpanel.h"
 
 #include <Zorvan/expression.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotcommands.h"
 
 #include <Zorvan/expression.h>

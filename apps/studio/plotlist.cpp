@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotlist.h"
 
 #include "plotcommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shownplots.h"
 
 #include "plotcommands.h"

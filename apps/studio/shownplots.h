@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_STUDIO_SHOWNPLOTS_H
 #define ZORVAN_STUDIO_SHOWNPLOTS_H
 

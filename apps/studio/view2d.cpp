@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view2d.h"
 
 #include "shownplots.h"

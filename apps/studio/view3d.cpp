@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view3d.h"
 
 #include <ZorvanWidgets/plotsview3des.h>

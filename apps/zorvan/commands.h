@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_COMMANDS_H
 #define ZORVAN_COMMANDS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages about a rejected formula: the engine's own words, the place in the formula they are
 // about marked under it, and the known name a misspelt one was probably meant to be.
 #include "commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_NUMBERTEXT_H
 #define ZORVAN_NUMBERTEXT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorvan plot: 2D pictures of formulas as PNG, SVG or PDF, drawn by the plotter the view uses.
 #include "commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorvan plot --3d: the 3D picture of formulas, drawn by the plotter the 3D view uses into an
 // offscreen framebuffer.
 #include "commands.h"

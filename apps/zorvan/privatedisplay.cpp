@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual X server of the tool's own, for 3D pictures on a machine without a display: Qt's
 // platforms without X create no GL context, while Mesa renders under a virtual X server as it
 // does under any other. The server is found on the PATH, started before the GUI application,

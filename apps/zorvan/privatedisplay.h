@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PRIVATEDISPLAY_H
 #define ZORVAN_PRIVATEDISPLAY_H
 

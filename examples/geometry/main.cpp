@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Computes the geometry of a plane curve without any window and writes its points, one
 // "x y" pair a line, with an empty line where the curve breaks (the form gnuplot-like tools
 // read).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A formula editor above a 2D view: each formula confirmed with Return becomes a curve.
 //
 //   plot-editor [FORMULA ...] [--grab FILE]

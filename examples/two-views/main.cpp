@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gallery of examples beside a 2D and a 3D view of one plots model: choosing an example
 // adds its plot to the model, and each view draws the plots of its own space.
 //

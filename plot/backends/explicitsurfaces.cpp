@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explicitsurfaces.h"
 
 #include "backendregistry.h"

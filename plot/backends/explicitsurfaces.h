@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_EXPLICITSURFACES_H
 #define ZORVAN_EXPLICITSURFACES_H
 

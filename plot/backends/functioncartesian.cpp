@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "functioncartesian.h"
 
 #include "backendregistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_FUNCTIONCARTESIAN_H
 #define ZORVAN_FUNCTIONCARTESIAN_H
 

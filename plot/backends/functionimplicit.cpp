@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "functionimplicit.h"
 
 #include "backendregistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_FUNCTIONIMPLICIT_H
 #define ZORVAN_FUNCTIONIMPLICIT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "functionparametric.h"
 
 #include "backendregistry.h"

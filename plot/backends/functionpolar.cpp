@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "functionpolar.h"
 
 #include "backendregistry.h"

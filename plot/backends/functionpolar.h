@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_FUNCTIONPOLAR_H
 #define ZORVAN_FUNCTIONPOLAR_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "functionregion.h"
 
 #include "backendregistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_FUNCTIONREGION_H
 #define ZORVAN_FUNCTIONREGION_H
 

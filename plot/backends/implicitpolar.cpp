@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "implicitpolar.h"
 
 #include "backendregistry.h"

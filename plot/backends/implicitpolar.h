@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_IMPLICITPOLAR_H
 #define ZORVAN_IMPLICITPOLAR_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "implicitsurf.h"
 
 #include "backendregistry.h"

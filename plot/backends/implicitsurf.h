@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_IMPLICITSURF_H
 #define ZORVAN_IMPLICITSURF_H
 

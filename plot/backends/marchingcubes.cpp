@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_MARCHINGCUBES_H
 #define ZORVAN_MARCHINGCUBES_H
 

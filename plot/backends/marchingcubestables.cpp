@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookup tables of the Marching Cubes 33 case procedure, after Lewiner, Lopes, Vieira
 // and Tavares, "Efficient implementation of Marching Cubes' cases with topological
 // guarantees", Journal of Graphics Tools 8(2), 2003.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "marchingsquares.h"
 
 #include <QDebug>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_MARCHINGSQUARES_H
 #define ZORVAN_MARCHINGSQUARES_H
 

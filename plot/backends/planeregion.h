@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLANEREGION_H
 #define ZORVAN_PLANEREGION_H
 

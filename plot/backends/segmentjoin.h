@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_SEGMENTJOIN_H
 #define ZORVAN_SEGMENTJOIN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "abstractfunctiongraph.h"
 
 #include "backendregistry.h"

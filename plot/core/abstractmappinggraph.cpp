@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "abstractmappinggraph.h"
 
 namespace Zorvan {

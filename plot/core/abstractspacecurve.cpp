@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "abstractspacecurve.h"
 
 namespace Zorvan {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "abstractsurface.h"
 
 namespace Zorvan {

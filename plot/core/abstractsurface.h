@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_ABSTRACTSURFACE_H
 #define ZORVAN_ABSTRACTSURFACE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_BACKENDREGISTRY_H
 #define ZORVAN_BACKENDREGISTRY_H
 

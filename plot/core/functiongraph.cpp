@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "functiongraph.h"
 
 #include "abstractfunctiongraph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_FUNCTIONGRAPH_H
 #define ZORVAN_FUNCTIONGRAPH_H
 

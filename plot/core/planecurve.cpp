@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "planecurve.h"
 
 #include "planeregion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLANECURVE_H
 #define ZORVAN_PLANECURVE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotbuilder.h"
 
 #include "backendregistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTBUILDER_H
 #define ZORVAN_PLOTBUILDER_H
 

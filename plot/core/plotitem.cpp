@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotitem.h"
 
 #include "plotsmodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTITEM_H
 #define ZORVAN_PLOTITEM_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotmodelbinding.h"
 
 #include <ZorvanPlot/plotitem.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTMODELBINDING_H
 #define ZORVAN_PLOTMODELBINDING_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotsfactory.h"
 
 #include "backendregistry.h"

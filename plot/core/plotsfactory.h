@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTSFACTORY_H
 #define ZORVAN_PLOTSFACTORY_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTTINGENUMS_H
 #define ZORVAN_PLOTTINGENUMS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spacecurve.h"
 
 #include "abstractspacecurve.h"

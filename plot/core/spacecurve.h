@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_SPACECURVE_H
 #define ZORVAN_SPACECURVE_H
 

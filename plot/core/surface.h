@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_SURFACE_H
 #define ZORVAN_SURFACE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotsdictionarymodel.h"
 
 #include "functiongraph.h"

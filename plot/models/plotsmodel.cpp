@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotsmodel.h"
 
 #include "functiongraph.h"

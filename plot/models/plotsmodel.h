@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTSMODEL_H
 #define ZORVAN_PLOTSMODEL_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picturewriter.h"
 
 #include "plotter2d.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PICTUREWRITER_H
 #define ZORVAN_PICTUREWRITER_H
 

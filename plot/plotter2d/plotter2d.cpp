@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotter2d.h"
 #include "plotter2d_p.h"
 

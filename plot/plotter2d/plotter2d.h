@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTTER2D_H
 #define ZORVAN_PLOTTER2D_H
 

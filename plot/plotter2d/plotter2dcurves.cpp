@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curves on top of the grid, and the read-outs of the current curve under the pointer.
 #include "plotter2d.h"
 #include "plotter2d_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The square grid, its ticks and the main axes with their names and edge values.
 #include "plotter2d.h"
 #include "plotter2d_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The circle grid: circles about the origin, angle rays and the angle labels.
 #include "plotter2d.h"
 #include "plotter2d_p.h"

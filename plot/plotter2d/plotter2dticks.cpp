@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid's layout for a viewport and the tick labels along the axes.
 #include "plotter2d.h"
 #include "plotter2d_p.h"

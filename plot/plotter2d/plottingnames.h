@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTTINGNAMES_H
 #define ZORVAN_PLOTTINGNAMES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pointsofinterest.h"
 
 #include "planecurve.h"

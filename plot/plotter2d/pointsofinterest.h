@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_POINTSOFINTEREST_H
 #define ZORVAN_POINTSOFINTEREST_H
 

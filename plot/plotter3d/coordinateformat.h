@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_COORDINATEFORMAT_H
 #define ZORVAN_COORDINATEFORMAT_H
 

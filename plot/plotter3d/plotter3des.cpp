@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plotter3des.h"
 
 #include "plotmodelbinding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PLOTTER3DES_H
 #define ZORVAN_PLOTTER3DES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printablemesh.h"
 
 #include "coordinateformat.h"

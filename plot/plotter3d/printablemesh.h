@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ZORVAN_PRINTABLEMESH_H
 #define ZORVAN_PRINTABLEMESH_H
 

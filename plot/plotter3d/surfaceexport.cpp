@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saving half of the 3D plotter: surface geometry as ASCII STL or X3D, the frame as an image
 // or a one-page PDF.
 #include "plotter3des.h"

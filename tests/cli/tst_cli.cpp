@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Zorvan/expressiontype.h>
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `zorvan examples`: the gallery listed by the tool, one example printed for other commands,
 // and every plane example drawn by `zorvan plot`.
 

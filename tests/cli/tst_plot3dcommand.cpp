@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 3D pictures written by `zorvan plot --3d`, checked by what they must contain.
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures written by `zorvan plot`, checked by what they must contain.
 
 #include "requirement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options of `zorvan plot` as a user gives them on an X display, where Qt would take some
 // of them for its own if the tool let it.
 #include "svgtexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces written by `zorvan plot --3d -o FILE.stl|FILE.x3d`, read back by independent readers
 // (numpy-stl, admesh, xmllint), with no display; and the failures that keep an old file.
 

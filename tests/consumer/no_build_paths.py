@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when an ELF file under PREFIX holds the build folder's path, as UTF-8 or UTF-16 text,
 # outside its debug information (which names the sources by design).
 import pathlib

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs into a scratch prefix and runs the installed programs there, with no data location
 # and no gallery path set: what they find, they find beside their own binaries.
 function(run)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef FRONTEND_FORMULAS_H
 #define FRONTEND_FORMULAS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
 #include <Zorvan/expression.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile and unlucky inputs: each is either taken or refused with a message, at a cost that
 // the engine's own counters (nodes built, evaluation steps) or the bytes allocated bound, and
 // without exhausting a worker thread's stack.

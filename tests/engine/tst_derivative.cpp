@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Zorvan/analyzer.h>
 #include <derivative.h>
 #include <Zorvan/expression.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ast.h"
 #include <Zorvan/expression.h>
 #include "printer.h"

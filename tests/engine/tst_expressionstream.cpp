@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Zorvan/expressionstream.h>
 #include <lexer.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks the language table: every entry must parse, print, go through MathML and evaluate the way
 // the table says, so that an operator, function, constant or keyword cannot be half-added.
 

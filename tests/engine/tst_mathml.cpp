@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Zorvan/expression.h>
 #include "frontend_formulas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <parser.h>
 #include <printer.h>
 #include <simplifier.h>

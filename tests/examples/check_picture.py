@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # check_picture.py PICTURE CURVES SURFACES
 # Fails unless the picture holds at least CURVES distinct saturated colours of thin lines and,
 # when SURFACES > 0, a large saturated area in its right half (a surface in the 3D view).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Zorvan/expression.h>
 #include <Zorvan/language.h>
 #include <Zorvan/variables.h>

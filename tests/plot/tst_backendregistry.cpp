@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
 #include <ZorvanPlot/planecurve.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Cartesian and parametric samplers evaluate their samples in bulk calls: every formula
 // gives the same points, bit for bit, and the same jumps as when each sample is evaluated on
 // its own, whatever the chunk of samples per call.

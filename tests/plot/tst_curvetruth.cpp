@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plane curves drawn as their formulas are: explicit equations, breaks at poles and steps at any
 // scale, curves to the edges of their domain and of the window, and closed curves closed.
 

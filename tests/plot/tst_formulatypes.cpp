@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From text to geometry for every kind of plot: the type a formula is recognised as when a host
 // adds it to a model, and that one update gives it geometry.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a full disk every picture and surface file fails with a message and leaves the file that
 // was there as it was: through the picture writer and through the tool.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gallery of examples in data/plots: every example parses, is read as the plot type it was
 // written for, and draws something in the default viewport or box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `zorvan types` and `zorvan geometry` commands, run as a script would run them.
 
 #include "toolrun.h"

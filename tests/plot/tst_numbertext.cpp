@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometry command's number writer against the C library's %.17g, value by value.
 
 #include "numbertext.h"

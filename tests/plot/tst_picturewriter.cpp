@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tst_plotter2dfixture.h"
 
 #include <ZorvanPlot/picturewriter.h>

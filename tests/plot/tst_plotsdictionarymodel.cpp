@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsdictionarymodel.h>
 #include <ZorvanPlot/plotsmodel.h>

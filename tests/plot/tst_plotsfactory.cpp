@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backendregistry.h"
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>

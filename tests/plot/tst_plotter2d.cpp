@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Viewport, scales, conversions, model binding, grid and labels of the 2D plotter.
 #include "tst_plotter2dfixture.h"
 

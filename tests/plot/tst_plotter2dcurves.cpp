@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Curve drawing, pointer read-out, slope and the pictures of the 2D plotter.
 #include "tst_plotter2dfixture.h"
 #include "requirement.h"

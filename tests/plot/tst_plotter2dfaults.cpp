@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid, labels, overrides and curve drawing of the 2D plotter in the cases that used to draw
 // nothing, or too much.
 #include "tst_plotter2dfixture.h"

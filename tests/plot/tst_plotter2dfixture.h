@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TST_PLOTTER2DFIXTURE_H
 #define TST_PLOTTER2DFIXTURE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The labels of written pictures, read back from the SVG file: where they are, what they say and
 // what they keep clear of, over windows and sizes that used to crowd, cut or lose them.
 #include "tst_plotter2dfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D plotter without a GL context: its camera, and how it reads the rows of its model.
 #include <ZorvanPlot/functiongraph.h>
 #include <ZorvanPlot/plotsmodel.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh the exporters write and the lit style draws, built from small meshes that show each
 // fault a printer rejects.
 #include "printablemesh.h"

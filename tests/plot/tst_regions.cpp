@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "planeregion.h"
 
 #include <ZorvanPlot/planecurve.h>

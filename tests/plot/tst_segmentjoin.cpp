@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "segmentjoin.h"
 
 #include <ZorvanPlot/planecurve.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving from the 3D plotter: the STL and X3D texts of the visible surfaces, the frame as an
 // image or a PDF page, and failures that leave an existing file as it was.
 #include "abstractsurface.h"

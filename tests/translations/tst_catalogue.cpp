@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The German catalogue: every entry translated, and each translation keeps what the program
 // fills in or acts on: the placeholders %1..%n, the keyboard accelerator, the plural forms.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool and the studio speak the language of the user's locale, as the environment gives it
 // (LANG, LC_ALL, LANGUAGE), together with Qt's own texts, and English without a word about it
 // where there is no catalogue for the language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse, wheel and key handling, status texts and picture output of the 2D view.
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanWidgets/plotsview2d.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D view on a real GL context: what its frames contain, how presses pick the axis arrows,
 // how the mouse, the wheel and the keys move the camera, and how it follows its model.
 #include <ZorvanPlot/functiongraph.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/pointsofinterest.h>
 #include <ZorvanWidgets/plotsview2d.h>

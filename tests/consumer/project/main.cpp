@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host application of the installed toolkit: evaluates a formula, plots it into a model and
 // shows the model in a 2D view, and edits a formula.
 #include <Zorvan/analyzer.h>
