@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QOpenGLFramebufferObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -309,6 +310,34 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
         return false;
     }
     return true;
+}
+
+QImage Plotter3DES::drawImage(const QSize& size)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    if (size.isEmpty() || size.width() > largest || size.height() > largest)
+        return QImage();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const QRectF shown = m_viewport;
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
+        if (target.isValid() && target.bind()) {
+            glViewport(0, 0, size.width(), size.height());
+            setViewport(QRectF(QPointF(0, 0), QSizeF(size)));
+            drawPlots();
+            glFinish();
+            image = target.toImage();
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    setViewport(shown);
+    return image;
 }
 
 // Saves to a local file by its suffix (case-sensitive for the geometry and PDF formats): ".x3d"
