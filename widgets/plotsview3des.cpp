@@ -44,9 +44,20 @@ void PlotsView3DES::renderGL()
     update();
 }
 
+// The frame as shown, or drawn offscreen at the picture size when one is set.
 QImage PlotsView3DES::grabImage()
 {
-    return grabFramebuffer();
+    const QSize size = pictureSize();
+    if (size.isEmpty())
+        return grabFramebuffer();
+    if (!isValid())
+        grabFramebuffer(); // makes the context of a view not shown yet
+    if (!isValid())
+        return QImage();
+    makeCurrent();
+    const QImage image = drawImage(size);
+    doneCurrent();
+    return image;
 }
 
 // Kept for the host; the view draws every visible plot whatever is selected.

@@ -887,7 +887,9 @@ bool MainWindow::exportPicture(const QString& path, const QSize& size)
             error = tr("No surface is shown: an %1 file holds the shown surfaces only.").arg(suffix.toUpper());
         } else {
             m_view3d->setBinaryStl(m_binaryStl);
+            m_view3d->setPictureSize(geometry ? QSize() : size);
             written = m_view3d->saveFile(path);
+            m_view3d->setPictureSize(QSize());
             if (!written)
                 error = tr("Cannot write %1.").arg(path);
         }
@@ -916,13 +918,16 @@ void MainWindow::fileExport()
             path += selected.mid(star + 1, selected.indexOf(QLatin1Char(')'), star) - star - 1);
     }
     QSize size;
-    if (currentTab() == Tab2D && !askPictureSize(&size))
+    const Zorvan::Plotter3DES::OutputKind kind = Zorvan::Plotter3DES::outputKindOf(path.toLower());
+    const bool picture = currentTab() == Tab2D || kind == Zorvan::Plotter3DES::ImageOutput
+        || kind == Zorvan::Plotter3DES::PdfOutput;
+    if (picture && !askPictureSize(&size))
         return;
     exportPicture(path, size);
     m_binaryStl = false;
 }
 
-// The size of a 2D picture, the view's unless changed; false when the person cancels.
+// The size of a picture, the current view's unless changed; false when the person cancels.
 bool MainWindow::askPictureSize(QSize* size)
 {
     QDialog dialog(this);
@@ -937,8 +942,9 @@ bool MainWindow::askPictureSize(QSize* size)
         box->setRange(16, 16384);
         box->setSuffix(tr(" px"));
     }
-    width->setValue(m_view2d->QWidget::width());
-    height->setValue(m_view2d->QWidget::height());
+    const QWidget* view = currentTab() == Tab2D ? static_cast<QWidget*>(m_view2d) : m_view3d;
+    width->setValue(view->width());
+    height->setValue(view->height());
     form->addRow(tr("&Width:"), width);
     form->addRow(tr("&Height:"), height);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 
 #include <cstring>
 #include <memory>
@@ -129,21 +128,13 @@ QImage render(PlotsModel& model, const QSize& size, PlotStyle style, bool height
 
     QImage image;
     {
-        QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
-        if (target.isValid()) {
-            PicturePlotter3D plotter;
-            plotter.setPlotStyle(style);
-            plotter.setHeightColorMap(heightMap);
-            plotter.setModel(&model);
-            plotter.initGL();
-            target.bind();
-            plotter.glViewport(0, 0, size.width(), size.height());
-            plotter.setViewport(QRectF(QPointF(0, 0), QSizeF(size)));
-            plotter.drawPlots();
-            plotter.glFinish();
-            image = target.toImage();
-            target.release();
-        }
+        // Its GL objects go before the context is let go.
+        PicturePlotter3D plotter;
+        plotter.setPlotStyle(style);
+        plotter.setHeightColorMap(heightMap);
+        plotter.setModel(&model);
+        plotter.initGL();
+        image = plotter.drawImage(size);
     }
     context.doneCurrent();
     return image;

@@ -164,6 +164,15 @@ public:
     void setBinaryStl(bool binary);
     /// Whether STL is written binary.
     bool isBinaryStl() const { return m_binaryStl; }
+    /// The size in pixels of the pictures save() writes, for the host's grabImage(); empty:
+    /// the host's own frame.
+    void setPictureSize(const QSize& size) { m_pictureSize = size; }
+    /// The size set by setPictureSize().
+    QSize pictureSize() const { return m_pictureSize; }
+    /// The frame drawn into an offscreen framebuffer of `size` pixels (the camera takes its
+    /// proportions); null when there is none to be had. Needs the context current; the bound
+    /// framebuffer, the GL viewport and the plotter's viewport stay as they were.
+    QImage drawImage(const QSize& size);
     /// Saves to a local file by its lower-case suffix: ".x3d" and ".stl" export the surfaces,
     /// ".pdf" puts the frame on one page, anything else writes the frame as an image. False when
     /// the URL is not a local file or the file could not be written; a previous file stays.
@@ -273,6 +282,7 @@ private:
     bool m_glReady;
     int m_uploadCount;
     bool m_binaryStl = false;
+    QSize m_pictureSize;
 
     static const unsigned char XAxisArrowColor[3];
     static const unsigned char YAxisArrowColor[3];

@@ -6,7 +6,6 @@
 #include <ZorvanPlot/surface.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -84,29 +83,6 @@ PositionKey keyOf(const QVector3D& v)
     return key;
 }
 
-// Pieces of triangles joined by edges that two triangles share.
-class Pieces
-{
-public:
-    explicit Pieces(int count) : m_parent(size_t(count))
-    {
-        for (int i = 0; i < count; ++i)
-            m_parent[size_t(i)] = i;
-    }
-    int find(int i)
-    {
-        while (m_parent[size_t(i)] != i) {
-            m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
-            i = m_parent[size_t(i)];
-        }
-        return i;
-    }
-    void join(int a, int b) { m_parent[size_t(find(a))] = find(b); }
-
-private:
-    std::vector<int> m_parent;
-};
-
 std::uint64_t edgeKey(int u, int v)
 {
     return (std::uint64_t(std::min(u, v)) << 32) | std::uint64_t(std::max(u, v));
@@ -171,16 +147,6 @@ void splitAcrossFlat(const std::vector<QVector3D>& positions, std::vector<int>* 
 
 } // namespace
 
-// The value a reader gets back from the six-digit text of `value`.
-static float sixDigits(float value)
-{
-    char text[32];
-    const char* end = formatCoordinate(double(value), text);
-    float read = value;
-    std::from_chars(text, end, read);
-    return read;
-}
-
 PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision precision)
 {
     return build(surface.vertices(), surface.normals(), surface.indexes(), surface.normalsPerVertex(),
@@ -191,40 +157,48 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
                                    const QVector<unsigned int>& indexes, bool normalsPerVertex,
                                    const QVector3D& upwards, Precision precision)
 {
-    // 1. One vertex per finite position; -1 for a vertex that is not finite.
-    std::vector<int> weldedOf(size_t(vertices.size()), -2);
-    // An open-addressed table of the positions taken, at most half full.
+    // 1. One vertex per finite position; -1 for a vertex that is not finite, -2 for one not
+    // looked at yet. The positions taken are in an open-addressed table, at most half full,
+    // whose slots hold the position's bits beside its vertex.
+    const int sourceCount = vertices.size();
+    std::vector<int> weldedOf(size_t(sourceCount), -2);
+    struct Slot
+    {
+        PositionKey key;
+        int vertex;
+    };
     size_t tableSize = 16;
-    while (tableSize < size_t(vertices.size()) * 2)
+    while (tableSize < size_t(sourceCount) * 2)
         tableSize *= 2;
-    std::vector<int> table(tableSize, -1);
-    std::vector<PositionKey> keys;
+    std::vector<Slot> table(tableSize, Slot{{{0, 0, 0}}, -1});
     std::vector<QVector3D> positions;
     std::vector<int> firstSource;
-    keys.reserve(size_t(vertices.size()));
-    positions.reserve(size_t(vertices.size()));
-    firstSource.reserve(size_t(vertices.size()));
+    positions.reserve(size_t(sourceCount));
+    firstSource.reserve(size_t(sourceCount));
+    const QVector3D* source = vertices.constData();
     auto welded = [&](unsigned int index) {
         int& w = weldedOf[index];
         if (w != -2)
             return w;
-        QVector3D v = vertices[int(index)];
-        if (precision == SixDigits && isFinite(v))
-            v = QVector3D(sixDigits(v.x()), sixDigits(v.y()), sixDigits(v.z()));
+        QVector3D v = source[index];
         if (!isFinite(v))
             return w = -1;
+        if (precision == SixDigits) {
+            v = QVector3D(roundedToSixDigits(v.x()), roundedToSixDigits(v.y()), roundedToSixDigits(v.z()));
+            if (!isFinite(v))
+                return w = -1;
+        }
         const PositionKey key = keyOf(v);
         size_t slot = PositionHash()(key) & (tableSize - 1);
-        while (table[slot] >= 0) {
-            if (keys[size_t(table[slot])] == key)
-                return w = table[slot];
+        while (table[slot].vertex >= 0) {
+            if (table[slot].key == key)
+                return w = table[slot].vertex;
             slot = (slot + 1) & (tableSize - 1);
         }
-        table[slot] = int(positions.size());
-        keys.push_back(key);
+        table[slot] = {key, int(positions.size())};
         positions.push_back(v + QVector3D(0.f, 0.f, 0.f));
         firstSource.push_back(int(index));
-        return w = table[slot];
+        return w = table[slot].vertex;
     };
 
     // 2. Triangles with three distinct finite vertices. A flat one (its corners on a line) has
@@ -232,28 +206,39 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     // that the two short sides keep a neighbour each.
     std::vector<int> tris;
     tris.reserve(size_t(indexes.size()));
+    std::vector<Vec> crosses;
+    crosses.reserve(size_t(indexes.size() / 3));
     std::vector<int> flat;
-    const unsigned int count = unsigned(vertices.size());
+    const unsigned int count = unsigned(sourceCount);
     auto crossOf = [&](int a, int b, int c) {
         const Vec pa = toVec(positions[size_t(a)]);
         return cross(minus(toVec(positions[size_t(b)]), pa), minus(toVec(positions[size_t(c)]), pa));
     };
     auto hasArea = [](const Vec& n) { return dot(n, n) > 0 && std::isfinite(dot(n, n)); };
+    const unsigned int* given = indexes.constData();
     for (int t = 0; t + 2 < indexes.size(); t += 3) {
-        const unsigned int i0 = indexes[t], i1 = indexes[t + 1], i2 = indexes[t + 2];
+        const unsigned int i0 = given[t], i1 = given[t + 1], i2 = given[t + 2];
         if (i0 >= count || i1 >= count || i2 >= count)
             continue;
         const int a = welded(i0), b = welded(i1), c = welded(i2);
         if (a < 0 || b < 0 || c < 0 || a == b || b == c || a == c)
             continue;
-        std::vector<int>& into = hasArea(crossOf(a, b, c)) ? tris : flat;
-        into.insert(into.end(), {a, b, c});
+        const Vec n = crossOf(a, b, c);
+        if (hasArea(n)) {
+            tris.push_back(a);
+            tris.push_back(b);
+            tris.push_back(c);
+            crosses.push_back(n);
+        } else {
+            flat.push_back(a);
+            flat.push_back(b);
+            flat.push_back(c);
+        }
     }
-    if (!flat.empty())
+    if (!flat.empty()) {
+        // The split triangles are new and may have no area themselves.
         splitAcrossFlat(positions, &tris, flat);
-    std::vector<Vec> crosses;
-    crosses.reserve(tris.size() / 3);
-    {
+        crosses.clear();
         std::vector<int> kept;
         kept.reserve(tris.size());
         for (size_t t = 0; t < tris.size(); t += 3) {
@@ -277,9 +262,11 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     };
     const int vertexTotal = int(positions.size());
     std::vector<int> first(size_t(vertexTotal) + 1, 0);
-    for (int t = 0; t < triangles; ++t)
-        for (int k = 0; k < 3; ++k)
-            ++first[size_t(std::min(tris[size_t(3 * t + k)], tris[size_t(3 * t + (k + 1) % 3)])) + 1];
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        ++first[size_t(std::min(tris[i], tris[i + 1])) + 1];
+        ++first[size_t(std::min(tris[i + 1], tris[i + 2])) + 1];
+        ++first[size_t(std::min(tris[i + 2], tris[i])) + 1];
+    }
     for (int v = 0; v < vertexTotal; ++v)
         first[size_t(v) + 1] += first[size_t(v)];
     std::vector<Edge> edges(size_t(triangles) * 3);
@@ -296,15 +283,22 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     // with whether its winding is the opposite); a piece with any other edge is open.
     std::vector<int> neighbour(size_t(triangles) * 3, -1);
     std::vector<char> flipAcross(size_t(triangles) * 3, 0);
-    std::vector<int> sideCount(size_t(triangles), 0);
-    Pieces pieces(triangles);
+    std::vector<unsigned char> sideCount(size_t(triangles), 0);
     std::vector<char> openTriangle(size_t(triangles), 0);
     for (int v = 0; v < vertexTotal; ++v) {
         Edge* begin = edges.data() + first[size_t(v)];
         Edge* end = edges.data() + first[size_t(v) + 1];
-        std::sort(begin, end, [](const Edge& x, const Edge& y) {
-            return x.other < y.other || (x.other == y.other && x.triangle < y.triangle);
-        });
+        // Few edges start at a vertex: an insertion sort by the other end, then the triangle.
+        for (Edge* e = begin + 1; e < end; ++e) {
+            const Edge moved = *e;
+            Edge* at = e;
+            while (at > begin && (at[-1].other > moved.other
+                                  || (at[-1].other == moved.other && at[-1].triangle > moved.triangle))) {
+                *at = at[-1];
+                --at;
+            }
+            *at = moved;
+        }
         for (Edge* e = begin; e < end;) {
             Edge* next = e + 1;
             while (next < end && next->other == e->other)
@@ -318,7 +312,6 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
                     neighbour[slot] = e[1 - i].triangle;
                     flipAcross[slot] = flip;
                 }
-                pieces.join(e[0].triangle, e[1].triangle);
             } else {
                 for (Edge* i = e; i < next; ++i)
                     openTriangle[size_t(i->triangle)] = 1;
@@ -327,13 +320,18 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         }
     }
 
-    // 5. One winding per piece, spread from a first triangle across its shared edges.
+    // 5. The pieces (triangles joined across shared edges), each with one winding spread from
+    // its first triangle.
     std::vector<signed char> flipped(size_t(triangles), -1);
+    std::vector<int> pieceOf(size_t(triangles), -1);
+    int pieceCount = 0;
     std::vector<int> stack;
     for (int seed = 0; seed < triangles; ++seed) {
         if (flipped[size_t(seed)] >= 0)
             continue;
+        const int piece = pieceCount++;
         flipped[size_t(seed)] = 0;
+        pieceOf[size_t(seed)] = piece;
         stack.push_back(seed);
         while (!stack.empty()) {
             const int t = stack.back();
@@ -343,6 +341,7 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
                 if (flipped[size_t(n)] >= 0)
                     continue;
                 flipped[size_t(n)] = static_cast<signed char>(flipped[size_t(t)] ^ flipAcross[size_t(3 * t + k)]);
+                pieceOf[size_t(n)] = piece;
                 stack.push_back(n);
             }
         }
@@ -357,10 +356,8 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         int corners = 0;
         bool open = false;
     };
-    std::vector<int> pieceOf(static_cast<size_t>(triangles));
-    std::vector<Side> sides(static_cast<size_t>(triangles));
+    std::vector<Side> sides(static_cast<size_t>(pieceCount));
     for (int t = 0; t < triangles; ++t) {
-        pieceOf[size_t(t)] = pieces.find(t);
         Side& side = sides[size_t(pieceOf[size_t(t)])];
         side.open = side.open || openTriangle[size_t(t)];
         for (int k = 0; k < 3; ++k) {
@@ -374,6 +371,7 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
             side.centre = {side.centre.x / side.corners, side.centre.y / side.corners, side.centre.z / side.corners};
     }
     const Vec up = toVec(upwards);
+    const bool ownNormals = normalsPerVertex && !normals.isEmpty();
     for (int t = 0; t < triangles; ++t) {
         Side& side = sides[size_t(pieceOf[size_t(t)])];
         const double sign = flipped[size_t(t)] ? -1.0 : 1.0;
@@ -382,7 +380,7 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         side.volume += sign * dot(a, n);
         side.up += sign * dot(up, n);
         side.given += sign * std::sqrt(dot(n, n));
-        if (normalsPerVertex) {
+        if (ownNormals) {
             for (int k = 0; k < 3; ++k) {
                 const int source = firstSource[size_t(tris[size_t(3 * t + k)])];
                 if (source < normals.size() && isFinite(normals[source]))
@@ -390,27 +388,33 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
             }
         }
     }
-    auto turnPiece = [&](const Side& side) {
+    std::vector<char> turnPiece(static_cast<size_t>(pieceCount));
+    for (int p = 0; p < pieceCount; ++p) {
+        const Side& side = sides[size_t(p)];
         if (!side.open)
-            return side.volume < 0;
-        if (side.up != 0)
-            return side.up < 0;
-        if (side.normals != 0)
-            return side.normals < 0;
-        return side.given < 0;
-    };
+            turnPiece[size_t(p)] = side.volume < 0;
+        else if (side.up != 0)
+            turnPiece[size_t(p)] = side.up < 0;
+        else if (side.normals != 0)
+            turnPiece[size_t(p)] = side.normals < 0;
+        else
+            turnPiece[size_t(p)] = side.given < 0;
+    }
 
-    // 7. The triangles wound as decided, and the vertices they use.
+    // 7. The triangles wound as decided, and the vertices they use in the order they are first
+    // used. Written through pointers into lists sized once.
     PrintableMesh mesh;
     std::vector<int> newIndex(positions.size(), -1);
-    std::vector<Vec> sums;
-    sums.reserve(positions.size());
-    mesh.vertices.reserve(int(positions.size()));
-    mesh.vertexNormals.reserve(int(positions.size()));
-    mesh.indexes.reserve(triangles * 3);
-    mesh.faceNormals.reserve(triangles);
+    std::vector<Vec> sums(positions.size());
+    mesh.vertices.resize(int(positions.size()));
+    mesh.indexes.resize(triangles * 3);
+    mesh.faceNormals.resize(triangles);
+    QVector3D* outVertices = mesh.vertices.data();
+    unsigned int* outIndexes = mesh.indexes.data();
+    QVector3D* outFaceNormals = mesh.faceNormals.data();
+    int used = 0;
     for (int t = 0; t < triangles; ++t) {
-        const bool turn = (flipped[size_t(t)] != 0) != turnPiece(sides[size_t(pieceOf[size_t(t)])]);
+        const bool turn = (flipped[size_t(t)] != 0) != (turnPiece[size_t(pieceOf[size_t(t)])] != 0);
         int corner[3] = {tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]};
         Vec n = crosses[size_t(t)];
         if (turn) {
@@ -420,17 +424,18 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         for (int k = 0; k < 3; ++k) {
             int& index = newIndex[size_t(corner[k])];
             if (index < 0) {
-                index = mesh.vertices.size();
-                mesh.vertices << positions[size_t(corner[k])];
-                sums.push_back({0, 0, 0});
-                mesh.vertexNormals << QVector3D();
+                index = used++;
+                outVertices[index] = positions[size_t(corner[k])];
             }
             Vec& sum = sums[size_t(index)];
             sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
-            mesh.indexes << unsigned(index);
+            outIndexes[3 * t + k] = unsigned(index);
         }
-        mesh.faceNormals << unit(n);
+        outFaceNormals[t] = unit(n);
     }
+    mesh.vertices.resize(used);
+    mesh.vertexNormals.resize(used);
+    QVector3D* outNormals = mesh.vertexNormals.data();
     for (int i = 0; i < int(positions.size()); ++i) {
         const int index = newIndex[size_t(i)];
         if (index < 0)
@@ -438,20 +443,20 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         const Vec& sum = sums[size_t(index)];
         QVector3D normal;
         const int source = firstSource[size_t(i)];
-        if (normalsPerVertex && source < normals.size() && isFinite(normals[source])) {
+        if (ownNormals && source < normals.size() && isFinite(normals[source])) {
             const Vec own = toVec(normals[source]);
             normal = unit(dot(own, sum) < 0 ? Vec{-own.x, -own.y, -own.z} : own);
         }
         if (normal.isNull())
             normal = unit(sum);
-        mesh.vertexNormals[index] = normal;
+        outNormals[index] = normal;
     }
     // A vertex whose faces cancel takes the normal of its first face.
-    for (int t = 0; t < mesh.triangleCount(); ++t)
+    for (int t = 0; t < triangles; ++t)
         for (int k = 0; k < 3; ++k) {
-            QVector3D& normal = mesh.vertexNormals[int(mesh.indexes[3 * t + k])];
+            QVector3D& normal = outNormals[outIndexes[3 * t + k]];
             if (normal.isNull())
-                normal = mesh.faceNormals[t];
+                normal = outFaceNormals[t];
         }
     return mesh;
 }

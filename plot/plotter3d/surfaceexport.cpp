@@ -15,14 +15,17 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QOpenGLFramebufferObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Zorvan {
@@ -92,36 +95,73 @@ private:
     bool m_ok = true;
 };
 
+// The texts of `count` items, item i written by format(i, out) in at most `width` characters
+// (with room for 16 after its start), formatted a piece at a time into one buffer and handed to
+// `out` in order. (Formatting the pieces on several threads was slower on a busy machine at the
+// sizes a plot has.)
+template<typename Format>
+void writeItems(TextOut& out, int count, size_t width, Format format)
+{
+    const int PieceItems = 4096;
+    const std::unique_ptr<char[]> text(new char[size_t(std::min(count, PieceItems)) * width + 16]);
+    for (int first = 0; first < count && out.ok(); first += PieceItems) {
+        char* end = text.get();
+        for (int i = first, last = std::min(count, first + PieceItems); i < last; ++i)
+            end = format(i, end);
+        out.text(text.get(), size_t(end - text.get()));
+    }
+}
+
+char* putLiteral(char* at, const char* s, size_t n)
+{
+    std::memcpy(at, s, n);
+    return at + n;
+}
+
+template<size_t N>
+char* putLiteral(char* at, const char (&s)[N])
+{
+    return putLiteral(at, s, N - 1);
+}
+
+char* putVectorText(char* at, const QVector3D& v)
+{
+    at = formatCoordinate(double(v.x()), at);
+    *at++ = ' ';
+    at = formatCoordinate(double(v.y()), at);
+    *at++ = ' ';
+    return formatCoordinate(double(v.z()), at);
+}
+
+// At most 13 characters a number: a vector's text takes at most 41.
+const size_t VectorWidth = 41;
+
 // Each vertex is formatted once: a vertex is shared by about six facets.
 void writeStlSurface(TextOut& out, const PrintableMesh& mesh)
 {
-    // At most 41 characters a vertex; the formatter wants room for 16 after each start.
-    std::vector<char> text(size_t(mesh.vertices.size()) * 48 + 16);
-    std::vector<quint32> start(size_t(mesh.vertices.size()) + 1, 0);
-    char* end = text.data();
-    for (int v = 0; v < mesh.vertices.size(); ++v) {
-        const QVector3D& p = mesh.vertices[v];
-        end = formatCoordinate(double(p.x()), end);
-        *end++ = ' ';
-        end = formatCoordinate(double(p.y()), end);
-        *end++ = ' ';
-        end = formatCoordinate(double(p.z()), end);
-        start[size_t(v) + 1] = quint32(end - text.data());
+    // Each vertex's text in a slot of its own, with room for the formatter's 16 after its start.
+    const size_t Stride = VectorWidth + 7;
+    const int vertexCount = mesh.vertices.size();
+    std::unique_ptr<char[]> text(new char[size_t(vertexCount) * Stride + 16]);
+    std::vector<quint8> length(static_cast<size_t>(vertexCount));
+    for (int v = 0; v < vertexCount; ++v) {
+        char* const at = text.get() + size_t(v) * Stride;
+        length[size_t(v)] = quint8(putVectorText(at, mesh.vertices[v]) - at);
     }
-    auto vertex = [&](unsigned int v) {
-        out.text(text.data() + start[v], start[size_t(v) + 1] - start[v]);
+    auto vertex = [&](char* at, unsigned int v) {
+        return putLiteral(at, text.get() + size_t(v) * Stride, length[v]);
     };
-    for (int t = 0; t < mesh.triangleCount(); ++t) {
-        out.literal("  facet normal ");
-        out.vector(mesh.faceNormals[t]);
-        out.literal("\n     outer loop\n       vertex ");
-        vertex(mesh.indexes[3 * t]);
-        out.literal("\n       vertex ");
-        vertex(mesh.indexes[3 * t + 1]);
-        out.literal("\n       vertex ");
-        vertex(mesh.indexes[3 * t + 2]);
-        out.literal("\n     endloop\n  endfacet\n");
-    }
+    writeItems(out, mesh.triangleCount(), 4 * VectorWidth + 100, [&](int t, char* at) {
+        at = putLiteral(at, "  facet normal ");
+        at = putVectorText(at, mesh.faceNormals[t]);
+        at = putLiteral(at, "\n     outer loop\n       vertex ");
+        at = vertex(at, mesh.indexes[3 * t]);
+        at = putLiteral(at, "\n       vertex ");
+        at = vertex(at, mesh.indexes[3 * t + 1]);
+        at = putLiteral(at, "\n       vertex ");
+        at = vertex(at, mesh.indexes[3 * t + 2]);
+        return putLiteral(at, "\n     endloop\n  endfacet\n");
+    });
     out.literal("\n");
 }
 
@@ -171,11 +211,11 @@ bool writeBinaryStl(QSaveFile& file, const QVector<PrintableMesh>& meshes)
 
 void writeVectors(TextOut& out, const QVector<QVector3D>& vectors)
 {
-    for (int i = 0; i < vectors.size(); ++i) {
+    writeItems(out, vectors.size(), VectorWidth + 1, [&](int i, char* at) {
         if (i > 0)
-            out.literal(" ");
-        out.vector(vectors[i]);
-    }
+            *at++ = ' ';
+        return putVectorText(at, vectors[i]);
+    });
 }
 
 // One shape per surface, all in the same red material. A surface with one normal per vertex
@@ -190,13 +230,13 @@ void writeX3dSurface(TextOut& out, const PrintableMesh& mesh, bool perVertex)
     else
         out.literal("false");
     out.literal("' coordIndex='");
-    for (int i = 0; i < mesh.indexes.size(); ++i) {
-        out.number(int(mesh.indexes[i]));
-        if (i % 3 == 2)
-            out.literal(" -1 ");
-        else
-            out.literal(" ");
-    }
+    writeItems(out, mesh.triangleCount(), 3 * 11 + 4, [&](int t, char* at) {
+        for (int k = 0; k < 3; ++k) {
+            at = std::to_chars(at, at + 11, int(mesh.indexes[3 * t + k])).ptr;
+            *at++ = ' ';
+        }
+        return putLiteral(at, "-1 ");
+    });
     out.literal("-1'>\n<Coordinate point='");
     writeVectors(out, mesh.vertices);
     out.literal("'/>\n<Normal vector='");
@@ -271,6 +311,34 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
         return false;
     }
     return true;
+}
+
+QImage Plotter3DES::drawImage(const QSize& size)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    if (size.isEmpty() || size.width() > largest || size.height() > largest)
+        return QImage();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const QRectF shown = m_viewport;
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
+        if (target.isValid() && target.bind()) {
+            glViewport(0, 0, size.width(), size.height());
+            setViewport(QRectF(QPointF(0, 0), QSizeF(size)));
+            drawPlots();
+            glFinish();
+            image = target.toImage();
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    setViewport(shown);
+    return image;
 }
 
 // Saves to a local file by its suffix (case-sensitive for the geometry and PDF formats): ".x3d"

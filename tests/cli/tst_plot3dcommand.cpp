@@ -72,6 +72,8 @@ private slots:
     void initTestCase();
     void pngShowsTheSurface();
     void pdfIsOnePage();
+    void pictureSize_data();
+    void pictureSize();
     void withoutDisplay_data();
     void withoutDisplay();
     void litSphere();
@@ -120,6 +122,40 @@ void tst_Plot3DCommand::pdfIsOnePage()
     const QRegularExpressionMatch page = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
     QVERIFY2(page.hasMatch(), qPrintable(info));
     QVERIFY(std::abs(page.captured(1).toDouble() * 3 - page.captured(2).toDouble() * 4) < 4);
+}
+
+void tst_Plot3DCommand::pictureSize_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("noDisplay");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default") << QStringList() << false << QSize(800, 600);
+    QTest::newRow("asked") << QStringList{QStringLiteral("--size"), QStringLiteral("320x200")} << false << QSize(320, 200);
+    QTest::newRow("asked, tall, no display")
+        << QStringList{QStringLiteral("--size"), QStringLiteral("150x410")} << true << QSize(150, 410);
+}
+
+// The picture has the size asked for, with or without a display, and the PDF page its proportions.
+void tst_Plot3DCommand::pictureSize()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, noDisplay);
+    QFETCH(QSize, size);
+    const QString png = m_dir.filePath(QStringLiteral("sized.png"));
+    const QString pdf = m_dir.filePath(QStringLiteral("sized.pdf"));
+    for (const QString& file : {png, pdf}) {
+        const QStringList arguments = QStringList{QStringLiteral("plot"), QStringLiteral("--3d")} + options
+            + QStringList{QStringLiteral("-o"), file, QStringLiteral("x*y/4")};
+        const Run run = noDisplay ? runTool(arguments, headless()) : runTool(arguments);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    QCOMPARE(QImage(png).size(), size);
+    const QString info = pdfInfo(pdf);
+    const QRegularExpressionMatch page = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    QVERIFY2(page.hasMatch(), qPrintable(info));
+    const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+    QVERIFY2(std::abs(width * size.height() - height * size.width()) < 2 * std::max(size.width(), size.height()),
+             qPrintable(info));
 }
 
 void tst_Plot3DCommand::withoutDisplay_data()

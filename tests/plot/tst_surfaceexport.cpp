@@ -19,7 +19,9 @@
 
 #include "../readonlyfile.h"
 
+#include <charconv>
 #include <clocale>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void numberFormat_data();
     void numberFormat();
     void numberFormatEqualsPrintf();
+    void sixDigitRoundingEqualsReadingTheText();
     void onlyVisibleSurfacesInRowOrder();
     void normalsPerVertex();
     void failuresKeepTheOldFile_data();
@@ -239,6 +242,46 @@ void TestSurfaceExport::numberFormatEqualsPrintf()
         for (int k = -6; k <= 4; ++k)
             check(float((m + 0.5) * std::pow(10.0, k)));
     for (float edge : {1e-6f, 9.99999e-7f, 1e-5f, 1e-4f, 9.99995e-5f, 0.1f, 1.f, 999999.5f, 1e6f, 1e10f, 9.99999e9f, 0.f, -0.f})
+        check(edge);
+    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 mismatches, first %2").arg(mismatches).arg(first)));
+}
+
+// The mesh welds the text formats' vertices by the floats a reader gets back from their text.
+void TestSurfaceExport::sixDigitRoundingEqualsReadingTheText()
+{
+    std::mt19937 random(13);
+    int mismatches = 0;
+    QString first;
+    auto check = [&](float f) {
+        char text[32];
+        const char* end = formatCoordinate(double(f), text);
+        float read = f;
+        std::from_chars(text, end, read);
+        const float ours = roundedToSixDigits(f);
+        if (std::memcmp(&ours, &read, sizeof ours) != 0 && !(std::isnan(ours) && std::isnan(read))
+            && mismatches++ == 0)
+            first = QStringLiteral("%1: %2, read back %3").arg(double(f), 0, 'a').arg(double(ours), 0, 'a').arg(double(read), 0, 'a');
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        const quint32 bits = random();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        check(f);
+    }
+    std::uniform_real_distribution<double> exponent(-7, 11);
+    for (int i = 0; i < 500000; ++i)
+        check(float(std::pow(10.0, exponent(random))) * (i % 2 ? 1.f : -1.f));
+    // Six-digit decimals and their float neighbours, where the reading is closest to a tie.
+    for (int m = 100000; m < 1000000; m += 3)
+        for (int k = -11; k <= 4; ++k) {
+            const float f = float(m * std::pow(10.0, k));
+            check(f);
+            check(std::nextafter(f, 0.f));
+            check(std::nextafter(f, 2 * f));
+        }
+    for (float edge : {1e-6f, 9.99999e-7f, 1e-5f, 9.99995e-5f, 0.1f, 1.f, 999999.5f, 1e6f, 1.0738e9f, 1e10f,
+                       9.99999e9f, 0.f, -0.f, 1e-30f, 1e30f, std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::denorm_min()})
         check(edge);
     QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 mismatches, first %2").arg(mismatches).arg(first)));
 }

@@ -181,6 +181,7 @@ private Q_SLOTS:
     void errorsShowUnderTheEditor();
     void clickedRowKeepsTheFocus();
     void smallThings();
+    void export3dAsksForTheSize();
     void dragPansShiftDragZoomsWheelZooms();
 
 private:
@@ -1384,6 +1385,63 @@ void TestStudio::smallThings()
     const QImage written(picture);
     QCOMPARE(written.size(), QSize(300, 200));
     QVERIFY(countNear(written, colorOf(m_window->plotsModel(), 0)) > 100);
+}
+
+// A 3D picture is written at the size asked for in the dialog, which offers the view's; a
+// surface file has no size to ask for.
+void TestStudio::export3dAsksForTheSize()
+{
+    QList<std::function<void(QWidget*)>> answers;
+    QStringList seen;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || answers.isEmpty())
+            return;
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        answers.takeFirst()(modal);
+    });
+    driver.start();
+    m_window->setCurrentTab(MainWindow::Tab3D);
+    type(QStringLiteral("x*y/4"));
+    auto* view = m_window->findChild<Zorvan::PlotsView3DES*>(QStringLiteral("view3d"));
+    auto chooseFile = [&](const QString& path) {
+        answers << [path](QWidget* w) {
+            auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        };
+    };
+
+    const QString picture = m_dir.filePath(QStringLiteral("sized3d.png"));
+    chooseFile(picture);
+    QSize offered;
+    answers << [&](QWidget* w) {
+        auto* width = w->findChild<QSpinBox*>(QStringLiteral("pictureWidth"));
+        auto* height = w->findChild<QSpinBox*>(QStringLiteral("pictureHeight"));
+        offered = QSize(width->value(), height->value());
+        width->setValue(300);
+        height->setValue(500);
+        QTest::keyClick(height, Qt::Key_Return);
+    };
+    QApplication::setActiveWindow(m_window);
+    QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(seen, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QDialog")}));
+    QCOMPARE(offered, view->size());
+    const QImage written(picture);
+    QCOMPARE(written.size(), QSize(300, 500));
+    QVERIFY(countHue(written, colorOf(m_window->plotsModel(), 0)) > 500);
+    // The view shows its own frame again.
+    QCOMPARE(view->pictureSize(), QSize());
+
+    seen.clear();
+    const QString mesh = m_dir.filePath(QStringLiteral("sized3d.stl"));
+    chooseFile(mesh);
+    QApplication::setActiveWindow(m_window);
+    QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(seen, QStringList{QStringLiteral("QFileDialog")});
+    QVERIFY(QFile::exists(mesh));
 }
 
 // A row clicked while the editor's result is still to come keeps the focus: Delete removes the

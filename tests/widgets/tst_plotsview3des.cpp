@@ -166,6 +166,7 @@ private Q_SLOTS:
     void zoom_data();
     void zoom();
     void grabHasWidgetSize();
+    void savesAtPictureSize();
     void movedToAnotherWindow();
 };
 
@@ -585,6 +586,40 @@ void TestPlotsView3DES::grabHasWidgetSize()
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
              v.view.grabImage().convertToFormat(QImage::Format_RGB32));
     QVERIFY(v.shadedNear(saved, {0, 0, 5}, Qt::blue));
+}
+
+// A picture size set, save() draws the frame offscreen at that size in pixels, whatever the
+// widget's size and density, and the view goes on drawing its own frame as before.
+void TestPlotsView3DES::savesAtPictureSize()
+{
+    PlotsModel model;
+    model.addPlot(flatSurface(-8, -2, -8, -2, 2, Yellow));
+    View v;
+    v.view.setModel(&model);
+    const QImage before = v.view.grabImage().convertToFormat(QImage::Format_RGB32);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sized.png"));
+    v.view.setPictureSize(QSize(640, 360));
+    QVERIFY(v.view.saveFile(path));
+    const QImage saved(path);
+    QCOMPARE(saved.size(), QSize(640, 360));
+    int yellow = 0, blue = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x) {
+            yellow += isShaded(saved.pixel(x, y), Yellow);
+            blue += isShaded(saved.pixel(x, y), Qt::blue);
+        }
+    QVERIFY2(yellow > 1000 && blue > 20, qPrintable(QStringLiteral("%1 %2").arg(yellow).arg(blue)));
+    QVERIFY(isBlack(saved.pixel(1, 1)));
+
+    // No framebuffer that large: nothing is written, the old file stays.
+    v.view.setPictureSize(QSize(1 << 20, 16));
+    QVERIFY(!v.view.saveFile(path));
+    QCOMPARE(QImage(path).size(), QSize(640, 360));
+
+    v.view.setPictureSize(QSize());
+    v.view.update();
+    QCOMPARE(v.view.grabImage().convertToFormat(QImage::Format_RGB32), before);
 }
 
 // A view moved into another window gets a new context: it draws as before.
