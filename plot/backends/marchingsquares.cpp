@@ -345,7 +345,7 @@ void MarchingSquares::splitCells(const std::vector<Cell>& parents, qint64 span,
                        0, 0, 0, 0};
             if (cornerX(child.i) >= xmax || cornerY(child.j) >= ymax)
                 continue;
-            child.cut = straddlesCut(boxOf(child, half).cell);
+            child.cut = p.cut && straddlesCut(boxOf(child, half).cell);
             if (p.cut && !child.cut) {
                 point(child.i, child.j);
                 point(child.i, child.j + half);
