@@ -1008,7 +1008,10 @@ void IntervalProgram::runLanes(const Interval* const* arguments, int argumentCou
         case Code::Apply: {
             const int base = d - in.count + 1;
             Interval* row = s + base * Lanes;
-            if (in.count == 1) {
+            if (in.count == 1 && (in.op == Op::Minus || in.op == Op::Negate)) {
+                for (int l = 0; l < lanes; ++l)
+                    row[l] = negate(row[l]);
+            } else if (in.count == 1) {
                 for (int l = 0; l < lanes; ++l)
                     row[l] = applyOver(in, row + l);
             } else if (in.count == 2) {

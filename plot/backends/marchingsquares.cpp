@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 using Zorvan::Interval;
 
@@ -240,6 +241,19 @@ void MarchingSquares::buildSegments()
     }
     searchFiner(m_finer);
     m_finer.clear();
+    // Scratch space of a large search is not kept.
+    const auto release = [](auto& v) {
+        if (v.capacity() > 65536)
+            std::decay_t<decltype(v)>().swap(v);
+    };
+    release(m_xs);
+    release(m_ys);
+    release(m_x0);
+    release(m_x1);
+    release(m_y0);
+    release(m_y1);
+    release(m_toBound);
+    release(m_found);
     if (m_statistics.abandoned)
         qDebug() << "contour search kept leaves" << m_statistics.leafWidth << "wide; region"
                  << xmin << xmax << ymin << ymax << "minimum cell" << minCellSize;
@@ -346,7 +360,7 @@ void MarchingSquares::splitCells(const std::vector<Cell>& parents, qint64 span,
                        0, 0, 0, 0};
             if (cornerX(child.i) >= xmax || cornerY(child.j) >= ymax)
                 continue;
-            child.cut = straddlesCut(boxOf(child, half).cell);
+            child.cut = p.cut && straddlesCut(boxOf(child, half).cell);
             if (p.cut && !child.cut) {
                 point(child.i, child.j);
                 point(child.i, child.j + half);

@@ -76,7 +76,8 @@ public:
 
     // A field with a cut (such as the jump of an angle) says which cells straddle it and
     // evaluates the corners of such a cell continuously across the cut, as seen from the cell.
-    // Those corner values belong to their cell alone. By default there is no cut.
+    // Those corner values belong to their cell alone; a cell inside one that does not
+    // straddle the cut does not straddle it either. By default there is no cut.
     virtual bool straddlesCut(const SquareCell& cell) const;
     virtual double valueAcrossCut(double x, double y, const SquareCell& cell);
 
