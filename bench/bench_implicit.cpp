@@ -19,7 +19,6 @@ using namespace Zorvan;
 namespace {
 
 const char* const Formulas[] = {"x^2+y^2-4", "y^2*(y^2-10)-x^2*(x^2-9)", "(x^2+y^2)^2-8*(x^2-y^2)"};
-const char* const Names[] = {"circle", "quartic", "lemniscate"};
 const QRectF Window(-10, -10, 20, 20);
 
 // The former backend's field: the lambda at one point per call.

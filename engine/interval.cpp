@@ -21,7 +21,6 @@ using Ast::Op;
 namespace {
 
 const double Inf = std::numeric_limits<double>::infinity();
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 // Library functions are trusted to this relative error (far above their documented one).
 const double LibraryError = 0x1p-40;
 // Trigonometric functions of larger arguments are bounded by their range only.
