@@ -54,6 +54,15 @@ inline ToolRun runToolProgram(const QString& program, const QStringList& argumen
     return run;
 }
 
+// The options of a run with no display at all: no X or Wayland display, no platform chosen.
+inline ToolOptions withoutDisplay()
+{
+    ToolOptions options;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        options.environment.append(qMakePair(QString::fromLatin1(name), QString()));
+    return options;
+}
+
 #ifdef ZORVAN_TOOL
 inline ToolRun runZorvan(const QStringList& arguments, const ToolOptions& options = ToolOptions())
 {

@@ -4,33 +4,21 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "toolrun.h"
+
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString err;
-};
+using Run = ToolRun;
 
-Run runTool(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+// A 3D picture may take a while on the software renderer.
+Run runTool(const QStringList& arguments, ToolOptions options = ToolOptions())
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZORVAN_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
+    options.timeout = 120000;
+    return runZorvan(arguments, options);
 }
 
 // The first plot's colour is fixed; the fragment shader gives half of it plus an equal grey.
@@ -44,13 +32,9 @@ bool isFirstPlotColour(QRgb pixel)
 }
 
 // No display at all.
-QProcessEnvironment headless()
+ToolOptions headless()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return environment;
+    return withoutDisplay();
 }
 
 QString pdfInfo(const QString& file)
@@ -176,16 +160,16 @@ void tst_Plot3DCommand::withoutDisplay()
     QFETCH(QString, platform);
     QFETCH(bool, serverOnPath);
     QFETCH(bool, drawn);
-    QProcessEnvironment environment = headless();
+    ToolOptions options = headless();
     if (!platform.isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        options.environment.append(qMakePair(QStringLiteral("QT_QPA_PLATFORM"), platform));
     if (!serverOnPath)
-        environment.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("empty")));
+        options.environment.append(qMakePair(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("empty"))));
     for (const char* suffix : {"png", "pdf"}) {
         const QString file = m_dir.filePath(QStringLiteral("nodisplay.") + QLatin1String(suffix));
         QFile::remove(file);
         const Run run = runTool({QStringLiteral("plot"), QStringLiteral("--3d"), QStringLiteral("-o"), file,
-                                 QStringLiteral("x*y")}, environment);
+                                 QStringLiteral("x*y")}, options);
         if (drawn) {
             QVERIFY2(run.status == 0, qPrintable(run.err));
             QVERIFY(QFile::exists(file));
