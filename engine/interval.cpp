@@ -662,7 +662,7 @@ public:
     void compile(const Node* body, const QStringList& params, const Variables* variables,
                  const QVector<Object*>& runStack);
     // Boxes evaluated together by runLanes().
-    static const int Lanes = 32;
+    static constexpr int Lanes = 32;
     void runLanes(const Interval* const* arguments, int argumentCount, int first, int lanes,
                   Interval* results);
 
