@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "compiler.h"
+#include "enginelimits.h"
 
 #include "trigonometry.h"
 #include "variables.h"
@@ -23,10 +24,10 @@ namespace {
 
 const int MaxRegisters = 60000;
 const int MaxInstructions = 200000;
-const int MaxInlineDepth = 64;
+const int MaxInlineDepth = Limits::InlineDepth;
 // The compiler recurses once per level of the tree; deeper trees are left to the interpreter,
 // which walks chains without recursing, so that compiling holds on a 1 MB stack.
-const int MaxCompileDepth = 1000;
+const int MaxCompileDepth = Limits::CompileDepth;
 
 // The depth of a tree counting every node, without recursion.
 int treeDepth(const Node* root)

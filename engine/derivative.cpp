@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "derivative.h"
+#include "enginelimits.h"
 
 #include "simplifier.h"
 
@@ -18,7 +19,7 @@ using Ast::Op;
 
 namespace {
 
-const int MaxDepth = 2000;
+const int MaxDepth = Limits::DerivativeDepth;
 // A derivative is built with its repeated parts shared; written out as a tree (which printing
 // and simplifying do) it may still be far larger. Above these sizes it is refused.
 const qint64 MaxBuiltNodes = 4000000;

@@ -3,6 +3,7 @@
 #define ZORVAN_INTERPRETER_H
 
 #include "ast.h"
+#include "enginelimits.h"
 #include "cn.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ namespace Eval {
 
 // Limits that keep every evaluation finite: nested user-function calls, nesting of the tree
 // walk, and the number of nodes visited by one evaluation.
-const int MaxCallDepth = 500;
-const int MaxDepth = 4000;
+const int MaxCallDepth = Limits::CallDepth;
+const int MaxDepth = Limits::EvaluationDepth;
 const qint64 MaxSteps = 100000000;
 const qint64 MaxTerms = 10000000;
 const double MaxExactCounter = 9007199254740992.; // 2^53: above it k + 1 may equal k

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "analyzer.h"
+#include "enginelimits.h"
 
 #include "ast.h"
 #include "interval.h"
@@ -27,8 +28,8 @@ const double LibraryError = 0x1p-40;
 const double LargestReducedArgument = 0x1p30;
 // Values this small may come out as 0 from the engine's own order of operations.
 const double TinyValue = 1e-280;
-const int MaxInlineDepth = 8;
-const int MaxCompileDepth = 2000;
+const int MaxInlineDepth = Limits::IntervalInlineDepth;
+const int MaxCompileDepth = Limits::IntervalCompileDepth;
 const int MaxInstructions = 1 << 20;
 
 // One step outwards, at least an ulp: a nonzero |v| 2^-51 is at least one ulp of v, and the
@@ -1121,7 +1122,7 @@ void Analyzer::calculateLambdaIntervalBulk(const Interval* const* arguments, int
 
 namespace {
 
-const int MaxRegionDepth = 200;
+const int MaxRegionDepth = Limits::RegionDepth;
 
 // The signed field of a truth-valued node; null (with *error) for what has none. `negated`
 // counts the nots above, which turn < into >= and so decide the strictness of the boundary.

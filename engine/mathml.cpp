@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "mathml.h"
+#include "enginelimits.h"
 #include "expression.h"
 #include "printer.h"
 
@@ -269,7 +270,7 @@ struct XmlElement
     int length = 0;
 };
 
-constexpr int MaxXmlDepth = 3 * MaxNesting; // a piecewise level of text is two levels of XML
+constexpr int MaxXmlDepth = Limits::XmlNesting;
 
 class Reader
 {

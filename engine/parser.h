@@ -3,6 +3,7 @@
 #define ZORVAN_PARSER_H
 
 #include "ast.h"
+#include "enginelimits.h"
 #include "diagnostic.h"
 #include "zorvanexport.h"
 
@@ -27,7 +28,7 @@ struct ParseResult
 
 // Formulas longer than this many characters are refused; deeper nesting than MaxNesting too.
 constexpr int MaxFormulaLength = 1000000;
-constexpr int MaxNesting = 1200;
+constexpr int MaxNesting = Limits::TextNesting;
 
 ZORVAN_EXPORT ParseResult parse(const QString& text);
 

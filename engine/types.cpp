@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "types.h"
+#include "enginelimits.h"
 
 #include "variables.h"
 
@@ -19,7 +20,7 @@ using Ast::Op;
 
 namespace {
 
-const int MaxDepth = 4000;
+const int MaxDepth = Limits::EvaluationDepth;
 thread_local qint64 steps = 0;
 
 // How an operator or built-in function is written, for messages.
