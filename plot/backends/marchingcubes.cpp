@@ -799,10 +799,18 @@ bool MarchingCubes::mayJumpAlong(double, double, double, double, double, double)
     return false;
 }
 
+bool MarchingCubes::mayJumpWithin(double, double, double, double, double, double)
+{
+    return true;
+}
+
 // The edges whose sign change the field says may be a jump (a pole, a step) rather than a zero.
 void MarchingCubes::markPoles()
 {
     m_poles.clear();
+    // A field that cannot jump anywhere in the box has no edge to ask about.
+    if (m_sizeX < 2 || !mayJumpWithin(m_xmin, m_ymin, m_zmin, m_xmax, m_ymax, m_zmax))
+        return;
     const int size[3] = {m_sizeX, m_sizeY, m_sizeZ};
     const std::ptrdiff_t strides[3] = {1, m_sizeX, std::ptrdiff_t(m_sizeX) * m_sizeY};
     const double steps[3] = {m_dx, m_dy, m_dz};
