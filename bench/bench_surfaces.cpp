@@ -32,6 +32,8 @@ namespace {
 
 const char* const Sphere = "x^2+y^2+z^2-16";
 const char* const Gyroid = "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)";
+// A field with a pole on the sphere r = 2, whose sign changes there are no crossings.
+const char* const Pole = "1/(x^2+y^2+z^2-4)-1";
 const int Samples = 64;
 const double Low = -6;
 const double Step = 12.0 / Samples;
@@ -252,6 +254,7 @@ void extract(benchmark::State& state, double (*f)(double, double, double))
 // 64: the default grid, on one core; 256: a fine grid, sampled and extracted on all cores.
 BENCHMARK_CAPTURE(update, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(update, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(update, pole, Pole)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleRows, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);

@@ -254,20 +254,34 @@ std::unique_ptr<MarchingCubes::Sampler> ImplicitSurf::newSampler()
     return sampler;
 }
 
-// From the formula's bound over the segment: where it may jump and is not merely unknown.
-bool ImplicitSurf::mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1)
+// The formula's bound over the box between the corners lows and highs.
+Interval ImplicitSurf::boundOver(const double lows[3], const double highs[3])
 {
     const QVector<Object*> stack = analyzer->runStack();
-    QVector<Interval> box(stack.size(), Interval::anything());
-    const double lows[3] = {x0, y0, z0}, highs[3] = {x1, y1, z1};
+    m_box.fill(Interval::anything(), stack.size());
     for (int a = 0; a < 3; ++a) {
         const int entry = m_arguments[a] ? stack.indexOf(m_arguments[a]) : -1;
         if (entry >= 0)
-            box[entry] = Interval(std::min(lows[a], highs[a]), std::max(lows[a], highs[a]));
+            m_box[entry] = Interval(std::min(lows[a], highs[a]), std::max(lows[a], highs[a]));
     }
-    const Interval bound = analyzer->calculateLambdaInterval(box.constData(), box.size());
+    return analyzer->calculateLambdaInterval(m_box.constData(), m_box.size());
+}
+
+// From the formula's bound over the segment: where it may jump and is not merely unknown.
+bool ImplicitSurf::mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const double lows[3] = {x0, y0, z0}, highs[3] = {x1, y1, z1};
+    const Interval bound = boundOver(lows, highs);
     const bool unknown = std::isinf(bound.lower) && std::isinf(bound.upper) && bound.mayBeUndefined;
     return bound.mayBeDiscontinuous && !unknown;
+}
+
+// A bound is the wider the wider its box, so that a segment inside a box without jumps has
+// none either. An unknown bound over the box says nothing about its segments: they are asked.
+bool ImplicitSurf::mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const double lows[3] = {x0, y0, z0}, highs[3] = {x1, y1, z1};
+    return boundOver(lows, highs).mayBeDiscontinuous;
 }
 
 // The formula at (x, y, z), as the engine's real value of the result.

@@ -6,6 +6,8 @@
 #include "abstractsurface.h"
 #include "marchingcubes.h"
 
+#include <Zorvan/interval.h>
+
 #include <vector>
 
 // The surface F(x, y, z) = 0, sampled on a 64³ grid (or the grid resolution, when set) over the
@@ -31,14 +33,18 @@ public:
     std::unique_ptr<Sampler> newSampler() override;
     void sampleRow(const double* x, int count, double y, double z, double* out) override;
     bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1) override;
+    bool mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1) override;
 
 private:
     bool copyMesh();
+    Zorvan::Interval boundOver(const double lows[3], const double highs[3]);
 
     // The value objects of x, y and z (null for a name the formula does not bind), looked up
     // once instead of per sample.
     Zorvan::Cn* m_arguments[3];
     std::vector<double> m_scratch;
+    // The argument box of the interval bounds, kept between the edges that ask for one.
+    QVector<Zorvan::Interval> m_box;
     // The new index of each vertex of the extraction (-1 for one left out), when some are.
     std::vector<int> m_kept;
     // The message of the last update when it ran out of memory, else empty.

@@ -799,15 +799,32 @@ bool MarchingCubes::mayJumpAlong(double, double, double, double, double, double)
     return false;
 }
 
+bool MarchingCubes::mayJumpWithin(double, double, double, double, double, double)
+{
+    return true;
+}
+
 // The edges whose sign change the field says may be a jump (a pole, a step) rather than a zero.
 void MarchingCubes::markPoles()
 {
     m_poles.clear();
+    // A field that cannot jump anywhere in the box has no edge to ask about.
+    if (m_sizeX < 2 || !mayJumpWithin(m_xmin, m_ymin, m_zmin, m_xmax, m_ymax, m_zmax))
+        return;
     const int size[3] = {m_sizeX, m_sizeY, m_sizeZ};
     const std::ptrdiff_t strides[3] = {1, m_sizeX, std::ptrdiff_t(m_sizeX) * m_sizeY};
     const double steps[3] = {m_dx, m_dy, m_dz};
+    // The common signs of the rows, to pass over those that no edge from them crosses; the
+    // extraction classifies them again, which costs little beside the edge bounds.
+    const int slabs = threadsFor(m_sizeZ);
+    if (!runParallel(pool(), slabs, [&](int slab) {
+            classifyRows(int(qint64(m_sizeZ) * slab / slabs), int(qint64(m_sizeZ) * (slab + 1) / slabs));
+        }))
+        throw std::bad_alloc();
     for (int k = 0; k < m_sizeZ; ++k) {
         for (int j = 0; j < m_sizeY; ++j) {
+            if (rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1))
+                continue;
             for (int i = 0; i < m_sizeX; ++i) {
                 const int at[3] = {i, j, k};
                 const double* p = m_grid.data() + index(i, j, k);

@@ -84,6 +84,10 @@ public:
     // points; a sign change there is then no crossing. Asked on the calling thread for the edges
     // whose ends differ in sign; the default says no.
     virtual bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1);
+    // Whether the field may jump anywhere in the box between two corners, asked once per
+    // extraction before any edge; when it says no, mayJumpAlong is never asked. The default
+    // says yes, so that a field that only answers per edge is asked per edge.
+    virtual bool mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1);
 
     // Prepares a grid of samples³ points over the box. The buffers of the previous grid are kept
     // and reused when they are large enough.

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void flatCoversOnSharedFaces();
     void nanSamplesGiveNoInvalidIndex();
     void tooSmallGridIsEmpty();
+    void poleEdgesAreNoCrossings_data();
+    void poleEdgesAreNoCrossings();
     void countsMatchScikitImage_data();
     void countsMatchScikitImage();
     void outputUnchanged_data();
@@ -551,6 +553,82 @@ void TestMarchingCubes::tooSmallGridIsEmpty()
         mc.buildTriangles();
         QCOMPARE(mc.vertexCount(), 0);
         QCOMPARE(mc.triangleCount(), 0);
+    }
+}
+
+// 1/(a - 0.05) - 1 along one axis a: a zero at a = 1.05 and a pole at a = 0.05, which the
+// field reports for the segments and boxes that reach it.
+class PoleField : public MarchingCubes
+{
+public:
+    PoleField(int axis, bool boxSaysNo) : m_axis(axis), m_boxSaysNo(boxSaysNo) {}
+    double valueAt(double x, double y, double z) override
+    {
+        const double at[3] = {x, y, z};
+        return 1 / (at[m_axis] - Pole) - 1;
+    }
+    bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1) override
+    {
+        ++edgesAsked;
+        return spans(x0, y0, z0, x1, y1, z1);
+    }
+    bool mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1) override
+    {
+        return !m_boxSaysNo && spans(x0, y0, z0, x1, y1, z1);
+    }
+    static constexpr double Pole = 0.05;
+    int edgesAsked = 0;
+
+private:
+    bool spans(double x0, double y0, double z0, double x1, double y1, double z1) const
+    {
+        const double lows[3] = {x0, y0, z0}, highs[3] = {x1, y1, z1};
+        return std::min(lows[m_axis], highs[m_axis]) <= Pole && Pole <= std::max(lows[m_axis], highs[m_axis]);
+    }
+    int m_axis;
+    bool m_boxSaysNo;
+};
+
+void TestMarchingCubes::poleEdgesAreNoCrossings_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("boxSaysNo");
+    // Rows run along x: a pole across y or z lies between rows that each have one sign
+    // throughout. Above 64 samples the rows are classified in parallel slabs.
+    for (int samples : {40, 100}) {
+        for (int axis = 0; axis < 3; ++axis)
+            QTest::addRow("pole across %c, %d samples", "xyz"[axis], samples) << axis << samples << false;
+    }
+    QTest::newRow("the box says no jump") << 2 << 40 << true;
+}
+
+// Sign changes through a pole make no surface, also when every grid row has one sign; a field
+// whose box cannot jump is asked about no edge.
+void TestMarchingCubes::poleEdgesAreNoCrossings()
+{
+    QFETCH(int, axis);
+    QFETCH(int, samples);
+    QFETCH(bool, boxSaysNo);
+    PoleField mc(axis, boxSaysNo);
+    mc.setRegion(-2, 2, -2, 2, -2, 2, samples);
+    mc.buildTriangles();
+    QVERIFY(mc.isComplete());
+    if (boxSaysNo)
+        QCOMPARE(mc.edgesAsked, 0);
+    int onPole = 0, onZero = 0;
+    for (int v = 0; v < mc.vertexCount(); ++v) {
+        const MeshVertex& p = mc.vertices()[v];
+        const double a = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+        onPole += std::fabs(a - PoleField::Pole) < 0.1;
+        onZero += std::fabs(a - (PoleField::Pole + 1)) < 0.1;
+    }
+    QVERIFY(onZero >= samples * samples);
+    if (boxSaysNo) {
+        QVERIFY(onPole > 0);
+    } else {
+        QCOMPARE(onPole, 0);
+        QCOMPARE(onZero, mc.vertexCount());
     }
 }
 
