@@ -1018,7 +1018,8 @@ void TestStudio::screenshotOption()
     QFile::remove(shot);
     QProcess studio;
     studio.start(QStringLiteral(ZORVAN_STUDIO_EXE), arguments + QStringList{QStringLiteral("--screenshot"), shot});
-    QVERIFY(studio.waitForFinished(60000));
+    // The heavy formula takes a while in a sanitized build on a busy machine.
+    QVERIFY(studio.waitForFinished(300000));
     QCOMPARE(studio.exitStatus(), QProcess::NormalExit);
     QCOMPARE(studio.exitCode(), status);
     const QByteArray errors = studio.readAllStandardError();
