@@ -9,6 +9,18 @@ else()
     set(ZORVAN_PACKAGE_COMPATIBILITY SameMajorVersion)
 endif()
 
+# Writes `text` to `file` unless the file holds it already, so that nothing that includes it is
+# rebuilt when CMake runs again.
+function(zorvan_write_if_changed file text)
+    set(old "")
+    if(EXISTS ${file})
+        file(READ ${file} old)
+    endif()
+    if(NOT old STREQUAL text)
+        file(WRITE ${file} "${text}")
+    endif()
+endfunction()
+
 # zorvan_library(TARGET ALIAS PUBLIC_HEADERS h1 h2 ... DEPENDENCIES "Qt5 COMPONENTS Core")
 # Gives a shared library its version, its include interfaces and, when installing, the rules and
 # the package config that let a host call find_package(<TARGET>).
@@ -32,16 +44,8 @@ function(zorvan_library target)
         get_filename_component(name ${header} NAME)
         get_filename_component(path ${header} ABSOLUTE)
         set_property(GLOBAL APPEND PROPERTY ZORVAN_PUBLIC_HEADERS ${path})
-        set(forward ${root}/${target}/${name})
-        set(text "#include \"${path}\"\n")
-        if(EXISTS ${forward})
-            file(READ ${forward} old)
-        else()
-            set(old "")
-        endif()
-        if(NOT old STREQUAL text)
-            file(WRITE ${forward} "${text}")
-        endif()
+        set_property(GLOBAL APPEND PROPERTY ZORVAN_PUBLIC_INCLUDES ${target}/${name})
+        zorvan_write_if_changed(${root}/${target}/${name} "#include \"${path}\"\n")
     endforeach()
     target_include_directories(${target}
         PUBLIC $<BUILD_INTERFACE:${root}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
