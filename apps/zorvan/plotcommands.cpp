@@ -4,6 +4,7 @@
 #include "backendregistry.h"
 #include "numbertext.h"
 #include "planeregion.h"
+#include "queuedjobs.h"
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -17,7 +18,6 @@
 #include <QRectF>
 #include <QSharedPointer>
 #include <QThread>
-#include <QRunnable>
 #include <QThreadPool>
 #include <QVector3D>
 
@@ -28,7 +28,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -241,35 +240,6 @@ QThreadPool* writerPool()
     return pool;
 }
 
-// The chunks waiting for a pool thread. A task handed to the pool carries nothing and takes the
-// oldest job from here, so what a worker reads is handed over under a standard mutex, whose
-// order ThreadSanitizer follows (it cannot see the one inside Qt's pool).
-struct WriterJobs
-{
-    std::mutex mutex;
-    std::deque<std::function<void()>> waiting;
-};
-
-WriterJobs& writerJobs()
-{
-    static WriterJobs* const queue = new WriterJobs;
-    return *queue;
-}
-
-void runOneWriterJob()
-{
-    std::function<void()> job;
-    {
-        WriterJobs& queue = writerJobs();
-        const std::lock_guard<std::mutex> lock(queue.mutex);
-        if (queue.waiting.empty())
-            return;
-        job = std::move(queue.waiting.front());
-        queue.waiting.pop_front();
-    }
-    job();
-}
-
 // A chunk that no worker has taken when its turn comes (its worker could not start, or there
 // was no memory for its buffer) is written by the calling thread itself, so nothing waits for a
 // worker that never runs; the workers keep what they use alive, and one that starts after its
@@ -332,12 +302,7 @@ void JsonStream::pointsInParallel(const QVector<Point>& points)
                 slot.ready = true;
                 shared->written.notify_all();
             };
-            {
-                WriterJobs& queue = writerJobs();
-                const std::lock_guard<std::mutex> lock(queue.mutex);
-                queue.waiting.push_back(std::move(job));
-            }
-            writerPool()->start(QRunnable::create(&runOneWriterJob));
+            startQueued(writerPool(), std::move(job));
         } catch (const std::bad_alloc&) {
             parallel = false;
         }

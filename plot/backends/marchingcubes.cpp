@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "marchingcubes.h"
 #include "marchingcubestables.h"
+#include "queuedjobs.h"
 
 #include <QThread>
-#include <QRunnable>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #endif
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -400,37 +399,6 @@ QThreadPool* defaultPool()
     return pool;
 }
 
-// The jobs waiting for a pool thread. A task handed to the pool carries nothing and takes the
-// oldest job from here: what a worker reads is handed over under a standard mutex, whose order
-// ThreadSanitizer follows (it cannot see the one inside Qt's pool, and a task object that
-// QtConcurrent builds in our code and runs behind it looks shared without order). A job whose
-// task never runs is taken by a later task, and finds its work done.
-struct Jobs
-{
-    std::mutex mutex;
-    std::deque<std::function<void()>> waiting;
-};
-
-Jobs& jobs()
-{
-    static Jobs* const queue = new Jobs;
-    return *queue;
-}
-
-void runOneJob()
-{
-    std::function<void()> job;
-    {
-        Jobs& queue = jobs();
-        const std::lock_guard<std::mutex> lock(queue.mutex);
-        if (queue.waiting.empty())
-            return;
-        job = std::move(queue.waiting.front());
-        queue.waiting.pop_front();
-    }
-    job();
-}
-
 // Runs work(0) .. work(count - 1) on the pool and the calling thread, and returns when all have
 // run; false when one of them ran out of memory (the others still run). The calling thread
 // takes part and takes whatever no worker has taken, so the work gets done when the pool is
@@ -492,12 +460,7 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
         workers /= 2;
     try {
         for (int n = 0; n < workers; ++n) {
-            {
-                Jobs& queue = jobs();
-                const std::lock_guard<std::mutex> lock(queue.mutex);
-                queue.waiting.emplace_back(worker);
-            }
-            pool->start(QRunnable::create(&runOneJob));
+            Zorvan::startQueued(pool, worker);
         }
     } catch (const std::bad_alloc&) {
         // Fewer workers: the calling thread does the rest.
