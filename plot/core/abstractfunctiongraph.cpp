@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace Zorvan {
@@ -17,7 +18,8 @@ namespace {
 // About three seconds of the engine's tree walk; compiled formulas take a small part of a step
 // per evaluation, so their plots are bounded by the evaluation count instead.
 const qint64 DefaultUpdateWork = 100000000;
-qint64 updateWork = DefaultUpdateWork;
+// Read by updates on worker threads (the studio's) while a host or a test may set it.
+std::atomic<qint64> updateWork { DefaultUpdateWork };
 // What stops the updates the thread runs (setUpdateStop).
 thread_local const std::atomic<bool>* updateStop = nullptr;
 // Evaluations an update may take beyond its plan: refining jumps and domain edges.
@@ -137,12 +139,12 @@ double AbstractFunctionGraph::sampleValue()
 
 qint64 AbstractFunctionGraph::updateWorkLimit()
 {
-    return updateWork;
+    return updateWork.load(std::memory_order_relaxed);
 }
 
 void AbstractFunctionGraph::setUpdateWorkLimit(qint64 steps)
 {
-    updateWork = steps > 0 ? steps : DefaultUpdateWork;
+    updateWork.store(steps > 0 ? steps : DefaultUpdateWork, std::memory_order_relaxed);
 }
 
 void AbstractFunctionGraph::beginUpdate(qint64 plannedEvaluations)
@@ -174,7 +176,7 @@ int AbstractFunctionGraph::affordable(int wanted)
     } else {
         // The cost so far, rounded up, pays for the rest.
         const qint64 cost = (work + m_evaluations - 1) / m_evaluations;
-        allowed = std::min<qint64>(allowed, (updateWork - work) / std::max<qint64>(1, cost));
+        allowed = std::min<qint64>(allowed, (updateWorkLimit() - work) / std::max<qint64>(1, cost));
     }
     if (allowed <= 0) {
         m_incomplete = true;

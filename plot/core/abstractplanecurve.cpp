@@ -2,6 +2,7 @@
 #include "abstractplanecurve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -178,18 +179,19 @@ bool AbstractPlaneCurve::sameDirectionByAngles(double ux, double uy, double wx, 
 
 namespace {
 
-int bulkPoints = 1024;
+// Read by updates on worker threads (the studio's) while a test may set it.
+std::atomic<int> bulkPoints { 1024 };
 
 } // namespace
 
 int curveBulkPoints()
 {
-    return bulkPoints;
+    return bulkPoints.load(std::memory_order_relaxed);
 }
 
 void setCurveBulkPoints(int points)
 {
-    bulkPoints = points;
+    bulkPoints.store(points, std::memory_order_relaxed);
 }
 
 QLineF slopeLine(double m)
