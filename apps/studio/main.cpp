@@ -2,6 +2,7 @@
 // zorvan-studio [SESSION.json | FORMULA ...] [--screenshot FILE [--tab 2d|3d]]
 
 #include "gallery.h"
+#include "identity.h"
 #include "mainwindow.h"
 #include "shownplots.h"
 #include "translations.h"
@@ -232,9 +233,7 @@ int main(int argc, char** argv)
     }
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zorvan"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zorvan Studio"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    Studio::identifyApplication(QStringLiteral(ZORVAN_VERSION));
     Zorvan::installTranslations();
 
     Options options;

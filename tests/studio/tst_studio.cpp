@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gallery.h"
+#include "identity.h"
 #include "plotcommands.h"
 #include "mainwindow.h"
 #include "plotlist.h"
@@ -181,6 +182,7 @@ private Q_SLOTS:
     void errorsShowUnderTheEditor();
     void clickedRowKeepsTheFocus();
     void smallThings();
+    void windowCarriesIconAndDesktopName();
     void export3dAsksForTheSize();
     void dragPansShiftDragZoomsWheelZooms();
 
@@ -1503,5 +1505,33 @@ void TestStudio::dragPansShiftDragZoomsWheelZooms()
     QVERIFY(qAbs(zoomed.top() - at.y() * scale - under.y()) < 1e-9);
 }
 
+// The desktop ties the window to its launcher entry by the desktop file name, and shows the icon
+// in the task bar at whatever size it needs.
+void TestStudio::windowCarriesIconAndDesktopName()
+{
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    identifyApplication(QStringLiteral("1.2.3"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zorvan-studio"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.2.3"));
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
+
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 32, 48, 256}) {
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // Not a blank square: the drawing has transparent and opaque pixels.
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                opaque += qAlpha(image.pixel(x, y)) > 200;
+        QVERIFY2(opaque > size * size / 10 && opaque < size * size, qPrintable(QString::number(size)));
+    }
+}
+
 QTEST_MAIN(TestStudio)
 #include "tst_studio.moc"
+
