@@ -33,10 +33,18 @@ public:
     QImage grabImage() override { return QImage(); }
 };
 
-void exportGyroid(benchmark::State& state, const char* name, bool binary)
+const QString Gyroid = QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)");
+
+void exportGyroid(benchmark::State& state, const char* name, bool binary, int grid)
 {
     PlotsModel model;
-    model.addFunction(QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), Space3D, {});
+    model.addFunction(Gyroid, Space3D, {});
+    auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    if (!surface) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    surface->setGridResolution(grid);
     ExportPlotter plotter(&model);
     plotter.setBinaryStl(binary);
     plotter.updatePlots(QModelIndex(), 0, 0);
@@ -50,22 +58,33 @@ void exportGyroid(benchmark::State& state, const char* name, bool binary)
         }
         bytes += QFileInfo(path).size();
     }
-    const auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
-    state.counters["triangles"] = surface ? surface->indexes().size() / 3 : 0;
+    state.counters["triangles"] = surface->indexes().size() / 3;
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
     state.SetBytesProcessed(bytes);
 }
 
-// The mesh the writers write (shared vertices, oriented pieces, unit normals), built alone.
-void printableGyroid(benchmark::State& state)
+// The gyroid at 512 points per axis: a file of about a gigabyte, written only when asked for
+// (ZORVAN_BENCH_LARGE=1).
+void exportLargeGyroid(benchmark::State& state, const char* name, bool binary)
+{
+    if (qEnvironmentVariableIsEmpty("ZORVAN_BENCH_LARGE")) {
+        state.SkipWithError("set ZORVAN_BENCH_LARGE=1 to write the files of the 512-point grid");
+        return;
+    }
+    exportGyroid(state, name, binary, 512);
+}
+
+// The mesh the writers write (shared vertices, oriented pieces, unit normals), built alone: with
+// every normal (the lit drawing), and with the face normals alone (what STL takes).
+void printableGyroid(benchmark::State& state, PrintableMesh::Normals normals)
 {
     PlotsModel model;
-    model.addFunction(QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)"), Space3D, {});
+    model.addFunction(Gyroid, Space3D, {});
     ExportPlotter plotter(&model);
     plotter.updatePlots(QModelIndex(), 0, 0);
     const auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
     for (auto _ : state)
-        benchmark::DoNotOptimize(PrintableMesh::fromSurface(*surface).triangleCount());
+        benchmark::DoNotOptimize(PrintableMesh::fromSurface(*surface, PrintableMesh::FullPrecision, normals).triangleCount());
 }
 
 // The number formatting alone, side by side: the writers' own, the standard conversion and the
@@ -115,10 +134,13 @@ void formatPrintf(benchmark::State& state)
 BENCHMARK(formatOwn)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatPrintf)->Unit(benchmark::kMillisecond);
-BENCHMARK(printableGyroid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printableGyroid, allNormals, PrintableMesh::AllNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printableGyroid, faceNormals, PrintableMesh::FaceNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportLargeGyroid, stl, "gyroid.stl", false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(exportLargeGyroid, binaryStl, "gyroid.stl", true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

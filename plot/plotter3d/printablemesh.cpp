@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,16 +65,12 @@ struct PositionKey
     bool operator==(const PositionKey& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
 };
 
-struct PositionHash
+// Mixed into the high bits, which pick the slot.
+std::uint64_t positionHash(const PositionKey& key)
 {
-    size_t operator()(const PositionKey& key) const
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        for (quint32 b : key.bits)
-            h = (h ^ b) * 1099511628211ull;
-        return size_t(h ^ (h >> 29));
-    }
-};
+    return ((std::uint64_t(key.bits[0]) << 32 | key.bits[1]) * 0x9e3779b97f4a7c15ull)
+        ^ (std::uint64_t(key.bits[2]) * 0xc2b2ae3d27d4eb4full);
+}
 
 PositionKey keyOf(const QVector3D& v)
 {
@@ -86,6 +83,13 @@ PositionKey keyOf(const QVector3D& v)
 std::uint64_t edgeKey(int u, int v)
 {
     return (std::uint64_t(std::min(u, v)) << 32) | std::uint64_t(std::max(u, v));
+}
+
+// The cross product of the sides a-b and a-c of the triangle (a, b, c) of `positions`.
+Vec crossOf(const QVector3D* positions, int a, int b, int c)
+{
+    const Vec pa = toVec(positions[a]);
+    return cross(minus(toVec(positions[b]), pa), minus(toVec(positions[c]), pa));
 }
 
 double distance2(const QVector3D& a, const QVector3D& b)
@@ -147,30 +151,31 @@ void splitAcrossFlat(const std::vector<QVector3D>& positions, std::vector<int>* 
 
 } // namespace
 
-PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision precision)
+PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision precision, Normals normals)
 {
     return build(surface.vertices(), surface.normals(), surface.indexes(), surface.normalsPerVertex(),
-                 surface.upwards(), precision);
+                 surface.upwards(), precision, normals);
 }
 
+// The work lists are sized once and left uninitialised where every entry read is written first:
+// a mesh of a plot has hundreds of thousands of triangles, and each list touched is memory the
+// system hands out page by page.
 PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVector<QVector3D>& normals,
                                    const QVector<unsigned int>& indexes, bool normalsPerVertex,
-                                   const QVector3D& upwards, Precision precision)
+                                   const QVector3D& upwards, Precision precision, Normals wanted)
 {
-    // 1. One vertex per finite position; -1 for a vertex that is not finite, -2 for one not
-    // looked at yet. The positions taken are in an open-addressed table, at most half full,
-    // whose slots hold the position's bits beside its vertex.
+    // 1. One vertex per finite position, numbered in the order the triangles first use them;
+    // -1 for a vertex that is not finite, -2 for one not looked at yet. The positions taken are
+    // found through an open-addressed table of their numbers, at most half full.
     const int sourceCount = vertices.size();
-    std::vector<int> weldedOf(size_t(sourceCount), -2);
-    struct Slot
-    {
-        PositionKey key;
-        int vertex;
-    };
-    size_t tableSize = 16;
-    while (tableSize < size_t(sourceCount) * 2)
-        tableSize *= 2;
-    std::vector<Slot> table(tableSize, Slot{{{0, 0, 0}}, -1});
+    const std::unique_ptr<int[]> weldedOf(new int[size_t(sourceCount)]);
+    std::fill_n(weldedOf.get(), sourceCount, -2);
+    int tableBits = 4;
+    while ((size_t(1) << tableBits) < size_t(sourceCount) * 2)
+        ++tableBits;
+    const size_t tableMask = (size_t(1) << tableBits) - 1;
+    const std::unique_ptr<int[]> table(new int[tableMask + 1]);
+    std::fill_n(table.get(), tableMask + 1, -1);
     std::vector<QVector3D> positions;
     std::vector<int> firstSource;
     positions.reserve(size_t(sourceCount));
@@ -188,17 +193,17 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
             if (!isFinite(v))
                 return w = -1;
         }
-        const PositionKey key = keyOf(v);
-        size_t slot = PositionHash()(key) & (tableSize - 1);
-        while (table[slot].vertex >= 0) {
-            if (table[slot].key == key)
-                return w = table[slot].vertex;
-            slot = (slot + 1) & (tableSize - 1);
+        const QVector3D p = v + QVector3D(0.f, 0.f, 0.f); // -0 + 0 is +0: both zeros alike
+        const PositionKey key = keyOf(p);
+        size_t slot = size_t(positionHash(key) >> (64 - tableBits));
+        for (int taken; (taken = table[slot]) >= 0; slot = (slot + 1) & tableMask) {
+            if (keyOf(positions[size_t(taken)]) == key)
+                return w = taken;
         }
-        table[slot] = {key, int(positions.size())};
-        positions.push_back(v + QVector3D(0.f, 0.f, 0.f));
+        table[slot] = int(positions.size());
+        positions.push_back(p);
         firstSource.push_back(int(index));
-        return w = table[slot].vertex;
+        return w = table[slot];
     };
 
     // 2. Triangles with three distinct finite vertices. A flat one (its corners on a line) has
@@ -206,14 +211,8 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     // that the two short sides keep a neighbour each.
     std::vector<int> tris;
     tris.reserve(size_t(indexes.size()));
-    std::vector<Vec> crosses;
-    crosses.reserve(size_t(indexes.size() / 3));
     std::vector<int> flat;
     const unsigned int count = unsigned(sourceCount);
-    auto crossOf = [&](int a, int b, int c) {
-        const Vec pa = toVec(positions[size_t(a)]);
-        return cross(minus(toVec(positions[size_t(b)]), pa), minus(toVec(positions[size_t(c)]), pa));
-    };
     auto hasArea = [](const Vec& n) { return dot(n, n) > 0 && std::isfinite(dot(n, n)); };
     const unsigned int* given = indexes.constData();
     for (int t = 0; t + 2 < indexes.size(); t += 3) {
@@ -223,45 +222,33 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         const int a = welded(i0), b = welded(i1), c = welded(i2);
         if (a < 0 || b < 0 || c < 0 || a == b || b == c || a == c)
             continue;
-        const Vec n = crossOf(a, b, c);
-        if (hasArea(n)) {
-            tris.push_back(a);
-            tris.push_back(b);
-            tris.push_back(c);
-            crosses.push_back(n);
-        } else {
-            flat.push_back(a);
-            flat.push_back(b);
-            flat.push_back(c);
-        }
+        std::vector<int>& to = hasArea(crossOf(positions.data(), a, b, c)) ? tris : flat;
+        to.push_back(a);
+        to.push_back(b);
+        to.push_back(c);
     }
     if (!flat.empty()) {
         // The split triangles are new and may have no area themselves.
         splitAcrossFlat(positions, &tris, flat);
-        crosses.clear();
         std::vector<int> kept;
         kept.reserve(tris.size());
         for (size_t t = 0; t < tris.size(); t += 3) {
-            const Vec n = crossOf(tris[t], tris[t + 1], tris[t + 2]);
-            if (!hasArea(n))
-                continue;
-            kept.insert(kept.end(), {tris[t], tris[t + 1], tris[t + 2]});
-            crosses.push_back(n);
+            if (hasArea(crossOf(positions.data(), tris[t], tris[t + 1], tris[t + 2])))
+                kept.insert(kept.end(), {tris[t], tris[t + 1], tris[t + 2]});
         }
         tris.swap(kept);
     }
-    const int triangles = int(crosses.size());
-
-    // 3. Edges grouped by their smaller vertex (a counting sort): each with its larger vertex,
-    // its triangle and whether the triangle runs it from the smaller to the larger vertex.
-    struct Edge
-    {
-        int other;
-        int triangle;
-        bool forward;
+    const int triangles = int(tris.size() / 3);
+    auto crossOfTriangle = [&](int t) {
+        return crossOf(positions.data(), tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]);
     };
+
+    // 3. Edges grouped by their smaller vertex (a counting sort): each as its larger vertex
+    // above its triangle and whether the triangle runs it from the smaller to the larger vertex.
+    // Once the edges are placed, first[v] is where the group of v + 1 starts.
     const int vertexTotal = int(positions.size());
-    std::vector<int> first(size_t(vertexTotal) + 1, 0);
+    const std::unique_ptr<int[]> first(new int[size_t(vertexTotal) + 1]);
+    std::fill_n(first.get(), vertexTotal + 1, 0);
     for (size_t i = 0; i < tris.size(); i += 3) {
         ++first[size_t(std::min(tris[i], tris[i + 1])) + 1];
         ++first[size_t(std::min(tris[i + 1], tris[i + 2])) + 1];
@@ -269,52 +256,47 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     }
     for (int v = 0; v < vertexTotal; ++v)
         first[size_t(v) + 1] += first[size_t(v)];
-    std::vector<Edge> edges(size_t(triangles) * 3);
-    {
-        std::vector<int> fill(first.begin(), first.end() - 1);
-        for (int t = 0; t < triangles; ++t)
-            for (int k = 0; k < 3; ++k) {
-                const int u = tris[size_t(3 * t + k)], v = tris[size_t(3 * t + (k + 1) % 3)];
-                edges[size_t(fill[size_t(std::min(u, v))]++)] = {std::max(u, v), t, u < v};
-            }
-    }
+    const std::unique_ptr<std::uint64_t[]> edges(new std::uint64_t[size_t(triangles) * 3]);
+    for (int t = 0; t < triangles; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const int u = tris[size_t(3 * t + k)], v = tris[size_t(3 * t + (k + 1) % 3)];
+            edges[size_t(first[size_t(std::min(u, v))]++)] =
+                (std::uint64_t(std::max(u, v)) << 32) | std::uint64_t(2 * t + (u < v));
+        }
 
     // 4. Neighbours across edges of exactly two triangles (at most one per side of a triangle,
-    // with whether its winding is the opposite); a piece with any other edge is open.
-    std::vector<int> neighbour(size_t(triangles) * 3, -1);
-    std::vector<char> flipAcross(size_t(triangles) * 3, 0);
-    std::vector<unsigned char> sideCount(size_t(triangles), 0);
-    std::vector<char> openTriangle(size_t(triangles), 0);
+    // kept as twice its number plus whether its winding is the opposite); a piece with any other
+    // edge is open. Per triangle: its count of neighbours and, in bit 2, whether it is open.
+    const std::unique_ptr<int[]> neighbour(new int[size_t(triangles) * 3]);
+    const std::unique_ptr<unsigned char[]> sides(new unsigned char[size_t(triangles)]());
+    const unsigned char Open = 4;
     for (int v = 0; v < vertexTotal; ++v) {
-        Edge* begin = edges.data() + first[size_t(v)];
-        Edge* end = edges.data() + first[size_t(v) + 1];
+        std::uint64_t* begin = edges.get() + (v > 0 ? first[size_t(v) - 1] : 0);
+        std::uint64_t* end = edges.get() + first[size_t(v)];
         // Few edges start at a vertex: an insertion sort by the other end, then the triangle.
-        for (Edge* e = begin + 1; e < end; ++e) {
-            const Edge moved = *e;
-            Edge* at = e;
-            while (at > begin && (at[-1].other > moved.other
-                                  || (at[-1].other == moved.other && at[-1].triangle > moved.triangle))) {
+        for (std::uint64_t* e = begin + 1; e < end; ++e) {
+            const std::uint64_t moved = *e;
+            std::uint64_t* at = e;
+            while (at > begin && at[-1] > moved) {
                 *at = at[-1];
                 --at;
             }
             *at = moved;
         }
-        for (Edge* e = begin; e < end;) {
-            Edge* next = e + 1;
-            while (next < end && next->other == e->other)
+        for (std::uint64_t* e = begin; e < end;) {
+            std::uint64_t* next = e + 1;
+            while (next < end && (*next >> 32) == (*e >> 32))
                 ++next;
             if (next - e == 2) {
                 // Consistent windings run a shared edge in opposite directions.
-                const char flip = e[0].forward == e[1].forward;
+                const int flip = ((e[0] ^ e[1]) & 1) == 0;
                 for (int i = 0; i < 2; ++i) {
-                    const int t = e[i].triangle;
-                    const size_t slot = size_t(3 * t + sideCount[size_t(t)]++);
-                    neighbour[slot] = e[1 - i].triangle;
-                    flipAcross[slot] = flip;
+                    const int t = int(quint32(e[i]) >> 1);
+                    neighbour[size_t(3 * t + (sides[size_t(t)]++ & 3))] = int(quint32(e[1 - i]) >> 1) * 2 + flip;
                 }
             } else {
-                for (Edge* i = e; i < next; ++i)
-                    openTriangle[size_t(i->triangle)] = 1;
+                for (std::uint64_t* i = e; i < next; ++i)
+                    sides[size_t(quint32(*i) >> 1)] |= Open;
             }
             e = next;
         }
@@ -322,8 +304,9 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
 
     // 5. The pieces (triangles joined across shared edges), each with one winding spread from
     // its first triangle.
-    std::vector<signed char> flipped(size_t(triangles), -1);
-    std::vector<int> pieceOf(size_t(triangles), -1);
+    const std::unique_ptr<signed char[]> flipped(new signed char[size_t(triangles)]);
+    std::fill_n(flipped.get(), triangles, static_cast<signed char>(-1));
+    const std::unique_ptr<int[]> pieceOf(new int[size_t(triangles)]);
     int pieceCount = 0;
     std::vector<int> stack;
     for (int seed = 0; seed < triangles; ++seed) {
@@ -336,11 +319,12 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         while (!stack.empty()) {
             const int t = stack.back();
             stack.pop_back();
-            for (int k = 0; k < sideCount[size_t(t)]; ++k) {
-                const int n = neighbour[size_t(3 * t + k)];
+            for (int k = 0; k < (sides[size_t(t)] & 3); ++k) {
+                const int across = neighbour[size_t(3 * t + k)];
+                const int n = across >> 1;
                 if (flipped[size_t(n)] >= 0)
                     continue;
-                flipped[size_t(n)] = static_cast<signed char>(flipped[size_t(t)] ^ flipAcross[size_t(3 * t + k)]);
+                flipped[size_t(n)] = static_cast<signed char>(flipped[size_t(t)] ^ (across & 1));
                 pieceOf[size_t(n)] = piece;
                 stack.push_back(n);
             }
@@ -356,26 +340,26 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         int corners = 0;
         bool open = false;
     };
-    std::vector<Side> sides(static_cast<size_t>(pieceCount));
+    std::vector<Side> pieces(static_cast<size_t>(pieceCount));
     for (int t = 0; t < triangles; ++t) {
-        Side& side = sides[size_t(pieceOf[size_t(t)])];
-        side.open = side.open || openTriangle[size_t(t)];
+        Side& side = pieces[size_t(pieceOf[size_t(t)])];
+        side.open = side.open || (sides[size_t(t)] & Open);
         for (int k = 0; k < 3; ++k) {
             const Vec p = toVec(positions[size_t(tris[size_t(3 * t + k)])]);
             side.centre = {side.centre.x + p.x, side.centre.y + p.y, side.centre.z + p.z};
         }
         side.corners += 3;
     }
-    for (Side& side : sides) {
+    for (Side& side : pieces) {
         if (side.corners > 0)
             side.centre = {side.centre.x / side.corners, side.centre.y / side.corners, side.centre.z / side.corners};
     }
     const Vec up = toVec(upwards);
     const bool ownNormals = normalsPerVertex && !normals.isEmpty();
     for (int t = 0; t < triangles; ++t) {
-        Side& side = sides[size_t(pieceOf[size_t(t)])];
+        Side& side = pieces[size_t(pieceOf[size_t(t)])];
         const double sign = flipped[size_t(t)] ? -1.0 : 1.0;
-        const Vec& n = crosses[size_t(t)];
+        const Vec n = crossOfTriangle(t);
         const Vec a = minus(toVec(positions[size_t(tris[size_t(3 * t)])]), side.centre);
         side.volume += sign * dot(a, n);
         side.up += sign * dot(up, n);
@@ -390,7 +374,7 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     }
     std::vector<char> turnPiece(static_cast<size_t>(pieceCount));
     for (int p = 0; p < pieceCount; ++p) {
-        const Side& side = sides[size_t(p)];
+        const Side& side = pieces[size_t(p)];
         if (!side.open)
             turnPiece[size_t(p)] = side.volume < 0;
         else if (side.up != 0)
@@ -404,38 +388,52 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     // 7. The triangles wound as decided, and the vertices they use in the order they are first
     // used. Written through pointers into lists sized once.
     PrintableMesh mesh;
-    std::vector<int> newIndex(positions.size(), -1);
-    std::vector<Vec> sums(positions.size());
+    const bool faceNormals = wanted & FaceNormals;
+    const bool vertexNormals = wanted & VertexNormals;
+    const std::unique_ptr<int[]> newIndex(new int[positions.size()]);
+    std::fill_n(newIndex.get(), positions.size(), -1);
+    std::vector<Vec> sums(vertexNormals ? positions.size() : 0);
     mesh.vertices.resize(int(positions.size()));
     mesh.indexes.resize(triangles * 3);
-    mesh.faceNormals.resize(triangles);
+    if (faceNormals)
+        mesh.faceNormals.resize(triangles);
     QVector3D* outVertices = mesh.vertices.data();
     unsigned int* outIndexes = mesh.indexes.data();
     QVector3D* outFaceNormals = mesh.faceNormals.data();
+    // The triangle's cross product wound as written.
+    auto woundCross = [&](int t) {
+        const Vec n = crossOfTriangle(t);
+        const bool turn = (flipped[size_t(t)] != 0) != (turnPiece[size_t(pieceOf[size_t(t)])] != 0);
+        return turn ? Vec{-n.x, -n.y, -n.z} : n;
+    };
     int used = 0;
     for (int t = 0; t < triangles; ++t) {
         const bool turn = (flipped[size_t(t)] != 0) != (turnPiece[size_t(pieceOf[size_t(t)])] != 0);
         int corner[3] = {tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]};
-        Vec n = crosses[size_t(t)];
-        if (turn) {
+        if (turn)
             std::swap(corner[1], corner[2]);
-            n = {-n.x, -n.y, -n.z};
-        }
+        const Vec n = faceNormals || vertexNormals ? woundCross(t) : Vec{0, 0, 0};
         for (int k = 0; k < 3; ++k) {
             int& index = newIndex[size_t(corner[k])];
             if (index < 0) {
                 index = used++;
                 outVertices[index] = positions[size_t(corner[k])];
             }
-            Vec& sum = sums[size_t(index)];
-            sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+            if (vertexNormals) {
+                Vec& sum = sums[size_t(index)];
+                sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+            }
             outIndexes[3 * t + k] = unsigned(index);
         }
-        outFaceNormals[t] = unit(n);
+        if (faceNormals)
+            outFaceNormals[t] = unit(n);
     }
     mesh.vertices.resize(used);
+    if (!vertexNormals)
+        return mesh;
     mesh.vertexNormals.resize(used);
     QVector3D* outNormals = mesh.vertexNormals.data();
+    bool cancelled = false;
     for (int i = 0; i < int(positions.size()); ++i) {
         const int index = newIndex[size_t(i)];
         if (index < 0)
@@ -449,14 +447,15 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         }
         if (normal.isNull())
             normal = unit(sum);
+        cancelled = cancelled || normal.isNull();
         outNormals[index] = normal;
     }
     // A vertex whose faces cancel takes the normal of its first face.
-    for (int t = 0; t < triangles; ++t)
+    for (int t = 0; cancelled && t < triangles; ++t)
         for (int k = 0; k < 3; ++k) {
             QVector3D& normal = outNormals[outIndexes[3 * t + k]];
             if (normal.isNull())
-                normal = outFaceNormals[t];
+                normal = faceNormals ? outFaceNormals[t] : unit(woundCross(t));
         }
     return mesh;
 }

@@ -32,13 +32,18 @@ struct ZORVANPLOT_INTERNAL_EXPORT PrintableMesh
     // How the coordinates will be written: as they are, or with the six significant digits of
     // the text formats, which may make near vertices one and thin triangles flat.
     enum Precision { FullPrecision, SixDigits };
+    // Which normal lists are made; the other stays empty. The vertices, the triangles and the
+    // normals made are the same whichever are asked for.
+    enum Normals { FaceNormals = 1, VertexNormals = 2, AllNormals = FaceNormals | VertexNormals };
 
-    static PrintableMesh fromSurface(const Surface& surface, Precision precision = FullPrecision);
+    static PrintableMesh fromSurface(const Surface& surface, Precision precision = FullPrecision,
+                                     Normals normals = AllNormals);
     // `normals` are read when `normalsPerVertex`; `upwards` is the direction an open piece
     // faces (null: the side its normals or its bulge give).
     static PrintableMesh build(const QVector<QVector3D>& vertices, const QVector<QVector3D>& normals,
                                const QVector<unsigned int>& indexes, bool normalsPerVertex,
-                               const QVector3D& upwards, Precision precision = FullPrecision);
+                               const QVector3D& upwards, Precision precision = FullPrecision,
+                               Normals wanted = AllNormals);
 };
 
 } // namespace Zorvan

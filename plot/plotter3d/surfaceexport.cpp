@@ -193,18 +193,28 @@ bool writeBinaryStl(QSaveFile& file, const QVector<PrintableMesh>& meshes)
     std::memcpy(header + 80, &count, 4);
     if (file.write(header, 84) != 84)
         return false;
+    // The records go out a piece at a time through one buffer of a fixed size.
     const int Record = 50;
-    std::vector<char> buffer;
+    const int PieceRecords = 20000;
+    std::vector<char> buffer(size_t(PieceRecords) * Record);
     for (const PrintableMesh& mesh : meshes) {
-        buffer.assign(size_t(mesh.triangleCount()) * Record, 0);
-        char* at = buffer.data();
-        for (int t = 0; t < mesh.triangleCount(); ++t, at += Record) {
-            putVector(at, mesh.faceNormals[t]);
-            for (int k = 0; k < 3; ++k)
-                putVector(at + 12 + 12 * k, mesh.vertices[int(mesh.indexes[3 * t + k])]);
+        const QVector3D* vertices = mesh.vertices.constData();
+        const unsigned int* indexes = mesh.indexes.constData();
+        const QVector3D* faceNormals = mesh.faceNormals.constData();
+        for (int first = 0; first < mesh.triangleCount(); first += PieceRecords) {
+            const int last = std::min(mesh.triangleCount(), first + PieceRecords);
+            char* at = buffer.data();
+            for (int t = first; t < last; ++t, at += Record) {
+                putVector(at, faceNormals[t]);
+                putVector(at + 12, vertices[indexes[3 * t]]);
+                putVector(at + 24, vertices[indexes[3 * t + 1]]);
+                putVector(at + 36, vertices[indexes[3 * t + 2]]);
+                at[48] = at[49] = 0;
+            }
+            const qint64 size = at - buffer.data();
+            if (file.write(buffer.data(), size) != size)
+                return false;
         }
-        if (file.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-            return false;
     }
     return true;
 }
@@ -246,7 +256,10 @@ void writeX3dSurface(TextOut& out, const PrintableMesh& mesh, bool perVertex)
 
 } // namespace
 
-// The visible surfaces of the model in row order, as printers take them (see PrintableMesh).
+// The visible surfaces of the model in row order, as printers take them (see PrintableMesh),
+// with the normals the file holds: with `perVertex` (X3D) those it tells for each surface, the
+// vertex normals of the implicit surfaces and the face normals of the others; without it
+// (STL) the face normals.
 QVector<PrintableMesh> Plotter3DES::printableMeshes(bool text, QVector<bool>* perVertex) const
 {
     QVector<PrintableMesh> meshes;
@@ -254,9 +267,11 @@ QVector<PrintableMesh> Plotter3DES::printableMeshes(bool text, QVector<bool>* pe
         const auto* surface = dynamic_cast<const Surface*>(m_binding->itemAt(row));
         if (!surface || !surface->isVisible())
             continue;
-        meshes << PrintableMesh::fromSurface(*surface, text ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
+        const bool vertexNormals = perVertex && surface->normalsPerVertex();
+        meshes << PrintableMesh::fromSurface(*surface, text ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision,
+                                             vertexNormals ? PrintableMesh::VertexNormals : PrintableMesh::FaceNormals);
         if (perVertex)
-            *perVertex << surface->normalsPerVertex();
+            *perVertex << vertexNormals;
     }
     return meshes;
 }
@@ -274,7 +289,7 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
         return false;
     }
     QVector<bool> perVertex;
-    const QVector<PrintableMesh> meshes = printableMeshes(!(stl && m_binaryStl), &perVertex);
+    const QVector<PrintableMesh> meshes = printableMeshes(!(stl && m_binaryStl), stl ? nullptr : &perVertex);
     bool written = true;
     if (stl && m_binaryStl) {
         written = writeBinaryStl(file, meshes);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The mesh the exporters write and the lit style draws, built from small meshes that show each
 // fault a printer rejects.
+#include "exportmeshes.h"
 #include "printablemesh.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QtTest>
 
@@ -56,6 +58,8 @@ class TestPrintableMesh : public QObject
 private slots:
     void build_data();
     void build();
+    void unchanged_data();
+    void unchanged();
 };
 
 void TestPrintableMesh::build_data()
@@ -147,5 +151,68 @@ void TestPrintableMesh::build()
         QVERIFY(signedVolume(mesh) * volumeSign > 0);
 }
 
-QTEST_APPLESS_MAIN(TestPrintableMesh)
+void TestPrintableMesh::unchanged_data()
+{
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<bool>("sixDigits");
+    QTest::addColumn<QByteArray>("digest");
+    const struct
+    {
+        const char* surface;
+        const char* full;
+        const char* sixDigits;
+    } cases[] = {
+        {"gyroid", "e8018b6ef1d01c74104a023233c66ef0bfddee9258c1b20d2612073f54377331",
+         "fe1f124dc5932ee5034c81e63a964282eac2456fb896c1e199fcdb782e6dcbb7"},
+        {"sphere", "86e363b274d0297aa547ea66b8b97c26cce602a2b336cc884edc7268590ba007",
+         "0aa5f883ba02c10dae3c3d73d439c055fb5ba40a864be5337e5eaf7b53a7d527"},
+        {"blobs", "17023ae06f8a424bd1598339d9200e2070191795ffaf6fd5e7341b1f08cb2975",
+         "3d9b3144593e99f9c04203da61cfffad3ad083940cdd9385776ecb1e78ed0d2f"},
+        {"saddle", "9d5abdf840950da6486c9bbd57d9f961acc73fda704c9688650bca84ca8ed4db",
+         "fb379166b205c02e2beea3b418d9bf366fff60784e67ec30c371cfdfb4a7af0f"},
+        {"cylindrical", "1975daf06b1ddace78f954a075dbf6a3878b27bf492fa71d9a5d30c87a934544",
+         "77a81f27eaa1f2469f9b177992f22b6dfc78f4d5b8ac403c0a3e9b7e80e2f9f2"},
+        {"spherical", "6a25f8a5c46e07c0f520627b89f3663d00a4ae9c8c2e22f54face1639f24146e",
+         "d835a530ae6c5c3e2c1b7325624ea9f6b03560177a8299bdf71ce1e5dc0abee2"},
+        {"torus", "0f51ab280231f346fdb562d81bbde1fb2645a35d3308fb012ddfb2e0cf16224d",
+         "dd54e6128129f64d5ca6277cc24f3b2fa522f436451b3f3a6f2d83ec04ca0b2c"},
+        {"soup", "456ed75a871e1263326db44a67dda4ac6eacd395cf9df625e48a038ae4bd464b",
+         "a684b40e1912a1acf4c1db34e9f744aaa0b152a9894477a8eae619aac52aac28"},
+        {"soup with vertex normals", "e0167fc15f44ad58107166101af679c2c57cde29265ff579da627698e3c9938a",
+         "81bc3a1670b4aac66cc2bd681d712e8974387beeee61cbd1ef01eb41236ea891"},
+        {"cubes", "fce256eadc833fc037cdbc08ff58480a0713f81a2216d983a8e879f919e3977b",
+         "fce256eadc833fc037cdbc08ff58480a0713f81a2216d983a8e879f919e3977b"},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.surface) << QString::fromLatin1(c.surface) << false << QByteArray(c.full);
+        QTest::newRow(qPrintable(QStringLiteral("%1, six digits").arg(QLatin1String(c.surface))))
+            << QString::fromLatin1(c.surface) << true << QByteArray(c.sixDigits);
+    }
+}
+
+// Every list of the mesh, bit for bit, by its SHA-256: the lit drawing shows the vertex normals,
+// which no file of a grid surface holds.
+void TestPrintableMesh::unchanged()
+{
+    QFETCH(QString, surface);
+    QFETCH(bool, sixDigits);
+    QFETCH(QByteArray, digest);
+    PlotsModel model;
+    const Surface* source = ExportMeshes::add(model, surface);
+    QVERIFY(source);
+    const PrintableMesh mesh =
+        PrintableMesh::fromSurface(*source, sixDigits ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto add = [&](const void* data, int count, int size) {
+        hash.addData(reinterpret_cast<const char*>(&count), sizeof count);
+        hash.addData(static_cast<const char*>(data), count * size);
+    };
+    add(mesh.vertices.constData(), mesh.vertices.size(), sizeof(QVector3D));
+    add(mesh.indexes.constData(), mesh.indexes.size(), sizeof(unsigned int));
+    add(mesh.faceNormals.constData(), mesh.faceNormals.size(), sizeof(QVector3D));
+    add(mesh.vertexNormals.constData(), mesh.vertexNormals.size(), sizeof(QVector3D));
+    QCOMPARE(hash.result().toHex(), digest);
+}
+
+QTEST_MAIN(TestPrintableMesh)
 #include "tst_printablemesh.moc"

@@ -3,12 +3,14 @@
 // image or a PDF page, and failures that leave an existing file as it was.
 #include "abstractsurface.h"
 #include "coordinateformat.h"
+#include "exportmeshes.h"
 
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/surface.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -113,6 +115,8 @@ private Q_SLOTS:
     void sixDigitRoundingEqualsReadingTheText();
     void onlyVisibleSurfacesInRowOrder();
     void normalsPerVertex();
+    void bytesUnchanged_data();
+    void bytesUnchanged();
     void failuresKeepTheOldFile_data();
     void failuresKeepTheOldFile();
     void saveByName_data();
@@ -338,6 +342,97 @@ void TestSurfaceExport::normalsPerVertex()
     const int sphere = text.indexOf("normalPerVertex='true'");
     const int grid = text.indexOf("normalPerVertex='false'");
     QVERIFY(sphere > 0 && grid > sphere);
+}
+
+void TestSurfaceExport::bytesUnchanged_data()
+{
+    QTest::addColumn<QStringList>("surfaces"); // a name after "-" is added hidden
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("digest");
+    const struct
+    {
+        const char* surfaces;
+        const char* stl;
+        const char* binaryStl;
+        const char* x3d;
+    } cases[] = {
+        {"gyroid",
+         "a4e2b5b39126c5cfdda3e5be577f254a2422ad84ba9322a9d3ffd9268b95d2c2",
+         "ca143dae8ab6d0ae6146abe2735cf15aa6638c56a84b81dde722ddd04f0a22ce",
+         "94f0f2cc13cc24b438d4e4c3cf5a1cc11c81200467652b728a976cde5173d608"},
+        {"sphere",
+         "5eb1c432cbbae284d53cad956516f987d6613adf081fa8bb1cef9c37d6200bf4",
+         "089cc6d72c3e39cae0e28d02adf9a816477adea45bab04943b99446d481b571e",
+         "8b7e2f4a9e28f89357b49e6af51ba1a22674d3660b79a8e1599b88469d1ba6b0"},
+        {"blobs",
+         "f6211a2d41edec2d5fd767188fe3f2c31ade62c849acc05c858928600d32e92e",
+         "79fe58a9ad35e0dd15c9e6e5c4fdcc2f423b14ab93e7d2766fbdcc5e073522dc",
+         "c4d9e9c30adff16c17eae431a7953714e9e48808c19c12960c29bf365be843d7"},
+        {"saddle",
+         "82cc0667f44267cdfe2c0db8ed5c552603b80389b0abbbe54b2c2daf8fff68ad",
+         "6d5e6394d85889116c6d307207feca73c6135bfc58735d172707833960d41a2a",
+         "8ce6ed97985e2a879462eb12508ac5fac5a3da7d64e7565b7d42b8118f6b8f10"},
+        {"y of x and z",
+         "821b503586f0f6c6d4b1d3698f166c648c4acc27dc3cd47be7bec08813e60182",
+         "1ea8f45db6944c324136e4b0b81270bf5b3cbe90b14b64c90a228bf969415f30",
+         "64d1bbaf4c98c9799b26c4d471ab5da69cde42d53a9074c0a4814fdaf1312c8d"},
+        {"cylindrical",
+         "393193d2c82a41998f44de1a23f5b94920ff35253969ae807db525d97d8dfaf3",
+         "06df2f790ad2132127744a4725ed0fea9c085852b62559add9cab02eaf3b6e92",
+         "dcf376f15f6f4b9790db9233561604dc96723f89a4baabce07d1757c18d158d2"},
+        {"spherical",
+         "a434f28f8d6b4ef872c93bae201634d8522afe94b4c7d51a7c0171e0ed25f7a9",
+         "98d304077419d0e29f71218175dcf4f45d8835d8ca6310dce60597a48125bfb5",
+         "8f5347b7129da3c26ff492d5d83243256afdc8f2418348801168efac749ff81d"},
+        {"torus",
+         "4d5c0409d8e37457988111e96032d32a63aac527636122ef0336ccd0ebc503a3",
+         "6046d1cfc230a645c694b801e2bf537c0df70820b46e81d1030f84b4c9bde043",
+         "41141ae20660eeb28d9901f5e4a1a1cd9b95a7667cd90c6cc1431e3e63098b95"},
+        {"soup",
+         "8e757a498a20ce76139d8f24c0aeed7ef594d41b3ae4c1f8cbc9aed2dfe457d0",
+         "0f73360f47ce3713eae5260b05a292fc7ff77e138592cb2df2b99531e33d3460",
+         "0ebede6ea85173577adf773a5f134dd919db5e99c5f63a72e6c6688c6d291966"},
+        {"soup with vertex normals",
+         "82efc851387380e7dfb660374045f8e2730f71c2c5f23b86741b909d1a941470",
+         "c30d10b0a796c1c243f64fa7645b3cf021c97f351777b32749d6aa9b90074614",
+         "c86b6aea247a056236dde206cd760addc90f538a6f37053a25642c55fee4209a"},
+        {"cubes",
+         "61e31ffd44833273198024ce7fee3ab5963100f6f20641ce6608da6228840843",
+         "1d36fe04ebb7b015ca7826d458a796206e9136d83f9e542ec0819239e35c13a7",
+         "6bdd0dd7714bf2993e97e87daa4e8c7e6c84406aacaecbc1ed14d980d6e1f2d6"},
+        {"sphere,-gyroid,saddle,soup",
+         "7277ff7daafa8718eab762a23ced56f453850035ad583d55627cdcc90c796e3b",
+         "019f4b6ddcb904673026e363e0f659e3b9bad22f2918055c74caec291520776a",
+         "0c7fcc9e5985a361fda81d5e627a0781cf1546bfb00ae2fd3f0073ac912d474c"},
+    };
+    for (const auto& c : cases) {
+        const QStringList surfaces = QString::fromLatin1(c.surfaces).split(QLatin1Char(','));
+        QTest::newRow(qPrintable(QStringLiteral("%1 stl").arg(QLatin1String(c.surfaces)))) << surfaces << "stl" << QByteArray(c.stl);
+        QTest::newRow(qPrintable(QStringLiteral("%1 binary stl").arg(QLatin1String(c.surfaces))))
+            << surfaces << "binary stl" << QByteArray(c.binaryStl);
+        QTest::newRow(qPrintable(QStringLiteral("%1 x3d").arg(QLatin1String(c.surfaces)))) << surfaces << "x3d" << QByteArray(c.x3d);
+    }
+}
+
+// The files of meshes of every kind, by their SHA-256: any change to the welding, orientation,
+// number formatting or write path that changes a byte shows here.
+void TestSurfaceExport::bytesUnchanged()
+{
+    QFETCH(QStringList, surfaces);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, digest);
+    PlotsModel model;
+    for (const QString& name : surfaces) {
+        const bool hidden = name.startsWith(QLatin1Char('-'));
+        Surface* surface = ExportMeshes::add(model, hidden ? name.mid(1) : name);
+        QVERIFY2(surface && surface->indexes().size() > 0, qPrintable(name));
+        surface->setVisible(!hidden);
+    }
+    Plotter plotter(&model);
+    plotter.setBinaryStl(format == QLatin1String("binary stl"));
+    const QString path = m_dir.filePath(format == QLatin1String("x3d") ? QStringLiteral("pinned.x3d") : QStringLiteral("pinned.stl"));
+    QVERIFY(plotter.exportSurfaces(path));
+    QCOMPARE(QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256).toHex(), digest);
 }
 
 void TestSurfaceExport::failuresKeepTheOldFile_data()
