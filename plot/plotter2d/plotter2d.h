@@ -246,11 +246,17 @@ private:
     void drawMainAxes(QPainter* painter) const;
     void drawLargeCircle(QPainter* painter, const QRectF& rect) const;
     QVector<QPair<QPointF, QString>> cornerValues(const QFontMetrics& fm) const;
-    QVector<QRect> occupiedRects(const QFontMetrics& fm) const;
+    QVector<QRect> occupiedRects(const QFontMetrics& fm, bool withReserved = true) const;
     QPointF axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) const;
     void drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const;
     void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis,
                                  QVector<QRect>* taken) const;
+    struct TickLabel;
+    QVector<TickLabel> layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
+                                        CartesianAxis axis, QVector<QRect>* taken) const;
+    GridStyle gridStyle() const;
+    QVector<QRect> drawnTextRects(QPaintDevice* device) const;
+    QVector<QLineF> axisLines() const;
     void drawPolarTickLabels(QPainter* painter, const GridInfo& info) const;
     QString computeAngleLabelByFrac(unsigned int n, unsigned int d) const;
     QString computeAngleLabelByStep(unsigned int k, unsigned int step) const;

@@ -3,12 +3,15 @@
 #define ZORVAN_PLOTTER2D_P_H
 
 #include "plotmodelbinding.h"
+#include "plotter2d.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
 #include <QLineF>
 #include <QPen>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QVector>
@@ -47,6 +50,14 @@ public:
     QVector<QRectF> reserved;
     // Where the plotter's pixel (0, 0) lies on the device: below a title band of the picture.
     QPointF origin;
+};
+
+// A tick label as drawn: its text, the start of its baseline and the box of its ink.
+struct Plotter2D::TickLabel
+{
+    QString text;
+    QPoint at;
+    QRect ink;
 };
 
 // Painting helpers the plotter's files share.

@@ -99,7 +99,9 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
             }
         }
     } overlay{d, &painter};
-    if (!d->origin.isNull()) {
+    // A picture writer draws a title or legend around the plot: the curves stay in its area.
+    const bool confined = !d->origin.isNull() || d->overlay;
+    if (confined) {
         painter.translate(d->origin);
         painter.setClipRect(QRectF(QPointF(0, 0), paintedSize));
     }
@@ -115,7 +117,9 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
     const double base = d->curveWidth > 0 ? d->curveWidth
                                           : 2 * std::max(1, qRound(device->logicalDpiX() / 100.0));
     const double ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
-    const QSizeF deviceSize(device->width() / ratio, device->height() / ratio);
+    // Document devices take no clip: the curves are cut at the plot's area there as well.
+    const QSizeF deviceSize = confined ? paintedSize
+                                       : QSizeF(device->width() / ratio, device->height() / ratio);
     // Regions (inequalities) first, under every curve.
     for (int i = 0; i < m->rowCount(); ++i) {
         auto curve = dynamic_cast<PlaneCurve*>(itemAt(i));

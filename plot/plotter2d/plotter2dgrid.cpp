@@ -27,13 +27,34 @@ void Plotter2D::drawGrid(QPaintDevice* device)
     }
     painter->save();
     painter->translate(d->origin);
-    GridStyle style = SquareGrid;
-    if (PlotItem* item = itemAt(currentFunction()))
-        style = item->coordinateSystem() == PolarCoordinates ? CircleGrid : SquareGrid;
-    if (!m_autoGridStyle)
-        style = m_gridStyleHint;
-    drawAxes(painter, style);
+    // A picture writer draws around the plot: the grid stays in its area.
+    if (d->overlay)
+        painter->setClipRect(QRectF(QPointF(0, 0), paintedSize), Qt::IntersectClip);
+    drawAxes(painter, gridStyle());
     painter->restore();
+}
+
+// Circles for a polar current curve, squares otherwise, unless the style is fixed.
+GridStyle Plotter2D::gridStyle() const
+{
+    if (!m_autoGridStyle)
+        return m_gridStyleHint;
+    if (PlotItem* item = itemAt(currentFunction()))
+        return item->coordinateSystem() == PolarCoordinates ? CircleGrid : SquareGrid;
+    return SquareGrid;
+}
+
+// The main axes that are drawn and lie in the picture, in pixels, arrowheads included.
+QVector<QLineF> Plotter2D::axisLines() const
+{
+    const QPointF o = toWidget(QPointF(0, 0));
+    const double w = width(), h = height();
+    QVector<QLineF> lines;
+    if ((m_axesShown & Qt::Horizontal) && o.y() >= -4 && o.y() <= h + 4)
+        lines << QLineF(0, o.y(), w, o.y());
+    if ((m_axesShown & Qt::Vertical) && o.x() >= -4 && o.x() <= w + 4)
+        lines << QLineF(o.x(), 0, o.x(), h);
+    return lines;
 }
 
 void Plotter2D::drawAxes(QPainter* painter, GridStyle style) const

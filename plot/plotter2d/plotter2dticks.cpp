@@ -210,8 +210,8 @@ QPointF Plotter2D::axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) 
 }
 
 // What a tick label must keep clear of: the edge values, the axis names (both in the metrics
-// `fm` they are drawn with) and what a picture writer puts on top (a legend).
-QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm) const
+// `fm` they are drawn with) and, `withReserved`, what a picture writer puts on top (a legend).
+QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm, bool withReserved) const
 {
     QVector<QRect> taken;
     for (const QPair<QPointF, QString>& corner : cornerValues(fm))
@@ -222,8 +222,8 @@ QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm) const
         if (!names[i].isEmpty())
             taken << fm.tightBoundingRect(names[i]).translated(at[i].toPoint());
     }
-    for (const QRectF& reserved : d->reserved)
-        taken << reserved.toAlignedRect();
+    for (int i = 0; withReserved && i < d->reserved.size(); ++i)
+        taken << d->reserved[i].toAlignedRect();
     return taken;
 }
 
@@ -242,15 +242,12 @@ void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, Grid
 // bottom edge), left of the y axis (right of it at the left edge), and along the picture's edge
 // when the axis lies beyond it. A label that would leave the picture, or come near another
 // label or anything in `taken` (the edge values, the axis names, what the picture writer
-// reserved, the labels of the other axis) is left out; the labels drawn are added to `taken`.
-void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
-                                        CartesianAxis axis, QVector<QRect>* taken) const
+// reserved, the labels of the other axis) is left out; the labels kept are added to `taken`.
+// `fm` holds the metrics of the label font on the device drawn on.
+QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
+                                                          CartesianAxis axis, QVector<QRect>* taken) const
 {
     const GridAxis& a = axis == AxisX ? info.x : info.y;
-    painter->save();
-    painter->setFont(tickLabelFont());
-    painter->setPen(QPen(inkColor()));
-    const QFontMetrics fm = painter->fontMetrics();
     const int gap = std::max(2, fm.horizontalAdvance(QLatin1Char('0')) / 2);
     QVector<QRect> avoided = *taken;
     for (QRect& rect : avoided)
@@ -288,6 +285,7 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
     const int right = int(std::min(o.x() - AxisGap, double(w - 2)));
     const int left = std::max(2, std::min(int(o.x()) + AxisGap + 1, w - 2 - widest));
 
+    QVector<TickLabel> kept;
     QRect previous;
     for (const Label& label : qAsConst(labels)) {
         const int lw = fm.horizontalAdvance(label.text);
@@ -301,11 +299,37 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
             continue;
         if (std::any_of(avoided.begin(), avoided.end(), [&](const QRect& t) { return ink.intersects(t); }))
             continue;
-        painter->drawText(QPointF(at), label.text);
+        kept.append({label.text, at, ink});
         previous = ink;
         taken->append(ink);
     }
+    return kept;
+}
+
+void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
+                                        CartesianAxis axis, QVector<QRect>* taken) const
+{
+    painter->save();
+    painter->setFont(tickLabelFont());
+    painter->setPen(QPen(inkColor()));
+    for (const TickLabel& label : layoutTickLabels(painter->fontMetrics(), info, axis, taken))
+        painter->drawText(QPointF(label.at), label.text);
     painter->restore();
+}
+
+// The boxes of the texts the grid draws on `device`, a picture writer's reserved places left
+// out: the edge values, the axis names and the tick labels of the square grid.
+QVector<QRect> Plotter2D::drawnTextRects(QPaintDevice* device) const
+{
+    const GridStyle style = gridStyle();
+    const QFontMetrics labels(tickLabelFont(), device);
+    const GridInfo info = getGridInfo(style, labels);
+    QVector<QRect> taken = occupiedRects(QFontMetrics(QFont(), device), false);
+    if (m_tickLabelsShown & Qt::Horizontal)
+        layoutTickLabels(labels, info, AxisX, &taken);
+    if (m_tickLabelsShown & Qt::Vertical)
+        layoutTickLabels(labels, info, AxisY, &taken);
+    return taken;
 }
 
 // The angle k·step·π as a label of the angle mode.

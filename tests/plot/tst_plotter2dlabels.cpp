@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The labels of written pictures, read back from the SVG file: where they are, what they say and
 // what they keep clear of, over windows and sizes that used to crowd, cut or lose them.
+#include "svginks.h"
 #include "tst_plotter2dfixture.h"
 
 #include <ZorvanPlot/picturewriter.h>
@@ -18,57 +19,6 @@
 using namespace Zorvan;
 
 namespace {
-
-struct Text
-{
-    QString text;
-    QRectF ink;
-    QPointF at;
-    QString fill;
-    int fontSize;
-};
-
-// The texts of an SVG document with the ink rectangles of their glyphs, group translations
-// applied.
-QVector<Text> inkTexts(const QByteArray& svg)
-{
-    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
-    QVector<Text> texts;
-    QVector<QPointF> offsets{QPointF()};
-    QXmlStreamReader reader(svg);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isEndElement() && reader.name() == QLatin1String("g")) {
-            offsets.removeLast();
-            continue;
-        }
-        if (!reader.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = reader.attributes();
-        if (reader.name() == QLatin1String("g")) {
-            QPointF offset = offsets.last();
-            const QRegularExpressionMatch m = matrix.match(a.value("transform").toString());
-            if (m.hasMatch()) {
-                const QStringList v = m.captured(1).split(QLatin1Char(','));
-                offset += QPointF(v.value(4).toDouble(), v.value(5).toDouble());
-            }
-            offsets << offset;
-            continue;
-        }
-        if (reader.name() != QLatin1String("text"))
-            continue;
-        QFont font(a.value("font-family").toString());
-        font.setPixelSize(a.value("font-size").toInt());
-        font.setWeight(a.value("font-weight").toInt() >= 600 ? QFont::Bold : QFont::Normal);
-        const QPointF at = QPointF(a.value("x").toDouble(), a.value("y").toDouble()) + offsets.last();
-        const QString fill = a.value("fill").toString();
-        const int size = a.value("font-size").toInt();
-        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-        const QRectF ink = QFontMetricsF(font).tightBoundingRect(text).translated(at);
-        texts.append({text, ink, at, fill, size});
-    }
-    return texts;
-}
 
 QRectF view(double left, double right, double bottom, double top)
 {
@@ -215,7 +165,7 @@ void TestPlotter2DLabels::readableLabels_data()
     QTest::newRow("own step per axis") << QSize(800, 600) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1;
     QTest::newRow("far out") << QSize(400, 400) << view(7e7 - 10, 7e7 + 10, -10, 10) << false << QString() << 1;
     QTest::newRow("title and legend") << QSize(800, 600) << standard << true << QStringLiteral("Waves") << 2;
-    QTest::newRow("title and legend, small") << QSize(400, 300) << standard << true << QStringLiteral("Waves") << 3;
+    QTest::newRow("title and legend, small") << QSize(300, 200) << standard << true << QStringLiteral("Waves") << 3;
 }
 
 void TestPlotter2DLabels::readableLabels()
