@@ -77,8 +77,11 @@ QRectF safeRect(const QSizeF& size);
 // Significant digits that tell apart numbers `spacing` apart near `magnitude`: at least the usual
 // 6, at most the 17 that every double needs.
 int distinguishingDigits(double magnitude, double spacing);
-// The font of the tick labels.
-QFont tickLabelFont();
+// `font` for a picture of `size`: pictures smaller than 400 x 300 take smaller text, down to
+// three quarters of it, so that their axes keep several labels.
+QFont pictureFont(QFont font, const QSizeF& size);
+// The font of the tick labels in a picture of `size`.
+QFont tickLabelFont(const QSizeF& size);
 // A two-pixel stroke with the brush of `from`.
 QPen strokePen(const QPen& from);
 

@@ -30,6 +30,8 @@ void Plotter2D::drawGrid(QPaintDevice* device)
     // A picture writer draws around the plot: the grid stays in its area.
     if (d->overlay)
         painter->setClipRect(QRectF(QPointF(0, 0), paintedSize), Qt::IntersectClip);
+    // The axis names and edge values take the painter's font, made smaller for a small picture.
+    painter->setFont(pictureFont(painter->font(), paintedSize));
     drawAxes(painter, gridStyle());
     painter->restore();
 }
@@ -59,7 +61,7 @@ QVector<QLineF> Plotter2D::axisLines() const
 
 void Plotter2D::drawAxes(QPainter* painter, GridStyle style) const
 {
-    const GridInfo info = getGridInfo(style, QFontMetrics(tickLabelFont(), painter->device()));
+    const GridInfo info = getGridInfo(style, QFontMetrics(tickLabelFont(paintedSize), painter->device()));
     if (style == CircleGrid)
         drawCircles(painter, info);
     else

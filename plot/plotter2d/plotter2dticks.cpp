@@ -45,9 +45,21 @@ double contrast(const QColor& a, const QColor& b)
 
 } // namespace
 
-QFont tickLabelFont()
+QFont pictureFont(QFont font, const QSizeF& size)
 {
-    return QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    const double factor = qBound(0.75, std::min(size.width() / 400, size.height() / 300), 1.0);
+    if (!(factor < 1))
+        return font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+QFont tickLabelFont(const QSizeF& size)
+{
+    return pictureFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont), size);
 }
 
 // The grid layout for the current viewport: on each axis a decimal step of a tenth of the order
@@ -310,7 +322,7 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
                                         CartesianAxis axis, QVector<QRect>* taken) const
 {
     painter->save();
-    painter->setFont(tickLabelFont());
+    painter->setFont(tickLabelFont(paintedSize));
     painter->setPen(QPen(inkColor()));
     for (const TickLabel& label : layoutTickLabels(painter->fontMetrics(), info, axis, taken))
         painter->drawText(QPointF(label.at), label.text);
@@ -322,9 +334,9 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
 QVector<QRect> Plotter2D::drawnTextRects(QPaintDevice* device) const
 {
     const GridStyle style = gridStyle();
-    const QFontMetrics labels(tickLabelFont(), device);
+    const QFontMetrics labels(tickLabelFont(paintedSize), device);
     const GridInfo info = getGridInfo(style, labels);
-    QVector<QRect> taken = occupiedRects(QFontMetrics(QFont(), device), false);
+    QVector<QRect> taken = occupiedRects(QFontMetrics(pictureFont(QFont(), paintedSize), device), false);
     if (m_tickLabelsShown & Qt::Horizontal)
         layoutTickLabels(labels, info, AxisX, &taken);
     if (m_tickLabelsShown & Qt::Vertical)
