@@ -187,7 +187,7 @@ QColor PictureWriter::paletteColor(int index)
 
 bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format)
 {
-    const QSize size(int(plotter.paintedSize.width()), int(plotter.paintedSize.height()));
+    const QSize size(int(plotter.d->paintedSize.width()), int(plotter.d->paintedSize.height()));
     const QColor background = m_options.background.isValid() ? m_options.background : plotter.backgroundColor();
 
     // The plotter draws with the picture's line width and background (its sub-grid colour
@@ -202,19 +202,19 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
         ~Restore()
         {
             plotter.d->curveWidth = width;
-            plotter.m_backgroundColor = background;
+            plotter.d->backgroundColor = background;
             plotter.d->overlay = nullptr;
             plotter.d->underlay = nullptr;
             plotter.d->reserved.clear();
             plotter.d->origin = QPointF();
-            if (plotter.paintedSize != size)
+            if (plotter.d->paintedSize != size)
                 plotter.setPaintedSize(size.toSize());
         }
-    } restore{plotter, plotter.d->curveWidth, plotter.m_backgroundColor, plotter.paintedSize};
+    } restore{plotter, plotter.d->curveWidth, plotter.d->backgroundColor, plotter.d->paintedSize};
     if (m_options.lineWidth > 0)
         plotter.d->curveWidth = m_options.lineWidth;
     if (background.alpha() == 255)
-        plotter.m_backgroundColor = background;
+        plotter.d->backgroundColor = background;
 
     // The title has a band of its own above the plot, unless it would take half the picture.
     const double band = titleBand();
@@ -296,7 +296,7 @@ QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
         || (m_options.legend == PictureOptions::LegendForSeveral && curves.size() < 2))
         return QRectF();
     const QFontMetricsF metrics(legendFont());
-    const QSizeF area = plotter.paintedSize;
+    const QSizeF area = plotter.d->paintedSize;
     const double row = std::max(metrics.height(), 14.0) + 4;
     const double longest = std::max(80.0, std::min(360.0, area.width() * 0.45));
     double textWidth = 0;
@@ -374,11 +374,11 @@ QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
     const double beside = size.width() + 2 * Margin, below = size.height() + 2 * Margin;
     if (beside <= 0.4 * w && size.height() + 2 * Margin <= h) {
         plotter.setPaintedSize(QSize(int(w - beside), int(h)));
-        return QRectF(QPointF(plotter.paintedSize.width() + Margin, Margin), size);
+        return QRectF(QPointF(plotter.d->paintedSize.width() + Margin, Margin), size);
     }
     if (below <= 0.35 * h && size.width() + 2 * Margin <= w) {
         plotter.setPaintedSize(QSize(int(w), int(h - below)));
-        return QRectF(QPointF(centre, plotter.paintedSize.height() + Margin), size);
+        return QRectF(QPointF(centre, plotter.d->paintedSize.height() + Margin), size);
     }
     return QRectF();
 }
@@ -434,7 +434,7 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const
     if (legend.isNull())
         return;
     // A legend beside or below the plot has a band of the picture's own, as the title has.
-    const QRectF plot(plotter.d->origin, plotter.paintedSize);
+    const QRectF plot(plotter.d->origin, plotter.d->paintedSize);
     if (band.alpha() > 0) {
         painter->fillRect(QRectF(plot.right(), plot.top(), size.width() - plot.right(), size.height() - plot.top()), band);
         painter->fillRect(QRectF(0, plot.bottom(), size.width(), size.height() - plot.bottom()), band);
@@ -445,7 +445,7 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const
     painter->setFont(font);
     const QFontMetricsF metrics(font, painter->device());
     const double row = std::max(QFontMetricsF(font).height(), 14.0) + 4;
-    const double longest = std::max(80.0, std::min(360.0, plotter.paintedSize.width() * 0.45));
+    const double longest = std::max(80.0, std::min(360.0, plotter.d->paintedSize.width() * 0.45));
     const QRectF rect = legend.translated(plotter.d->origin);
     const double textWidth = rect.width() - 3 * Padding - Swatch;
 

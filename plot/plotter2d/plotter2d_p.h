@@ -6,6 +6,8 @@
 #include "plotter2d.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
+#include <QString>
 #include <QFont>
 #include <QLineF>
 #include <QPen>
@@ -16,6 +18,7 @@
 #include <QSizeF>
 #include <QVector>
 
+#include <cmath>
 #include <functional>
 
 class QPainter;
@@ -31,6 +34,35 @@ public:
 
     // Data changes and insertions resample their rows, removals repaint, a reset resamples all.
     PlotModelBinding binding;
+
+    bool showGrid = true;
+    bool showMinorGrid = false;
+    QColor gridColor = QColor(Qt::lightGray).lighter(120);
+    QColor backgroundColor = Qt::white;
+    bool autoGridStyle = true;
+    GridStyle gridStyleHint = SquareGrid;
+    // Pixels per world unit; y grows downwards, so yScale is negative.
+    double xScale = 0;
+    double yScale = 0;
+    bool keepAspectRatio = true;
+    // No curve has been sampled for the viewport yet.
+    bool curvesPending = true;
+    // The viewport shown (normalised) and the one last asked for.
+    QRectF viewport;
+    QRectF userViewport;
+    // The picture's size in logical pixels.
+    QSizeF paintedSize;
+    AngleMode angleMode = RadianAngles;
+    ScaleMode scaleMode = NumericScale;
+    QFlags<Qt::Orientation> ticksShown = Qt::Horizontal | Qt::Vertical;
+    QFlags<Qt::Orientation> tickLabelsShown = Qt::Horizontal | Qt::Vertical;
+    bool showMinorTicks = false;
+    QFlags<Qt::Orientation> axesShown = Qt::Horizontal | Qt::Vertical;
+    bool showPolarAxis = false;
+    bool showPolarAngles = false;
+    QString xAxisLabel = QStringLiteral("x");
+    QString yAxisLabel = QStringLiteral("y");
+
     double devicePixelRatio = 1.0;
     Plotter2D* q;
 
@@ -61,6 +93,19 @@ struct Plotter2D::TickLabel
 };
 
 // Painting helpers the plotter's files share.
+
+// Zoom steps about the picture's centre.
+const double ZoomInFactor = 0.485;
+const double ZoomOutFactor = 2.06;
+// Angle steps of the circle grid.
+const double Pi6 = M_PI / 6.0;
+const double Pi12 = M_PI / 12.0;
+const double Pi36 = M_PI / 36.0;
+extern const QString PiSymbol;
+extern const QString DegreeSymbol;
+extern const QString GradianSymbol;
+// The axes' own colour.
+extern const QColor AxisBlue;
 
 // Pixel coordinates handed to the painter stay inside this margin around the device: the
 // raster engine works in fixed point and misbehaves on coordinates near its limits.

@@ -72,11 +72,11 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
 {
     GridInfo info;
     info.subdivisions = Subdivisions;
-    const double wide = viewport.width(), high = -viewport.height();
-    if (m_scaleMode == PiScale) {
+    const double wide = d->viewport.width(), high = -d->viewport.height();
+    if (d->scaleMode == PiScale) {
         info.x.step = info.y.step = M_PI;
     } else {
-        const double sx = std::abs(xScale), sy = std::abs(yScale);
+        const double sx = std::abs(d->xScale), sy = std::abs(d->yScale);
         const bool equalScales = style == CircleGrid || std::abs(sx - sy) <= 1e-9 * std::max(sx, sy);
         info.x.step = decimalStep(equalScales ? std::max(wide, high) : wide);
         info.y.step = equalScales ? info.x.step : decimalStep(high);
@@ -92,8 +92,8 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
         axis.first = usable ? int(a) : 0;
         axis.last = usable ? int(b) : 0;
     };
-    indexes(info.x, viewport.left(), viewport.right());
-    indexes(info.y, viewport.bottom(), viewport.top());
+    indexes(info.x, d->viewport.left(), d->viewport.right());
+    indexes(info.y, d->viewport.bottom(), d->viewport.top());
     info.xMin = info.x.first * info.x.step;
     info.xMax = info.x.last * info.x.step;
     info.yMin = info.y.first * info.y.step;
@@ -113,7 +113,7 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
 // character of room between neighbours: beside each other along x, above each other along y.
 int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFontMetrics& fm) const
 {
-    const double scale = std::abs(which == AxisX ? xScale : yScale);
+    const double scale = std::abs(which == AxisX ? d->xScale : d->yScale);
     const int gap = std::max(3, fm.horizontalAdvance(QLatin1Char('0')));
     const qint64 lines = qint64(axis.last) - axis.first;
     for (qint64 decade = 1; decade <= std::numeric_limits<int>::max() / 5; decade *= 10) {
@@ -147,7 +147,7 @@ int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFont
 // a multiple of π in the angle mode's unit.
 QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
 {
-    if (m_scaleMode == NumericScale) {
+    if (d->scaleMode == NumericScale) {
         const double largest = std::max(std::abs(double(axis.first)), std::abs(double(axis.last)));
         const int digits = distinguishingDigits(largest * axis.step, axis.labelEvery * axis.step);
         const double value = index * axis.step;
@@ -167,16 +167,16 @@ QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
 QColor Plotter2D::inkColor() const
 {
     const QColor text = QPalette().color(QPalette::Current, QPalette::Text);
-    if (contrast(text, m_backgroundColor) >= 4.5)
+    if (contrast(text, d->backgroundColor) >= 4.5)
         return text;
-    return contrast(Qt::black, m_backgroundColor) >= contrast(Qt::white, m_backgroundColor)
+    return contrast(Qt::black, d->backgroundColor) >= contrast(Qt::white, d->backgroundColor)
         ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 // The axes' own blue, or the ink colour on a background the blue does not stand out from.
 QColor Plotter2D::axisColor() const
 {
-    return contrast(m_axeColor, m_backgroundColor) >= 2.5 ? m_axeColor : inkColor();
+    return contrast(AxisBlue, d->backgroundColor) >= 2.5 ? AxisBlue : inkColor();
 }
 
 // The values of the viewport's edges (top, bottom, left, right) with the points they are drawn
@@ -186,16 +186,16 @@ QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm)
     const int w = width();
     const int h = height();
     // A digit more than the extent needs, so that the edges of a far view read in full.
-    const int vertical = distinguishingDigits(std::max(std::abs(viewport.top()),
-                                                       std::abs(viewport.bottom())),
-                                              std::abs(viewport.height()) / 10);
-    const int horizontal = distinguishingDigits(std::max(std::abs(viewport.left()),
-                                                         std::abs(viewport.right())),
-                                                std::abs(viewport.width()) / 10);
-    const QString topText = QString::number(viewport.top(), 'g', vertical);
-    const QString bottomText = QString::number(viewport.bottom(), 'g', vertical);
-    const QString leftText = QString::number(viewport.left(), 'g', horizontal);
-    const QString rightText = QString::number(viewport.right(), 'g', horizontal);
+    const int vertical = distinguishingDigits(std::max(std::abs(d->viewport.top()),
+                                                       std::abs(d->viewport.bottom())),
+                                              std::abs(d->viewport.height()) / 10);
+    const int horizontal = distinguishingDigits(std::max(std::abs(d->viewport.left()),
+                                                         std::abs(d->viewport.right())),
+                                                std::abs(d->viewport.width()) / 10);
+    const QString topText = QString::number(d->viewport.top(), 'g', vertical);
+    const QString bottomText = QString::number(d->viewport.bottom(), 'g', vertical);
+    const QString leftText = QString::number(d->viewport.left(), 'g', horizontal);
+    const QString rightText = QString::number(d->viewport.right(), 'g', horizontal);
     // The right value keeps the left one's distance from its edge.
     return {
         qMakePair(QPointF(w * 0.5 + 3, 13), topText),
@@ -209,15 +209,15 @@ QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm)
 // the picture that the axis lies beyond.
 QPointF Plotter2D::axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) const
 {
-    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), d->paintedSize);
     const int w = width(), h = height();
     if (axis == AxisX) {
         const double y = qBound(double(fm.ascent() + 2), std::trunc(o.y() - 20),
                                 double(h - fm.descent() - 2));
-        return QPointF(int(w - fm.horizontalAdvance(m_xAxisLabel) - 5), y);
+        return QPointF(int(w - fm.horizontalAdvance(d->xAxisLabel) - 5), y);
     }
     const double x = qBound(2.0, std::trunc(o.x() + 5),
-                            double(w - fm.horizontalAdvance(m_yAxisLabel) - 2));
+                            double(w - fm.horizontalAdvance(d->yAxisLabel) - 2));
     return QPointF(x, int(fm.height() + 15));
 }
 
@@ -228,7 +228,7 @@ QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm, bool withReserve
     QVector<QRect> taken;
     for (const QPair<QPointF, QString>& corner : cornerValues(fm))
         taken << fm.tightBoundingRect(corner.second).translated(corner.first.toPoint());
-    const QString names[] = {m_xAxisLabel, m_yAxisLabel};
+    const QString names[] = {d->xAxisLabel, d->yAxisLabel};
     const QPointF at[] = {axisNamePosition(fm, AxisX), axisNamePosition(fm, AxisY)};
     for (int i = 0; i < 2; ++i) {
         if (!names[i].isEmpty())
@@ -242,11 +242,11 @@ QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm, bool withReserve
 void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const
 {
     QVector<QRect> taken = occupiedRects(painter->fontMetrics());
-    if (m_tickLabelsShown & Qt::Horizontal)
+    if (d->tickLabelsShown & Qt::Horizontal)
         drawCartesianTickLabels(painter, info, AxisX, &taken);
-    if (m_tickLabelsShown & Qt::Vertical)
+    if (d->tickLabelsShown & Qt::Vertical)
         drawCartesianTickLabels(painter, info, AxisY, &taken);
-    if (style == CircleGrid && m_showPolarAngles && m_showGrid)
+    if (style == CircleGrid && d->showPolarAngles && d->showGrid)
         drawPolarTickLabels(painter, info);
 }
 
@@ -266,7 +266,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm
         rect.adjust(-gap, -gap, gap, gap);
     const int w = width(), h = height();
     const QRect picture(2, 2, w - 4, h - 4);
-    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), d->paintedSize);
 
     struct Label
     {
@@ -322,7 +322,7 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
                                         CartesianAxis axis, QVector<QRect>* taken) const
 {
     painter->save();
-    painter->setFont(tickLabelFont(paintedSize));
+    painter->setFont(tickLabelFont(d->paintedSize));
     painter->setPen(QPen(inkColor()));
     for (const TickLabel& label : layoutTickLabels(painter->fontMetrics(), info, axis, taken))
         painter->drawText(QPointF(label.at), label.text);
@@ -334,12 +334,12 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
 QVector<QRect> Plotter2D::drawnTextRects(QPaintDevice* device) const
 {
     const GridStyle style = gridStyle();
-    const QFontMetrics labels(tickLabelFont(paintedSize), device);
+    const QFontMetrics labels(tickLabelFont(d->paintedSize), device);
     const GridInfo info = getGridInfo(style, labels);
-    QVector<QRect> taken = occupiedRects(QFontMetrics(pictureFont(QFont(), paintedSize), device), false);
-    if (m_tickLabelsShown & Qt::Horizontal)
+    QVector<QRect> taken = occupiedRects(QFontMetrics(pictureFont(QFont(), d->paintedSize), device), false);
+    if (d->tickLabelsShown & Qt::Horizontal)
         layoutTickLabels(labels, info, AxisX, &taken);
-    if (m_tickLabelsShown & Qt::Vertical)
+    if (d->tickLabelsShown & Qt::Vertical)
         layoutTickLabels(labels, info, AxisY, &taken);
     return taken;
 }
@@ -348,7 +348,7 @@ QVector<QRect> Plotter2D::drawnTextRects(QPaintDevice* device) const
 QString Plotter2D::computeAngleLabelByStep(unsigned int k, unsigned int step) const
 {
     const unsigned int m = k * step;
-    switch (m_angleMode) {
+    switch (d->angleMode) {
     case RadianAngles:
         return (m == 1 ? QString() : QString::number(m)) + PiSymbol;
     case DegreeAngles:
