@@ -187,7 +187,7 @@ QColor PictureWriter::paletteColor(int index)
 
 bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format)
 {
-    const QSize size(int(plotter.paintedSize.width()), int(plotter.paintedSize.height()));
+    const QSize size(int(plotter.d->paintedSize.width()), int(plotter.d->paintedSize.height()));
     const QColor background = m_options.background.isValid() ? m_options.background : plotter.backgroundColor();
 
     // The plotter draws with the picture's line width and background (its sub-grid colour
@@ -202,19 +202,19 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
         ~Restore()
         {
             plotter.d->curveWidth = width;
-            plotter.m_backgroundColor = background;
+            plotter.d->backgroundColor = background;
             plotter.d->overlay = nullptr;
             plotter.d->underlay = nullptr;
             plotter.d->reserved.clear();
             plotter.d->origin = QPointF();
-            if (plotter.paintedSize != size)
+            if (plotter.d->paintedSize != size)
                 plotter.setPaintedSize(size.toSize());
         }
-    } restore{plotter, plotter.d->curveWidth, plotter.m_backgroundColor, plotter.paintedSize};
+    } restore{plotter, plotter.d->curveWidth, plotter.d->backgroundColor, plotter.d->paintedSize};
     if (m_options.lineWidth > 0)
         plotter.d->curveWidth = m_options.lineWidth;
     if (background.alpha() == 255)
-        plotter.m_backgroundColor = background;
+        plotter.d->backgroundColor = background;
 
     // The title has a band of its own above the plot, unless it would take half the picture.
     const double band = titleBand();
@@ -222,7 +222,7 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
         plotter.setPaintedSize(QSize(size.width(), size.height() - int(std::ceil(band))));
         plotter.d->origin = QPointF(0, std::ceil(band));
     }
-    const QRectF legend = legendRect(plotter);
+    const QRectF legend = placeLegend(plotter);
     if (!legend.isNull())
         plotter.d->reserved << legend;
 
@@ -269,64 +269,118 @@ QVector<PlaneCurve*> PictureWriter::visibleCurves(Plotter2D& plotter)
     return curves;
 }
 
-// The legend's box in the plotter's pixels: in the corner where the least of the curves' drawn
-// segments runs (top right, top left, bottom right, bottom left on a tie); null without a legend.
-QRectF PictureWriter::legendRect(Plotter2D& plotter) const
+namespace {
+
+// Text metrics of the pictures: 96 pixels to the inch, as every format is drawn.
+QPaintDevice* metricsDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(PixelsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(PixelsPerInch / 0.0254));
+        return image;
+    }();
+    return &device;
+}
+
+} // namespace
+
+// The legend's box in the plotter's pixels, where it covers nothing drawn: a corner of the plot
+// (top right, top left, bottom right, bottom left), else the middle of an edge (top, bottom,
+// right, left), else a band of its own beside the plot or below it, which the plot gives up;
+// null without a legend, or when none of these has room.
+QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
 {
     const QVector<PlaneCurve*> curves = visibleCurves(plotter);
     if (m_options.legend == PictureOptions::NoLegend || curves.isEmpty()
         || (m_options.legend == PictureOptions::LegendForSeveral && curves.size() < 2))
         return QRectF();
     const QFontMetricsF metrics(legendFont());
-    const QSizeF area = plotter.paintedSize;
+    const QSizeF area = plotter.d->paintedSize;
     const double row = std::max(metrics.height(), 14.0) + 4;
     const double longest = std::max(80.0, std::min(360.0, area.width() * 0.45));
     double textWidth = 0;
     for (PlaneCurve* curve : curves)
         textWidth = std::max(textWidth, metrics.horizontalAdvance(metrics.elidedText(legendText(curve), Qt::ElideRight, longest)));
-    const QSizeF size(2 * Padding + Swatch + Padding + textWidth, 2 * Padding + curves.size() * row - 4);
+    const QSizeF size(std::ceil(2 * Padding + Swatch + Padding + textWidth), std::ceil(2 * Padding + curves.size() * row - 4));
 
-    const double right = area.width() - Margin - size.width();
-    const double bottom = area.height() - Margin - size.height();
-    const QRectF corners[] = {QRectF(QPointF(right, Margin), size), QRectF(QPointF(Margin, Margin), size),
-                              QRectF(QPointF(right, bottom), size), QRectF(QPointF(Margin, bottom), size)};
-    // The length of the curves' segments inside each corner's box and a margin around it (a
-    // curve brushing the box reads as covered), plus one per point there.
-    QRectF reach[4];
-    for (int c = 0; c < 4; ++c)
-        reach[c] = corners[c].adjusted(-Margin, -Margin, Margin, Margin);
-    double covered[4] = {0, 0, 0, 0};
+    const double w = area.width(), h = area.height();
+    const double right = w - Margin - size.width(), bottom = h - Margin - size.height();
+    const double centre = (w - size.width()) / 2, middle = (h - size.height()) / 2;
+    const QPointF inside[] = {{right, Margin}, {Margin, Margin}, {right, bottom}, {Margin, bottom},
+                              {centre, Margin}, {centre, bottom}, {right, middle}, {Margin, middle}};
+    constexpr int places = int(sizeof(inside) / sizeof(inside[0]));
+    // A place is taken where a curve's stroke comes near the box (one brushing it reads as
+    // covered), a main axis runs through it, or a text of the grid lies within half a margin:
+    // the tick labels keep less than that from what is reserved, so none is lost to the legend.
+    bool taken[places];
+    QRectF near[places];
+    const double width = m_options.lineWidth > 0 ? m_options.lineWidth
+                                                 : plotter.d->curveWidth > 0 ? plotter.d->curveWidth : 2;
+    const double reach = 3 + (width + 1) / 2;
+    const QVector<QRect> texts = plotter.drawnTextRects(metricsDevice());
+    for (int i = 0; i < places; ++i) {
+        const QRectF box(inside[i], size);
+        taken[i] = box.left() < Margin || box.top() < Margin;
+        near[i] = box.adjusted(-reach, -reach, reach, reach);
+        const QRectF clear = box.adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2);
+        for (const QRect& text : texts)
+            taken[i] = taken[i] || clear.intersects(QRectF(text));
+    }
+    const auto meet = [&](QLineF line) {
+        for (int i = 0; i < places; ++i) {
+            QLineF piece = line;
+            taken[i] = taken[i] || clipLine(piece, near[i]);
+        }
+    };
+    for (const QLineF& axis : plotter.axisLines())
+        meet(axis);
+    // The segments as drawn: pieces broken at the jumps and at NaN, an infinite end taken to
+    // the edge it points to, a lone point as a segment of no length.
+    const auto bounded = [w, h](const QPointF& p) {
+        const auto clamp = [](double v, double extent) { return std::isinf(v) ? (v < 0 ? 0.0 : extent) : v; };
+        return QPointF(clamp(p.x(), w), clamp(p.y(), h));
+    };
     for (PlaneCurve* curve : curves) {
         const QVector<QPointF>& points = curve->points();
         const QVector<int>& jumps = curve->jumps();
         int nextJump = 0;
-        const int stride = std::max(1, int(points.size() / 200000));
-        for (int n = 0; n < points.size(); n += stride) {
+        QPointF previous(qQNaN(), qQNaN());
+        for (int n = 0; n < points.size(); ++n) {
+            bool starts = false;
+            while (nextJump < jumps.size() && jumps[nextJump] <= n)
+                starts = starts || jumps[nextJump++] == n;
             const QPointF p = plotter.toWidget(points[n]);
-            bool joined = n > 0;
-            while (nextJump < jumps.size() && jumps[nextJump] <= n) {
-                joined = joined && jumps[nextJump] < n - stride + 1;
-                ++nextJump;
+            if (std::isnan(p.x()) || std::isnan(p.y())) {
+                previous = p;
+                continue;
             }
-            const QPointF q = n > 0 ? plotter.toWidget(points[n - stride]) : p;
-            const bool finite = std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(q.x())
-                && std::isfinite(q.y());
-            for (int c = 0; c < 4; ++c) {
-                if (finite && reach[c].contains(p))
-                    covered[c] += 1;
-                QLineF segment(q, p);
-                if (joined && finite && clipLine(segment, reach[c]))
-                    covered[c] += segment.length();
-            }
+            const bool joined = !starts && !std::isnan(previous.x()) && !std::isnan(previous.y())
+                && !(std::isinf(previous.x()) && std::isinf(p.x()))
+                && !(std::isinf(previous.y()) && std::isinf(p.y()));
+            if (joined)
+                meet(QLineF(bounded(previous), bounded(p)));
+            else if (std::isfinite(p.x()) && std::isfinite(p.y()))
+                meet(QLineF(p, p));
+            previous = p;
         }
     }
-    // Covering an edge value or an axis name costs more than any run of curve.
-    const QFontMetrics names{QFont()};
-    for (const QRect& text : plotter.occupiedRects(names)) {
-        for (int c = 0; c < 4; ++c)
-            covered[c] += corners[c].intersects(QRectF(text)) ? 1e9 : 0;
+    for (int i = 0; i < places; ++i) {
+        if (!taken[i])
+            return QRectF(inside[i], size);
     }
-    return corners[std::min_element(covered, covered + 4) - covered];
+
+    // Outside the plot: beside it where the plot keeps most of its width, else below it.
+    const double beside = size.width() + 2 * Margin, below = size.height() + 2 * Margin;
+    if (beside <= 0.4 * w && size.height() + 2 * Margin <= h) {
+        plotter.setPaintedSize(QSize(int(w - beside), int(h)));
+        return QRectF(QPointF(plotter.d->paintedSize.width() + Margin, Margin), size);
+    }
+    if (below <= 0.35 * h && size.width() + 2 * Margin <= w) {
+        plotter.setPaintedSize(QSize(int(w), int(h - below)));
+        return QRectF(QPointF(centre, plotter.d->paintedSize.height() + Margin), size);
+    }
+    return QRectF();
 }
 
 QFont PictureWriter::legendFont()
@@ -379,13 +433,19 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const
     }
     if (legend.isNull())
         return;
+    // A legend beside or below the plot has a band of the picture's own, as the title has.
+    const QRectF plot(plotter.d->origin, plotter.d->paintedSize);
+    if (band.alpha() > 0) {
+        painter->fillRect(QRectF(plot.right(), plot.top(), size.width() - plot.right(), size.height() - plot.top()), band);
+        painter->fillRect(QRectF(0, plot.bottom(), size.width(), size.height() - plot.bottom()), band);
+    }
 
     const QVector<PlaneCurve*> curves = visibleCurves(plotter);
     const QFont font = legendFont();
     painter->setFont(font);
     const QFontMetricsF metrics(font, painter->device());
     const double row = std::max(QFontMetricsF(font).height(), 14.0) + 4;
-    const double longest = std::max(80.0, std::min(360.0, plotter.paintedSize.width() * 0.45));
+    const double longest = std::max(80.0, std::min(360.0, plotter.d->paintedSize.width() * 0.45));
     const QRectF rect = legend.translated(plotter.d->origin);
     const double textWidth = rect.width() - 3 * Padding - Swatch;
 

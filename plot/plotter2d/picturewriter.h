@@ -41,7 +41,9 @@ struct ZORVANPLOT_EXPORT PictureOptions
     /// A title drawn at the top of the picture; none when empty.
     QString heading;
     /// A box listing the visible plots, each as a stroke of its colour and its formula (its name
-    /// when it has none), in the corner where it covers the fewest curve points.
+    /// when it has none), where it covers no curve, axis or label: in a corner of the plot, at
+    /// the middle of an edge, or in a band beside or below the plot, which then shrinks. A
+    /// picture too small for any of these has no legend.
     Legend legend = NoLegend;
     /// The curves' stroke width in pixels; 0 keeps the plotter's.
     double lineWidth = 0;
@@ -111,7 +113,7 @@ private:
     void drawDecorations(Plotter2D& plotter, QPainter* painter, const QRectF& legend,
                          const QSize& size) const;
     double titleBand() const;
-    QRectF legendRect(Plotter2D& plotter) const;
+    QRectF placeLegend(Plotter2D& plotter) const;
     static QVector<PlaneCurve*> visibleCurves(Plotter2D& plotter);
     static QString legendText(PlaneCurve* curve);
     static QFont titleFont();

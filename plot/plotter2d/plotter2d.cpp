@@ -17,15 +17,10 @@
 
 namespace Zorvan {
 
-const double Plotter2D::ZoomInFactor = 0.485;
-const double Plotter2D::ZoomOutFactor = 2.06;
-const double Plotter2D::Pi6 = M_PI / 6.0;
-const double Plotter2D::Pi12 = M_PI / 12.0;
-const double Plotter2D::Pi36 = M_PI / 36.0;
-const QString Plotter2D::PiSymbol = QString(QChar(0x03C0));
-const QString Plotter2D::DegreeSymbol = QString(QChar(0x00B0));
-const QString Plotter2D::GradianSymbol = QString(QChar(0x1D4D));
-const QColor Plotter2D::m_axeColor = QColor(100, 100, 255);
+const QString PiSymbol = QString(QChar(0x03C0));
+const QString DegreeSymbol = QString(QChar(0x00B0));
+const QString GradianSymbol = QString(QChar(0x1D4D));
+const QColor AxisBlue = QColor(100, 100, 255);
 
 namespace {
 
@@ -129,29 +124,9 @@ Plotter2DPrivate::Plotter2DPrivate(Plotter2D* plotter)
 }
 
 Plotter2D::Plotter2D(const QSizeF& size)
-    : m_showGrid(true)
-    , m_showMinorGrid(false)
-    , m_gridColor(QColor(Qt::lightGray).lighter(120))
-    , m_backgroundColor(Qt::white)
-    , m_autoGridStyle(true)
-    , m_gridStyleHint(SquareGrid)
-    , xScale(0)
-    , yScale(0)
-    , m_keepAspectRatio(true)
-    , curvesPending(true)
-    , paintedSize(size)
-    , d(new Plotter2DPrivate(this))
-    , m_angleMode(RadianAngles)
-    , m_scaleMode(NumericScale)
-    , m_ticksShown(Qt::Horizontal | Qt::Vertical)
-    , m_tickLabelsShown(Qt::Horizontal | Qt::Vertical)
-    , m_showMinorTicks(false)
-    , m_axesShown(Qt::Horizontal | Qt::Vertical)
-    , m_showPolarAxis(false)
-    , m_showPolarAngles(false)
-    , m_xAxisLabel(QStringLiteral("x"))
-    , m_yAxisLabel(QStringLiteral("y"))
+    : d(new Plotter2DPrivate(this))
 {
+    d->paintedSize = size;
 }
 
 Plotter2D::~Plotter2D()
@@ -183,8 +158,8 @@ void Plotter2D::updateFunctions(const QModelIndex& parent, int start, int end)
     QAbstractItemModel* m = d->binding.model();
     if (!m || parent.isValid())
         return;
-    const QRectF upright(viewport.left(), viewport.bottom(), viewport.width(),
-                         std::abs(viewport.height()));
+    const QRectF upright(d->viewport.left(), d->viewport.bottom(), d->viewport.width(),
+                         std::abs(d->viewport.height()));
     start = std::max(start, 0);
     end = std::min(end, m->rowCount() - 1);
     for (int row = start; row <= end; ++row) {
@@ -192,7 +167,7 @@ void Plotter2D::updateFunctions(const QModelIndex& parent, int start, int end)
         if (curve && curve->isVisible())
             curve->update(upright);
     }
-    curvesPending = false;
+    d->curvesPending = false;
     forceRepaint();
 }
 
@@ -216,14 +191,14 @@ void Plotter2D::setViewport(const QRectF& vp, bool repaint)
         qDebug() << "ignoring a viewport without a usable extent" << vp;
         return;
     }
-    userViewport = vp;
+    d->userViewport = vp;
     updateScale(repaint);
     viewportChanged();
 }
 
 void Plotter2D::updateScale(bool repaint)
 {
-    viewport = normalizeUserViewport(userViewport);
+    d->viewport = normalizeUserViewport(d->userViewport);
     if (!repaint)
         return;
     QAbstractItemModel* m = d->binding.model();
@@ -240,13 +215,13 @@ QRectF Plotter2D::normalizeUserViewport(const QRectF& uvp)
     QRectF result = uvp;
     const int w = width();
     const int h = height();
-    xScale = w / uvp.width();
-    yScale = h / uvp.height();
-    if (!m_keepAspectRatio || xScale == yScale)
+    d->xScale = w / uvp.width();
+    d->yScale = h / uvp.height();
+    if (!d->keepAspectRatio || d->xScale == d->yScale)
         return result;
-    const double m = std::min(std::abs(xScale), std::abs(yScale));
-    xScale = m;
-    yScale = -m;
+    const double m = std::min(std::abs(d->xScale), std::abs(d->yScale));
+    d->xScale = m;
+    d->yScale = -m;
     if (m == 0.0 || !std::isfinite(m))
         return result;
     const double newWidth = w / m;
@@ -260,7 +235,7 @@ QRectF Plotter2D::normalizeUserViewport(const QRectF& uvp)
 
 void Plotter2D::setPaintedSize(const QSize& size)
 {
-    paintedSize = size;
+    d->paintedSize = size;
     updateScale(true);
 }
 
@@ -315,7 +290,7 @@ QRectF Plotter2D::fittedViewport() const
         for (const QPointF& p : curve->points()) {
             if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
                 continue;
-            if (function && (p.x() < viewport.left() || p.x() > viewport.right()))
+            if (function && (p.x() < d->viewport.left() || p.x() > d->viewport.right()))
                 continue;
             ys << p.y();
             if (!function)
@@ -325,7 +300,7 @@ QRectF Plotter2D::fittedViewport() const
     if (ys.isEmpty())
         return QRectF();
     const QPair<double, double> vertical = padded(robustRange(ys));
-    QPair<double, double> horizontal(userViewport.left(), userViewport.right());
+    QPair<double, double> horizontal(d->userViewport.left(), d->userViewport.right());
     // Curves of other kinds widen the horizontal range of the functions, or make it.
     if (!xs.isEmpty()) {
         const QPair<double, double> fitted = padded(robustRange(xs));
@@ -348,27 +323,27 @@ bool Plotter2D::fitViewport(bool equalScales, bool repaint)
         auto curve = dynamic_cast<PlaneCurve*>(itemAt(row));
         graphs = graphs || (curve && curve->isVisible() && curve->parameters() == QStringList{QStringLiteral("x")});
     }
-    m_keepAspectRatio = equalScales || !graphs;
+    d->keepAspectRatio = equalScales || !graphs;
     setViewport(fitted, repaint);
     return true;
 }
 
 void Plotter2D::setKeepAspectRatio(bool keep)
 {
-    m_keepAspectRatio = keep;
+    d->keepAspectRatio = keep;
     updateScale(true);
 }
 
 void Plotter2D::zoomIn(bool repaint)
 {
-    scaleViewport(ZoomInFactor, QPoint(int(paintedSize.width() * 0.5),
-                                       int(paintedSize.height() * 0.5)), repaint);
+    scaleViewport(ZoomInFactor, QPoint(int(d->paintedSize.width() * 0.5),
+                                       int(d->paintedSize.height() * 0.5)), repaint);
 }
 
 void Plotter2D::zoomOut(bool repaint)
 {
-    scaleViewport(ZoomOutFactor, QPoint(int(paintedSize.width() * 0.5),
-                                        int(paintedSize.height() * 0.5)), repaint);
+    scaleViewport(ZoomOutFactor, QPoint(int(d->paintedSize.width() * 0.5),
+                                        int(d->paintedSize.height() * 0.5)), repaint);
 }
 
 // Scales the viewport by `factor`, keeping the world point under the pixel `center` in place.
@@ -378,7 +353,7 @@ void Plotter2D::scaleViewport(double factor, const QPoint& center, bool repaint)
     if (!(factor > 0.0) || !std::isfinite(factor))
         return;
     const QPointF before = fromWidget(center);
-    QRectF r(viewport.topLeft(), viewport.size() * factor);
+    QRectF r(d->viewport.topLeft(), d->viewport.size() * factor);
     setViewport(r, false);
     const QPointF after = fromWidget(center);
     r.translate(before - after);
@@ -389,7 +364,7 @@ void Plotter2D::scaleViewport(double factor, const QPoint& center, bool repaint)
 void Plotter2D::moveViewport(const QPoint& delta)
 {
     const QPointF shift = toViewport(delta);
-    QRectF r = viewport;
+    QRectF r = d->viewport;
     r.moveLeft(r.left() - shift.x());
     r.moveTop(r.top() - shift.y());
     setViewport(r, true);
@@ -397,7 +372,7 @@ void Plotter2D::moveViewport(const QPoint& delta)
 
 QPointF Plotter2D::toWidget(const QPointF& p) const
 {
-    return QPointF((p.x() - viewport.left()) * xScale, (p.y() - viewport.top()) * yScale);
+    return QPointF((p.x() - d->viewport.left()) * d->xScale, (p.y() - d->viewport.top()) * d->yScale);
 }
 
 QLineF Plotter2D::toWidget(const QLineF& line) const
@@ -408,96 +383,96 @@ QLineF Plotter2D::toWidget(const QLineF& line) const
 // The world point under the pixel `p`; the viewport's corner while there is no scale yet.
 QPointF Plotter2D::fromWidget(const QPoint& p) const
 {
-    const double x = xScale != 0.0 ? viewport.left() + p.x() / xScale : viewport.left();
-    const double y = yScale != 0.0 ? viewport.top() + p.y() / yScale : viewport.top();
+    const double x = d->xScale != 0.0 ? d->viewport.left() + p.x() / d->xScale : d->viewport.left();
+    const double y = d->yScale != 0.0 ? d->viewport.top() + p.y() / d->yScale : d->viewport.top();
     return QPointF(x, y);
 }
 
 QPointF Plotter2D::toViewport(const QPoint& delta) const
 {
-    return QPointF(xScale != 0.0 ? delta.x() / xScale : 0.0,
-                   yScale != 0.0 ? delta.y() / yScale : 0.0);
+    return QPointF(d->xScale != 0.0 ? delta.x() / d->xScale : 0.0,
+                   d->yScale != 0.0 ? delta.y() / d->yScale : 0.0);
 }
 
 // Emits showGridChanged() only when the flag really changes.
 void Plotter2D::setShowGrid(bool show)
 {
-    if (show == m_showGrid)
+    if (show == d->showGrid)
         return;
-    m_showGrid = show;
+    d->showGrid = show;
     forceRepaint();
     showGridChanged();
 }
 
 void Plotter2D::setShowMinorGrid(bool show)
 {
-    m_showMinorGrid = show;
+    d->showMinorGrid = show;
     forceRepaint();
 }
 
 void Plotter2D::setGridColor(const QColor& color)
 {
-    m_gridColor = color;
+    d->gridColor = color;
     forceRepaint();
 }
 
 void Plotter2D::setBackgroundColor(const QColor& color)
 {
-    m_backgroundColor = color;
+    d->backgroundColor = color;
     forceRepaint();
 }
 
 void Plotter2D::setAutoGridStyle(bool autoStyle)
 {
-    m_autoGridStyle = autoStyle;
+    d->autoGridStyle = autoStyle;
     forceRepaint();
 }
 
 void Plotter2D::setGridStyleHint(GridStyle style)
 {
-    m_gridStyleHint = style;
+    d->gridStyleHint = style;
     forceRepaint();
 }
 
 void Plotter2D::setScaleMode(ScaleMode mode)
 {
-    m_scaleMode = mode;
+    d->scaleMode = mode;
     forceRepaint();
 }
 
 void Plotter2D::setAngleMode(AngleMode mode)
 {
-    m_angleMode = mode;
+    d->angleMode = mode;
     forceRepaint();
 }
 
 void Plotter2D::setShowTicks(QFlags<Qt::Orientation> orientations)
 {
-    m_ticksShown = orientations;
+    d->ticksShown = orientations;
     forceRepaint();
 }
 
 void Plotter2D::setShowTickLabels(QFlags<Qt::Orientation> orientations)
 {
-    m_tickLabelsShown = orientations;
+    d->tickLabelsShown = orientations;
     forceRepaint();
 }
 
 void Plotter2D::setShowMinorTicks(bool show)
 {
-    m_showMinorTicks = show;
+    d->showMinorTicks = show;
     forceRepaint();
 }
 
 void Plotter2D::setShowAxes(QFlags<Qt::Orientation> orientations)
 {
-    m_axesShown = orientations;
+    d->axesShown = orientations;
     forceRepaint();
 }
 
 void Plotter2D::setShowPolarAxis(bool show)
 {
-    m_showPolarAxis = show;
+    d->showPolarAxis = show;
     forceRepaint();
 }
 
@@ -514,19 +489,19 @@ void Plotter2D::setCurveWidth(double width)
 
 void Plotter2D::setShowPolarAngles(bool show)
 {
-    m_showPolarAngles = show;
+    d->showPolarAngles = show;
     forceRepaint();
 }
 
 void Plotter2D::setXAxisLabel(const QString& label)
 {
-    m_xAxisLabel = label;
+    d->xAxisLabel = label;
     forceRepaint();
 }
 
 void Plotter2D::setYAxisLabel(const QString& label)
 {
-    m_yAxisLabel = label;
+    d->yAxisLabel = label;
     forceRepaint();
 }
 
@@ -535,6 +510,86 @@ void Plotter2D::setYAxisLabel(const QString& label)
 QPainter* Plotter2D::activePainter() const
 {
     return d->sharedPainter;
+}
+
+QRectF Plotter2D::lastViewport() const
+{
+    return d->viewport;
+}
+
+QRectF Plotter2D::currentViewport() const
+{
+    return d->viewport;
+}
+
+QRectF Plotter2D::lastUserViewport() const
+{
+    return d->userViewport;
+}
+
+bool Plotter2D::keepAspectRatio() const
+{
+    return d->keepAspectRatio;
+}
+
+bool Plotter2D::showGrid() const
+{
+    return d->showGrid;
+}
+
+bool Plotter2D::showMinorGrid() const
+{
+    return d->showMinorGrid;
+}
+
+QColor Plotter2D::gridColor() const
+{
+    return d->gridColor;
+}
+
+QColor Plotter2D::backgroundColor() const
+{
+    return d->backgroundColor;
+}
+
+bool Plotter2D::autoGridStyle() const
+{
+    return d->autoGridStyle;
+}
+
+ScaleMode Plotter2D::scaleMode() const
+{
+    return d->scaleMode;
+}
+
+AngleMode Plotter2D::angleMode() const
+{
+    return d->angleMode;
+}
+
+QFlags<Qt::Orientation> Plotter2D::ticksShown() const
+{
+    return d->tickLabelsShown;
+}
+
+bool Plotter2D::minorTicksShown() const
+{
+    return d->showMinorTicks;
+}
+
+int Plotter2D::width() const
+{
+    return int(d->paintedSize.width());
+}
+
+int Plotter2D::height() const
+{
+    return int(d->paintedSize.height());
+}
+
+bool Plotter2D::minorShown() const
+{
+    return d->showMinorGrid || d->showMinorTicks;
 }
 
 } // namespace Zorvan

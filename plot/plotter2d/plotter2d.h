@@ -14,7 +14,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
-#include <QVector>
 
 class QFontMetrics;
 class QRect;
@@ -78,9 +77,9 @@ public:
     /// Whether setViewport() takes `vp`: finite, with an extent whose scales stay finite.
     static bool acceptsViewport(const QRectF& vp);
     /// The viewport shown, after normalisation; same as currentViewport().
-    QRectF lastViewport() const { return viewport; }
+    QRectF lastViewport() const;
     /// The viewport shown, after normalisation, in the form setViewport() takes.
-    QRectF currentViewport() const { return viewport; }
+    QRectF currentViewport() const;
 
     /// The viewport that shows the visible curves as sampled now: for a curve y = F(x) the
     /// horizontal range stays and the vertical one is fitted; a curve of any other kind (polar,
@@ -95,7 +94,7 @@ public:
     /// Whether both axes keep one scale, growing the viewport about its centre; repaints.
     void setKeepAspectRatio(bool keep);
     /// Whether both axes keep one scale (the default).
-    bool keepAspectRatio() const { return m_keepAspectRatio; }
+    bool keepAspectRatio() const;
 
     /// Zooms in about the centre of the picture.
     void zoomIn(bool repaint = true);
@@ -105,43 +104,43 @@ public:
     void moveViewport(const QPoint& delta);
 
     /// Whether the grid is drawn (the default).
-    bool showGrid() const { return m_showGrid; }
+    bool showGrid() const;
     /// Shows or hides the grid; calls showGridChanged() only when the flag really changes.
     void setShowGrid(bool show);
     /// Whether the minor grid lines between the main ones are drawn.
-    bool showMinorGrid() const { return m_showMinorGrid; }
+    bool showMinorGrid() const;
     /// Shows or hides the minor grid lines.
     void setShowMinorGrid(bool show);
     /// The colour of the grid lines.
-    QColor gridColor() const { return m_gridColor; }
+    QColor gridColor() const;
     /// Sets the colour of the grid lines.
     void setGridColor(const QColor& color);
     /// The colour behind the plots (white by default).
-    QColor backgroundColor() const { return m_backgroundColor; }
+    QColor backgroundColor() const;
     /// Sets the colour behind the plots; labels and axes follow its lightness.
     void setBackgroundColor(const QColor& color);
     /// Whether the grid follows the current curve: circles for polar curves, squares otherwise.
-    bool autoGridStyle() const { return m_autoGridStyle; }
+    bool autoGridStyle() const;
     /// Chooses between the automatic grid style and the one of setGridStyleHint().
     void setAutoGridStyle(bool autoStyle);
     /// The grid style used while the automatic style is off.
     void setGridStyleHint(GridStyle style);
     /// How tick labels are written: plain numbers or multiples of pi.
-    ScaleMode scaleMode() const { return m_scaleMode; }
+    ScaleMode scaleMode() const;
     /// Sets how tick labels are written.
     void setScaleMode(ScaleMode mode);
     /// The unit of the angle labels of the circle grid.
-    AngleMode angleMode() const { return m_angleMode; }
+    AngleMode angleMode() const;
     /// Sets the unit of the angle labels of the circle grid.
     void setAngleMode(AngleMode mode);
     /// The axes whose tick labels are shown.
-    QFlags<Qt::Orientation> ticksShown() const { return m_tickLabelsShown; }
+    QFlags<Qt::Orientation> ticksShown() const;
     /// The axes that carry tick marks.
     void setShowTicks(QFlags<Qt::Orientation> orientations);
     /// The axes whose tick labels are shown.
     void setShowTickLabels(QFlags<Qt::Orientation> orientations);
     /// Whether minor tick marks are drawn between the labelled ones.
-    bool minorTicksShown() const { return m_showMinorTicks; }
+    bool minorTicksShown() const;
     /// Shows or hides the minor tick marks.
     void setShowMinorTicks(bool show);
     /// The main axes that are drawn.
@@ -171,7 +170,7 @@ protected:
     QPainter* activePainter() const;
 
     /// The viewport last asked for, before normalisation.
-    QRectF lastUserViewport() const { return userViewport; }
+    QRectF lastUserViewport() const;
     /// Recomputes the scales for the painted size; resamples and repaints when `repaint`.
     void updateScale(bool repaint);
     /// The rectangle to show for `uvp`: with the aspect ratio kept, the scales are made equal (the
@@ -231,9 +230,9 @@ private:
     friend class PictureWriter;
 
     PlotItem* itemAt(int row) const;
-    int width() const { return int(paintedSize.width()); }
-    int height() const { return int(paintedSize.height()); }
-    bool minorShown() const { return m_showMinorGrid || m_showMinorTicks; }
+    int width() const;
+    int height() const;
+    bool minorShown() const;
 
     GridInfo getGridInfo(GridStyle style, const QFontMetrics& labelMetrics) const;
     int labelEvery(const GridAxis& axis, CartesianAxis which, const QFontMetrics& fm) const;
@@ -246,52 +245,25 @@ private:
     void drawMainAxes(QPainter* painter) const;
     void drawLargeCircle(QPainter* painter, const QRectF& rect) const;
     QVector<QPair<QPointF, QString>> cornerValues(const QFontMetrics& fm) const;
-    QVector<QRect> occupiedRects(const QFontMetrics& fm) const;
+    QVector<QRect> occupiedRects(const QFontMetrics& fm, bool withReserved = true) const;
     QPointF axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) const;
     void drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const;
     void drawCartesianTickLabels(QPainter* painter, const GridInfo& info, CartesianAxis axis,
                                  QVector<QRect>* taken) const;
+    struct TickLabel;
+    QVector<TickLabel> layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
+                                        CartesianAxis axis, QVector<QRect>* taken) const;
+    GridStyle gridStyle() const;
+    QVector<QRect> drawnTextRects(QPaintDevice* device) const;
+    QVector<QLineF> axisLines() const;
     void drawPolarTickLabels(QPainter* painter, const GridInfo& info) const;
-    QString computeAngleLabelByFrac(unsigned int n, unsigned int d) const;
+    QString computeAngleLabelByFrac(unsigned int n, unsigned int denominator) const;
     QString computeAngleLabelByStep(unsigned int k, unsigned int step) const;
     QColor computeSubGridColor() const;
     void drawCurve(QPainter* painter, const QVector<QPointF>& points, QVector<int> jumps,
                    const QSizeF& deviceSize) const;
 
-    static const double ZoomInFactor;
-    static const double ZoomOutFactor;
-    static const double Pi6;
-    static const double Pi12;
-    static const double Pi36;
-    static const QString PiSymbol;
-    static const QString DegreeSymbol;
-    static const QString GradianSymbol;
-    static const QColor m_axeColor;
-
-    bool m_showGrid;
-    bool m_showMinorGrid;
-    QColor m_gridColor;
-    QColor m_backgroundColor;
-    bool m_autoGridStyle;
-    GridStyle m_gridStyleHint;
-    double xScale;
-    double yScale;
-    bool m_keepAspectRatio;
-    bool curvesPending;
-    QRectF viewport;
-    QRectF userViewport;
-    QSizeF paintedSize;
     Plotter2DPrivate* d;
-    AngleMode m_angleMode;
-    ScaleMode m_scaleMode;
-    QFlags<Qt::Orientation> m_ticksShown;
-    QFlags<Qt::Orientation> m_tickLabelsShown;
-    bool m_showMinorTicks;
-    QFlags<Qt::Orientation> m_axesShown;
-    bool m_showPolarAxis;
-    bool m_showPolarAngles;
-    QString m_xAxisLabel;
-    QString m_yAxisLabel;
 };
 
 } // namespace Zorvan

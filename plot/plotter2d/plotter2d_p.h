@@ -3,16 +3,22 @@
 #define ZORVAN_PLOTTER2D_P_H
 
 #include "plotmodelbinding.h"
+#include "plotter2d.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
+#include <QString>
 #include <QFont>
 #include <QLineF>
 #include <QPen>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QVector>
 
+#include <cmath>
 #include <functional>
 
 class QPainter;
@@ -28,6 +34,35 @@ public:
 
     // Data changes and insertions resample their rows, removals repaint, a reset resamples all.
     PlotModelBinding binding;
+
+    bool showGrid = true;
+    bool showMinorGrid = false;
+    QColor gridColor = QColor(Qt::lightGray).lighter(120);
+    QColor backgroundColor = Qt::white;
+    bool autoGridStyle = true;
+    GridStyle gridStyleHint = SquareGrid;
+    // Pixels per world unit; y grows downwards, so yScale is negative.
+    double xScale = 0;
+    double yScale = 0;
+    bool keepAspectRatio = true;
+    // No curve has been sampled for the viewport yet.
+    bool curvesPending = true;
+    // The viewport shown (normalised) and the one last asked for.
+    QRectF viewport;
+    QRectF userViewport;
+    // The picture's size in logical pixels.
+    QSizeF paintedSize;
+    AngleMode angleMode = RadianAngles;
+    ScaleMode scaleMode = NumericScale;
+    QFlags<Qt::Orientation> ticksShown = Qt::Horizontal | Qt::Vertical;
+    QFlags<Qt::Orientation> tickLabelsShown = Qt::Horizontal | Qt::Vertical;
+    bool showMinorTicks = false;
+    QFlags<Qt::Orientation> axesShown = Qt::Horizontal | Qt::Vertical;
+    bool showPolarAxis = false;
+    bool showPolarAngles = false;
+    QString xAxisLabel = QStringLiteral("x");
+    QString yAxisLabel = QStringLiteral("y");
+
     double devicePixelRatio = 1.0;
     Plotter2D* q;
 
@@ -49,7 +84,28 @@ public:
     QPointF origin;
 };
 
+// A tick label as drawn: its text, the start of its baseline and the box of its ink.
+struct Plotter2D::TickLabel
+{
+    QString text;
+    QPoint at;
+    QRect ink;
+};
+
 // Painting helpers the plotter's files share.
+
+// Zoom steps about the picture's centre.
+const double ZoomInFactor = 0.485;
+const double ZoomOutFactor = 2.06;
+// Angle steps of the circle grid.
+const double Pi6 = M_PI / 6.0;
+const double Pi12 = M_PI / 12.0;
+const double Pi36 = M_PI / 36.0;
+extern const QString PiSymbol;
+extern const QString DegreeSymbol;
+extern const QString GradianSymbol;
+// The axes' own colour.
+extern const QColor AxisBlue;
 
 // Pixel coordinates handed to the painter stay inside this margin around the device: the
 // raster engine works in fixed point and misbehaves on coordinates near its limits.
@@ -66,8 +122,11 @@ QRectF safeRect(const QSizeF& size);
 // Significant digits that tell apart numbers `spacing` apart near `magnitude`: at least the usual
 // 6, at most the 17 that every double needs.
 int distinguishingDigits(double magnitude, double spacing);
-// The font of the tick labels.
-QFont tickLabelFont();
+// `font` for a picture of `size`: pictures smaller than 400 x 300 take smaller text, down to
+// three quarters of it, so that their axes keep several labels.
+QFont pictureFont(QFont font, const QSizeF& size);
+// The font of the tick labels in a picture of `size`.
+QFont tickLabelFont(const QSizeF& size);
 // A two-pixel stroke with the brush of `from`.
 QPen strokePen(const QPen& from);
 

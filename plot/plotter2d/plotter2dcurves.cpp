@@ -99,15 +99,17 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
             }
         }
     } overlay{d, &painter};
-    if (!d->origin.isNull()) {
+    // A picture writer draws a title or legend around the plot: the curves stay in its area.
+    const bool confined = !d->origin.isNull() || d->overlay;
+    if (confined) {
         painter.translate(d->origin);
-        painter.setClipRect(QRectF(QPointF(0, 0), paintedSize));
+        painter.setClipRect(QRectF(QPointF(0, 0), d->paintedSize));
     }
 
     QPen pen(QBrush(QColor(0, 150, 0)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
     QAbstractItemModel* m = d->binding.model();
-    if (!m || curvesPending)
+    if (!m || d->curvesPending)
         return;
 
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -115,7 +117,9 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
     const double base = d->curveWidth > 0 ? d->curveWidth
                                           : 2 * std::max(1, qRound(device->logicalDpiX() / 100.0));
     const double ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
-    const QSizeF deviceSize(device->width() / ratio, device->height() / ratio);
+    // Document devices take no clip: the curves are cut at the plot's area there as well.
+    const QSizeF deviceSize = confined ? d->paintedSize
+                                       : QSizeF(device->width() / ratio, device->height() / ratio);
     // Regions (inequalities) first, under every curve.
     for (int i = 0; i < m->rowCount(); ++i) {
         auto curve = dynamic_cast<PlaneCurve*>(itemAt(i));
@@ -153,7 +157,7 @@ void Plotter2D::drawCurve(QPainter* painter, const QVector<QPointF>& points, QVe
     const int n = points.size();
     // Just wider than the pen: what lies beyond it is never seen, yet costs the stroker.
     const double margin = painter->pen().widthF() + CurveMargin;
-    const QSizeF area = deviceSize.expandedTo(paintedSize);
+    const QSizeF area = deviceSize.expandedTo(d->paintedSize);
     const QRectF clip(-margin, -margin, area.width() + 2 * margin, area.height() + 2 * margin);
     QPolygonF run;
     // Short pieces: the raster engine strokes a long polyline as one outline whose edges it

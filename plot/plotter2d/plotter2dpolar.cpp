@@ -17,15 +17,15 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QPen tickPen(inkColor());
-    const QPen gridPen(m_gridColor);
+    const QPen gridPen(d->gridColor);
     const QPen subGridPen(computeSubGridColor());
     const int n = info.subdivisions;
     const bool minor = minorShown();
     const double s = minor ? info.step / n : info.step;
-    const double left = viewport.left(), right = viewport.right();
-    const double top = viewport.top(), bottom = viewport.bottom();
+    const double left = d->viewport.left(), right = d->viewport.right();
+    const double top = d->viewport.top(), bottom = d->viewport.bottom();
 
-    if (m_showGrid) {
+    if (d->showGrid) {
         const double extent = std::max(std::max(std::abs(bottom), std::abs(top)),
                                        std::max(std::abs(right), std::abs(left))) * M_SQRT2;
         const double xLow = std::min(left, right), xHigh = std::max(left, right);
@@ -34,7 +34,7 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
         const double dy = yLow > 0 ? yLow : (yHigh < 0 ? -yHigh : 0.0);
         const double farX = std::max(std::abs(xLow), std::abs(xHigh));
         const double farY = std::max(std::abs(yLow), std::abs(yHigh));
-        const double pixel = 2.0 / std::max(std::min(std::abs(xScale), std::abs(yScale)), 1e-300);
+        const double pixel = 2.0 / std::max(std::min(std::abs(d->xScale), std::abs(d->yScale)), 1e-300);
         const double nearest = std::hypot(dx, dy) - pixel;
         const double farthest = std::hypot(farX, farY) + pixel;
         const double firstIndex = std::max(1.0, std::ceil(nearest / s));
@@ -45,7 +45,7 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
                 const double radius = c * s;
                 if (c % n == 0 || !minor)
                     painter->setPen(gridPen);
-                else if (m_showMinorGrid)
+                else if (d->showMinorGrid)
                     painter->setPen(subGridPen);
                 else
                     continue;
@@ -59,21 +59,21 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
             }
         }
 
-        if (m_showPolarAxis) {
+        if (d->showPolarAxis) {
             const QPointF origin = toWidget(QPointF(0, 0));
-            const bool originInView = viewport.contains(QPointF(0, 0));
+            const bool originInView = d->viewport.contains(QPointF(0, 0));
             const double angleStep = originInView ? Pi12 : Pi36;
             const int steps = originInView ? 24 : 72;
             const int majorEvery = originInView ? 2 : 3;
             const int quarter = steps / 4;
-            const QRectF clip = safeRect(paintedSize);
+            const QRectF clip = safeRect(d->paintedSize);
             for (int k = 1; k <= steps; ++k) {
                 if (k % quarter == 0)
                     continue;
                 const double a = k * angleStep;
                 if (k % majorEvery == 0)
                     painter->setPen(gridPen);
-                else if (m_showMinorGrid)
+                else if (d->showMinorGrid)
                     painter->setPen(subGridPen);
                 else
                     continue;
@@ -84,19 +84,19 @@ void Plotter2D::drawCircles(QPainter* painter, const GridInfo& info) const
     }
 
     painter->setPen(tickPen);
-    if (m_tickLabelsShown & Qt::Horizontal) {
+    if (d->tickLabelsShown & Qt::Horizontal) {
         for (int i = info.x.minorFirst, c = 0; i < info.x.minorLast; ++i, ++c) {
-            if (i == 0 || !(c % n == 0 || !minor || m_showMinorTicks))
+            if (i == 0 || !(c % n == 0 || !minor || d->showMinorTicks))
                 continue;
-            const QPointF p = boundPixel(toWidget(QPointF(i * s, 0)), paintedSize);
+            const QPointF p = boundPixel(toWidget(QPointF(i * s, 0)), d->paintedSize);
             painter->drawLine(QLineF(p.x(), p.y(), p.x(), p.y() - 3));
         }
     }
-    if (m_tickLabelsShown & Qt::Vertical) {
+    if (d->tickLabelsShown & Qt::Vertical) {
         for (int j = info.y.minorFirst, c = 0; j < info.y.minorLast; ++j, ++c) {
-            if (j == 0 || !(c % n == 0 || !minor || m_showMinorTicks))
+            if (j == 0 || !(c % n == 0 || !minor || d->showMinorTicks))
                 continue;
-            const QPointF p = boundPixel(toWidget(QPointF(0, j * s)), paintedSize);
+            const QPointF p = boundPixel(toWidget(QPointF(0, j * s)), d->paintedSize);
             painter->drawLine(QLineF(p.x(), p.y(), p.x() + 3, p.y()));
         }
     }
@@ -110,8 +110,8 @@ void Plotter2D::drawLargeCircle(QPainter* painter, const QRectF& rect) const
     const double rx = rect.width() / 2, ry = rect.height() / 2;
     if (!(rx > 0) || !(ry > 0) || !std::isfinite(rx) || !std::isfinite(ry))
         return;
-    const QRectF device = safeRect(paintedSize);
-    const QRectF view(QPointF(0, 0), paintedSize);
+    const QRectF device = safeRect(d->paintedSize);
+    const QRectF view(QPointF(0, 0), d->paintedSize);
     // The centre lies outside the device (the ellipse is far larger than it): the arc that
     // crosses it lies between the angles of the device's corners.
     double low = 0, high = 0;
@@ -143,7 +143,7 @@ void Plotter2D::drawLargeCircle(QPainter* painter, const QRectF& rect) const
 // Angle labels of the circle grid on a circle of the grid that the viewport shows.
 void Plotter2D::drawPolarTickLabels(QPainter* painter, const GridInfo& info) const
 {
-    painter->setPen(QPen(m_gridColor));
+    painter->setPen(QPen(d->gridColor));
     const double h = info.step / info.subdivisions;
     auto radius = [h](double low, double high) {
         if (low * high > 0)
@@ -156,7 +156,7 @@ void Plotter2D::drawPolarTickLabels(QPainter* painter, const GridInfo& info) con
     const double ry = radius(info.yMin, info.yMax);
     const double r = std::max(std::abs(rx), std::abs(ry));
 
-    const bool originInView = viewport.contains(QPointF(0, 0));
+    const bool originInView = d->viewport.contains(QPointF(0, 0));
     const int count = originInView ? 12 : 24;
     const double angleStep = originInView ? Pi6 : Pi12;
     const int half = count / 2;
@@ -169,7 +169,7 @@ void Plotter2D::drawPolarTickLabels(QPainter* painter, const GridInfo& info) con
             text = computeAngleLabelByFrac(unsigned(i / g), unsigned(half / g));
         }
         const QPointF point(r * std::cos(a), r * std::sin(a));
-        if (!viewport.contains(point))
+        if (!d->viewport.contains(point))
             continue;
         QPointF at = toWidget(point);
         if (i % half == 0)
@@ -180,14 +180,14 @@ void Plotter2D::drawPolarTickLabels(QPainter* painter, const GridInfo& info) con
     }
 }
 
-// The angle n·π/d as a label of the angle mode; the caller reduces the fraction.
-QString Plotter2D::computeAngleLabelByFrac(unsigned int n, unsigned int d) const
+// The angle n·π/denominator as a label of the angle mode; the caller reduces the fraction.
+QString Plotter2D::computeAngleLabelByFrac(unsigned int n, unsigned int denominator) const
 {
-    const double x = n * M_PI / d;
-    switch (m_angleMode) {
+    const double x = n * M_PI / denominator;
+    switch (d->angleMode) {
     case RadianAngles:
         return (n == 1 ? QString() : QString::number(n)) + PiSymbol
-            + (d == 1 ? QString() : QLatin1Char('/') + QString::number(d));
+            + (denominator == 1 ? QString() : QLatin1Char('/') + QString::number(denominator));
     case DegreeAngles:
         return QString::number(x * 180 / M_PI, 'g', 6) + DegreeSymbol;
     case GradianAngles:

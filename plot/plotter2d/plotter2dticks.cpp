@@ -45,9 +45,21 @@ double contrast(const QColor& a, const QColor& b)
 
 } // namespace
 
-QFont tickLabelFont()
+QFont pictureFont(QFont font, const QSizeF& size)
 {
-    return QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    const double factor = qBound(0.75, std::min(size.width() / 400, size.height() / 300), 1.0);
+    if (!(factor < 1))
+        return font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+QFont tickLabelFont(const QSizeF& size)
+{
+    return pictureFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont), size);
 }
 
 // The grid layout for the current viewport: on each axis a decimal step of a tenth of the order
@@ -60,11 +72,11 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
 {
     GridInfo info;
     info.subdivisions = Subdivisions;
-    const double wide = viewport.width(), high = -viewport.height();
-    if (m_scaleMode == PiScale) {
+    const double wide = d->viewport.width(), high = -d->viewport.height();
+    if (d->scaleMode == PiScale) {
         info.x.step = info.y.step = M_PI;
     } else {
-        const double sx = std::abs(xScale), sy = std::abs(yScale);
+        const double sx = std::abs(d->xScale), sy = std::abs(d->yScale);
         const bool equalScales = style == CircleGrid || std::abs(sx - sy) <= 1e-9 * std::max(sx, sy);
         info.x.step = decimalStep(equalScales ? std::max(wide, high) : wide);
         info.y.step = equalScales ? info.x.step : decimalStep(high);
@@ -80,8 +92,8 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
         axis.first = usable ? int(a) : 0;
         axis.last = usable ? int(b) : 0;
     };
-    indexes(info.x, viewport.left(), viewport.right());
-    indexes(info.y, viewport.bottom(), viewport.top());
+    indexes(info.x, d->viewport.left(), d->viewport.right());
+    indexes(info.y, d->viewport.bottom(), d->viewport.top());
     info.xMin = info.x.first * info.x.step;
     info.xMax = info.x.last * info.x.step;
     info.yMin = info.y.first * info.y.step;
@@ -101,7 +113,7 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
 // character of room between neighbours: beside each other along x, above each other along y.
 int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFontMetrics& fm) const
 {
-    const double scale = std::abs(which == AxisX ? xScale : yScale);
+    const double scale = std::abs(which == AxisX ? d->xScale : d->yScale);
     const int gap = std::max(3, fm.horizontalAdvance(QLatin1Char('0')));
     const qint64 lines = qint64(axis.last) - axis.first;
     for (qint64 decade = 1; decade <= std::numeric_limits<int>::max() / 5; decade *= 10) {
@@ -135,7 +147,7 @@ int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFont
 // a multiple of π in the angle mode's unit.
 QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
 {
-    if (m_scaleMode == NumericScale) {
+    if (d->scaleMode == NumericScale) {
         const double largest = std::max(std::abs(double(axis.first)), std::abs(double(axis.last)));
         const int digits = distinguishingDigits(largest * axis.step, axis.labelEvery * axis.step);
         const double value = index * axis.step;
@@ -155,16 +167,16 @@ QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
 QColor Plotter2D::inkColor() const
 {
     const QColor text = QPalette().color(QPalette::Current, QPalette::Text);
-    if (contrast(text, m_backgroundColor) >= 4.5)
+    if (contrast(text, d->backgroundColor) >= 4.5)
         return text;
-    return contrast(Qt::black, m_backgroundColor) >= contrast(Qt::white, m_backgroundColor)
+    return contrast(Qt::black, d->backgroundColor) >= contrast(Qt::white, d->backgroundColor)
         ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 // The axes' own blue, or the ink colour on a background the blue does not stand out from.
 QColor Plotter2D::axisColor() const
 {
-    return contrast(m_axeColor, m_backgroundColor) >= 2.5 ? m_axeColor : inkColor();
+    return contrast(AxisBlue, d->backgroundColor) >= 2.5 ? AxisBlue : inkColor();
 }
 
 // The values of the viewport's edges (top, bottom, left, right) with the points they are drawn
@@ -174,16 +186,16 @@ QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm)
     const int w = width();
     const int h = height();
     // A digit more than the extent needs, so that the edges of a far view read in full.
-    const int vertical = distinguishingDigits(std::max(std::abs(viewport.top()),
-                                                       std::abs(viewport.bottom())),
-                                              std::abs(viewport.height()) / 10);
-    const int horizontal = distinguishingDigits(std::max(std::abs(viewport.left()),
-                                                         std::abs(viewport.right())),
-                                                std::abs(viewport.width()) / 10);
-    const QString topText = QString::number(viewport.top(), 'g', vertical);
-    const QString bottomText = QString::number(viewport.bottom(), 'g', vertical);
-    const QString leftText = QString::number(viewport.left(), 'g', horizontal);
-    const QString rightText = QString::number(viewport.right(), 'g', horizontal);
+    const int vertical = distinguishingDigits(std::max(std::abs(d->viewport.top()),
+                                                       std::abs(d->viewport.bottom())),
+                                              std::abs(d->viewport.height()) / 10);
+    const int horizontal = distinguishingDigits(std::max(std::abs(d->viewport.left()),
+                                                         std::abs(d->viewport.right())),
+                                                std::abs(d->viewport.width()) / 10);
+    const QString topText = QString::number(d->viewport.top(), 'g', vertical);
+    const QString bottomText = QString::number(d->viewport.bottom(), 'g', vertical);
+    const QString leftText = QString::number(d->viewport.left(), 'g', horizontal);
+    const QString rightText = QString::number(d->viewport.right(), 'g', horizontal);
     // The right value keeps the left one's distance from its edge.
     return {
         qMakePair(QPointF(w * 0.5 + 3, 13), topText),
@@ -197,44 +209,44 @@ QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm)
 // the picture that the axis lies beyond.
 QPointF Plotter2D::axisNamePosition(const QFontMetrics& fm, CartesianAxis axis) const
 {
-    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), d->paintedSize);
     const int w = width(), h = height();
     if (axis == AxisX) {
         const double y = qBound(double(fm.ascent() + 2), std::trunc(o.y() - 20),
                                 double(h - fm.descent() - 2));
-        return QPointF(int(w - fm.horizontalAdvance(m_xAxisLabel) - 5), y);
+        return QPointF(int(w - fm.horizontalAdvance(d->xAxisLabel) - 5), y);
     }
     const double x = qBound(2.0, std::trunc(o.x() + 5),
-                            double(w - fm.horizontalAdvance(m_yAxisLabel) - 2));
+                            double(w - fm.horizontalAdvance(d->yAxisLabel) - 2));
     return QPointF(x, int(fm.height() + 15));
 }
 
 // What a tick label must keep clear of: the edge values, the axis names (both in the metrics
-// `fm` they are drawn with) and what a picture writer puts on top (a legend).
-QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm) const
+// `fm` they are drawn with) and, `withReserved`, what a picture writer puts on top (a legend).
+QVector<QRect> Plotter2D::occupiedRects(const QFontMetrics& fm, bool withReserved) const
 {
     QVector<QRect> taken;
     for (const QPair<QPointF, QString>& corner : cornerValues(fm))
         taken << fm.tightBoundingRect(corner.second).translated(corner.first.toPoint());
-    const QString names[] = {m_xAxisLabel, m_yAxisLabel};
+    const QString names[] = {d->xAxisLabel, d->yAxisLabel};
     const QPointF at[] = {axisNamePosition(fm, AxisX), axisNamePosition(fm, AxisY)};
     for (int i = 0; i < 2; ++i) {
         if (!names[i].isEmpty())
             taken << fm.tightBoundingRect(names[i]).translated(at[i].toPoint());
     }
-    for (const QRectF& reserved : d->reserved)
-        taken << reserved.toAlignedRect();
+    for (int i = 0; withReserved && i < d->reserved.size(); ++i)
+        taken << d->reserved[i].toAlignedRect();
     return taken;
 }
 
 void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, GridStyle style) const
 {
     QVector<QRect> taken = occupiedRects(painter->fontMetrics());
-    if (m_tickLabelsShown & Qt::Horizontal)
+    if (d->tickLabelsShown & Qt::Horizontal)
         drawCartesianTickLabels(painter, info, AxisX, &taken);
-    if (m_tickLabelsShown & Qt::Vertical)
+    if (d->tickLabelsShown & Qt::Vertical)
         drawCartesianTickLabels(painter, info, AxisY, &taken);
-    if (style == CircleGrid && m_showPolarAngles && m_showGrid)
+    if (style == CircleGrid && d->showPolarAngles && d->showGrid)
         drawPolarTickLabels(painter, info);
 }
 
@@ -242,22 +254,19 @@ void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, Grid
 // bottom edge), left of the y axis (right of it at the left edge), and along the picture's edge
 // when the axis lies beyond it. A label that would leave the picture, or come near another
 // label or anything in `taken` (the edge values, the axis names, what the picture writer
-// reserved, the labels of the other axis) is left out; the labels drawn are added to `taken`.
-void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
-                                        CartesianAxis axis, QVector<QRect>* taken) const
+// reserved, the labels of the other axis) is left out; the labels kept are added to `taken`.
+// `fm` holds the metrics of the label font on the device drawn on.
+QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
+                                                          CartesianAxis axis, QVector<QRect>* taken) const
 {
     const GridAxis& a = axis == AxisX ? info.x : info.y;
-    painter->save();
-    painter->setFont(tickLabelFont());
-    painter->setPen(QPen(inkColor()));
-    const QFontMetrics fm = painter->fontMetrics();
     const int gap = std::max(2, fm.horizontalAdvance(QLatin1Char('0')) / 2);
     QVector<QRect> avoided = *taken;
     for (QRect& rect : avoided)
         rect.adjust(-gap, -gap, gap, gap);
     const int w = width(), h = height();
     const QRect picture(2, 2, w - 4, h - 4);
-    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), paintedSize);
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), d->paintedSize);
 
     struct Label
     {
@@ -288,6 +297,7 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
     const int right = int(std::min(o.x() - AxisGap, double(w - 2)));
     const int left = std::max(2, std::min(int(o.x()) + AxisGap + 1, w - 2 - widest));
 
+    QVector<TickLabel> kept;
     QRect previous;
     for (const Label& label : qAsConst(labels)) {
         const int lw = fm.horizontalAdvance(label.text);
@@ -301,18 +311,44 @@ void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
             continue;
         if (std::any_of(avoided.begin(), avoided.end(), [&](const QRect& t) { return ink.intersects(t); }))
             continue;
-        painter->drawText(QPointF(at), label.text);
+        kept.append({label.text, at, ink});
         previous = ink;
         taken->append(ink);
     }
+    return kept;
+}
+
+void Plotter2D::drawCartesianTickLabels(QPainter* painter, const GridInfo& info,
+                                        CartesianAxis axis, QVector<QRect>* taken) const
+{
+    painter->save();
+    painter->setFont(tickLabelFont(d->paintedSize));
+    painter->setPen(QPen(inkColor()));
+    for (const TickLabel& label : layoutTickLabels(painter->fontMetrics(), info, axis, taken))
+        painter->drawText(QPointF(label.at), label.text);
     painter->restore();
+}
+
+// The boxes of the texts the grid draws on `device`, a picture writer's reserved places left
+// out: the edge values, the axis names and the tick labels of the square grid.
+QVector<QRect> Plotter2D::drawnTextRects(QPaintDevice* device) const
+{
+    const GridStyle style = gridStyle();
+    const QFontMetrics labels(tickLabelFont(d->paintedSize), device);
+    const GridInfo info = getGridInfo(style, labels);
+    QVector<QRect> taken = occupiedRects(QFontMetrics(pictureFont(QFont(), d->paintedSize), device), false);
+    if (d->tickLabelsShown & Qt::Horizontal)
+        layoutTickLabels(labels, info, AxisX, &taken);
+    if (d->tickLabelsShown & Qt::Vertical)
+        layoutTickLabels(labels, info, AxisY, &taken);
+    return taken;
 }
 
 // The angle k·step·π as a label of the angle mode.
 QString Plotter2D::computeAngleLabelByStep(unsigned int k, unsigned int step) const
 {
     const unsigned int m = k * step;
-    switch (m_angleMode) {
+    switch (d->angleMode) {
     case RadianAngles:
         return (m == 1 ? QString() : QString::number(m)) + PiSymbol;
     case DegreeAngles:

@@ -2,6 +2,7 @@
 // Pictures written by `zorvan plot`, checked by what they must contain.
 
 #include "requirement.h"
+#include "svginks.h"
 #include "svgtexts.h"
 #include "toolrun.h"
 
@@ -94,6 +95,8 @@ private slots:
     void svgHoldsTickLabelsAsText();
     void pdfTextCanBeExtracted();
     void legendShowsEachPlot();
+    void legendCoversNothing_data();
+    void legendCoversNothing();
     void tenFormulasTenColours();
     void titleIsText();
     void backgroundAndDensity();
@@ -201,6 +204,73 @@ void tst_PlotCommand::legendShowsEachPlot()
     const QStringList texts = svgFileTexts(svg);
     QVERIFY2(texts.contains(QLatin1String("sin(x)")), qPrintable(texts.join(QLatin1Char(' '))));
     QVERIFY2(texts.filter(QStringLiteral("x^2/4")).size() == 1, qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+void tst_PlotCommand::legendCoversNothing_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("shown");
+
+    const QStringList waves{QStringLiteral("sin(x)"), QStringLiteral("cos(x)"), QStringLiteral("x/3")};
+    QTest::newRow("18 loops 500x500") << QSize(500, 500) << QStringList{QStringLiteral("sin(x)*sin(y)=0.98")} << true;
+    // Curves in every corner and at every edge's middle: the legend goes below the plot.
+    QTest::newRow("18 loops and a line") << QSize(500, 500)
+        << QStringList{QStringLiteral("sin(x)*sin(y)=0.98"), QStringLiteral("x/5")} << true;
+    // Crowded and titled: beside the plot.
+    QTest::newRow("title 300x200") << QSize(300, 200) << (QStringList{QStringLiteral("--title"), QStringLiteral("Waves")} + waves) << true;
+    // Too small for a band of its own: no legend.
+    QTest::newRow("preview 200x150") << QSize(200, 150) << QStringList{QStringLiteral("sin(x)"), QStringLiteral("x^2/4")} << false;
+    QTest::newRow("poster 4000x3000") << QSize(4000, 3000) << waves << true;
+    // Two straight lines sampled at their ends, near the top.
+    QTest::newRow("lines near the top") << QSize(800, 600) << QStringList{QStringLiteral("x/8+8.6"), QStringLiteral("x/8+9.2")} << true;
+    QTest::newRow("axes at the corner") << QSize(400, 300)
+        << QStringList{QStringLiteral("--viewport"), QStringLiteral("0,0.3,0,0.3"), QStringLiteral("x"), QStringLiteral("0.3-x")} << true;
+}
+
+// The legend's box holds no curve or axis pixel, under it or beside its strokes, and touches no
+// text of the picture but its own.
+void tst_PlotCommand::legendCoversNothing()
+{
+    QFETCH(QSize, size);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, shown);
+
+    const QString svg = m_dir.filePath(QStringLiteral("covers.svg"));
+    const QString png = m_dir.filePath(QStringLiteral("covers.png"));
+    const QStringList common = QStringList{QStringLiteral("plot"), QStringLiteral("--legend"), QStringLiteral("--size"),
+                                           QStringLiteral("%1x%2").arg(size.width()).arg(size.height())} + arguments;
+    QString err;
+    QCOMPARE(runTool(common + QStringList{QStringLiteral("-o"), svg}, &err), 0);
+    QCOMPARE(runTool(common + QStringList{QStringLiteral("-o"), png}, &err), 0);
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    const QRectF box = svgLegendBox(document);
+    QCOMPARE(!box.isNull(), shown);
+    if (!shown)
+        return;
+    QVERIFY2(QRectF(QPoint(0, 0), size).contains(box), qPrintable(QStringLiteral("%1,%2").arg(box.right()).arg(box.bottom())));
+
+    for (const Text& text : inkTexts(document)) {
+        if (text.fontSize == 13 && box.contains(text.ink))
+            continue;
+        QVERIFY2(!box.adjusted(-1, -1, 1, 1).intersects(text.ink), qPrintable(text.text + " under the legend"));
+    }
+    // The strokes of the plots' colours take the legend's left; a curve or an axis under the box
+    // shows through its background as a tint.
+    const QImage image(png);
+    QCOMPARE(image.size(), size);
+    const QRect inside = box.toAlignedRect().adjusted(-1, -1, 1, 1) & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (x >= box.left() + 4 && x <= box.left() + 36 && y > box.top() + 3 && y < box.bottom() - 3)
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            QVERIFY2(spread <= 12, qPrintable(QStringLiteral("colour %1 at %2,%3").arg(c.name()).arg(x).arg(y)));
+        }
+    }
 }
 
 // Ten formulas, no colours given: ten curve colours, the same ones on every run.
@@ -338,5 +408,5 @@ void tst_PlotCommand::fitAndEqual()
                  qPrintable(QStringLiteral("edge %1 is %2 in %3").arg(i).arg(edges[i]).arg(texts.mid(2, 4).join(' '))));
 }
 
-QTEST_GUILESS_MAIN(tst_PlotCommand)
+QTEST_MAIN(tst_PlotCommand)
 #include "tst_plotcommand.moc"

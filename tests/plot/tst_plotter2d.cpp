@@ -34,6 +34,7 @@ class TestPlotter2D : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void stateLivesBehindThePointer();
     void normalize_data();
     void normalize();
     void setViewportHooks();
@@ -57,6 +58,13 @@ private Q_SLOTS:
     void farViewportsDrawQuickly_data();
     void farViewportsDrawQuickly();
 };
+
+// Hosts derive from the plotter: its size is the virtual table's pointer and the private data's,
+// so that the plotter's state may grow without breaking them.
+void TestPlotter2D::stateLivesBehindThePointer()
+{
+    QCOMPARE(sizeof(Zorvan::Plotter2D), 2 * sizeof(void*));
+}
 
 void TestPlotter2D::normalize_data()
 {

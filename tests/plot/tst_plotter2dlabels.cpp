@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The labels of written pictures, read back from the SVG file: where they are, what they say and
 // what they keep clear of, over windows and sizes that used to crowd, cut or lose them.
+#include "svginks.h"
 #include "tst_plotter2dfixture.h"
 
 #include <ZorvanPlot/picturewriter.h>
@@ -18,57 +19,6 @@
 using namespace Zorvan;
 
 namespace {
-
-struct Text
-{
-    QString text;
-    QRectF ink;
-    QPointF at;
-    QString fill;
-    int fontSize;
-};
-
-// The texts of an SVG document with the ink rectangles of their glyphs, group translations
-// applied.
-QVector<Text> inkTexts(const QByteArray& svg)
-{
-    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
-    QVector<Text> texts;
-    QVector<QPointF> offsets{QPointF()};
-    QXmlStreamReader reader(svg);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isEndElement() && reader.name() == QLatin1String("g")) {
-            offsets.removeLast();
-            continue;
-        }
-        if (!reader.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = reader.attributes();
-        if (reader.name() == QLatin1String("g")) {
-            QPointF offset = offsets.last();
-            const QRegularExpressionMatch m = matrix.match(a.value("transform").toString());
-            if (m.hasMatch()) {
-                const QStringList v = m.captured(1).split(QLatin1Char(','));
-                offset += QPointF(v.value(4).toDouble(), v.value(5).toDouble());
-            }
-            offsets << offset;
-            continue;
-        }
-        if (reader.name() != QLatin1String("text"))
-            continue;
-        QFont font(a.value("font-family").toString());
-        font.setPixelSize(a.value("font-size").toInt());
-        font.setWeight(a.value("font-weight").toInt() >= 600 ? QFont::Bold : QFont::Normal);
-        const QPointF at = QPointF(a.value("x").toDouble(), a.value("y").toDouble()) + offsets.last();
-        const QString fill = a.value("fill").toString();
-        const int size = a.value("font-size").toInt();
-        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-        const QRectF ink = QFontMetricsF(font).tightBoundingRect(text).translated(at);
-        texts.append({text, ink, at, fill, size});
-    }
-    return texts;
-}
 
 QRectF view(double left, double right, double bottom, double top)
 {
@@ -88,9 +38,9 @@ bool isRoundStep(double step)
 
 // The labels of one axis, in their order on it, are numbers at whole multiples of one round
 // step, placed in proportion to their values.
-void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name)
+void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name, int fewest = 2)
 {
-    QVERIFY2(labels.size() >= 2, qPrintable(name + ": fewer than two labels"));
+    QVERIFY2(labels.size() >= fewest, qPrintable(name + QStringLiteral(": %1 labels").arg(labels.size())));
     QVector<double> values;
     for (const Text& label : labels) {
         bool ok = false;
@@ -157,11 +107,15 @@ void checkClear(const QVector<Text>& texts, const QVector<Text>& labels, const Q
 
 // The tick labels (drawn in the ink colour, unlike the axes' blue edge values and names), split
 // into the row along x and the column along y.
-void splitLabels(const QVector<Text>& texts, const QString& ink, QVector<Text>* xs, QVector<Text>* ys)
+void splitLabels(const QVector<Text>& texts, const QString& ink, QVector<Text>* xs, QVector<Text>* ys,
+                 const QRectF& legend = QRectF())
 {
     QVector<Text> labels;
     for (const Text& t : texts) {
-        if (t.fill == ink && t.fontSize == 16 && t.text != QLatin1String("x"))
+        // Numbers in the ink colour outside the legend.
+        bool number = false;
+        t.text.toDouble(&number);
+        if (t.fill == ink && number && !legend.contains(t.ink))
             labels << t;
     }
     // The x labels share the baseline most labels have.
@@ -202,20 +156,25 @@ void TestPlotter2DLabels::readableLabels_data()
     QTest::addColumn<bool>("equal");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("plots");
+    // The fewest labels each axis must keep.
+    QTest::addColumn<int>("fewest");
 
     const QRectF standard = view(-10, 10, -10, 10);
-    QTest::newRow("default 800x600") << QSize(800, 600) << standard << true << QString() << 1;
-    QTest::newRow("preview 200x150") << QSize(200, 150) << standard << true << QString() << 1;
-    QTest::newRow("poster 4000x3000") << QSize(4000, 3000) << standard << true << QString() << 1;
-    QTest::newRow("studio 560x420") << QSize(560, 420) << standard << true << QString() << 1;
-    QTest::newRow("2000 wide") << QSize(800, 600) << view(-1000, 1000, -750, 750) << true << QString() << 1;
-    QTest::newRow("0.02 wide") << QSize(800, 600) << view(-0.01, 0.01, -0.01, 0.01) << true << QString() << 1;
-    QTest::newRow("axes at the corner") << QSize(800, 600) << view(0, 0.3, 0, 0.3) << false << QString() << 1;
-    QTest::newRow("axes beyond the edges") << QSize(800, 600) << view(1e6, 1e6 + 1, 1e6, 1e6 + 1) << false << QString() << 1;
-    QTest::newRow("own step per axis") << QSize(800, 600) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1;
-    QTest::newRow("far out") << QSize(400, 400) << view(7e7 - 10, 7e7 + 10, -10, 10) << false << QString() << 1;
-    QTest::newRow("title and legend") << QSize(800, 600) << standard << true << QStringLiteral("Waves") << 2;
-    QTest::newRow("title and legend, small") << QSize(400, 300) << standard << true << QStringLiteral("Waves") << 3;
+    QTest::newRow("default 800x600") << QSize(800, 600) << standard << true << QString() << 1 << 3;
+    QTest::newRow("preview 200x150") << QSize(200, 150) << standard << true << QString() << 1 << 3;
+    // Labels as wide as these, or a plot this low, leave room for two a side of zero.
+    QTest::newRow("preview 200x150, own steps") << QSize(200, 150) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1 << 2;
+    QTest::newRow("preview 200x150, title") << QSize(200, 150) << standard << true << QStringLiteral("Waves") << 2 << 2;
+    QTest::newRow("poster 4000x3000") << QSize(4000, 3000) << standard << true << QString() << 1 << 3;
+    QTest::newRow("studio 560x420") << QSize(560, 420) << standard << true << QString() << 1 << 3;
+    QTest::newRow("2000 wide") << QSize(800, 600) << view(-1000, 1000, -750, 750) << true << QString() << 1 << 3;
+    QTest::newRow("0.02 wide") << QSize(800, 600) << view(-0.01, 0.01, -0.01, 0.01) << true << QString() << 1 << 3;
+    QTest::newRow("axes at the corner") << QSize(800, 600) << view(0, 0.3, 0, 0.3) << false << QString() << 1 << 3;
+    QTest::newRow("axes beyond the edges") << QSize(800, 600) << view(1e6, 1e6 + 1, 1e6, 1e6 + 1) << false << QString() << 1 << 3;
+    QTest::newRow("own step per axis") << QSize(800, 600) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1 << 3;
+    QTest::newRow("far out") << QSize(400, 400) << view(7e7 - 10, 7e7 + 10, -10, 10) << false << QString() << 1 << 3;
+    QTest::newRow("title and legend") << QSize(800, 600) << standard << true << QStringLiteral("Waves") << 2 << 3;
+    QTest::newRow("title and legend, small") << QSize(300, 200) << standard << true << QStringLiteral("Waves") << 3 << 3;
 }
 
 void TestPlotter2DLabels::readableLabels()
@@ -225,6 +184,7 @@ void TestPlotter2DLabels::readableLabels()
     QFETCH(bool, equal);
     QFETCH(QString, title);
     QFETCH(int, plots);
+    QFETCH(int, fewest);
 
     PlotsModel model;
     for (int i = 0; i < plots; ++i) {
@@ -247,12 +207,13 @@ void TestPlotter2DLabels::readableLabels()
     QVERIFY2(writer.write(plotter, path, PictureWriter::SvgFormat), qPrintable(writer.errorString()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QVector<Text> texts = inkTexts(file.readAll());
+    const QByteArray svg = file.readAll();
+    const QVector<Text> texts = inkTexts(svg);
 
     QVector<Text> xs, ys;
-    splitLabels(texts, QStringLiteral("#000000"), &xs, &ys);
-    checkAxis(xs, true, QStringLiteral("x"));
-    checkAxis(ys, false, QStringLiteral("y"));
+    splitLabels(texts, QStringLiteral("#000000"), &xs, &ys, svgLegendBox(svg));
+    checkAxis(xs, true, QStringLiteral("x"), fewest);
+    checkAxis(ys, false, QStringLiteral("y"), fewest);
     checkClear(texts, xs + ys, size);
     if (!title.isEmpty()) {
         const auto heading = std::find_if(texts.begin(), texts.end(), [&](const Text& t) { return t.text == title; });
