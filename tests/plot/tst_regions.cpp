@@ -107,7 +107,7 @@ void TestRegions::membership()
     QCOMPARE(curve->typeName(), typeName);
     curve->update(viewport);
     QVERIFY2(curve->errors().isEmpty(), qPrintable(curve->errors().join(' ')));
-    const PlaneRegion* region = curve->region();
+    const PlaneRegion* region = regionOf(curve.data());
     QVERIFY(region);
     QVERIFY(!region->isEmpty());
     QRandomGenerator random(qHash(formula));
@@ -149,9 +149,9 @@ void TestRegions::boundaryStyle()
     QFETCH(QString, formula);
     QFETCH(bool, strict);
     QScopedPointer<PlaneCurve> curve(curveFor(formula));
-    QVERIFY(curve && curve->region());
+    QVERIFY(curve && regionOf(curve.data()));
     curve->update(QRectF(-5, -5, 10, 10));
-    QCOMPARE(curve->region()->strict, strict);
+    QCOMPARE(regionOf(curve.data())->strict, strict);
     QVERIFY(!curve->points().isEmpty());
 }
 
