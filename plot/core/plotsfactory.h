@@ -51,7 +51,7 @@ public:
     /// The ids of the registered plot types in ascending order. An id joins the type's space, its
     /// coordinate system and its sorted argument names: "2|1|x" is y = F(x) in the plane.
     QStringList plotTypes() const;
-    /// The name of the plot type `id` as registered, in English ("Plane Curve F(x)"), which
+    /// The name of the plot type `id` as registered, in English ("Implicit Surface"), which
     /// QCoreApplication::translate() in the context "QCoreApplication" gives in the user's
     /// language; empty when no type has that id.
     QString plotTypeName(const QString& id) const;
