@@ -3,6 +3,7 @@
 
 #include "ast.h"
 #include "derivative.h"
+#include "expressiontree.h"
 #include "analyzer_p.h"
 #include "interpreter.h"
 #include "simplifier.h"
@@ -43,7 +44,7 @@ void AnalyzerPrivate::retype()
         return;
     }
     const int before = errors.size();
-    type = Types::infer(expression.tree().get(), variables.data(), &errors);
+    type = Types::infer(treeOf(expression).get(), variables.data(), &errors);
     valid = errors.size() == before && !type.isError();
 }
 
@@ -115,7 +116,7 @@ ExpressionType Analyzer::type() const
 {
     if (d->expression.isCorrect() && d->typeRevision != d->variables->revision()) {
         Diagnostics ignored;
-        d->type = Types::infer(d->expression.tree().get(), d->variables.data(), &ignored);
+        d->type = Types::infer(treeOf(d->expression).get(), d->variables.data(), &ignored);
         d->typeRevision = d->variables->revision();
     }
     return d->type;
@@ -127,11 +128,11 @@ Expression Analyzer::calculate()
 {
     if (!isCorrect())
         return Expression();
-    const Ast::NodePtr& tree = d->expression.tree();
+    const Ast::NodePtr& tree = treeOf(d->expression);
     const bool declaration = tree->kind == Kind::Declaration && !tree->children.isEmpty();
     const Ast::NodePtr& value = declaration ? tree->children.first() : tree;
     if (declaration && value->kind == Kind::Lambda) {
-        Expression function(value);
+        Expression function = fromTree(value);
         d->variables->modify(tree->name, function);
         return function;
     }
@@ -141,7 +142,7 @@ Expression Analyzer::calculate()
         d->addError(interpreter.diagnostic());
         return Expression();
     }
-    Expression out(Eval::Interpreter::toTree(result));
+    Expression out = fromTree(Eval::Interpreter::toTree(result));
     if (declaration)
         d->variables->modify(tree->name, out);
     return out;
@@ -163,7 +164,7 @@ void Analyzer::simplify()
 {
     if (!d->valid)
         return;
-    const Ast::NodePtr tree = d->expression.tree();
+    const Ast::NodePtr tree = treeOf(d->expression);
     Ast::NodePtr simplified;
     if ((tree->kind == Kind::Lambda || tree->kind == Kind::Declaration) && !tree->children.isEmpty()) {
         Ast::NodePtr inner = Zorvan::simplify(tree->children.first());
@@ -177,7 +178,7 @@ void Analyzer::simplify()
     }
     if (!simplified)
         return;
-    Expression result(simplified);
+    Expression result = fromTree(simplified);
     result.setComments(d->expression.comments());
     setExpression(result);
 }
@@ -244,13 +245,13 @@ QStringList freeNames(const Node* root, const Variables* variables)
 // a declaration and an expression without free variables are returned as they are.
 Expression Analyzer::dependenciesToLambda() const
 {
-    const Ast::NodePtr& tree = d->expression.tree();
+    const Ast::NodePtr& tree = treeOf(d->expression);
     if (!d->expression.isCorrect() || tree->kind == Kind::Lambda || tree->kind == Kind::Declaration)
         return d->expression;
     const QStringList names = freeNames(tree.get(), d->variables.data());
     if (names.isEmpty())
         return d->expression;
-    Expression result(Ast::lambda(names, tree));
+    Expression result = fromTree(Ast::lambda(names, tree));
     result.setComments(d->expression.comments());
     return result;
 }
@@ -261,7 +262,7 @@ Expression Analyzer::derivative(const QString& var)
 {
     if (!d->valid)
         return Expression();
-    const Ast::NodePtr& tree = d->expression.tree();
+    const Ast::NodePtr& tree = treeOf(d->expression);
     const bool lambda = tree->kind == Kind::Lambda && !tree->children.isEmpty();
     Diagnostic error;
     Ast::NodePtr derived = derive(lambda ? tree->children.first() : tree, var, &error);
@@ -272,7 +273,7 @@ Expression Analyzer::derivative(const QString& var)
     derived = Zorvan::simplify(derived);
     if (!derived)
         return Expression();
-    return Expression(Ast::lambda(lambda ? tree->bvars : QStringList(var), derived));
+    return fromTree(Ast::lambda(lambda ? tree->bvars : QStringList(var), derived));
 }
 
 // Central difference by the first parameter at the given point, with a step scaled to the
@@ -302,6 +303,11 @@ double Analyzer::derivative(const QVector<Object*>& values)
 void Analyzer::insertVariable(const QString& name, const Expression& value)
 {
     d->variables->modify(name, value);
+}
+
+qint64 Analyzer::stepsTaken()
+{
+    return Eval::stepsTaken();
 }
 
 } // namespace Zorvan

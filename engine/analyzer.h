@@ -127,6 +127,11 @@ public:
     /// Stores `value` under `name` in the store of variables.
     void insertVariable(const QString& name, const Expression& value);
 
+    /// The steps that tree-walking evaluation took on the calling thread so far, over every
+    /// analyzer: a measure of work that grows with the cost of the formulas, read before and
+    /// after a computation to bound what it may spend. Each thread counts its own steps.
+    static qint64 stepsTaken();
+
 private:
     bool runBlocks(const QVector<const Cn*>& boundEntries, const double* const* arguments, int count,
                    int components, double* const* results, bool* failed, Cn::ValueFormat* formats);

@@ -4,6 +4,7 @@
 
 #include "analyzer.h"
 #include "ast.h"
+#include "expressiontree.h"
 #include "bulk.h"
 #include "compiler.h"
 #include "expression_p.h"
@@ -110,7 +111,7 @@ public:
     // The lambda's parameters and body; a plain expression is a body without parameters.
     const Ast::Node* body(QStringList* params) const
     {
-        const Ast::Node* tree = expression.tree().get();
+        const Ast::Node* tree = treeOf(expression).get();
         if (tree && tree->kind == Ast::Kind::Lambda && !tree->children.isEmpty()) {
             *params = tree->bvars;
             return tree->children.first().get();

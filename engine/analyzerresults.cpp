@@ -22,7 +22,7 @@ void AnalyzerPrivate::makeNumber()
 {
     numberNode = std::make_shared<Node>();
     numberNode->kind = Kind::Number;
-    numberResult = Expression(std::shared_ptr<const Node>(numberNode));
+    numberResult = fromTree(std::shared_ptr<const Node>(numberNode));
     numberResult.d->isNumber = true;
 }
 
@@ -43,13 +43,13 @@ void AnalyzerPrivate::vectorOf(int size)
         components[i] = std::make_shared<Node>();
         components[i]->kind = Kind::Number;
         children[i] = components[i];
-        ready[i] = Expression(std::shared_ptr<const Node>(components[i]));
+        ready[i] = fromTree(std::shared_ptr<const Node>(components[i]));
         ready[i].d->isNumber = true;
     }
     vectorNode = std::make_shared<Node>();
     vectorNode->kind = Kind::Vector;
     vectorNode->children = children;
-    vectorResult = Expression(std::shared_ptr<const Node>(vectorNode));
+    vectorResult = fromTree(std::shared_ptr<const Node>(vectorNode));
     vectorResult.d->elements = std::move(ready);
 }
 
@@ -75,7 +75,7 @@ const Expression& AnalyzerPrivate::publishValue(const Eval::Value& value)
     for (const Eval::Value& e : value.elements)
         flat = flat && e.kind == Eval::Value::Number;
     if (!flat) {
-        otherResult = Expression(Eval::Interpreter::toTree(value));
+        otherResult = fromTree(Eval::Interpreter::toTree(value));
         return otherResult;
     }
     vectorOf(value.elements.size());

@@ -9,7 +9,7 @@
 #include "diagnostic.h"
 #include "language.h"
 #include "languagetable.h"
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,7 +89,7 @@ using NodePtr = std::shared_ptr<const Node>;
 
 // Nodes count themselves as they are built (per thread: nodesBuilt()), and a tree is released
 // without recursion, so that neither building nor dropping a tree depends on its depth.
-struct ZORVAN_EXPORT Node
+struct ZORVAN_INTERNAL_EXPORT Node
 {
     Node();
     Node(const Node& other);
@@ -132,7 +132,7 @@ NodePtr vector(QVector<NodePtr> components);
 
 // The number of nodes built on the calling thread so far: the work counter by which tests
 // bound the cost of a pass.
-ZORVAN_EXPORT qint64 nodesBuilt();
+ZORVAN_INTERNAL_EXPORT qint64 nodesBuilt();
 
 // A link of a left-leaning chain `a - b + c - ...`, `a / b * c`, `a and b and c`: an operator
 // that the parser builds in one loop, whose first operand may be another link. Passes walk such

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "compiler.h"
 #include "enginelimits.h"
+#include "expressiontree.h"
 
 #include "trigonometry.h"
 #include "variables.h"
@@ -908,7 +909,7 @@ bool Compiler::call(const Node* node, Operand& out)
     if (bound(node->name) || !m_variables || !m_variables->contains(node->name))
         return fail("a call of an unknown function");
     const Expression stored = m_variables->valueExpression(node->name);
-    const Ast::NodePtr tree = stored.tree();
+    const Ast::NodePtr tree = treeOf(stored);
     if (!tree || tree->kind != Kind::Lambda || tree->children.isEmpty())
         return fail("a call of something that is not a function");
     if (tree->bvars.size() != node->children.size())

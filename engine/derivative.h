@@ -3,14 +3,14 @@
 #define ZORVAN_DERIVATIVE_H
 
 #include "ast.h"
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 #include <QString>
 
 namespace Zorvan {
 
-ZORVAN_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, Diagnostic* error);
-ZORVAN_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error);
+ZORVAN_INTERNAL_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, Diagnostic* error);
+ZORVAN_INTERNAL_EXPORT Ast::NodePtr derive(const Ast::NodePtr& body, const QString& var, QString* error);
 
 } // namespace Zorvan
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "expression.h"
 #include "expression_p.h"
+#include "expressiontree.h"
 #include "mathml.h"
 #include "parser.h"
 #include "printer.h"
@@ -30,6 +31,11 @@ const std::shared_ptr<const Ast::Node>& nullTree()
     return none;
 }
 
+const std::shared_ptr<const Ast::Node>& own(const Expression& expression)
+{
+    return ExpressionTrees::own(expression);
+}
+
 } // namespace
 
 Expression::Expression() = default;
@@ -47,9 +53,12 @@ Expression::Expression(const Cn& number)
 {
 }
 
-Expression::Expression(std::shared_ptr<const Ast::Node> tree)
-    : d(tree ? makePrivate(std::move(tree)) : nullptr)
+Expression ExpressionTrees::make(std::shared_ptr<const Ast::Node> tree)
 {
+    Expression expression;
+    if (tree)
+        expression.d = makePrivate(std::move(tree));
+    return expression;
 }
 
 Expression::Expression(const Expression& other) = default;
@@ -127,15 +136,16 @@ QStringList Expression::comments() const
     return d ? d->comments : QStringList();
 }
 
-const std::shared_ptr<const Ast::Node>& Expression::ownTree() const
+const std::shared_ptr<const Ast::Node>& ExpressionTrees::own(const Expression& expression)
 {
-    return d ? d->tree : nullTree();
+    return expression.d ? expression.d->tree : nullTree();
 }
 
 // The tree handed out: a number that the analyzer updates in place is marked, so that it stays
 // as the caller got it.
-const std::shared_ptr<const Ast::Node>& Expression::tree() const
+const std::shared_ptr<const Ast::Node>& ExpressionTrees::of(const Expression& expression)
 {
+    const ExpressionPrivate* d = expression.d.data();
     if (!d)
         return nullTree();
     if (d->isNumber)
@@ -162,50 +172,50 @@ void Expression::addError(const Diagnostic& error)
 
 bool Expression::isDeclaration() const
 {
-    return ownTree() && ownTree()->kind == Kind::Declaration;
+    return own(*this) && own(*this)->kind == Kind::Declaration;
 }
 
 // The declared name of `name := value`; empty for anything else.
 QString Expression::name() const
 {
-    return isDeclaration() ? ownTree()->name : QString();
+    return isDeclaration() ? own(*this)->name : QString();
 }
 
 Expression Expression::declarationValue() const
 {
-    if (!isDeclaration() || ownTree()->children.isEmpty())
+    if (!isDeclaration() || own(*this)->children.isEmpty())
         return Expression();
-    return Expression(ownTree()->children.first());
+    return fromTree(own(*this)->children.first());
 }
 
 bool Expression::isEquation() const
 {
-    return ownTree() && ownTree()->kind == Kind::Apply && ownTree()->op == Op::Eq
-        && ownTree()->children.size() == 2;
+    return own(*this) && own(*this)->kind == Kind::Apply && own(*this)->op == Op::Eq
+        && own(*this)->children.size() == 2;
 }
 
 // `a = b` becomes `a - b`, also as the body of a lambda; anything else is returned unchanged.
 Expression Expression::equationToFunction() const
 {
-    const auto& t = ownTree();
+    const auto& t = own(*this);
     if (isEquation())
-        return Expression(Ast::apply(Op::Minus, t->children));
+        return fromTree(Ast::apply(Op::Minus, t->children));
     if (isLambda() && !t->children.isEmpty()) {
-        const Expression body(t->children.first());
+        const Expression body = fromTree(t->children.first());
         if (body.isEquation())
-            return Expression(Ast::lambda(t->bvars, body.equationToFunction().ownTree()));
+            return fromTree(Ast::lambda(t->bvars, own(body.equationToFunction())));
     }
     return *this;
 }
 
 Expression Expression::leftSide() const
 {
-    return isEquation() ? Expression(ownTree()->children.at(0)) : Expression();
+    return isEquation() ? fromTree(own(*this)->children.at(0)) : Expression();
 }
 
 Expression Expression::rightSide() const
 {
-    return isEquation() ? Expression(ownTree()->children.at(1)) : Expression();
+    return isEquation() ? fromTree(own(*this)->children.at(1)) : Expression();
 }
 
 namespace {
@@ -227,11 +237,11 @@ bool binds(const Node* n, int index, const QString& name)
 // nodes above a renamed one are copied.
 Expression Expression::renamed(const QString& from, const QString& to) const
 {
-    if (!ownTree())
+    if (!own(*this))
         return *this;
     struct Frame { Ast::NodePtr node; int next; QVector<Ast::NodePtr> children; bool changed; };
     std::vector<Frame> stack;
-    stack.push_back({ownTree(), 0, {}, false});
+    stack.push_back({own(*this), 0, {}, false});
     for (;;) {
         const Node* n = stack.back().node.get();
         const int i = stack.back().next;
@@ -256,7 +266,7 @@ Expression Expression::renamed(const QString& from, const QString& to) const
         }
         stack.pop_back();
         if (stack.empty()) {
-            Expression out(result);
+            Expression out = fromTree(result);
             out.setComments(comments());
             return out;
         }
@@ -270,10 +280,10 @@ Expression Expression::renamed(const QString& from, const QString& to) const
 QStringList Expression::usedNames() const
 {
     QStringList names;
-    if (!ownTree())
+    if (!own(*this))
         return names;
     struct Item { const Node* node; QStringList bound; };
-    std::vector<Item> stack{{ownTree().get(), {}}};
+    std::vector<Item> stack{{own(*this).get(), {}}};
     while (!stack.empty()) {
         const Item item = stack.back();
         stack.pop_back();
@@ -296,20 +306,20 @@ QStringList Expression::usedNames() const
 
 bool Expression::isLambda() const
 {
-    return ownTree() && ownTree()->kind == Kind::Lambda;
+    return own(*this) && own(*this)->kind == Kind::Lambda;
 }
 
 // A lambda's parameter names in order; empty for anything else.
 QStringList Expression::bvarList() const
 {
-    return isLambda() ? ownTree()->bvars : QStringList();
+    return isLambda() ? own(*this)->bvars : QStringList();
 }
 
 Expression Expression::lambdaBody() const
 {
-    if (!isLambda() || ownTree()->children.isEmpty())
+    if (!isLambda() || own(*this)->children.isEmpty())
         return Expression();
-    return Expression(ownTree()->children.first());
+    return fromTree(own(*this)->children.first());
 }
 
 bool Expression::isReal() const
@@ -320,7 +330,7 @@ bool Expression::isReal() const
 
 bool Expression::isVector() const
 {
-    return ownTree() && ownTree()->kind == Kind::Vector;
+    return own(*this) && own(*this)->kind == Kind::Vector;
 }
 
 bool Expression::isBoolean() const
@@ -357,7 +367,7 @@ Cn Expression::treeToReal() const
 
 int Expression::vectorSize() const
 {
-    return isVector() ? ownTree()->children.size() : 0;
+    return isVector() ? own(*this)->children.size() : 0;
 }
 
 // The component at `index` of a vector; an empty expression when out of range or no vector.
@@ -365,14 +375,14 @@ Expression Expression::elementAt(int index) const
 {
     if (d && !d->elements.empty())
         return index >= 0 && size_t(index) < d->elements.size() ? d->elements[index] : Expression();
-    if (!isVector() || index < 0 || index >= ownTree()->children.size())
+    if (!isVector() || index < 0 || index >= own(*this)->children.size())
         return Expression();
-    return Expression(ownTree()->children.at(index));
+    return fromTree(own(*this)->children.at(index));
 }
 
 bool Expression::operator==(const Expression& other) const
 {
-    return Ast::equal(ownTree().get(), other.ownTree().get());
+    return Ast::equal(own(*this).get(), own(other).get());
 }
 
 bool Expression::isMathML(const QString& text)

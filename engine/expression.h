@@ -18,8 +18,8 @@
 /// plotters and views.
 namespace Zorvan {
 
-namespace Ast { struct Node; }
 class ExpressionPrivate;
+struct ExpressionTrees;
 
 /// \cond
 namespace Detail {
@@ -31,7 +31,7 @@ struct ExpressionHead : public QSharedData
     double number = 0.;
     Cn::ValueFormat format = Cn::Real;
     bool isNumber = false;
-    // Set when tree() hands out the tree of such a number: the analyzer then no longer updates
+    // Set when the engine hands out the tree of such a number: the analyzer then no longer updates
     // that expression in place.
     mutable QAtomicInt treeHandedOut;
 };
@@ -54,8 +54,6 @@ public:
     explicit Expression(const QString& text, bool isMathML = false);
     /// The number `number`, with its format.
     Expression(const Cn& number);
-    /// An expression of a tree the engine built; a null tree gives an empty expression.
-    explicit Expression(std::shared_ptr<const Ast::Node> tree);
     /// Shares the tree of `other`.
     Expression(const Expression& other);
     /// Takes the content of `other`, which is left empty.
@@ -154,8 +152,6 @@ public:
     /// count.
     static bool isCompleteExpression(const QString& text, bool justEmpty = false);
 
-    /// The tree, for the engine's own use; null for an empty expression.
-    const std::shared_ptr<const Ast::Node>& tree() const;
     /// Replaces the comments; the tree stays as it is.
     void setComments(const QStringList& comments);
     /// Adds an error without a position; the expression is no longer correct.
@@ -165,8 +161,8 @@ public:
 
 private:
     friend class AnalyzerPrivate;
-    // The tree, for the class's own reading: unlike tree() it leaves numbers unmarked.
-    const std::shared_ptr<const Ast::Node>& ownTree() const;
+    // The engine's own access to the tree (expressiontree.h).
+    friend struct ExpressionTrees;
     void detach();
     Cn treeToReal() const;
     QExplicitlySharedDataPointer<ExpressionPrivate> d;

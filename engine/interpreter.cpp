@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "interpreter.h"
 
+#include "expressiontree.h"
 #include "trigonometry.h"
 #include "variables.h"
 
@@ -287,14 +288,14 @@ bool Interpreter::lookup(const QString& name, Value& out, const Node* at)
     if (!m_variables || !m_variables->contains(name))
         return fail(QCoreApplication::tr("The variable '%1' has no value").arg(name), at);
     const Expression stored = m_variables->valueExpression(name);
-    if (!stored.tree())
+    if (!treeOf(stored))
         return fail(QCoreApplication::tr("The variable '%1' has no value").arg(name), at);
     if (m_calls >= MaxCallDepth)
         return fail(QCoreApplication::tr("recursion too deep"), at);
     ++m_calls;
     const int start = m_scopeStart;
     m_scopeStart = m_scope.size();
-    const bool ok = evalAway(stored.tree().get(), at, out);
+    const bool ok = evalAway(treeOf(stored).get(), at, out);
     m_scopeStart = start;
     --m_calls;
     return ok;
@@ -462,7 +463,7 @@ bool Interpreter::call(const Node* node, Value& out)
         if (!m_variables || !m_variables->contains(node->name))
             return fail(QCoreApplication::tr("Unknown function '%1'").arg(node->name), node);
         const Expression stored = m_variables->valueExpression(node->name);
-        const Ast::NodePtr& tree = stored.tree();
+        const Ast::NodePtr& tree = treeOf(stored);
         if (!tree)
             return fail(QCoreApplication::tr("'%1' is not a function").arg(node->name), node);
         if (tree->kind == Kind::Lambda) {

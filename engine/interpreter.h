@@ -27,7 +27,7 @@ const double MaxExactCounter = 9007199254740992.; // 2^53: above it k + 1 may eq
 
 // The evaluation steps taken on the calling thread so far, over all interpreters: the work
 // counter by which tests bound the cost of an evaluation.
-ZORVAN_EXPORT qint64 stepsTaken();
+ZORVAN_INTERNAL_EXPORT qint64 stepsTaken();
 
 // A run-time value: a number with its format, a vector, or a function (a Lambda node).
 struct Value

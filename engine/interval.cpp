@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "analyzer.h"
 #include "enginelimits.h"
+#include "expressiontree.h"
 
 #include "ast.h"
 #include "interval.h"
@@ -816,7 +817,7 @@ void IntervalProgram::name(const Node* n, const Scope& scope)
     }
     if (m_variables && m_variables->contains(n->name)) {
         const Expression value = m_variables->valueExpression(n->name);
-        const Ast::NodePtr& tree = value.tree();
+        const Ast::NodePtr& tree = treeOf(value);
         if (tree && tree->kind == Kind::Number) {
             append(Code::Constant, Op::None, 0, 0, tree->value);
             return;
@@ -834,7 +835,7 @@ void IntervalProgram::call(const Node* n, const Scope& scope, int level)
 {
     Ast::NodePtr function;
     if (m_variables && m_variables->contains(n->name) && !scope.names.contains(n->name))
-        function = m_variables->valueExpression(n->name).tree();
+        function = treeOf(m_variables->valueExpression(n->name));
     if (!function || function->kind != Kind::Lambda || function->children.isEmpty()
         || function->bvars.size() != n->children.size() || m_inlined.value(n->name) >= MaxInlineDepth) {
         append(Code::Anything);
@@ -1078,7 +1079,7 @@ IntervalProgram* Analyzer::intervalProgram()
     }
     IntervalProgram* p = m_intervals.get();
     const Expression& e = expression();
-    const Node* tree = e.isCorrect() ? e.tree().get() : nullptr;
+    const Node* tree = e.isCorrect() ? treeOf(e).get() : nullptr;
     const quint64 revision = p->store ? p->store->revision() : 0;
     const QVector<Object*> stack = runStack();
     if (p->code.empty() || p->tree != tree || p->revision != revision
@@ -1197,7 +1198,7 @@ Expression regionField(const Expression& lambda, bool* strict, QString* error)
     error = error ? error : &ownError;
     *strict = true;
     error->clear();
-    const Ast::NodePtr& tree = lambda.isCorrect() ? lambda.tree() : Ast::NodePtr();
+    const Ast::NodePtr& tree = lambda.isCorrect() ? treeOf(lambda) : Ast::NodePtr();
     if (!tree || tree->kind != Kind::Lambda || tree->children.isEmpty()) {
         *error = QCoreApplication::tr("Only comparisons, joined by 'and', 'or' and 'not', are "
                                       "drawn as regions");
@@ -1206,7 +1207,7 @@ Expression regionField(const Expression& lambda, bool* strict, QString* error)
     const Ast::NodePtr body = signedField(tree->children.first().get(), false, strict, error, 0);
     if (!body)
         return Expression();
-    return Expression(Ast::lambda(tree->bvars, body));
+    return fromTree(Ast::lambda(tree->bvars, body));
 }
 
 } // namespace Zorvan

@@ -5,7 +5,7 @@
 #include "ast.h"
 #include "tokens.h"
 
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,7 +64,7 @@ int statementEnd(const QString& text, TextEnd* state, bool resume = false, int f
 
 // The characters that statementEnd() has scanned on the calling thread so far: the work counter
 // by which tests bound the cost of reading streams.
-ZORVAN_EXPORT qint64 charactersScanned();
+ZORVAN_INTERNAL_EXPORT qint64 charactersScanned();
 
 } // namespace Zorvan
 

@@ -4,14 +4,14 @@
 
 #include "ast.h"
 #include "parser.h"
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 #include <QString>
 
 namespace Zorvan {
 
-ZORVAN_EXPORT QString toMathML(const Ast::Node* node);
-ZORVAN_EXPORT ParseResult parseMathML(const QString& mathml);
+ZORVAN_INTERNAL_EXPORT QString toMathML(const Ast::Node* node);
+ZORVAN_INTERNAL_EXPORT ParseResult parseMathML(const QString& mathml);
 
 } // namespace Zorvan
 

@@ -5,7 +5,7 @@
 #include "ast.h"
 #include "enginelimits.h"
 #include "diagnostic.h"
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ struct ParseResult
 constexpr int MaxFormulaLength = 1000000;
 constexpr int MaxNesting = Limits::TextNesting;
 
-ZORVAN_EXPORT ParseResult parse(const QString& text);
+ZORVAN_INTERNAL_EXPORT ParseResult parse(const QString& text);
 
 // Empty when `given` arguments suit the built-in function, else the error to report.
 QString argumentCountError(const QString& name, const Language::Function& function, int given);

@@ -3,17 +3,17 @@
 #define ZORVAN_PRINTER_H
 
 #include "ast.h"
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 #include <QString>
 
 namespace Zorvan {
 
-ZORVAN_EXPORT QString print(const Ast::Node* node);
+ZORVAN_INTERNAL_EXPORT QString print(const Ast::Node* node);
 inline QString print(const Ast::NodePtr& node) { return print(node.get()); }
 
 // A number in the shortest text that reads back to the same value and format.
-ZORVAN_EXPORT QString printNumber(double value, Cn::ValueFormat format);
+ZORVAN_INTERNAL_EXPORT QString printNumber(double value, Cn::ValueFormat format);
 
 } // namespace Zorvan
 

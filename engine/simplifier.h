@@ -3,11 +3,11 @@
 #define ZORVAN_SIMPLIFIER_H
 
 #include "ast.h"
-#include "zorvanexport.h"
+#include "zorvaninternal.h"
 
 namespace Zorvan {
 
-ZORVAN_EXPORT Ast::NodePtr simplify(const Ast::NodePtr& node);
+ZORVAN_INTERNAL_EXPORT Ast::NodePtr simplify(const Ast::NodePtr& node);
 
 } // namespace Zorvan
 

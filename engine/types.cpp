@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "types.h"
 #include "enginelimits.h"
+#include "expressiontree.h"
 
 #include "variables.h"
 
@@ -119,7 +120,7 @@ ExpressionType Inference::nameType(const QString& name, const Node* at)
     if (m_inProgress.contains(name))
         return ExpressionType(ExpressionType::Any);
     const Expression value = m_variables->valueExpression(name);
-    if (!value.tree())
+    if (!treeOf(value))
         return fail(at, QCoreApplication::tr("'%1' has no usable value").arg(name));
     m_inProgress.insert(name);
     const int savedStart = m_scopeStart;
@@ -127,7 +128,7 @@ ExpressionType Inference::nameType(const QString& name, const Node* at)
     m_scopeStart = m_scope.size();
     if (!m_site)
         m_site = at;
-    ExpressionType result = type(value.tree().get());
+    ExpressionType result = type(treeOf(value).get());
     m_site = savedSite;
     m_scopeStart = savedStart;
     m_inProgress.remove(name);
@@ -322,7 +323,7 @@ ExpressionType Inference::callType(const Node* node)
     if (!m_variables || !m_variables->contains(node->name))
         return fail(node, QCoreApplication::tr("Unknown function '%1'").arg(node->name));
     const Expression value = m_variables->valueExpression(node->name);
-    const Node* tree = value.tree().get();
+    const Node* tree = treeOf(value).get();
     if (!tree || tree->kind != Kind::Lambda)
         return fail(node, QCoreApplication::tr("'%1' is not a function").arg(node->name));
     return storedFunction(node, tree);

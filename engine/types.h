@@ -19,7 +19,7 @@ ExpressionType infer(const Ast::Node* node, const Variables* variables, Diagnost
 
 // The steps the type pass has taken on the calling thread so far (a node typed, a scope entry
 // looked at): the work counter by which tests bound its cost.
-ZORVAN_EXPORT qint64 stepsTaken();
+ZORVAN_INTERNAL_EXPORT qint64 stepsTaken();
 
 } // namespace Types
 } // namespace Zorvan

@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian packages of a build tree, checks them with lintian (an error fails), installs
-# them on this machine, builds the examples against the installed packages as a host would and
-# runs them under Xvfb with a check of what they draw, then removes the packages again.
+# Builds the release tree of the packages (no tests, benchmarks or fuzz targets, so that the
+# libraries export their installed interface alone) beside a build tree, checks that each library
+# exports nothing its installed headers do not declare, makes the Debian packages and checks them
+# with lintian (an error fails), installs them on this machine, builds the examples against the
+# installed packages as a host would and runs them under Xvfb with a check of what they draw, then
+# removes the packages again.
 # Usage: scripts/check-packages.sh [BUILD_DIR]   (as root or with sudo; for CI machines)
+# The release tree is BUILD_DIR/package-release; it is built again incrementally on each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 work=$build/package-check
+release=$build/package-release
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 rm -rf "$work"
 mkdir -p "$work"
-(cd "$build" && cpack -G DEB -B "$work/debs" >/dev/null)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$release" -G Ninja "${launcher[@]}" -DZORVAN_BUILD_TESTS=OFF -DZORVAN_BUILD_BENCH=OFF \
+    -DZORVAN_BUILD_FUZZ=OFF -DZORVAN_DOCS_WERROR=ON >/dev/null
+cmake --build "$release" -j4 >/dev/null
+if command -v doxygen >/dev/null; then
+    cmake --build "$release" --target docs >/dev/null
+fi
+/usr/bin/python3 scripts/check-exports.py --headers "$release/include" "$release"/*/libZorvan*.so.*.*.*
+(cd "$release" && cpack -G DEB -B "$work/debs" >/dev/null)
 lintian --tag-display-limit 0 "$work"/debs/*.deb | tee "$work/lintian.txt"
 if grep -q '^E: ' "$work/lintian.txt"; then
     echo "lintian found errors in the packages" >&2

@@ -3,13 +3,9 @@
 
 #include "plotcommands.h"
 
-#include "abstractplanecurve.h"
-#include "abstractspacecurve.h"
-#include "abstractsurface.h"
-
-#include <Zorvan/cn.h>
 #include <Zorvan/variables.h>
 #include <ZorvanPlot/planecurve.h>
+#include <ZorvanPlot/plotmirror.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/spacecurve.h>
 #include <ZorvanPlot/surface.h>
@@ -119,8 +115,8 @@ void PlotTask::compute()
     // Work no longer wanted ends at its next evaluation.
     struct Stop
     {
-        explicit Stop(const std::atomic<bool>* flag) { Zorvan::AbstractFunctionGraph::setUpdateStop(flag); }
-        ~Stop() { Zorvan::AbstractFunctionGraph::setUpdateStop(nullptr); }
+        explicit Stop(const std::atomic<bool>* flag) { FunctionGraph::setUpdateStop(flag); }
+        ~Stop() { FunctionGraph::setUpdateStop(nullptr); }
     } stop(&abandoned);
     QStringList buildErrors;
     std::unique_ptr<FunctionGraph> graph(Plots::create(state, &buildErrors, variables));
@@ -158,39 +154,20 @@ void PlotTask::compute()
 
 struct ShownPlots::Slot
 {
-    // What the shown item says of itself, read once: the source may go before the slot does.
     // A row that holds no plot (a definition): nothing to show or compute.
     Slot()
         : source(nullptr)
-        , dimension(Zorvan::Dimension(0))
-        , coordinates(Zorvan::CartesianCoordinates)
     {
     }
     explicit Slot(FunctionGraph* item)
         : source(item)
-        , expression(item->expression())
-        , display(item->display())
-        , typeName(item->typeName())
-        , iconName(item->iconName())
-        , parameters(item->parameters())
-        , variables(item->variables() ? new Zorvan::Variables(*item->variables()) : nullptr)
-        , dimension(item->spaceDimension())
-        , coordinates(item->coordinateSystem())
     {
     }
 
     FunctionGraph* source;
-    Zorvan::Expression expression;
-    QString display;
-    QString typeName;
-    QString iconName;
-    QStringList parameters;
-    // The names the formula read when the slot was made, for what the views evaluate themselves.
-    QSharedPointer<Zorvan::Variables> variables;
-    Zorvan::Dimension dimension;
-    Zorvan::CoordinateSystem coordinates;
+    // The item the views draw, null for a row that holds no plot.
     FunctionGraph* shown = nullptr;
-    Zorvan::AbstractFunctionGraph* mirror = nullptr;
+    std::unique_ptr<Zorvan::PlotMirror> mirror;
     quint64 generation = 0;
     // The key of the result wanted last (being computed or shown), of the result shown, and of
     // a request that was cancelled, which is not made again until something changes.
@@ -205,91 +182,6 @@ struct ShownPlots::Slot
     {
         return pending || (running && running->generation == generation);
     }
-};
-
-// Shown items answer for their source: formula and text are the source's.
-template<class Item>
-class ShownItem : public Item
-{
-public:
-    ShownItem(Zorvan::AbstractFunctionGraph* backend, const ShownPlots::Slot* slot)
-        : Item(backend)
-        , m_slot(slot)
-    {
-        Item::setName(slot->source->name());
-        Item::setColor(slot->source->color());
-        Item::setVisible(slot->source->isVisible());
-    }
-    const Zorvan::Expression& expression() const override { return m_slot->expression; }
-    QString display() const override { return m_slot->display; }
-    Zorvan::Variables* variables() const override { return m_slot->variables.data(); }
-
-private:
-    const ShownPlots::Slot* m_slot;
-};
-
-// The backends of the shown items: they keep geometry, ask the model for more, and describe
-// themselves as the slot read the source.
-template<class Backend>
-class ShownBackend : public Backend
-{
-public:
-    ShownBackend(ShownPlots* owner, ShownPlots::Slot* slot)
-        : Backend(Zorvan::Expression(Zorvan::Cn(0.)), QSharedPointer<Zorvan::Variables>())
-        , m_owner(owner)
-        , m_slot(slot)
-    {
-    }
-    QStringList parameters() const override { return m_slot->parameters; }
-    QString typeName() const override { return m_slot->typeName; }
-    QString iconName() const override { return m_slot->iconName; }
-    Zorvan::Dimension spaceDimension() const override { return m_slot->dimension; }
-    Zorvan::CoordinateSystem coordinateSystem() const override { return m_slot->coordinates; }
-
-protected:
-    ShownPlots* m_owner;
-    ShownPlots::Slot* m_slot;
-};
-
-class ShownPlaneCurve : public ShownBackend<Zorvan::AbstractPlaneCurve>
-{
-public:
-    using ShownBackend::ShownBackend;
-    void update(const QRectF& viewport) override { m_owner->request(m_slot, viewport); }
-    // The pointer's read-out evaluates one point, which the source does at once.
-    QPair<QPointF, QString> image(const QPointF& point) override { return source()->image(point); }
-    QLineF tangent(const QPointF& point) override { return source()->tangent(point); }
-
-private:
-    Zorvan::PlaneCurve* source() const { return static_cast<Zorvan::PlaneCurve*>(m_slot->source); }
-};
-
-class ShownSpaceCurve : public ShownBackend<Zorvan::AbstractSpaceCurve>
-{
-public:
-    using ShownBackend::ShownBackend;
-    void update(const QVector3D&, const QVector3D&) override { m_owner->request(m_slot, QRectF()); }
-};
-
-class ShownSurface : public ShownBackend<Zorvan::AbstractSurface>
-{
-public:
-    using ShownBackend::ShownBackend;
-    bool update(const QVector3D&, const QVector3D&) override
-    {
-        m_owner->request(m_slot, QRectF());
-        return !indexes.isEmpty();
-    }
-    int maximumGridResolution() const override
-    {
-        return static_cast<Zorvan::Surface*>(m_slot->source)->maximumGridResolution();
-    }
-    bool normalsPerVertex() const override { return perVertex; }
-    QVector3D upwards() const override { return facing; }
-
-    // As the last result says.
-    bool perVertex = false;
-    QVector3D facing;
 };
 
 ShownPlots::ShownPlots(Zorvan::PlotsModel* plots, QObject* parent)
@@ -363,16 +255,9 @@ ShownPlots::Slot* ShownPlots::makeSlot(Zorvan::PlotItem* item)
     if (!graph)
         return new Slot;
     auto* slot = new Slot(graph);
-    if (dynamic_cast<Zorvan::PlaneCurve*>(item)) {
-        slot->mirror = new ShownPlaneCurve(this, slot);
-        slot->shown = new ShownItem<Zorvan::PlaneCurve>(slot->mirror, slot);
-    } else if (dynamic_cast<Zorvan::SpaceCurve*>(item)) {
-        slot->mirror = new ShownSpaceCurve(this, slot);
-        slot->shown = new ShownItem<Zorvan::SpaceCurve>(slot->mirror, slot);
-    } else {
-        slot->mirror = new ShownSurface(this, slot);
-        slot->shown = new ShownItem<Zorvan::Surface>(slot->mirror, slot);
-    }
+    // The shown item's updates become requests to the workers.
+    slot->mirror.reset(new Zorvan::PlotMirror(graph, [this, slot](const QRectF& viewport) { request(slot, viewport); }));
+    slot->shown = slot->mirror->item();
     return slot;
 }
 
@@ -380,7 +265,6 @@ void ShownPlots::deleteSlot(Slot* slot)
 {
     if (slot->running)
         slot->running->abandoned = true;
-    delete slot->shown;
     delete slot;
 }
 
@@ -452,12 +336,9 @@ void ShownPlots::sourceChanged(int first, int last)
 // plotter asks a space plot for its geometry only while it has none, so those start empty.)
 void ShownPlots::keepGeometry(const Slot* from, Slot* to)
 {
-    auto* curve = dynamic_cast<Zorvan::AbstractPlaneCurve*>(to->mirror);
-    auto* old = dynamic_cast<const Zorvan::AbstractPlaneCurve*>(from->mirror);
-    if (curve && old) {
-        curve->points = old->points;
-        curve->jumps = old->jumps;
-    }
+    auto* old = dynamic_cast<const Zorvan::PlaneCurve*>(from->shown);
+    if (old && to->mirror)
+        to->mirror->setCurve(old->points(), old->jumps());
 }
 
 void ShownPlots::request(Slot* slot, const QRectF& viewport)
@@ -516,18 +397,9 @@ bool ShownPlots::collect(Slot* slot)
     slot->running.reset();
     bool swapped = false;
     if (task && task->generation == slot->generation) {
-        if (auto* curve = dynamic_cast<Zorvan::AbstractPlaneCurve*>(slot->mirror)) {
-            curve->points = task->points;
-            curve->jumps = task->jumps;
-        } else if (auto* spaceCurve = dynamic_cast<Zorvan::AbstractSpaceCurve*>(slot->mirror)) {
-            spaceCurve->points = task->spacePoints;
-            spaceCurve->jumps = task->jumps;
-        } else if (auto* surface = dynamic_cast<ShownSurface*>(slot->mirror)) {
-            surface->vertices = task->vertices;
-            surface->normals = task->normals;
-            surface->indexes = task->indexes;
-            surface->perVertex = task->normalsPerVertex;
-            surface->facing = task->upwards;
+        if (Zorvan::PlotMirror* mirror = slot->mirror.get()) {
+            if (!mirror->setCurve(task->points, task->jumps) && !mirror->setCurve(task->spacePoints, task->jumps))
+                mirror->setMesh(task->vertices, task->normals, task->indexes, task->normalsPerVertex, task->upwards);
         }
         slot->shownKey = slot->wantedKey;
         const bool messagesChanged = slot->messages != task->errors;

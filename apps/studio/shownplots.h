@@ -73,15 +73,10 @@ Q_SIGNALS:
     // A result was swapped in after the request that asked for it had returned.
     void resultArrived();
 
-private:
 public:
     struct Slot;
 
 private:
-    friend class ShownPlaneCurve;
-    friend class ShownSpaceCurve;
-    friend class ShownSurface;
-
     void insertSlots(int first, int last);
     void removeSlots(int first, int last);
     void resetSlots();

@@ -3,7 +3,6 @@
 // about marked under it, and the known name a misspelt one was probably meant to be.
 #include "commands.h"
 
-#include "backendregistry.h"
 #include <ZorvanPlot/plotsfactory.h>
 
 #include <Zorvan/analyzer.h>
@@ -181,11 +180,11 @@ namespace {
 // The argument names of the plot types of `dimension`.
 QStringList plotArguments(Dimension dimension)
 {
-    const BackendRegistry* registry = BackendRegistry::instance();
+    const PlotsFactory* factory = PlotsFactory::self();
     QStringList names;
-    for (const QString& id : registry->ids()) {
-        if (registry->dimensionOf(id) == dimension)
-            names += registry->argumentsOf(id);
+    for (const QString& id : factory->plotTypes()) {
+        if (factory->plotTypeDimension(id) == dimension)
+            names += factory->plotTypeArguments(id);
     }
     names.removeDuplicates();
     // The Cartesian coordinates first, then the parameters and the polar ones.

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commands.h"
 
-#include "backendregistry.h"
 #include "numbertext.h"
-#include "planeregion.h"
 #include "queuedjobs.h"
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsfactory.h>
@@ -57,10 +55,10 @@ int runTypes(const QStringList& arguments)
     if (!line.positionalArguments().isEmpty())
         return line.usageError(QCoreApplication::tr("no arguments are taken"));
 
-    const BackendRegistry* registry = BackendRegistry::instance();
-    for (const QString& id : registry->ids()) {
-        printLine(QStringList{id, registry->nameOf(id), dimensionText(registry->dimensionOf(id)),
-                              registry->argumentsOf(id).join(QLatin1Char(','))}
+    const PlotsFactory* factory = PlotsFactory::self();
+    for (const QString& id : factory->plotTypes()) {
+        printLine(QStringList{id, factory->plotTypeName(id), dimensionText(factory->plotTypeDimension(id)),
+                              factory->plotTypeArguments(id).join(QLatin1Char(','))}
                       .join(QLatin1Char('\t')));
     }
     return ExitOk;
@@ -381,7 +379,7 @@ bool writeGeometry(PlotItem* item, const QRectF& viewport)
         json.points(curve->points());
         json.text(",\"jumps\":");
         json.integers(curve->jumps());
-        if (const PlaneRegion* region = curve->region()) {
+        if (curve->hasRegion()) {
             // Each cell as its low corner and its high corner, in turn.
             const auto corners = [](const QVector<QRectF>& cells) {
                 QVector<QPointF> out;
@@ -391,13 +389,13 @@ bool writeGeometry(PlotItem* item, const QRectF& viewport)
                 return out;
             };
             json.text(",\"region\":{\"strict\":");
-            json.text(region->strict ? "true" : "false");
+            json.text(curve->isRegionStrict() ? "true" : "false");
             json.text(",\"inside\":");
-            json.points(corners(region->inside));
+            json.points(corners(curve->regionCells(PlaneCurve::InsideCells)));
             json.text(",\"boundary\":");
-            json.points(corners(region->boundary));
+            json.points(corners(curve->regionCells(PlaneCurve::BoundaryCells)));
             json.text(",\"boundaryFilled\":");
-            json.points(corners(region->boundaryFilled));
+            json.points(corners(curve->regionCells(PlaneCurve::FilledBoundaryCells)));
             json.text("}");
         }
     } else if (auto* spaceCurve = dynamic_cast<SpaceCurve*>(item)) {

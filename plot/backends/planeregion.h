@@ -37,6 +37,12 @@ public:
     virtual const PlaneRegion& region() const = 0;
 };
 
+class PlaneCurve;
+
+// The region of `curve` when it bounds an inequality's region, owned by the curve; null for
+// other curves.
+ZORVANPLOT_INTERNAL_EXPORT const PlaneRegion* regionOf(const PlaneCurve* curve);
+
 // Fills the region's cells, mapped to the device by toDevice, with one path.
 ZORVANPLOT_INTERNAL_EXPORT void fillRegion(QPainter* painter, const PlaneRegion& region,
                                            const QColor& colour,

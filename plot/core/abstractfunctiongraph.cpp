@@ -3,8 +3,6 @@
 
 #include "backendregistry.h"
 
-#include <interpreter.h>
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -153,7 +151,7 @@ void AbstractFunctionGraph::beginUpdate(qint64 plannedEvaluations)
     m_incomplete = false;
     m_evaluations = 0;
     m_evaluationLimit = std::max<qint64>(0, plannedEvaluations) * EvaluationsPerPlanned + EvaluationAllowance;
-    m_stepsAtStart = Eval::stepsTaken();
+    m_stepsAtStart = Analyzer::stepsTaken();
 }
 
 void AbstractFunctionGraph::setUpdateStop(const std::atomic<bool>* stop)
@@ -169,7 +167,7 @@ int AbstractFunctionGraph::affordable(int wanted)
         m_incomplete = true;
         return 0;
     }
-    const qint64 work = Eval::stepsTaken() - m_stepsAtStart + m_evaluations;
+    const qint64 work = Analyzer::stepsTaken() - m_stepsAtStart + m_evaluations;
     qint64 allowed = std::min<qint64>(wanted, m_evaluationLimit - m_evaluations);
     if (m_evaluations == 0) {
         allowed = std::min<qint64>(allowed, ProbeEvaluations);

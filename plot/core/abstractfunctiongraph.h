@@ -86,6 +86,9 @@ protected:
     // spent.
     int affordable(int wanted);
     void spent(int evaluations) { m_evaluations += evaluations; }
+    // For backends that show geometry computed elsewhere: the formula expression() answers,
+    // which this backend neither analyses nor evaluates.
+    void setShownExpression(const Expression& e) { m_expression = e; }
 
     Analyzer* analyzer;
     QStringList errorList;

@@ -2,6 +2,7 @@
 #ifndef ZORVAN_BACKENDREGISTRY_H
 #define ZORVAN_BACKENDREGISTRY_H
 
+#include "functiongraphaccess.h"
 #include "zorvanplotinternal.h"
 
 #include <ZorvanPlot/plottingenums.h>
@@ -85,7 +86,7 @@ AbstractFunctionGraph* newBackend(const Expression& formula, const QSharedPointe
 template<class Item>
 FunctionGraph* newPlotItem(AbstractFunctionGraph* backend)
 {
-    return new Item(backend);
+    return FunctionGraphAccess::make<Item>(backend);
 }
 
 // What a plot type is, stated once per type: its registration and its backend's descriptive

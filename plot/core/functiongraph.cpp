@@ -114,4 +114,9 @@ void FunctionGraph::clearIntervals()
         m_backend->clearIntervals();
 }
 
+void FunctionGraph::setUpdateStop(const std::atomic<bool>* stop)
+{
+    AbstractFunctionGraph::setUpdateStop(stop);
+}
+
 } // namespace Zorvan

@@ -9,9 +9,12 @@
 #include <QPair>
 #include <QStringList>
 
+#include <atomic>
+
 namespace Zorvan {
 
 class AbstractFunctionGraph;
+struct FunctionGraphAccess;
 
 /**
  * The plot item of a formula: owns exactly one backend, the plot type's code, and forwards to it.
@@ -69,14 +72,27 @@ public:
     /// Removes every interval; announces nothing.
     void clearIntervals();
 
-protected:
-    /// Takes ownership of `backend`; name and colour are placeholders that
-    /// PlotBuilder::create() replaces.
-    explicit FunctionGraph(AbstractFunctionGraph* backend);
-    /// The backend the item owns; null for an item made without one.
-    AbstractFunctionGraph* backend() const { return m_backend; }
+    /**
+     * Makes the curve updates that the calling thread runs stop at their next evaluation once
+     * `*stop` is true: the curve keeps what it had drawn by then, and no message says so (whoever
+     * set the flag knows why). Surfaces run their update to the end. Null, the default of every
+     * thread, stops nothing; the flag stays the caller's and must outlive the updates it may
+     * stop. A host that samples plots on threads of its own ends work it no longer wants this way.
+     */
+    static void setUpdateStop(const std::atomic<bool>* stop);
 
 private:
+    // Items are made by the library alone (PlotBuilder::create(), PlotMirror): the backend
+    // they take and the access to it are the library's own.
+    friend class PlaneCurve;
+    friend class SpaceCurve;
+    friend class Surface;
+    friend struct FunctionGraphAccess;
+    // Takes ownership of `backend`; name and colour are placeholders that PlotBuilder::create()
+    // replaces.
+    explicit FunctionGraph(AbstractFunctionGraph* backend);
+    // The backend the item owns; null for an item made without one.
+    AbstractFunctionGraph* backend() const { return m_backend; }
     Q_DISABLE_COPY(FunctionGraph)
 
     AbstractFunctionGraph* m_backend;

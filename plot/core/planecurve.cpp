@@ -4,6 +4,7 @@
 #include "planeregion.h"
 
 #include "abstractplanecurve.h"
+#include "functiongraphaccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +35,37 @@ const QVector<QPointF>& PlaneCurve::points() const
     return backend() ? planeBackend(backend())->points : noPoints;
 }
 
-const PlaneRegion* PlaneCurve::region() const
+const PlaneRegion* regionOf(const PlaneCurve* curve)
 {
-    auto source = dynamic_cast<const PlaneRegionSource*>(backend());
+    auto source = dynamic_cast<const PlaneRegionSource*>(FunctionGraphAccess::backendOf(curve));
     return source ? &source->region() : nullptr;
+}
+
+bool PlaneCurve::hasRegion() const
+{
+    return regionOf(this);
+}
+
+QVector<QRectF> PlaneCurve::regionCells(RegionCells cells) const
+{
+    const PlaneRegion* region = regionOf(this);
+    if (!region)
+        return QVector<QRectF>();
+    switch (cells) {
+    case InsideCells:
+        return region->inside;
+    case BoundaryCells:
+        return region->boundary;
+    case FilledBoundaryCells:
+        return region->boundaryFilled;
+    }
+    return QVector<QRectF>();
+}
+
+bool PlaneCurve::isRegionStrict() const
+{
+    const PlaneRegion* region = regionOf(this);
+    return region && region->strict;
 }
 
 QVector<int> PlaneCurve::jumps() const

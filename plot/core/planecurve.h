@@ -11,8 +11,6 @@
 
 namespace Zorvan {
 
-struct PlaneRegion;
-
 /**
  * A curve of the plane: points and jumps for the 2D plotter, pointer read-out and slope.
  *
@@ -23,8 +21,6 @@ struct PlaneRegion;
 class ZORVANPLOT_EXPORT PlaneCurve : public FunctionGraph
 {
 public:
-    /// Takes ownership of `backend`, a plane curve's; for PlotBuilder, hosts do not call it.
-    explicit PlaneCurve(AbstractFunctionGraph* backend);
     ~PlaneCurve() override;
 
     /// The points of the last update in drawing order, some of them not finite where the
@@ -34,9 +30,28 @@ public:
     /// The indexes of points() where the line breaks: no segment joins such a point to the one
     /// before it.
     QVector<int> jumps() const;
-    /// The region of an inequality (its boundary is the curve), owned by the item; null for
-    /// other curves.
-    const PlaneRegion* region() const;
+
+    /// The cells of an inequality's region that regionCells() gives.
+    enum RegionCells {
+        /// Cells that lie inside the region as a whole.
+        InsideCells,
+        /// The cells on the boundary, the curve itself, refined down to the smallest cell size.
+        BoundaryCells,
+        /// The boundary cells at whose centre the inequality holds, which a plotter fills.
+        FilledBoundaryCells
+    };
+    /// Whether the curve is the boundary of an inequality's region (x^2 + y^2 < 4 gives the
+    /// circle and the disc), which regionCells() describes.
+    bool hasRegion() const;
+    /**
+     * The cells of the kind `cells` of the region that the last update found, as rectangles in
+     * plot coordinates with left below right and top below bottom (the top of a QRectF is its
+     * smaller y); empty before the first update and for curves without a region.
+     */
+    QVector<QRectF> regionCells(RegionCells cells) const;
+    /// Whether the inequality is strict (< or >), so that its boundary is not part of the
+    /// region (a plotter dashes it); false for curves without a region.
+    bool isRegionStrict() const;
 
     /// Samples the curve again for `viewport` (in plot coordinates). A curve with a fixed
     /// interval does not depend on the viewport: once sampled it keeps its points.
@@ -53,6 +68,11 @@ public:
     /// The slope indicator at the curve point that `point` reads out: a segment centred on the
     /// origin along the tangent, which the plotter moves there; null where the slope is 0.
     QLineF tangent(const QPointF& point);
+
+private:
+    friend struct FunctionGraphAccess;
+    // Takes ownership of `backend`, which must be of this item's kind.
+    explicit PlaneCurve(AbstractFunctionGraph* backend);
 };
 
 } // namespace Zorvan

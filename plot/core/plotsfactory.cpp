@@ -6,8 +6,6 @@
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
 
-#include <ast.h>
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -109,24 +107,23 @@ Expression explicitForm(const Expression& equation, Dimension dimension,
                                  {"x", {QStringLiteral("y"), QStringLiteral("z")}}};
     const QVector<Form>& forms = dimension == Space2D ? plane : dimension == Space3D ? space
                                                                                     : QVector<Form>();
-    const auto& tree = equation.tree();
-    if (forms.isEmpty() || !tree || tree->children.size() != 2)
+    const Expression sides[2] = {equation.leftSide(), equation.rightSide()};
+    if (forms.isEmpty() || sides[0].isEmpty() || sides[1].isEmpty())
         return Expression();
     for (int side = 0; side < 2; ++side) {
-        const Ast::Node* lone = tree->children[side].get();
-        if (!lone || lone->kind != Ast::Kind::Name)
-            continue;
+        // A side that is one name prints as that name, and nothing else prints so.
+        const QString lone = sides[side].toString();
         for (const Form& form : forms) {
-            if (lone->name != QLatin1String(form.lone))
+            if (lone != QLatin1String(form.lone))
                 continue;
-            const Expression other(tree->children[1 - side]);
+            const Expression& other = sides[1 - side];
             const QStringList names = freeVariables(other, variables);
             if (!std::all_of(names.begin(), names.end(),
                              [&](const QString& name) { return form.parameters.contains(name); }))
                 continue;
             QString body = other.toString();
             QStringList parameters = form.parameters;
-            if (lone->name == QLatin1String("r")) {
+            if (lone == QLatin1String("r")) {
                 // The angle p becomes the polar curve's q; a formula that names q itself keeps
                 // its implicit form.
                 static const QRegularExpression q(QStringLiteral("\\bq\\b"));
@@ -300,6 +297,26 @@ QStringList PlotsFactory::examples(Dimensions dimensions) const
             all += registry->examplesFor(d);
     }
     return all;
+}
+
+QStringList PlotsFactory::plotTypes() const
+{
+    return BackendRegistry::instance()->ids();
+}
+
+QString PlotsFactory::plotTypeName(const QString& id) const
+{
+    return BackendRegistry::instance()->nameOf(id);
+}
+
+Dimension PlotsFactory::plotTypeDimension(const QString& id) const
+{
+    return Dimension(BackendRegistry::instance()->dimensionOf(id));
+}
+
+QStringList PlotsFactory::plotTypeArguments(const QString& id) const
+{
+    return BackendRegistry::instance()->argumentsOf(id);
 }
 
 } // namespace Zorvan

@@ -48,6 +48,18 @@ public:
     /// without the plane and space.
     QStringList examples(Dimensions dimensions) const;
 
+    /// The ids of the registered plot types in ascending order. An id joins the type's space, its
+    /// coordinate system and its sorted argument names: "2|1|x" is y = F(x) in the plane.
+    QStringList plotTypes() const;
+    /// The name of the plot type `id` as registered, in English ("Implicit Surface"), which
+    /// QCoreApplication::translate() in the context "QCoreApplication" gives in the user's
+    /// language; empty when no type has that id.
+    QString plotTypeName(const QString& id) const;
+    /// The space of the plot type `id`, Space2D or Space3D; 0 when no type has that id.
+    Dimension plotTypeDimension(const QString& id) const;
+    /// The argument names of the plot type `id`, sorted; empty when no type has that id.
+    QStringList plotTypeArguments(const QString& id) const;
+
 private:
     QSharedPointer<Variables> defaultVariables;
 };

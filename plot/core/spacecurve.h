@@ -19,8 +19,6 @@ namespace Zorvan {
 class ZORVANPLOT_EXPORT SpaceCurve : public FunctionGraph
 {
 public:
-    /// Takes ownership of `backend`, a space curve's; for PlotBuilder, hosts do not call it.
-    explicit SpaceCurve(AbstractFunctionGraph* backend);
     ~SpaceCurve() override;
 
     /// The points of the last update in drawing order. The reference stays valid while the
@@ -32,6 +30,11 @@ public:
 
     /// Samples the curve again inside the box with the opposite corners `corner1` and `corner2`.
     void update(const QVector3D& corner1, const QVector3D& corner2);
+
+private:
+    friend struct FunctionGraphAccess;
+    // Takes ownership of `backend`, which must be of this item's kind.
+    explicit SpaceCurve(AbstractFunctionGraph* backend);
 };
 
 } // namespace Zorvan

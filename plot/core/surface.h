@@ -20,8 +20,6 @@ namespace Zorvan {
 class ZORVANPLOT_EXPORT Surface : public FunctionGraph
 {
 public:
-    /// Takes ownership of `backend`, a surface's; for PlotBuilder, hosts do not call it.
-    explicit Surface(AbstractFunctionGraph* backend);
     ~Surface() override;
 
     /// The vertices of the last update.
@@ -56,6 +54,11 @@ public:
     /// Sets maximumWorkerThreads(); a negative count is stored as 0, and 1 makes every update
     /// run on its calling thread alone.
     static void setMaximumWorkerThreads(int count);
+
+private:
+    friend struct FunctionGraphAccess;
+    // Takes ownership of `backend`, which must be of this item's kind.
+    explicit Surface(AbstractFunctionGraph* backend);
 };
 
 } // namespace Zorvan

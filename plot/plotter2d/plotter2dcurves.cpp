@@ -123,7 +123,7 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
     // Regions (inequalities) first, under every curve.
     for (int i = 0; i < m->rowCount(); ++i) {
         auto curve = dynamic_cast<PlaneCurve*>(itemAt(i));
-        const PlaneRegion* region = curve ? curve->region() : nullptr;
+        const PlaneRegion* region = regionOf(curve);
         if (region && curve->isVisible())
             fillRegion(&painter, *region, curve->color(),
                        [this](const QPointF& p) { return toWidget(p); });
@@ -135,7 +135,7 @@ void Plotter2D::drawFunctions(QPaintDevice* device)
         pen.setColor(curve->color());
         pen.setWidthF(i == current ? base + 1 : base);
         // The boundary of a region that leaves it out (< or >) is dashed.
-        const PlaneRegion* region = curve->region();
+        const PlaneRegion* region = regionOf(curve);
         pen.setStyle(region && region->strict ? Qt::DashLine : Qt::SolidLine);
         painter.setPen(pen);
         // Separate segments (the contours of implicit curves) are drawn as joined polylines.

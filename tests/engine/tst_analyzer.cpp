@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "expressiontree.h"
+
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
 #include <Zorvan/expression.h>
@@ -437,8 +439,8 @@ void TestAnalyzer::parameterFormats()
         QCOMPARE(got.toReal().value(), want.value());
         QCOMPARE(int(got.toReal().format()), int(want.format()));
         // The number read inline and the tree agree.
-        QCOMPARE(int(Expression(got.tree()).toReal().format()), int(want.format()));
-        QCOMPARE(Expression(got.tree()).toReal().value(), want.value());
+        QCOMPARE(int(fromTree(treeOf(got)).toReal().format()), int(want.format()));
+        QCOMPARE(fromTree(treeOf(got)).toReal().value(), want.value());
     }
     QVERIFY(compiled.isCorrect());
 }
@@ -989,16 +991,16 @@ void TestAnalyzer::resultCopyOnWrite()
 
     // A kept tree, or a copy that was changed, keeps its number too.
     x.setValue(3.);
-    const Expression fromTree(a.calculateLambda().tree());
+    const Expression kept = fromTree(treeOf(a.calculateLambda()));
     Expression commented = a.calculateLambda();
     commented.setComments({QStringLiteral("kept")});
     x.setValue(4.);
     QCOMPARE(a.calculateLambda().toReal().value(), 8.);
     x.setValue(5.);
     QCOMPARE(a.calculateLambda().toReal().value(), 10.);
-    QCOMPARE(fromTree.toReal().value(), 6.);
+    QCOMPARE(kept.toReal().value(), 6.);
     QCOMPARE(commented.toReal().value(), 6.);
-    QCOMPARE(Expression(commented.tree()).toReal().value(), 6.);
+    QCOMPARE(fromTree(treeOf(commented)).toReal().value(), 6.);
 }
 
 void TestAnalyzer::vectorResult()
@@ -1032,10 +1034,10 @@ void TestAnalyzer::vectorResult()
         t.setValue(i);
         const Expression& now = a.calculateLambda();
         QCOMPARE(now.elementAt(1).toReal().value(), double(i * i));
-        QCOMPARE(Expression(now.elementAt(0).tree()).toReal().value(), double(i));
+        QCOMPARE(fromTree(treeOf(now.elementAt(0))).toReal().value(), double(i));
     }
     QCOMPARE(alone.toReal().value(), 25.);
-    QCOMPARE(Expression(alone.tree()).toReal().value(), 25.);
+    QCOMPARE(fromTree(treeOf(alone)).toReal().value(), 25.);
     QCOMPARE(commented.toReal().value(), 5.);
     QCOMPARE(int(alone.toReal().format()), int(Cn::Real));
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ast.h"
+#include "expressiontree.h"
 #include <Zorvan/expression.h>
 #include "printer.h"
 #include <Zorvan/zorvanutils.h>
@@ -96,7 +97,7 @@ void TestExpression::printBuiltTrees()
     QCOMPARE(print(tree), printed);
     const Expression back(printed);
     QVERIFY2(back.isCorrect(), qPrintable(back.error().join(QLatin1Char('|'))));
-    QVERIFY(back == Expression(tree));
+    QVERIFY(back == fromTree(tree));
 }
 
 void TestExpression::numbers_data()
@@ -244,7 +245,7 @@ void TestExpression::sharingAndState()
 {
     const Expression e(QStringLiteral("// note // x+1"));
     const Expression copy = e;
-    QCOMPARE(copy.tree().get(), e.tree().get());
+    QCOMPARE(treeOf(copy).get(), treeOf(e).get());
     QCOMPARE(copy.comments(), QStringList{QStringLiteral("note")});
     QVERIFY(copy == Expression(QStringLiteral("x + 1")));
     QVERIFY(copy != Expression(QStringLiteral("x + 2")));

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Zorvan;
 
 namespace {
@@ -132,8 +134,9 @@ void TestFunctionGraph::copyKeepsTheModel()
 
 void TestFunctionGraph::handMadeGraph()
 {
-    PlaneCurve curve(BackendRegistry::instance()->createBackend(
-        QStringLiteral("2|1|x"), Expression(QStringLiteral("x->x*x")), {}));
+    std::unique_ptr<PlaneCurve> made(FunctionGraphAccess::make<PlaneCurve>(BackendRegistry::instance()->createBackend(
+        QStringLiteral("2|1|x"), Expression(QStringLiteral("x->x*x")), {})));
+    PlaneCurve& curve = *made;
     QCOMPARE(curve.name(), QStringLiteral("123123213123"));
     QCOMPARE(curve.color(), QColor(Qt::black));
     QVERIFY(curve.isVisible());
@@ -148,7 +151,8 @@ void TestFunctionGraph::handMadeGraph()
 
 void TestFunctionGraph::nullBackend()
 {
-    PlaneCurve curve(nullptr);
+    std::unique_ptr<PlaneCurve> madeCurve(FunctionGraphAccess::make<PlaneCurve>(nullptr));
+    PlaneCurve& curve = *madeCurve;
     QVERIFY(!curve.isCorrect());
     QVERIFY(curve.points().isEmpty());
     QVERIFY(curve.jumps().isEmpty());
@@ -156,10 +160,12 @@ void TestFunctionGraph::nullBackend()
     curve.update(Viewport);
     QCOMPARE(curve.tangent(QPointF(1, 1)), QLineF());
 
-    SpaceCurve spaceCurve(nullptr);
+    std::unique_ptr<SpaceCurve> madeSpaceCurve(FunctionGraphAccess::make<SpaceCurve>(nullptr));
+    SpaceCurve& spaceCurve = *madeSpaceCurve;
     spaceCurve.update(QVector3D(), QVector3D());
     QVERIFY(spaceCurve.points().isEmpty());
-    Surface surface(nullptr);
+    std::unique_ptr<Surface> madeSurface(FunctionGraphAccess::make<Surface>(nullptr));
+    Surface& surface = *madeSurface;
     surface.update(QVector3D(), QVector3D());
     QVERIFY(surface.indexes().isEmpty());
     QVERIFY(!surface.isCorrect());

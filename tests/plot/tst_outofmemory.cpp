@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "abstractplanecurve.h"
 #include "abstractspacecurve.h"
+#include "functiongraphaccess.h"
 #include "marchingcubes.h"
 
 #include <ZorvanPlot/planecurve.h>
@@ -103,7 +104,8 @@ void TestOutOfMemory::implicitSurface()
 void TestOutOfMemory::curves()
 {
     auto* planeBackend = new StarvedPlaneCurve;
-    PlaneCurve plane(planeBackend);
+    std::unique_ptr<PlaneCurve> made(FunctionGraphAccess::make<PlaneCurve>(planeBackend));
+    PlaneCurve& plane = *made;
     plane.update(QRectF(-10, 10, 20, -20));
     QVERIFY(plane.points().isEmpty());
     QVERIFY(plane.jumps().isEmpty());
@@ -114,7 +116,8 @@ void TestOutOfMemory::curves()
     QVERIFY(plane.errors().isEmpty());
 
     auto* spaceBackend = new StarvedSpaceCurve;
-    SpaceCurve space(spaceBackend);
+    std::unique_ptr<SpaceCurve> madeSpace(FunctionGraphAccess::make<SpaceCurve>(spaceBackend));
+    SpaceCurve& space = *madeSpace;
     space.update(QVector3D(), QVector3D());
     QVERIFY(space.points().isEmpty());
     QCOMPARE(space.errors(), QStringList{QStringLiteral("Not enough memory for the plot")});

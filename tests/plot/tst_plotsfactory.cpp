@@ -26,6 +26,7 @@ private slots:
     void variablesReachTheBackend();
     void copiesAndMoves();
     void examples();
+    void plotTypes();
 };
 
 void TestPlotsFactory::selfIsOneFactory()
@@ -243,6 +244,27 @@ void TestPlotsFactory::examples()
     QVERIFY(factory->examples(Space1D).isEmpty());
     QVERIFY(factory->examples(Dimensions()).isEmpty());
     QVERIFY(factory->examples(Space2D).contains(QStringLiteral("x*x")));
+}
+
+// The public listing is the registry's, type by type; an id that no type has gives nothing.
+void TestPlotsFactory::plotTypes()
+{
+    const BackendRegistry* registry = BackendRegistry::instance();
+    const PlotsFactory* factory = PlotsFactory::self();
+    const QStringList ids = factory->plotTypes();
+    QCOMPARE(ids, registry->ids());
+    QVERIFY(ids.contains(QStringLiteral("2|1|x")));
+    for (const QString& id : ids) {
+        QCOMPARE(factory->plotTypeName(id), registry->nameOf(id));
+        QCOMPARE(int(factory->plotTypeDimension(id)), registry->dimensionOf(id));
+        QCOMPARE(factory->plotTypeArguments(id), registry->argumentsOf(id));
+    }
+    QCOMPARE(factory->plotTypeName(QStringLiteral("4|1|x,y,z")), QStringLiteral("Implicit Surface"));
+    QCOMPARE(factory->plotTypeArguments(QStringLiteral("4|1|x,y,z")),
+             (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    QVERIFY(factory->plotTypeName(QStringLiteral("9|9|w")).isEmpty());
+    QCOMPARE(int(factory->plotTypeDimension(QStringLiteral("9|9|w"))), 0);
+    QVERIFY(factory->plotTypeArguments(QStringLiteral("9|9|w")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPlotsFactory)

@@ -5,6 +5,7 @@
 #include "svgtexts.h"
 
 #include <abstractplanecurve.h>
+#include <functiongraphaccess.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
@@ -57,7 +58,7 @@ public:
 inline Zorvan::PlaneCurve* addFixedCurve(Zorvan::PlotsModel& model, FixedCurve* backend,
                                          const QColor& color = QColor(255, 0, 0))
 {
-    auto curve = new Zorvan::PlaneCurve(backend);
+    auto curve = Zorvan::FunctionGraphAccess::make<Zorvan::PlaneCurve>(backend);
     curve->setColor(color);
     model.addPlot(curve);
     return curve;

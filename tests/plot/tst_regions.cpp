@@ -59,6 +59,7 @@ private slots:
     void boundaryStyle_data();
     void boundaryStyle();
     void regionsOfOneCoordinate();
+    void curvesWithoutRegion();
     void pictures_data();
     void pictures();
     void onePathPerRegionInSvg();
@@ -107,9 +108,12 @@ void TestRegions::membership()
     QCOMPARE(curve->typeName(), typeName);
     curve->update(viewport);
     QVERIFY2(curve->errors().isEmpty(), qPrintable(curve->errors().join(' ')));
-    const PlaneRegion* region = curve->region();
-    QVERIFY(region);
-    QVERIFY(!region->isEmpty());
+    // Read as a host reads it.
+    QVERIFY(curve->hasRegion());
+    const QVector<QRectF> inside = curve->regionCells(PlaneCurve::InsideCells);
+    const QVector<QRectF> filled = curve->regionCells(PlaneCurve::FilledBoundaryCells);
+    QVERIFY(!inside.isEmpty() || !filled.isEmpty());
+    QCOMPARE(curve->regionCells(PlaneCurve::BoundaryCells), regionOf(curve.data())->boundary);
     QRandomGenerator random(qHash(formula));
     int checked = 0;
     for (int n = 0; n < 2000; ++n) {
@@ -117,13 +121,13 @@ void TestRegions::membership()
         if (!awayFromBoundary(truth, p, 1.5 * leaf))
             continue;
         ++checked;
-        const bool drawn = inAny(region->inside, p) || inAny(region->boundaryFilled, p);
+        const bool drawn = inAny(inside, p) || inAny(filled, p);
         QVERIFY2(drawn == truth(p.x(), p.y()),
                  qPrintable(QStringLiteral("(%1, %2): drawn %3").arg(p.x()).arg(p.y()).arg(drawn)));
     }
     QVERIFY(checked > 1500);
     // Proven cells are whole: inside cells lie where the formula holds at their corners.
-    for (const QRectF& r : region->inside) {
+    for (const QRectF& r : inside) {
         QVERIFY(truth(r.center().x(), r.center().y()));
         QVERIFY(r.width() >= leaf * 0.99 || !viewport.contains(r));
     }
@@ -149,9 +153,10 @@ void TestRegions::boundaryStyle()
     QFETCH(QString, formula);
     QFETCH(bool, strict);
     QScopedPointer<PlaneCurve> curve(curveFor(formula));
-    QVERIFY(curve && curve->region());
+    QVERIFY(curve && regionOf(curve.data()));
     curve->update(QRectF(-5, -5, 10, 10));
-    QCOMPARE(curve->region()->strict, strict);
+    QCOMPARE(regionOf(curve.data())->strict, strict);
+    QCOMPARE(curve->isRegionStrict(), strict);
     QVERIFY(!curve->points().isEmpty());
 }
 
@@ -167,6 +172,19 @@ void TestRegions::regionsOfOneCoordinate()
         high = std::max(high, p.y());
     }
     QVERIFY(low < -4.9 && high > 4.9);
+}
+
+// An equation's curve bounds no region: a host reads no cells and no strictness.
+void TestRegions::curvesWithoutRegion()
+{
+    QScopedPointer<PlaneCurve> curve(curveFor(QStringLiteral("x^2+y^2=4")));
+    QVERIFY(curve);
+    curve->update(QRectF(-5, -5, 10, 10));
+    QVERIFY(!curve->points().isEmpty());
+    QVERIFY(!curve->hasRegion());
+    QVERIFY(!curve->isRegionStrict());
+    for (PlaneCurve::RegionCells cells : {PlaneCurve::InsideCells, PlaneCurve::BoundaryCells, PlaneCurve::FilledBoundaryCells})
+        QVERIFY(curve->regionCells(cells).isEmpty());
 }
 
 void TestRegions::pictures_data()

@@ -4,6 +4,7 @@
 #include "abstractsurface.h"
 #include "coordinateformat.h"
 #include "exportmeshes.h"
+#include "functiongraphaccess.h"
 
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -56,7 +57,7 @@ Surface* mesh(const QVector<QVector3D>& vertices, const QVector<unsigned int>& i
     QVector<QVector3D> normals;
     for (int t = 0; t + 2 < indexes.size(); t += 3)
         normals << QVector3D(0, 0, 1);
-    return new Surface(new FixedMesh(vertices, normals, indexes));
+    return FunctionGraphAccess::make<Surface>(new FixedMesh(vertices, normals, indexes));
 }
 
 Surface* triangle(const QVector3D& a, const QVector3D& b, const QVector3D& c)
