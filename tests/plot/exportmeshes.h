@@ -5,6 +5,7 @@
 #define ZORVAN_TEST_EXPORTMESHES_H
 
 #include "abstractsurface.h"
+#include "functiongraphaccess.h"
 
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/surface.h>
@@ -98,7 +99,7 @@ inline Surface* soup(std::uint32_t seed, int vertexCount, int triangleCount, boo
         for (int t = 0; t < triangleCount; ++t)
             normals << QVector3D(0, 0, 1);
     }
-    return new Surface(new FixedMesh(vertices, normals, indexes, perVertex, up));
+    return FunctionGraphAccess::make<Surface>(new FixedMesh(vertices, normals, indexes, perVertex, up));
 }
 
 // A closed grid of cubes, each cube's faces as two triangles of independent vertices, with
@@ -124,7 +125,7 @@ inline Surface* cubes(int perSide)
         }
     }
     QVector<QVector3D> normals(indexes.size() / 3, QVector3D(1, 0, 0));
-    return new Surface(new FixedMesh(vertices, normals, indexes, false, QVector3D()));
+    return FunctionGraphAccess::make<Surface>(new FixedMesh(vertices, normals, indexes, false, QVector3D()));
 }
 
 // The surfaces of the pinned cases by name, each updated once as the 3D plotter does; the
