@@ -44,4 +44,4 @@ xvfb-run -a "${env[@]}" "$work/examples/plot-editor/plot-editor" "sin(x)" "x^2/4
 /usr/bin/python3 tests/examples/check_picture.py "$work/editor.png" 2 0
 xvfb-run -a "${env[@]}" "$work/examples/two-views/two-views" heart saddle --grab "$work/views.png" | grep -q "plots: 2"
 /usr/bin/python3 tests/examples/check_picture.py "$work/views.png" 1 1
-echo "packages: lintian clean of errors, examples built against the installed packages and checked"
+echo "packages: exports declared by the installed headers, lintian clean of errors, examples built against the installed packages and checked"
