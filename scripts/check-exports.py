@@ -4,13 +4,15 @@
 
 Usage: check-exports.py --headers DIR [--headers DIR ...] LIBRARY...
 
-Lists each library's exported dynamic symbols (nm -D --defined-only -C) and fails on any class,
-function or variable of the toolkit's namespace that the headers under the given folders do not
-declare, and on any other strong symbol (a function outside the namespace): internal classes, test hooks, helpers that lost their `static`. A symbol is declared
-when its class or namespace is defined in a header and names the member there (a constructor,
-a method, an operator, a static member, the moc's functions of a Q_OBJECT class). Template code
-of other libraries that the compiler instantiated (Qt's containers, the standard library) is
-theirs, not ours, and is let through.
+First, no public or protected declaration of the headers may take or return a class that the
+headers only declare (class X;) and never define. Then each library's exported dynamic symbols
+(nm -D --defined-only -C) are listed, and the check fails on any class, function or variable of
+the toolkit's namespace that the headers do not declare (internal classes, test hooks, helpers
+that lost their `static`) and on any other strong symbol (a function outside the namespace). A
+symbol is declared when its class or namespace is defined in a header and names the member
+there: a constructor, a method, an operator, a static member, the moc's functions of a Q_OBJECT
+class. Template code of other libraries that the compiler instantiated (Qt's containers, the
+standard library) is theirs, not ours, and is let through.
 """
 import argparse
 import os
@@ -89,6 +91,76 @@ def declarations(text, names):
         elif re.match(r"[A-Za-z_]\w*$", t) and scope_open(stack):
             names.add(("::".join(scope), t))
         i += 1
+
+
+def type_names(text, forward, defined):
+    """Adds to `forward` the classes the header only declares (class X;) inside the toolkit's
+    namespace, and to `defined` the classes it defines."""
+    tokens = TOKEN.findall(strip_source(text))
+    for i, t in enumerate(tokens[:-2]):
+        if t not in ("class", "struct") or (i > 0 and tokens[i - 1] in ("friend", "enum")):
+            continue
+        j = i + 1
+        name = None
+        while j < len(tokens) and tokens[j] not in ("{", ";", ":", "(", ")", ",", ">", "="):
+            if re.match(r"[A-Za-z_]\w*$", tokens[j]) and tokens[j] != "final":
+                name = tokens[j]
+            j += 1
+        if not name or j >= len(tokens):
+            continue
+        if tokens[j] == ";" and j == i + 2 and not name.startswith("Q"):
+            forward.add(name)
+        elif tokens[j] in ("{", ":"):
+            defined.add(name)
+
+
+def public_uses(text, hidden):
+    """The names of `hidden` (classes no installed header defines) that a public or protected
+    declaration of the header takes or returns: members, bases, free functions. Friend
+    declarations, forward declarations and private sections may name them."""
+    tokens = TOKEN.findall(strip_source(text))
+    # Each open brace: ["namespace"], ["class", access] or ["body"] (function, initialiser,
+    # enumeration), whose words are code, not declarations.
+    stack = []
+    pending = None
+    friend = False
+    found = []
+    for i, t in enumerate(tokens):
+        following = tokens[i + 1] if i + 1 < len(tokens) else ""
+        if t in ("namespace", "class", "struct", "union") and (i == 0 or tokens[i - 1] != "enum"):
+            j = i + 1
+            while j < len(tokens) and tokens[j] not in ("{", ";", ":", "(", ")", ",", ">", "="):
+                j += 1
+            if j < len(tokens) and tokens[j] in ("{", ":") and not friend:
+                pending = t
+        if t == "friend":
+            friend = True
+        elif t == ";":
+            friend = False
+            pending = None
+        elif t == "{":
+            if pending == "namespace":
+                stack.append(["namespace"])
+            elif pending is not None:
+                stack.append(["class", "private" if pending == "class" else "public"])
+            else:
+                stack.append(["body"])
+            pending = None
+        elif t == "}":
+            if stack:
+                stack.pop()
+        elif stack and stack[-1][0] == "class" and t in ("public", "protected", "private") \
+                and following in (":", "Q_SLOTS", "slots"):
+            stack[-1][1] = t
+        elif stack and stack[-1][0] == "class" and t in ("Q_SIGNALS", "signals") and following == ":":
+            stack[-1][1] = "public"
+        elif t in hidden and not friend:
+            forward_declaration = i > 0 and tokens[i - 1] in ("class", "struct") and following == ";"
+            in_code = any(entry[0] == "body" for entry in stack)
+            private = bool(stack) and stack[-1][0] == "class" and stack[-1][1] == "private"
+            if not (forward_declaration or in_code or private):
+                found.append(t)
+    return found
 
 
 def scope_open(stack):
@@ -182,20 +254,32 @@ def read_header(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--headers", action="append", required=True,
-                        help="a folder of installed headers (searched recursively)")
+                        help="an installed header, or a folder of them (searched recursively)")
     parser.add_argument("libraries", nargs="+")
     args = parser.parse_args()
     names = set()
-    count = 0
+    headers = {}
     for folder in args.headers:
-        for root, _, files in os.walk(folder):
-            for f in sorted(files):
-                if f.endswith(".h"):
-                    declarations(read_header(os.path.join(root, f)), names)
-                    count += 1
-    if count == 0:
+        paths = [folder] if os.path.isfile(folder) else \
+            [os.path.join(root, f) for root, _, files in os.walk(folder) for f in sorted(files)]
+        for path in paths:
+            if path.endswith(".h"):
+                headers[path] = read_header(path)
+                declarations(headers[path], names)
+    if not headers:
         sys.exit("no headers under " + ", ".join(args.headers))
     failed = False
+    # No public declaration takes or returns a class that the installed headers do not define.
+    forward, defined = set(), set()
+    for text in headers.values():
+        type_names(text, forward, defined)
+    hidden = forward - defined
+    for path, text in sorted(headers.items()):
+        leaks = sorted(set(public_uses(text, hidden)))
+        if leaks:
+            failed = True
+            print("%s: public declarations name classes that no installed header defines: %s"
+                  % (path, ", ".join(leaks)))
     for library in args.libraries:
         out = subprocess.run(["nm", "-D", "--defined-only", "-C", library], check=True,
                              capture_output=True, text=True).stdout
