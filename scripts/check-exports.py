@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Checks that shared libraries export their installed interface and nothing else.
 
-Usage: check-exports.py --headers DIR [--headers DIR ...] LIBRARY...
+Usage: check-exports.py --headers DIR [--headers DIR ...] [LIBRARY...]
 
 First, no public or protected declaration of the headers may take or return a class that the
 headers only declare (class X;) and never define. Then each library's exported dynamic symbols
@@ -255,7 +255,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--headers", action="append", required=True,
                         help="an installed header, or a folder of them (searched recursively)")
-    parser.add_argument("libraries", nargs="+")
+    parser.add_argument("libraries", nargs="*", help="without any, the headers alone are checked")
     args = parser.parse_args()
     names = set()
     headers = {}
