@@ -236,6 +236,8 @@ int runPlot(const QStringList& arguments)
         printError(QCoreApplication::tr("zorvan plot: %1").arg(writer.errorString()));
         return ExitRejected;
     }
+    if (writer.legendLeftOut() && line.isSet(QStringLiteral("legend")))
+        printError(QCoreApplication::tr("zorvan plot: the picture has no room for a legend that covers nothing; it is drawn without one"));
     // What each update found: the backends' messages, and plots that drew nothing.
     for (int n = 0; n < request.graphs.size(); ++n) {
         auto* curve = dynamic_cast<PlaneCurve*>(request.graphs[n]);

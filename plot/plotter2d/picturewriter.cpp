@@ -223,6 +223,7 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
         plotter.d->origin = QPointF(0, std::ceil(band));
     }
     const QRectF legend = placeLegend(plotter);
+    m_legendLeftOut = legend.isNull() && wantsLegend(plotter);
     if (!legend.isNull())
         plotter.d->reserved << legend;
 
@@ -289,12 +290,18 @@ QPaintDevice* metricsDevice()
 // (top right, top left, bottom right, bottom left), else the middle of an edge (top, bottom,
 // right, left), else a band of its own beside the plot or below it, which the plot gives up;
 // null without a legend, or when none of these has room.
+bool PictureWriter::wantsLegend(Plotter2D& plotter) const
+{
+    const int curves = visibleCurves(plotter).size();
+    return m_options.legend == PictureOptions::ShowLegend ? curves > 0
+        : m_options.legend == PictureOptions::LegendForSeveral && curves > 1;
+}
+
 QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
 {
-    const QVector<PlaneCurve*> curves = visibleCurves(plotter);
-    if (m_options.legend == PictureOptions::NoLegend || curves.isEmpty()
-        || (m_options.legend == PictureOptions::LegendForSeveral && curves.size() < 2))
+    if (!wantsLegend(plotter))
         return QRectF();
+    const QVector<PlaneCurve*> curves = visibleCurves(plotter);
     const QFontMetricsF metrics(legendFont());
     const QSizeF area = plotter.d->paintedSize;
     const double row = std::max(metrics.height(), 14.0) + 4;
@@ -467,6 +474,7 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const
 
 bool PictureWriter::write(const QImage& image, const QString& path, Format format)
 {
+    m_legendLeftOut = false;
     if (image.isNull()) {
         m_error = QCoreApplication::tr("cannot write '%1': the picture is empty").arg(path);
         return false;

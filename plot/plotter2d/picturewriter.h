@@ -106,6 +106,9 @@ public:
 
     /// What went wrong in the last write, translated; empty after a success.
     QString errorString() const { return m_error; }
+    /// Whether the last picture of a plotter went without the legend its options asked for:
+    /// the picture had no room for one that covers nothing.
+    bool legendLeftOut() const { return m_legendLeftOut; }
 
 private:
     bool writeFile(const QString& path, Format format, const QSize& size,
@@ -113,6 +116,7 @@ private:
     void drawDecorations(Plotter2D& plotter, QPainter* painter, const QRectF& legend,
                          const QSize& size) const;
     double titleBand() const;
+    bool wantsLegend(Plotter2D& plotter) const;
     QRectF placeLegend(Plotter2D& plotter) const;
     static QVector<PlaneCurve*> visibleCurves(Plotter2D& plotter);
     static QString legendText(PlaneCurve* curve);
@@ -121,6 +125,7 @@ private:
 
     PictureOptions m_options;
     QString m_error;
+    bool m_legendLeftOut = false;
 };
 
 } // namespace Zorvan

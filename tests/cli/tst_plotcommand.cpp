@@ -248,6 +248,8 @@ void tst_PlotCommand::legendCoversNothing()
     const QByteArray document = file.readAll();
     const QRectF box = svgLegendBox(document);
     QCOMPARE(!box.isNull(), shown);
+    // A legend asked for and left out is told.
+    QVERIFY2(err.contains(QLatin1String("no room for a legend")) == !shown, qPrintable(err));
     if (!shown)
         return;
     QVERIFY2(QRectF(QPoint(0, 0), size).contains(box), qPrintable(QStringLiteral("%1,%2").arg(box.right()).arg(box.bottom())));
