@@ -1224,6 +1224,10 @@ Für die Optionen von 3D-Bildern und Flächen siehe &apos;zorvan plot --3d --hel
         <source>%1 (%2, %3)</source>
         <translation>%1 (%2, %3)</translation>
     </message>
+    <message>
+        <source>zorvan plot: the picture has no room for a legend that covers nothing; it is drawn without one</source>
+        <translation>zorvan plot: Das Bild hat keinen Platz für eine Legende, die nichts verdeckt; es wird ohne sie gezeichnet</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
