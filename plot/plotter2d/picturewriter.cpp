@@ -377,13 +377,16 @@ QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
             return QRectF(inside[i], size);
     }
 
-    // Outside the plot: beside it where the plot keeps most of its width, else below it.
+    // Outside the plot: in a band beside it or below it, whichever takes the smaller part of
+    // the plot, as long as the plot keeps most of its width or height.
     const double beside = size.width() + 2 * Margin, below = size.height() + 2 * Margin;
-    if (beside <= 0.4 * w && size.height() + 2 * Margin <= h) {
+    const bool besideFits = beside <= 0.4 * w && below <= h;
+    const bool belowFits = below <= 0.35 * h && beside <= w;
+    if (besideFits && (!belowFits || beside / w <= below / h)) {
         plotter.setPaintedSize(QSize(int(w - beside), int(h)));
         return QRectF(QPointF(plotter.d->paintedSize.width() + Margin, Margin), size);
     }
-    if (below <= 0.35 * h && size.width() + 2 * Margin <= w) {
+    if (belowFits) {
         plotter.setPaintedSize(QSize(int(w), int(h - below)));
         return QRectF(QPointF(centre, plotter.d->paintedSize.height() + Margin), size);
     }
