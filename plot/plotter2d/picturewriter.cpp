@@ -328,7 +328,7 @@ QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
     const QVector<QRect> texts = plotter.drawnTextRects(metricsDevice());
     for (int i = 0; i < places; ++i) {
         const QRectF box(inside[i], size);
-        taken[i] = box.left() < Margin || box.top() < Margin;
+        taken[i] = !QRectF(Margin, Margin, w - 2 * Margin, h - 2 * Margin).contains(box);
         near[i] = box.adjusted(-reach, -reach, reach, reach);
         const QRectF clear = box.adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2);
         for (const QRect& text : texts)
