@@ -132,10 +132,15 @@ int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFont
                 continue;
             GridAxis candidate = axis;
             candidate.labelEvery = n;
+            // Labels that would stick out of the picture are left out: their width does not count.
             int widest = 0;
             const qint64 start = qint64(std::ceil(double(axis.first) / n)) * n;
-            for (qint64 index = start; index <= axis.last; index += n)
-                widest = std::max(widest, fm.horizontalAdvance(tickLabel(candidate, int(index))));
+            for (qint64 index = start; index <= axis.last; index += n) {
+                const int width = fm.horizontalAdvance(tickLabel(candidate, int(index)));
+                const double at = toWidget(QPointF(index * axis.step, 0)).x();
+                if (at - width / 2.0 >= 2 && at + width / 2.0 <= this->width() - 2)
+                    widest = std::max(widest, width);
+            }
             if (spacing >= widest + gap)
                 return n;
         }

@@ -165,6 +165,8 @@ void TestPlotter2DLabels::readableLabels_data()
     // Labels as wide as these, or a plot this low, leave room for two a side of zero.
     QTest::newRow("preview 200x150, own steps") << QSize(200, 150) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1 << 2;
     QTest::newRow("preview 200x150, title") << QSize(200, 150) << standard << true << QStringLiteral("Waves") << 2 << 2;
+    // The widest labels fall at the edges, where they are left out: they set no step.
+    QTest::newRow("narrow 150x400, 2000 wide") << QSize(150, 400) << view(-1000, 1000, -750, 750) << false << QString() << 1 << 2;
     QTest::newRow("poster 4000x3000") << QSize(4000, 3000) << standard << true << QString() << 1 << 3;
     QTest::newRow("studio 560x420") << QSize(560, 420) << standard << true << QString() << 1 << 3;
     QTest::newRow("2000 wide") << QSize(800, 600) << view(-1000, 1000, -750, 750) << true << QString() << 1 << 3;
