@@ -154,7 +154,10 @@ QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
 {
     if (d->scaleMode == NumericScale) {
         const double largest = std::max(std::abs(double(axis.first)), std::abs(double(axis.last)));
-        const int digits = distinguishingDigits(largest * axis.step, axis.labelEvery * axis.step);
+        // Whole numbers of up to 17 digits are written out: 70000000, not 7e+07.
+        const double magnitude = largest * axis.step;
+        const int whole = magnitude >= 1 && std::isfinite(magnitude) ? int(std::floor(std::log10(magnitude))) + 1 : 0;
+        const int digits = std::max(distinguishingDigits(magnitude, axis.labelEvery * axis.step), std::min(whole, 17));
         const double value = index * axis.step;
         return QString::number(value == 0 ? 0.0 : value, 'g', digits);
     }

@@ -175,6 +175,8 @@ void TestPlotter2DLabels::readableLabels_data()
     QTest::newRow("axes beyond the edges") << QSize(800, 600) << view(1e6, 1e6 + 1, 1e6, 1e6 + 1) << false << QString() << 1 << 3;
     QTest::newRow("own step per axis") << QSize(800, 600) << view(-1000, 1000, -0.001, 0.001) << false << QString() << 1 << 3;
     QTest::newRow("far out") << QSize(400, 400) << view(7e7 - 10, 7e7 + 10, -10, 10) << false << QString() << 1 << 3;
+    // Whole numbers written out, not as 7e+07.
+    QTest::newRow("far out, equal scales") << QSize(400, 300) << view(7e7 - 10, 7e7 + 10, -10, 10) << true << QString() << 1 << 2;
     QTest::newRow("title and legend") << QSize(800, 600) << standard << true << QStringLiteral("Waves") << 2 << 3;
     QTest::newRow("title and legend, small") << QSize(300, 200) << standard << true << QStringLiteral("Waves") << 3 << 3;
 }
