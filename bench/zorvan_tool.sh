@@ -3,7 +3,8 @@
 # The command line tool's two heavy paths, timed as a script runs them:
 #   - geometry of sin(x) at five million samples: time per point, peak memory and the bytes
 #     written (the JSON is streamed, so the peak should stay well under the output's size);
-#   - plot of one curve into a 1000 x 800 PNG.
+#   - plot of one curve into a 1000 x 800 PNG, and into a 4000 x 3000 one, whose encoding
+#     dominates.
 # Given another build's tool, both are timed side by side (the geometry runs alternate between
 # the two) and the medians compared.
 # Usage: bench/zorvan_tool.sh [TOOL] [OTHER_TOOL]   (default TOOL: build/apps/zorvan/zorvan)
@@ -38,3 +39,7 @@ fi
 commands=("$tool plot --size 1000x800 -o $out/a.png sin(x)")
 [ -n "$other" ] && commands+=("$other plot --size 1000x800 -o $out/b.png sin(x)")
 hyperfine -N -w 3 -r 30 "${commands[@]}"
+
+commands=("$tool plot --size 4000x3000 -o $out/c.png sin(x)")
+[ -n "$other" ] && commands+=("$other plot --size 4000x3000 -o $out/d.png sin(x)")
+hyperfine -N -w 2 -r 15 "${commands[@]}"

@@ -59,6 +59,23 @@ void appendChunk(QByteArray* out, const char* type, const QByteArray& data)
 // which leaves the flat background and the grid's vertical lines as zeros, and deflated at the
 // fastest level: on a plot this writes a file about as small as the general encoder's, several
 // times faster, since it weighs no filters per row.
+// Drawing may leave the upper halves of the processor's wide vector registers in use (the
+// raster engine's AVX routines); until they are cleared, every SSE instruction of the encoders
+// that follow runs several times slower (deflate took three times as long). Clearing them costs
+// nothing, and is done only where the processor has them.
+void clearUpperVectorState()
+{
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide)
+        asm volatile("vzeroupper" ::: "memory", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7"
+#if defined(__x86_64__)
+                     , "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15"
+#endif
+        );
+#endif
+}
+
 bool writeOpaquePng(const QImage& image, QIODevice* device)
 {
     const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -544,6 +561,7 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
             image.setDotsPerMeterX(qRound(m_options.dpi / 0.0254));
             image.setDotsPerMeterY(qRound(m_options.dpi / 0.0254));
         }
+        clearUpperVectorState();
         drawn = opaque ? writeOpaquePng(image, &buffer) : image.save(&buffer, "PNG");
         break;
     }
