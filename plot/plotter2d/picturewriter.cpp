@@ -303,10 +303,7 @@ QPaintDevice* metricsDevice()
 
 } // namespace
 
-// The legend's box in the plotter's pixels, where it covers nothing drawn: a corner of the plot
-// (top right, top left, bottom right, bottom left), else the middle of an edge (top, bottom,
-// right, left), else a band of its own beside the plot or below it, which the plot gives up;
-// null without a legend, or when none of these has room.
+// Whether the options ask for a legend of the plotter's visible curves.
 bool PictureWriter::wantsLegend(Plotter2D& plotter) const
 {
     const int curves = visibleCurves(plotter).size();
@@ -314,6 +311,10 @@ bool PictureWriter::wantsLegend(Plotter2D& plotter) const
         : m_options.legend == PictureOptions::LegendForSeveral && curves > 1;
 }
 
+// The legend's box in the plotter's pixels, where it covers nothing drawn: a corner of the plot
+// (top right, top left, bottom right, bottom left), else the middle of an edge (top, bottom,
+// right, left), else a band of its own beside the plot or below it, which the plot gives up;
+// null without a legend, or when none of these has room.
 QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
 {
     if (!wantsLegend(plotter))
