@@ -75,16 +75,29 @@ void exportLargeGyroid(benchmark::State& state, const char* name, bool binary)
 }
 
 // The mesh the writers write (shared vertices, oriented pieces, unit normals), built alone: with
-// every normal (the lit drawing), and with the face normals alone (what STL takes).
-void printableGyroid(benchmark::State& state, PrintableMesh::Normals normals)
+// every normal (the lit drawing), and with the face normals alone (what STL takes); at 512
+// points per axis only when ZORVAN_BENCH_LARGE is set. The second argument is the most worker
+// threads (0: one per core).
+void printableGyroid(benchmark::State& state, PrintableMesh::Normals normals, int grid)
 {
+    if (grid > 64 && qEnvironmentVariableIsEmpty("ZORVAN_BENCH_LARGE")) {
+        state.SkipWithError("set ZORVAN_BENCH_LARGE=1 to build the mesh of the 512-point grid");
+        return;
+    }
     PlotsModel model;
     model.addFunction(Gyroid, Space3D, {});
-    ExportPlotter plotter(&model);
-    plotter.updatePlots(QModelIndex(), 0, 0);
-    const auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
+    if (!surface) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    surface->setGridResolution(grid);
+    surface->update(QVector3D(), QVector3D());
+    Surface::setMaximumWorkerThreads(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(PrintableMesh::fromSurface(*surface, PrintableMesh::FullPrecision, normals).triangleCount());
+    Surface::setMaximumWorkerThreads(0);
+    state.counters["triangles"] = surface->indexes().size() / 3;
 }
 
 // The number formatting alone, side by side: the writers' own, the standard conversion and the
@@ -134,8 +147,10 @@ void formatPrintf(benchmark::State& state)
 BENCHMARK(formatOwn)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatPrintf)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(printableGyroid, allNormals, PrintableMesh::AllNormals)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(printableGyroid, faceNormals, PrintableMesh::FaceNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printableGyroid, allNormals, PrintableMesh::AllNormals, 64)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printableGyroid, faceNormals, PrintableMesh::FaceNormals, 64)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printableGyroid, faceNormals512, PrintableMesh::FaceNormals, 512)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false, 0)->Unit(benchmark::kMillisecond);

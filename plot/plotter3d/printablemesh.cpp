@@ -2,15 +2,22 @@
 #include "printablemesh.h"
 
 #include "coordinateformat.h"
+#include "queuedjobs.h"
 
 #include <ZorvanPlot/surface.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -98,6 +105,92 @@ double distance2(const QVector3D& a, const QVector3D& b)
     return dot(d, d);
 }
 
+// The pool of the mesh's workers. It is never destroyed: a pool counts a worker whose thread
+// could not be created as running for ever, and the end of the process must not wait for it.
+QThreadPool* workerPool()
+{
+    static QThreadPool* const pool = new QThreadPool;
+    return pool;
+}
+
+// How many pieces work on `items` things is cut into: at most one per thread the process allows
+// the library's workers (Surface::maximumWorkerThreads()), none of fewer than `grain` things.
+int piecesFor(qint64 items, qint64 grain)
+{
+    const int allowed = Surface::maximumWorkerThreads();
+    const qint64 threads = allowed > 0 ? allowed : std::max(1, QThread::idealThreadCount());
+    return int(std::max<qint64>(1, std::min<qint64>({threads, items / grain, 256})));
+}
+
+// The first of `count` things that piece `piece` of `pieces` takes.
+int pieceStart(int count, int piece, int pieces)
+{
+    return int(qint64(count) * piece / pieces);
+}
+
+// Runs work(0) .. work(count - 1) on pool threads and the calling thread, and returns when all
+// have run. The calling thread takes whatever no worker has taken, so that the work gets done
+// when the pool is busy or no thread can be started; a worker that starts after everything is
+// taken returns at once. Out of memory in any piece, std::bad_alloc is thrown once all have run.
+void runPieces(int count, const std::function<void(int)>& work)
+{
+    if (count <= 1) {
+        if (count == 1)
+            work(0);
+        return;
+    }
+    struct Shared
+    {
+        std::atomic<int> next{0};
+        int count = 0;
+        const std::function<void(int)>* work = nullptr;
+        std::atomic<bool> outOfMemory{false};
+        // Standard ones, whose waits ThreadSanitizer follows.
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+        bool closed = false;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->count = count;
+    shared->work = &work;
+    const auto loop = [](Shared& s) {
+        for (int n = s.next++; n < s.count; n = s.next++) {
+            try {
+                (*s.work)(n);
+            } catch (const std::bad_alloc&) {
+                s.outOfMemory = true;
+            }
+        }
+    };
+    try {
+        for (int n = 1; n < count; ++n) {
+            startQueued(workerPool(), [shared, loop] {
+                {
+                    const std::lock_guard<std::mutex> lock(shared->mutex);
+                    if (shared->closed)
+                        return;
+                    ++shared->running;
+                }
+                loop(*shared);
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                if (--shared->running == 0)
+                    shared->idle.notify_all();
+            });
+        }
+    } catch (const std::bad_alloc&) {
+        // Fewer workers: the calling thread does the rest.
+    }
+    loop(*shared);
+    {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        shared->closed = true;
+        shared->idle.wait(lock, [&] { return shared->running == 0; });
+    }
+    if (shared->outOfMemory)
+        throw std::bad_alloc();
+}
+
 // For each flat triangle of `flat` (corners p, m, q on a line, m between), the triangle of
 // `tris` across the side p-q becomes two, p-m and m-q, with its winding kept. A flat triangle
 // with no triangle across its long side is dropped.
@@ -159,74 +252,169 @@ PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision preci
 
 // The work lists are sized once and left uninitialised where every entry read is written first:
 // a mesh of a plot has hundreds of thousands of triangles, and each list touched is memory the
-// system hands out page by page.
+// system hands out page by page. The steps that look at each triangle or vertex alone run in
+// pieces on the library's worker threads; the result is the same for any number of pieces.
 PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVector<QVector3D>& normals,
                                    const QVector<unsigned int>& indexes, bool normalsPerVertex,
                                    const QVector3D& upwards, Precision precision, Normals wanted)
 {
-    // 1. One vertex per finite position, numbered in the order the triangles first use them;
-    // -1 for a vertex that is not finite, -2 for one not looked at yet. The positions taken are
-    // found through an open-addressed table of their numbers, at most half full.
+    // 1. Each vertex's position as the file will give it back, both zeros alike; a position
+    // that is not finite is marked by a NaN.
     const int sourceCount = vertices.size();
-    const std::unique_ptr<int[]> weldedOf(new int[size_t(sourceCount)]);
-    std::fill_n(weldedOf.get(), sourceCount, -2);
-    int tableBits = 4;
-    while ((size_t(1) << tableBits) < size_t(sourceCount) * 2)
-        ++tableBits;
-    const size_t tableMask = (size_t(1) << tableBits) - 1;
-    const std::unique_ptr<int[]> table(new int[tableMask + 1]);
-    std::fill_n(table.get(), tableMask + 1, -1);
+    const std::unique_ptr<PositionKey[]> keys(new PositionKey[size_t(sourceCount)]);
+    const PositionKey NotFinite{{0xffffffffu, 0xffffffffu, 0xffffffffu}};
+    {
+        const QVector3D* source = vertices.constData();
+        const int pieces = piecesFor(sourceCount, 32768);
+        runPieces(pieces, [&](int piece) {
+            for (int i = pieceStart(sourceCount, piece, pieces), last = pieceStart(sourceCount, piece + 1, pieces);
+                 i < last; ++i) {
+                QVector3D v = source[i];
+                if (isFinite(v) && precision == SixDigits)
+                    v = QVector3D(roundedToSixDigits(v.x()), roundedToSixDigits(v.y()), roundedToSixDigits(v.z()));
+                keys[size_t(i)] = isFinite(v) ? keyOf(v) : NotFinite;
+            }
+        });
+    }
+
+    // 2. One vertex per finite position, numbered in the order the triangles first use them,
+    // and the triangles with three distinct finite vertices. A flat one (its corners on a line)
+    // has no area: the triangle across its longest side is split at its middle corner instead,
+    // so that the two short sides keep a neighbour each. Each piece of the triangles numbers the
+    // positions it uses in its own order of first use; the pieces' numbers in turn, each
+    // position not met in an earlier piece, give the numbers of the whole.
+    struct Welded
+    {
+        std::vector<QVector3D> positions;
+        std::vector<int> firstSource;
+        std::vector<int> tris;
+        std::vector<int> flat;
+        std::vector<int> global;
+    };
+    const int inputTriangles = indexes.size() / 3;
+    const int weldPieces = piecesFor(inputTriangles, 16384);
+    std::vector<Welded> welds(static_cast<size_t>(weldPieces));
+    auto hasArea = [](const Vec& n) { return dot(n, n) > 0 && std::isfinite(dot(n, n)); };
+    // Open-addressed tables of position numbers, at most half full.
+    auto tableBitsFor = [](size_t entries) {
+        int bits = 4;
+        while ((size_t(1) << bits) < entries * 2)
+            ++bits;
+        return bits;
+    };
+    runPieces(weldPieces, [&](int piece) {
+        Welded& weld = welds[size_t(piece)];
+        const int first = pieceStart(inputTriangles, piece, weldPieces);
+        const int last = pieceStart(inputTriangles, piece + 1, weldPieces);
+        const int tableBits = tableBitsFor(std::min(size_t(sourceCount), size_t(last - first) * 3));
+        const size_t tableMask = (size_t(1) << tableBits) - 1;
+        const std::unique_ptr<int[]> table(new int[tableMask + 1]);
+        std::fill_n(table.get(), tableMask + 1, -1);
+        weld.tris.reserve(size_t(last - first) * 3);
+        // The number of each vertex the piece met, for the vertices between the smallest and
+        // the largest it uses when they are not many more than its corners (-2: not met).
+        const unsigned int count = unsigned(sourceCount);
+        const unsigned int* given = indexes.constData();
+        unsigned int lowest = count, highest = 0;
+        for (int i = 3 * first; i < 3 * last; ++i) {
+            if (given[i] < count) {
+                lowest = std::min(lowest, given[i]);
+                highest = std::max(highest, given[i]);
+            }
+        }
+        const size_t span = lowest <= highest ? size_t(highest - lowest) + 1 : 0;
+        std::unique_ptr<int[]> met;
+        if (span <= size_t(last - first) * 12) {
+            met.reset(new int[span]);
+            std::fill_n(met.get(), span, -2);
+        }
+        auto lookUp = [&](unsigned int index) {
+            const PositionKey& key = keys[index];
+            if (key == NotFinite)
+                return -1;
+            size_t slot = size_t(positionHash(key) >> (64 - tableBits));
+            for (int taken; (taken = table[slot]) >= 0; slot = (slot + 1) & tableMask) {
+                if (keyOf(weld.positions[size_t(taken)]) == key)
+                    return taken;
+            }
+            table[slot] = int(weld.positions.size());
+            QVector3D p;
+            std::memcpy(static_cast<void*>(&p), key.bits, sizeof key.bits);
+            weld.positions.push_back(p);
+            weld.firstSource.push_back(int(index));
+            return table[slot];
+        };
+        auto numberOf = [&](unsigned int index) {
+            if (!met)
+                return lookUp(index);
+            int& number = met[index - lowest];
+            return number != -2 ? number : (number = lookUp(index));
+        };
+        for (int t = 3 * first; t < 3 * last; t += 3) {
+            const unsigned int i0 = given[t], i1 = given[t + 1], i2 = given[t + 2];
+            if (i0 >= count || i1 >= count || i2 >= count)
+                continue;
+            const int a = numberOf(i0), b = numberOf(i1), c = numberOf(i2);
+            if (a < 0 || b < 0 || c < 0 || a == b || b == c || a == c)
+                continue;
+            std::vector<int>& to = hasArea(crossOf(weld.positions.data(), a, b, c)) ? weld.tris : weld.flat;
+            to.push_back(a);
+            to.push_back(b);
+            to.push_back(c);
+        }
+    });
     std::vector<QVector3D> positions;
     std::vector<int> firstSource;
-    positions.reserve(size_t(sourceCount));
-    firstSource.reserve(size_t(sourceCount));
-    const QVector3D* source = vertices.constData();
-    auto welded = [&](unsigned int index) {
-        int& w = weldedOf[index];
-        if (w != -2)
-            return w;
-        QVector3D v = source[index];
-        if (!isFinite(v))
-            return w = -1;
-        if (precision == SixDigits) {
-            v = QVector3D(roundedToSixDigits(v.x()), roundedToSixDigits(v.y()), roundedToSixDigits(v.z()));
-            if (!isFinite(v))
-                return w = -1;
-        }
-        const QVector3D p = v + QVector3D(0.f, 0.f, 0.f); // -0 + 0 is +0: both zeros alike
-        const PositionKey key = keyOf(p);
-        size_t slot = size_t(positionHash(key) >> (64 - tableBits));
-        for (int taken; (taken = table[slot]) >= 0; slot = (slot + 1) & tableMask) {
-            if (keyOf(positions[size_t(taken)]) == key)
-                return w = taken;
-        }
-        table[slot] = int(positions.size());
-        positions.push_back(p);
-        firstSource.push_back(int(index));
-        return w = table[slot];
-    };
-
-    // 2. Triangles with three distinct finite vertices. A flat one (its corners on a line) has
-    // no area: the triangle across its longest side is split at its middle corner instead, so
-    // that the two short sides keep a neighbour each.
     std::vector<int> tris;
-    tris.reserve(size_t(indexes.size()));
     std::vector<int> flat;
-    const unsigned int count = unsigned(sourceCount);
-    auto hasArea = [](const Vec& n) { return dot(n, n) > 0 && std::isfinite(dot(n, n)); };
-    const unsigned int* given = indexes.constData();
-    for (int t = 0; t + 2 < indexes.size(); t += 3) {
-        const unsigned int i0 = given[t], i1 = given[t + 1], i2 = given[t + 2];
-        if (i0 >= count || i1 >= count || i2 >= count)
-            continue;
-        const int a = welded(i0), b = welded(i1), c = welded(i2);
-        if (a < 0 || b < 0 || c < 0 || a == b || b == c || a == c)
-            continue;
-        std::vector<int>& to = hasArea(crossOf(positions.data(), a, b, c)) ? tris : flat;
-        to.push_back(a);
-        to.push_back(b);
-        to.push_back(c);
+    if (weldPieces == 1) {
+        positions.swap(welds[0].positions);
+        firstSource.swap(welds[0].firstSource);
+        tris.swap(welds[0].tris);
+        flat.swap(welds[0].flat);
+    } else {
+        size_t used = 0, kept = 0;
+        for (const Welded& weld : welds) {
+            used += weld.positions.size();
+            kept += weld.tris.size();
+        }
+        const int tableBits = tableBitsFor(std::min(size_t(sourceCount), used));
+        const size_t tableMask = (size_t(1) << tableBits) - 1;
+        const std::unique_ptr<int[]> table(new int[tableMask + 1]);
+        std::fill_n(table.get(), tableMask + 1, -1);
+        positions.reserve(std::min(size_t(sourceCount), used));
+        firstSource.reserve(positions.capacity());
+        tris.resize(kept);
+        std::vector<size_t> offsets;
+        size_t offset = 0;
+        for (Welded& weld : welds) {
+            offsets.push_back(offset);
+            offset += weld.tris.size();
+            weld.global.resize(weld.positions.size());
+            for (size_t l = 0; l < weld.positions.size(); ++l) {
+                const PositionKey key = keyOf(weld.positions[l]);
+                size_t slot = size_t(positionHash(key) >> (64 - tableBits));
+                int taken;
+                while ((taken = table[slot]) >= 0 && !(keyOf(positions[size_t(taken)]) == key))
+                    slot = (slot + 1) & tableMask;
+                if (taken < 0) {
+                    taken = table[slot] = int(positions.size());
+                    positions.push_back(weld.positions[l]);
+                    firstSource.push_back(weld.firstSource[l]);
+                }
+                weld.global[l] = taken;
+            }
+            for (int local : weld.flat)
+                flat.push_back(weld.global[size_t(local)]);
+        }
+        runPieces(weldPieces, [&](int piece) {
+            const Welded& weld = welds[size_t(piece)];
+            int* to = tris.data() + offsets[size_t(piece)];
+            for (int local : weld.tris)
+                *to++ = weld.global[size_t(local)];
+        });
     }
+    std::vector<Welded>().swap(welds);
     if (!flat.empty()) {
         // The split triangles are new and may have no area themselves.
         splitAcrossFlat(positions, &tris, flat);
@@ -243,92 +431,136 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         return crossOf(positions.data(), tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]);
     };
 
-    // 3. Edges grouped by their smaller vertex (a counting sort): each as its larger vertex
-    // above its triangle and whether the triangle runs it from the smaller to the larger vertex.
-    // Once the edges are placed, first[v] is where the group of v + 1 starts.
+    // 3. The sides of the triangles grouped by their smaller vertex (a counting sort), each as
+    // its larger vertex above the side's number (three per triangle, in order), and sorted.
+    // Each piece of the vertices reads every side and takes those of its own vertices.
+    // 4. Neighbours across edges of exactly two triangles, kept as twice the triangle's number
+    // plus whether its winding is the opposite, or -1 for a side on any other edge (whose piece
+    // is then open).
     const int vertexTotal = int(positions.size());
+    const int trianglePieces = piecesFor(triangles, 16384);
+    const int vertexPieces = piecesFor(qint64(triangles) * 3, 49152);
     const std::unique_ptr<int[]> first(new int[size_t(vertexTotal) + 1]);
+    const std::unique_ptr<std::uint64_t[]> edges(new std::uint64_t[size_t(triangles) * 3]);
+    const std::unique_ptr<int[]> neighbour(new int[size_t(triangles) * 3]);
+    auto smaller = [&](int side) {
+        return std::min(tris[size_t(side)], tris[size_t(side - side % 3 + (side % 3 + 1) % 3)]);
+    };
+    auto larger = [&](int side) {
+        return std::max(tris[size_t(side)], tris[size_t(side - side % 3 + (side % 3 + 1) % 3)]);
+    };
     std::fill_n(first.get(), vertexTotal + 1, 0);
-    for (size_t i = 0; i < tris.size(); i += 3) {
-        ++first[size_t(std::min(tris[i], tris[i + 1])) + 1];
-        ++first[size_t(std::min(tris[i + 1], tris[i + 2])) + 1];
-        ++first[size_t(std::min(tris[i + 2], tris[i])) + 1];
-    }
+    runPieces(vertexPieces, [&](int piece) {
+        const int v0 = pieceStart(vertexTotal, piece, vertexPieces), v1 = pieceStart(vertexTotal, piece + 1, vertexPieces);
+        for (int side = 0; side < 3 * triangles; ++side) {
+            const int v = smaller(side);
+            if (v >= v0 && v < v1)
+                ++first[size_t(v) + 1];
+        }
+    });
     for (int v = 0; v < vertexTotal; ++v)
         first[size_t(v) + 1] += first[size_t(v)];
-    const std::unique_ptr<std::uint64_t[]> edges(new std::uint64_t[size_t(triangles) * 3]);
-    for (int t = 0; t < triangles; ++t)
-        for (int k = 0; k < 3; ++k) {
-            const int u = tris[size_t(3 * t + k)], v = tris[size_t(3 * t + (k + 1) % 3)];
-            edges[size_t(first[size_t(std::min(u, v))]++)] =
-                (std::uint64_t(std::max(u, v)) << 32) | std::uint64_t(2 * t + (u < v));
-        }
-
-    // 4. Neighbours across edges of exactly two triangles (at most one per side of a triangle,
-    // kept as twice its number plus whether its winding is the opposite); a piece with any other
-    // edge is open. Per triangle: its count of neighbours and, in bit 2, whether it is open.
-    const std::unique_ptr<int[]> neighbour(new int[size_t(triangles) * 3]);
-    const std::unique_ptr<unsigned char[]> sides(new unsigned char[size_t(triangles)]());
-    const unsigned char Open = 4;
-    for (int v = 0; v < vertexTotal; ++v) {
-        std::uint64_t* begin = edges.get() + (v > 0 ? first[size_t(v) - 1] : 0);
-        std::uint64_t* end = edges.get() + first[size_t(v)];
-        // Few edges start at a vertex: an insertion sort by the other end, then the triangle.
-        for (std::uint64_t* e = begin + 1; e < end; ++e) {
-            const std::uint64_t moved = *e;
-            std::uint64_t* at = e;
-            while (at > begin && at[-1] > moved) {
-                *at = at[-1];
-                --at;
+    runPieces(vertexPieces, [&](int piece) {
+        const int v0 = pieceStart(vertexTotal, piece, vertexPieces), v1 = pieceStart(vertexTotal, piece + 1, vertexPieces);
+        {
+            std::vector<int> fill(first.get() + v0, first.get() + v1);
+            for (int side = 0; side < 3 * triangles; ++side) {
+                const int v = smaller(side);
+                if (v >= v0 && v < v1)
+                    edges[size_t(fill[size_t(v - v0)]++)] = (std::uint64_t(larger(side)) << 32) | std::uint64_t(side);
             }
-            *at = moved;
         }
-        for (std::uint64_t* e = begin; e < end;) {
-            std::uint64_t* next = e + 1;
-            while (next < end && (*next >> 32) == (*e >> 32))
-                ++next;
-            if (next - e == 2) {
-                // Consistent windings run a shared edge in opposite directions.
-                const int flip = ((e[0] ^ e[1]) & 1) == 0;
-                for (int i = 0; i < 2; ++i) {
-                    const int t = int(quint32(e[i]) >> 1);
-                    neighbour[size_t(3 * t + (sides[size_t(t)]++ & 3))] = int(quint32(e[1 - i]) >> 1) * 2 + flip;
+        for (int v = v0; v < v1; ++v) {
+            std::uint64_t* begin = edges.get() + first[size_t(v)];
+            std::uint64_t* end = edges.get() + first[size_t(v) + 1];
+            // Few edges start at a vertex: an insertion sort by the other end, then the side.
+            for (std::uint64_t* e = begin + 1; e < end; ++e) {
+                const std::uint64_t moved = *e;
+                std::uint64_t* at = e;
+                while (at > begin && at[-1] > moved) {
+                    *at = at[-1];
+                    --at;
                 }
-            } else {
-                for (std::uint64_t* i = e; i < next; ++i)
-                    sides[size_t(quint32(*i) >> 1)] |= Open;
+                *at = moved;
             }
-            e = next;
+            for (std::uint64_t* e = begin; e < end;) {
+                std::uint64_t* next = e + 1;
+                while (next < end && (*next >> 32) == (*e >> 32))
+                    ++next;
+                if (next - e == 2) {
+                    const int s0 = int(quint32(e[0])), s1 = int(quint32(e[1]));
+                    // Consistent windings run a shared edge in opposite directions.
+                    const bool forward0 = tris[size_t(s0)] == v, forward1 = tris[size_t(s1)] == v;
+                    const int flip = forward0 == forward1;
+                    neighbour[size_t(s0)] = s1 / 3 * 2 + flip;
+                    neighbour[size_t(s1)] = s0 / 3 * 2 + flip;
+                } else {
+                    for (std::uint64_t* i = e; i < next; ++i)
+                        neighbour[size_t(quint32(*i))] = -1;
+                }
+                e = next;
+            }
         }
-    }
+    });
 
     // 5. The pieces (triangles joined across shared edges), each with one winding spread from
-    // its first triangle.
+    // its first triangle, the neighbours of each triangle taken in the order of its sides' edges
+    // (by smaller vertex, then larger). Where the piece has one winding throughout, the winding
+    // does not depend on that order: the neighbours are first taken in the order of the sides,
+    // and a piece found to have no winding of its own (a strip with a twist) is spread again in
+    // that order.
     const std::unique_ptr<signed char[]> flipped(new signed char[size_t(triangles)]);
     std::fill_n(flipped.get(), triangles, static_cast<signed char>(-1));
     const std::unique_ptr<int[]> pieceOf(new int[size_t(triangles)]);
     int pieceCount = 0;
     std::vector<int> stack;
-    for (int seed = 0; seed < triangles; ++seed) {
-        if (flipped[size_t(seed)] >= 0)
-            continue;
-        const int piece = pieceCount++;
+    std::vector<int> members;
+    auto spread = [&](int seed, int piece, bool inEdgeOrder) {
+        bool windingOfItsOwn = true;
+        members.clear();
         flipped[size_t(seed)] = 0;
         pieceOf[size_t(seed)] = piece;
         stack.push_back(seed);
         while (!stack.empty()) {
             const int t = stack.back();
             stack.pop_back();
-            for (int k = 0; k < (sides[size_t(t)] & 3); ++k) {
-                const int across = neighbour[size_t(3 * t + k)];
-                const int n = across >> 1;
-                if (flipped[size_t(n)] >= 0)
+            members.push_back(t);
+            int across[3];
+            int count = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (neighbour[size_t(3 * t + k)] >= 0)
+                    across[count++] = 3 * t + k;
+            }
+            if (inEdgeOrder) {
+                auto edgeOf = [&](int side) { return (std::uint64_t(smaller(side)) << 32) | std::uint64_t(larger(side)); };
+                for (int i = 1; i < count; ++i)
+                    for (int j = i; j > 0 && edgeOf(across[j - 1]) > edgeOf(across[j]); --j)
+                        std::swap(across[j - 1], across[j]);
+            }
+            for (int i = 0; i < count; ++i) {
+                const int link = neighbour[size_t(across[i])];
+                const int n = link >> 1;
+                const signed char winding = static_cast<signed char>(flipped[size_t(t)] ^ (link & 1));
+                if (flipped[size_t(n)] >= 0) {
+                    windingOfItsOwn = windingOfItsOwn && flipped[size_t(n)] == winding;
                     continue;
-                flipped[size_t(n)] = static_cast<signed char>(flipped[size_t(t)] ^ (across & 1));
+                }
+                flipped[size_t(n)] = winding;
                 pieceOf[size_t(n)] = piece;
                 stack.push_back(n);
             }
         }
+        return windingOfItsOwn;
+    };
+    for (int seed = 0; seed < triangles; ++seed) {
+        if (flipped[size_t(seed)] >= 0)
+            continue;
+        const int piece = pieceCount++;
+        if (spread(seed, piece, false))
+            continue;
+        for (int t : members)
+            flipped[size_t(t)] = -1;
+        spread(seed, piece, true);
     }
 
     // 6. The side each piece faces: outwards when closed, else towards `upwards`, else along the
@@ -343,7 +575,8 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
     std::vector<Side> pieces(static_cast<size_t>(pieceCount));
     for (int t = 0; t < triangles; ++t) {
         Side& side = pieces[size_t(pieceOf[size_t(t)])];
-        side.open = side.open || (sides[size_t(t)] & Open);
+        side.open = side.open || neighbour[size_t(3 * t)] < 0 || neighbour[size_t(3 * t + 1)] < 0
+            || neighbour[size_t(3 * t + 2)] < 0;
         for (int k = 0; k < 3; ++k) {
             const Vec p = toVec(positions[size_t(tris[size_t(3 * t + k)])]);
             side.centre = {side.centre.x + p.x, side.centre.y + p.y, side.centre.z + p.z};
@@ -412,7 +645,7 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         int corner[3] = {tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]};
         if (turn)
             std::swap(corner[1], corner[2]);
-        const Vec n = faceNormals || vertexNormals ? woundCross(t) : Vec{0, 0, 0};
+        const Vec n = vertexNormals ? woundCross(t) : Vec{0, 0, 0};
         for (int k = 0; k < 3; ++k) {
             int& index = newIndex[size_t(corner[k])];
             if (index < 0) {
@@ -425,8 +658,13 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
             }
             outIndexes[3 * t + k] = unsigned(index);
         }
-        if (faceNormals)
-            outFaceNormals[t] = unit(n);
+    }
+    if (faceNormals) {
+        runPieces(trianglePieces, [&](int piece) {
+            for (int t = pieceStart(triangles, piece, trianglePieces), last = pieceStart(triangles, piece + 1, trianglePieces);
+                 t < last; ++t)
+                outFaceNormals[t] = unit(woundCross(t));
+        });
     }
     mesh.vertices.resize(used);
     if (!vertexNormals)

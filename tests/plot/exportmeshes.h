@@ -128,6 +128,50 @@ inline Surface* cubes(int perSide)
     return FunctionGraphAccess::make<Surface>(new FixedMesh(vertices, normals, indexes, false, QVector3D()));
 }
 
+// Two strips with a twist, of shared vertices: pieces with no winding of their own, whose
+// triangles are listed out of order (by a stride through the strip) and wound at random.
+inline Surface* twistedStrips()
+{
+    QVector<QVector3D> vertices;
+    QVector<unsigned int> indexes;
+    std::mt19937 random(4);
+    for (int strip = 0; strip < 2; ++strip) {
+        const int segments = 37 + 12 * strip, first = vertices.size();
+        for (int i = 0; i < segments; ++i) {
+            const float angle = 6.2831853f * float(i) / float(segments);
+            for (int across = 0; across < 2; ++across) {
+                // Half a turn of the width on the way round.
+                const float w = (across ? 0.5f : -0.5f), twist = angle / 2;
+                const float radius = 2 + w * std::cos(twist);
+                vertices << QVector3D(radius * std::cos(angle) + float(strip) * 6, radius * std::sin(angle),
+                                      w * std::sin(twist));
+            }
+        }
+        auto at = [&](int i, int across) {
+            // After the last segment the strip meets its start with the sides swapped.
+            return unsigned(first + (i < segments ? 2 * i + across : 2 * (i - segments) + 1 - across));
+        };
+        for (int n = 0; n < 2 * segments; ++n) {
+            const int cell = n * 7 % (2 * segments), i = cell / 2;
+            unsigned int tri[3];
+            if (cell % 2 == 0) {
+                tri[0] = at(i, 0);
+                tri[1] = at(i + 1, 0);
+                tri[2] = at(i, 1);
+            } else {
+                tri[0] = at(i, 1);
+                tri[1] = at(i + 1, 0);
+                tri[2] = at(i + 1, 1);
+            }
+            if (random() % 2)
+                std::swap(tri[1], tri[2]);
+            indexes << tri[0] << tri[1] << tri[2];
+        }
+    }
+    QVector<QVector3D> normals(indexes.size() / 3, QVector3D(0, 0, 1));
+    return new Surface(new FixedMesh(vertices, normals, indexes, false, QVector3D()));
+}
+
 // The surfaces of the pinned cases by name, each updated once as the 3D plotter does; the
 // model owns them. Null for an unknown name or a formula the model refuses.
 inline Surface* add(PlotsModel& model, const QString& name)
@@ -147,6 +191,10 @@ inline Surface* add(PlotsModel& model, const QString& name)
         surface = soup(5, 600, 2000, false, QVector3D(0, 0, 1));
     else if (name == QLatin1String("soup with vertex normals"))
         surface = soup(8, 900, 3000, true, QVector3D());
+    else if (name == QLatin1String("large soup"))
+        surface = soup(21, 40000, 120000, true, QVector3D());
+    else if (name == QLatin1String("twisted strips"))
+        surface = twistedStrips();
     else if (name == QLatin1String("cubes"))
         surface = cubes(3);
     if (surface) {

@@ -180,6 +180,10 @@ void TestPrintableMesh::unchanged_data()
          "a684b40e1912a1acf4c1db34e9f744aaa0b152a9894477a8eae619aac52aac28"},
         {"soup with vertex normals", "e0167fc15f44ad58107166101af679c2c57cde29265ff579da627698e3c9938a",
          "81bc3a1670b4aac66cc2bd681d712e8974387beeee61cbd1ef01eb41236ea891"},
+        {"large soup", "d444ac5e23e50e7ebe0d6c7b5398960c6770f28ef9e0b390bec679b262054e13",
+         "5bc58976ba506b72361ee5e896c56cf9ff21c37cf6cccb3d859206b535b45ca8"},
+        {"twisted strips", "c2d78fc06e3f99478b09df43c8ef45da1079cd28ba7d5fa8db64a69ce2894e38",
+         "e2bc06c8bc49ab7cb3d9ac7d99493c631047f7046119daa6ef7c9e0211dc8a2b"},
         {"cubes", "fce256eadc833fc037cdbc08ff58480a0713f81a2216d983a8e879f919e3977b",
          "fce256eadc833fc037cdbc08ff58480a0713f81a2216d983a8e879f919e3977b"},
     };
@@ -200,18 +204,25 @@ void TestPrintableMesh::unchanged()
     PlotsModel model;
     const Surface* source = ExportMeshes::add(model, surface);
     QVERIFY(source);
-    const PrintableMesh mesh =
-        PrintableMesh::fromSurface(*source, sixDigits ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    auto add = [&](const void* data, int count, int size) {
-        hash.addData(reinterpret_cast<const char*>(&count), sizeof count);
-        hash.addData(static_cast<const char*>(data), count * size);
-    };
-    add(mesh.vertices.constData(), mesh.vertices.size(), sizeof(QVector3D));
-    add(mesh.indexes.constData(), mesh.indexes.size(), sizeof(unsigned int));
-    add(mesh.faceNormals.constData(), mesh.faceNormals.size(), sizeof(QVector3D));
-    add(mesh.vertexNormals.constData(), mesh.vertexNormals.size(), sizeof(QVector3D));
-    QCOMPARE(hash.result().toHex(), digest);
+    // The same on the calling thread alone and in pieces on one to three workers or on as many
+    // as there are cores.
+    for (int threads : {1, 2, 4, 0}) {
+        Surface::setMaximumWorkerThreads(threads);
+        const PrintableMesh mesh =
+            PrintableMesh::fromSurface(*source, sixDigits ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
+        Surface::setMaximumWorkerThreads(0);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        auto add = [&](const void* data, int count, int size) {
+            hash.addData(reinterpret_cast<const char*>(&count), sizeof count);
+            hash.addData(static_cast<const char*>(data), count * size);
+        };
+        add(mesh.vertices.constData(), mesh.vertices.size(), sizeof(QVector3D));
+        add(mesh.indexes.constData(), mesh.indexes.size(), sizeof(unsigned int));
+        add(mesh.faceNormals.constData(), mesh.faceNormals.size(), sizeof(QVector3D));
+        add(mesh.vertexNormals.constData(), mesh.vertexNormals.size(), sizeof(QVector3D));
+        QVERIFY2(hash.result().toHex() == digest,
+                 qPrintable(QStringLiteral("%1 threads: %2").arg(threads).arg(QLatin1String(hash.result().toHex()))));
+    }
 }
 
 QTEST_MAIN(TestPrintableMesh)
