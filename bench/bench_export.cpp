@@ -148,9 +148,9 @@ BENCHMARK(formatOwn)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatPrintf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printableGyroid, allNormals, PrintableMesh::AllNormals, 64)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(printableGyroid, faceNormals, PrintableMesh::FaceNormals, 64)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printableGyroid, faceNormals, PrintableMesh::FaceNormals, 64)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printableGyroid, faceNormals512, PrintableMesh::FaceNormals, 512)
-    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false, 0)->Unit(benchmark::kMillisecond);

@@ -431,48 +431,84 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         return crossOf(positions.data(), tris[size_t(3 * t)], tris[size_t(3 * t + 1)], tris[size_t(3 * t + 2)]);
     };
 
-    // 3. The sides of the triangles grouped by their smaller vertex (a counting sort), each as
-    // its larger vertex above the side's number (three per triangle, in order), and sorted.
-    // Each piece of the vertices reads every side and takes those of its own vertices.
+    // 3. The sides of the triangles grouped by their smaller vertex (a counting sort in two
+    // rounds: by ranges of vertices, then within each range), each as its larger vertex above
+    // the side's number (three per triangle, in order), and sorted.
     // 4. Neighbours across edges of exactly two triangles, kept as twice the triangle's number
     // plus whether its winding is the opposite, or -1 for a side on any other edge (whose piece
     // is then open).
     const int vertexTotal = int(positions.size());
     const int trianglePieces = piecesFor(triangles, 16384);
-    const int vertexPieces = piecesFor(qint64(triangles) * 3, 49152);
+    const int sideCount = 3 * triangles;
+    const int rangeWidth = std::max(1, (vertexTotal + trianglePieces - 1) / trianglePieces);
+    const int ranges = std::max(1, (vertexTotal + rangeWidth - 1) / rangeWidth);
     const std::unique_ptr<int[]> first(new int[size_t(vertexTotal) + 1]);
-    const std::unique_ptr<std::uint64_t[]> edges(new std::uint64_t[size_t(triangles) * 3]);
-    const std::unique_ptr<int[]> neighbour(new int[size_t(triangles) * 3]);
+    const std::unique_ptr<std::uint64_t[]> edges(new std::uint64_t[size_t(sideCount)]);
+    const std::unique_ptr<int[]> neighbour(new int[size_t(sideCount)]);
     auto smaller = [&](int side) {
         return std::min(tris[size_t(side)], tris[size_t(side - side % 3 + (side % 3 + 1) % 3)]);
     };
     auto larger = [&](int side) {
         return std::max(tris[size_t(side)], tris[size_t(side - side % 3 + (side % 3 + 1) % 3)]);
     };
-    std::fill_n(first.get(), vertexTotal + 1, 0);
-    runPieces(vertexPieces, [&](int piece) {
-        const int v0 = pieceStart(vertexTotal, piece, vertexPieces), v1 = pieceStart(vertexTotal, piece + 1, vertexPieces);
-        for (int side = 0; side < 3 * triangles; ++side) {
-            const int v = smaller(side);
-            if (v >= v0 && v < v1)
-                ++first[size_t(v) + 1];
-        }
-    });
-    for (int v = 0; v < vertexTotal; ++v)
-        first[size_t(v) + 1] += first[size_t(v)];
-    runPieces(vertexPieces, [&](int piece) {
-        const int v0 = pieceStart(vertexTotal, piece, vertexPieces), v1 = pieceStart(vertexTotal, piece + 1, vertexPieces);
+    // counts[piece * ranges + range]: the sides of a piece of the triangles in a range, then
+    // where they go in `byRange`, the sides ordered by range and within it as they come.
+    // With one range the sides are taken as they come.
+    std::vector<int> counts(size_t(trianglePieces) * size_t(ranges), 0);
+    const std::unique_ptr<int[]> byRange(ranges > 1 ? new int[size_t(sideCount)] : nullptr);
+    auto sideAt = [&](int i) { return ranges > 1 ? byRange[size_t(i)] : i; };
+    std::vector<int> rangeStart(size_t(ranges) + 1, 0);
+    rangeStart[size_t(ranges)] = sideCount;
+    if (ranges > 1) {
+        runPieces(trianglePieces, [&](int piece) {
+            int* count = counts.data() + size_t(piece) * size_t(ranges);
+            for (int side = 3 * pieceStart(triangles, piece, trianglePieces),
+                     last = 3 * pieceStart(triangles, piece + 1, trianglePieces);
+                 side < last; ++side)
+                ++count[smaller(side) / rangeWidth];
+        });
         {
-            std::vector<int> fill(first.get() + v0, first.get() + v1);
-            for (int side = 0; side < 3 * triangles; ++side) {
-                const int v = smaller(side);
-                if (v >= v0 && v < v1)
-                    edges[size_t(fill[size_t(v - v0)]++)] = (std::uint64_t(larger(side)) << 32) | std::uint64_t(side);
+            int at = 0;
+            for (int range = 0; range < ranges; ++range) {
+                rangeStart[size_t(range)] = at;
+                for (int piece = 0; piece < trianglePieces; ++piece) {
+                    int& count = counts[size_t(piece) * size_t(ranges) + size_t(range)];
+                    const int n = count;
+                    count = at;
+                    at += n;
+                }
+            }
+            rangeStart[size_t(ranges)] = at;
+        }
+        runPieces(trianglePieces, [&](int piece) {
+            int* fill = counts.data() + size_t(piece) * size_t(ranges);
+            for (int side = 3 * pieceStart(triangles, piece, trianglePieces),
+                     last = 3 * pieceStart(triangles, piece + 1, trianglePieces);
+                 side < last; ++side)
+                byRange[size_t(fill[smaller(side) / rangeWidth]++)] = side;
+        });
+    }
+    first[vertexTotal] = sideCount;
+    runPieces(ranges, [&](int range) {
+        const int v0 = range * rangeWidth, v1 = std::min(vertexTotal, v0 + rangeWidth);
+        {
+            std::vector<int> fill(size_t(v1 - v0) + 1, 0);
+            for (int i = rangeStart[size_t(range)]; i < rangeStart[size_t(range) + 1]; ++i)
+                ++fill[size_t(smaller(sideAt(i)) - v0) + 1];
+            fill[0] = rangeStart[size_t(range)];
+            for (int v = v0; v < v1; ++v) {
+                fill[size_t(v - v0) + 1] += fill[size_t(v - v0)];
+                first[size_t(v)] = fill[size_t(v - v0)];
+            }
+            for (int i = rangeStart[size_t(range)]; i < rangeStart[size_t(range) + 1]; ++i) {
+                const int side = sideAt(i);
+                edges[size_t(fill[size_t(smaller(side) - v0)]++)] = (std::uint64_t(larger(side)) << 32) | std::uint64_t(side);
             }
         }
         for (int v = v0; v < v1; ++v) {
             std::uint64_t* begin = edges.get() + first[size_t(v)];
-            std::uint64_t* end = edges.get() + first[size_t(v) + 1];
+            // The next range sets where the group of its first vertex starts.
+            std::uint64_t* end = edges.get() + (v + 1 < v1 ? first[size_t(v) + 1] : rangeStart[size_t(range) + 1]);
             // Few edges start at a vertex: an insertion sort by the other end, then the side.
             for (std::uint64_t* e = begin + 1; e < end; ++e) {
                 const std::uint64_t moved = *e;
@@ -505,62 +541,53 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
 
     // 5. The pieces (triangles joined across shared edges), each with one winding spread from
     // its first triangle, the neighbours of each triangle taken in the order of its sides' edges
-    // (by smaller vertex, then larger). Where the piece has one winding throughout, the winding
-    // does not depend on that order: the neighbours are first taken in the order of the sides,
-    // and a piece found to have no winding of its own (a strip with a twist) is spread again in
-    // that order.
+    // (by smaller vertex, then larger). Where a piece has one winding throughout, the winding of
+    // each triangle is that of any path of neighbours from the first: the pieces are first found
+    // as sets joined in the order of the triangles, each triangle holding its winding relative
+    // to the one above it. Only when a piece turns out to have no winding of its own (a strip
+    // with a twist) is the winding spread from the first triangle in that order of neighbours.
+    const std::unique_ptr<int[]> above(new int[size_t(triangles)]);
     const std::unique_ptr<signed char[]> flipped(new signed char[size_t(triangles)]);
-    std::fill_n(flipped.get(), triangles, static_cast<signed char>(-1));
-    const std::unique_ptr<int[]> pieceOf(new int[size_t(triangles)]);
-    int pieceCount = 0;
-    std::vector<int> stack;
-    std::vector<int> members;
-    auto spread = [&](int seed, int piece, bool inEdgeOrder) {
-        bool windingOfItsOwn = true;
-        members.clear();
-        flipped[size_t(seed)] = 0;
-        pieceOf[size_t(seed)] = piece;
-        stack.push_back(seed);
-        while (!stack.empty()) {
-            const int t = stack.back();
-            stack.pop_back();
-            members.push_back(t);
-            int across[3];
-            int count = 0;
-            for (int k = 0; k < 3; ++k) {
-                if (neighbour[size_t(3 * t + k)] >= 0)
-                    across[count++] = 3 * t + k;
-            }
-            if (inEdgeOrder) {
-                auto edgeOf = [&](int side) { return (std::uint64_t(smaller(side)) << 32) | std::uint64_t(larger(side)); };
-                for (int i = 1; i < count; ++i)
-                    for (int j = i; j > 0 && edgeOf(across[j - 1]) > edgeOf(across[j]); --j)
-                        std::swap(across[j - 1], across[j]);
-            }
-            for (int i = 0; i < count; ++i) {
-                const int link = neighbour[size_t(across[i])];
-                const int n = link >> 1;
-                const signed char winding = static_cast<signed char>(flipped[size_t(t)] ^ (link & 1));
-                if (flipped[size_t(n)] >= 0) {
-                    windingOfItsOwn = windingOfItsOwn && flipped[size_t(n)] == winding;
-                    continue;
-                }
-                flipped[size_t(n)] = winding;
-                pieceOf[size_t(n)] = piece;
-                stack.push_back(n);
-            }
+    // The first triangle of t's set, with t's winding relative to it in `flipped`; the sets
+    // passed on the way now point at it.
+    auto firstOf = [&](int t) {
+        int root = t;
+        signed char winding = 0;
+        while (above[size_t(root)] != root) {
+            winding = static_cast<signed char>(winding ^ flipped[size_t(root)]);
+            root = above[size_t(root)];
         }
-        return windingOfItsOwn;
+        for (int at = t, relative = winding; at != root;) {
+            const int next = above[size_t(at)];
+            const signed char own = flipped[size_t(at)];
+            above[size_t(at)] = root;
+            flipped[size_t(at)] = static_cast<signed char>(relative);
+            relative ^= own;
+            at = next;
+        }
+        return root;
     };
-    for (int seed = 0; seed < triangles; ++seed) {
-        if (flipped[size_t(seed)] >= 0)
-            continue;
-        const int piece = pieceCount++;
-        if (spread(seed, piece, false))
-            continue;
-        for (int t : members)
-            flipped[size_t(t)] = -1;
-        spread(seed, piece, true);
+    bool windingsOfTheirOwn = true;
+    for (int t = 0; t < triangles; ++t) {
+        above[size_t(t)] = t;
+        flipped[size_t(t)] = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int link = neighbour[size_t(3 * t + k)];
+            if (link < 0 || (link >> 1) > t)
+                continue;
+            const int n = link >> 1;
+            const int rootT = firstOf(t), rootN = firstOf(n);
+            const signed char winding = static_cast<signed char>(
+                (rootT == t ? 0 : flipped[size_t(t)]) ^ (rootN == n ? 0 : flipped[size_t(n)]) ^ (link & 1));
+            if (rootT == rootN) {
+                windingsOfTheirOwn = windingsOfTheirOwn && winding == 0;
+                continue;
+            }
+            // The later first triangle goes below the earlier one.
+            const int lower = std::max(rootT, rootN), upper = std::min(rootT, rootN);
+            above[size_t(lower)] = upper;
+            flipped[size_t(lower)] = winding;
+        }
     }
 
     // 6. The side each piece faces: outwards when closed, else towards `upwards`, else along the
@@ -572,8 +599,17 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
         int corners = 0;
         bool open = false;
     };
-    std::vector<Side> pieces(static_cast<size_t>(pieceCount));
+    std::vector<Side> pieces;
+    const std::unique_ptr<int[]> pieceOf(new int[size_t(triangles)]);
     for (int t = 0; t < triangles; ++t) {
+        const int root = firstOf(t);
+        if (root == t) {
+            pieceOf[size_t(t)] = int(pieces.size());
+            pieces.emplace_back();
+            flipped[size_t(t)] = 0;
+        } else {
+            pieceOf[size_t(t)] = pieceOf[size_t(root)];
+        }
         Side& side = pieces[size_t(pieceOf[size_t(t)])];
         side.open = side.open || neighbour[size_t(3 * t)] < 0 || neighbour[size_t(3 * t + 1)] < 0
             || neighbour[size_t(3 * t + 2)] < 0;
@@ -582,6 +618,40 @@ PrintableMesh PrintableMesh::build(const QVector<QVector3D>& vertices, const QVe
             side.centre = {side.centre.x + p.x, side.centre.y + p.y, side.centre.z + p.z};
         }
         side.corners += 3;
+    }
+    const int pieceCount = int(pieces.size());
+    if (!windingsOfTheirOwn) {
+        // The windings spread from each piece's first triangle, in the order of the edges.
+        std::fill_n(flipped.get(), triangles, static_cast<signed char>(-1));
+        std::vector<int> stack;
+        for (int seed = 0; seed < triangles; ++seed) {
+            if (flipped[size_t(seed)] >= 0)
+                continue;
+            flipped[size_t(seed)] = 0;
+            stack.push_back(seed);
+            while (!stack.empty()) {
+                const int t = stack.back();
+                stack.pop_back();
+                int across[3];
+                int count = 0;
+                for (int k = 0; k < 3; ++k) {
+                    if (neighbour[size_t(3 * t + k)] >= 0)
+                        across[count++] = 3 * t + k;
+                }
+                auto edgeOf = [&](int side) { return (std::uint64_t(smaller(side)) << 32) | std::uint64_t(larger(side)); };
+                for (int i = 1; i < count; ++i)
+                    for (int j = i; j > 0 && edgeOf(across[j - 1]) > edgeOf(across[j]); --j)
+                        std::swap(across[j - 1], across[j]);
+                for (int i = 0; i < count; ++i) {
+                    const int link = neighbour[size_t(across[i])];
+                    const int n = link >> 1;
+                    if (flipped[size_t(n)] >= 0)
+                        continue;
+                    flipped[size_t(n)] = static_cast<signed char>(flipped[size_t(t)] ^ (link & 1));
+                    stack.push_back(n);
+                }
+            }
+        }
     }
     for (Side& side : pieces) {
         if (side.corners > 0)
