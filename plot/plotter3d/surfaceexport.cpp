@@ -4,6 +4,7 @@
 #include "plotter3des.h"
 
 #include "coordinateformat.h"
+#include "meshpieces.h"
 #include "plotmodelbinding.h"
 #include "printablemesh.h"
 
@@ -96,19 +97,33 @@ private:
 };
 
 // The texts of `count` items, item i written by format(i, out) in at most `width` characters
-// (with room for 16 after its start), formatted a piece at a time into one buffer and handed to
-// `out` in order. (Formatting the pieces on several threads was slower on a busy machine at the
-// sizes a plot has.)
+// (with room for 16 after its start), formatted a piece at a time and handed to `out` in order.
+// Large lists are formatted a few pieces at a time on the library's worker threads, each piece
+// into a buffer of its own, and handed over in order once all of them are done.
 template<typename Format>
 void writeItems(TextOut& out, int count, size_t width, Format format)
 {
     const int PieceItems = 4096;
-    const std::unique_ptr<char[]> text(new char[size_t(std::min(count, PieceItems)) * width + 16]);
-    for (int first = 0; first < count && out.ok(); first += PieceItems) {
-        char* end = text.get();
-        for (int i = first, last = std::min(count, first + PieceItems); i < last; ++i)
-            end = format(i, end);
-        out.text(text.get(), size_t(end - text.get()));
+    const int pieces = (count + PieceItems - 1) / PieceItems;
+    // Two pieces a thread at a time, when there are at least four pieces a thread.
+    const int window = std::max(1, 2 * MeshPieces::piecesFor(count, 4 * PieceItems));
+    const size_t size = size_t(std::min(count, PieceItems)) * width + 16;
+    std::vector<std::unique_ptr<char[]>> texts;
+    std::vector<size_t> lengths(size_t(std::min(window, std::max(pieces, 1))));
+    for (size_t i = 0; i < lengths.size(); ++i)
+        texts.emplace_back(new char[size]);
+    for (int piece = 0; piece < pieces && out.ok(); piece += window) {
+        const int now = std::min(window, pieces - piece);
+        MeshPieces::runPieces(now, [&](int i) {
+            const int first = (piece + i) * PieceItems;
+            char* const start = texts[size_t(i)].get();
+            char* end = start;
+            for (int item = first, last = std::min(count, first + PieceItems); item < last; ++item)
+                end = format(item, end);
+            lengths[size_t(i)] = size_t(end - start);
+        });
+        for (int i = 0; i < now && out.ok(); ++i)
+            out.text(texts[size_t(i)].get(), lengths[size_t(i)]);
     }
 }
 
@@ -144,10 +159,15 @@ void writeStlSurface(TextOut& out, const PrintableMesh& mesh)
     const int vertexCount = mesh.vertices.size();
     std::unique_ptr<char[]> text(new char[size_t(vertexCount) * Stride + 16]);
     std::vector<quint8> length(static_cast<size_t>(vertexCount));
-    for (int v = 0; v < vertexCount; ++v) {
-        char* const at = text.get() + size_t(v) * Stride;
-        length[size_t(v)] = quint8(putVectorText(at, mesh.vertices[v]) - at);
-    }
+    const QVector3D* vertices = mesh.vertices.constData();
+    const int pieces = MeshPieces::piecesFor(vertexCount, 65536);
+    MeshPieces::runPieces(pieces, [&](int piece) {
+        for (int v = MeshPieces::pieceStart(vertexCount, piece, pieces), last = MeshPieces::pieceStart(vertexCount, piece + 1, pieces);
+             v < last; ++v) {
+            char* const at = text.get() + size_t(v) * Stride;
+            length[size_t(v)] = quint8(putVectorText(at, vertices[v]) - at);
+        }
+    });
     auto vertex = [&](char* at, unsigned int v) {
         return putLiteral(at, text.get() + size_t(v) * Stride, length[v]);
     };
@@ -191,32 +211,23 @@ bool writeBinaryStl(QSaveFile& file, const QVector<PrintableMesh>& meshes)
     std::memset(header + 20, ' ', 60);
     const quint32 count = qToLittleEndian(quint32(total));
     std::memcpy(header + 80, &count, 4);
-    if (file.write(header, 84) != 84)
-        return false;
-    // The records go out a piece at a time through one buffer of a fixed size.
-    const int Record = 50;
-    const int PieceRecords = 20000;
-    std::vector<char> buffer(size_t(PieceRecords) * Record);
+    TextOut out(&file);
+    out.text(header, 84);
+    const size_t Record = 50;
     for (const PrintableMesh& mesh : meshes) {
         const QVector3D* vertices = mesh.vertices.constData();
         const unsigned int* indexes = mesh.indexes.constData();
         const QVector3D* faceNormals = mesh.faceNormals.constData();
-        for (int first = 0; first < mesh.triangleCount(); first += PieceRecords) {
-            const int last = std::min(mesh.triangleCount(), first + PieceRecords);
-            char* at = buffer.data();
-            for (int t = first; t < last; ++t, at += Record) {
-                putVector(at, faceNormals[t]);
-                putVector(at + 12, vertices[indexes[3 * t]]);
-                putVector(at + 24, vertices[indexes[3 * t + 1]]);
-                putVector(at + 36, vertices[indexes[3 * t + 2]]);
-                at[48] = at[49] = 0;
-            }
-            const qint64 size = at - buffer.data();
-            if (file.write(buffer.data(), size) != size)
-                return false;
-        }
+        writeItems(out, mesh.triangleCount(), Record, [&](int t, char* at) {
+            putVector(at, faceNormals[t]);
+            putVector(at + 12, vertices[indexes[3 * t]]);
+            putVector(at + 24, vertices[indexes[3 * t + 1]]);
+            putVector(at + 36, vertices[indexes[3 * t + 2]]);
+            at[48] = at[49] = 0;
+            return at + Record;
+        });
     }
-    return true;
+    return out.flush();
 }
 
 void writeVectors(TextOut& out, const QVector<QVector3D>& vectors)

@@ -432,8 +432,14 @@ void TestSurfaceExport::bytesUnchanged()
     Plotter plotter(&model);
     plotter.setBinaryStl(format == QLatin1String("binary stl"));
     const QString path = m_dir.filePath(format == QLatin1String("x3d") ? QStringLiteral("pinned.x3d") : QStringLiteral("pinned.stl"));
-    QVERIFY(plotter.exportSurfaces(path));
-    QCOMPARE(QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256).toHex(), digest);
+    // Written on the calling thread alone and on as many as there are cores.
+    for (int threads : {1, 0}) {
+        Surface::setMaximumWorkerThreads(threads);
+        const bool written = plotter.exportSurfaces(path);
+        Surface::setMaximumWorkerThreads(0);
+        QVERIFY(written);
+        QCOMPARE(QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256).toHex(), digest);
+    }
 }
 
 void TestSurfaceExport::failuresKeepTheOldFile_data()
