@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Surface export of the gyroid's implicit surface as ASCII STL, binary STL and X3D, in bytes
-// per second (one core; the number formatting is the cost of the text formats).
+// per second: the first export of a mesh (the printable mesh made) and those after it (the
+// mesh kept), and the printable mesh alone on one to four threads and on all.
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/surface.h>
@@ -35,7 +36,8 @@ public:
 
 const QString Gyroid = QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)");
 
-void exportGyroid(benchmark::State& state, const char* name, bool binary, int grid)
+// Each export after the first takes the printable mesh kept from the one before, unless `cold`.
+void exportGyroid(benchmark::State& state, const char* name, bool binary, int grid, bool cold = false)
 {
     PlotsModel model;
     model.addFunction(Gyroid, Space3D, {});
@@ -52,6 +54,8 @@ void exportGyroid(benchmark::State& state, const char* name, bool binary, int gr
     const QString path = dir.filePath(QLatin1String(name));
     qint64 bytes = 0;
     for (auto _ : state) {
+        if (cold)
+            PrintableMesh::forgetKept();
         if (!plotter.exportSurfaces(path)) {
             state.SkipWithError("the export failed");
             return;
@@ -71,7 +75,7 @@ void exportLargeGyroid(benchmark::State& state, const char* name, bool binary)
         state.SkipWithError("set ZORVAN_BENCH_LARGE=1 to write the files of the 512-point grid");
         return;
     }
-    exportGyroid(state, name, binary, 512);
+    exportGyroid(state, name, binary, 512, true);
 }
 
 // The mesh the writers write (shared vertices, oriented pieces, unit normals), built alone: with
@@ -94,8 +98,10 @@ void printableGyroid(benchmark::State& state, PrintableMesh::Normals normals, in
     surface->setGridResolution(grid);
     surface->update(QVector3D(), QVector3D());
     Surface::setMaximumWorkerThreads(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        PrintableMesh::forgetKept();
         benchmark::DoNotOptimize(PrintableMesh::fromSurface(*surface, PrintableMesh::FullPrecision, normals).triangleCount());
+    }
     Surface::setMaximumWorkerThreads(0);
     state.counters["triangles"] = surface->indexes().size() / 3;
 }
@@ -151,9 +157,12 @@ BENCHMARK_CAPTURE(printableGyroid, allNormals, PrintableMesh::AllNormals, 64)->A
 BENCHMARK_CAPTURE(printableGyroid, faceNormals, PrintableMesh::FaceNormals, 64)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printableGyroid, faceNormals512, PrintableMesh::FaceNormals, 512)
     ->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, stl, "gyroid.stl", false, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, binaryStl, "gyroid.stl", true, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, x3d, "gyroid.x3d", false, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, stlKept, "gyroid.stl", false, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, binaryStlKept, "gyroid.stl", true, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportGyroid, x3dKept, "gyroid.x3d", false, 0, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(exportLargeGyroid, stl, "gyroid.stl", false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(exportLargeGyroid, binaryStl, "gyroid.stl", true)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -154,10 +156,116 @@ void splitAcrossFlat(const std::vector<QVector3D>& positions, std::vector<int>* 
 
 } // namespace
 
+namespace {
+
+// The printable meshes made last from surfaces, newest first, each beside the lists it was made
+// from. Holding those lists keeps them from being freed, and a surface that changes a list it
+// shares gets a copy of its own: a surface whose lists are these very ones (the same data) holds
+// the same mesh. Together at most KeptBytes, counting the lists held.
+struct KeptMesh
+{
+    QVector<QVector3D> vertices;
+    QVector<QVector3D> normals;
+    QVector<unsigned int> indexes;
+    bool normalsPerVertex;
+    QVector3D upwards;
+    PrintableMesh::Precision precision;
+    PrintableMesh::Normals made;
+    PrintableMesh mesh;
+    size_t bytes;
+};
+
+const size_t KeptBytes = size_t(64) << 20;
+
+struct KeptMeshes
+{
+    std::mutex mutex;
+    std::list<KeptMesh> meshes;
+    size_t bytes = 0;
+};
+
+KeptMeshes& keptMeshes()
+{
+    // Never destroyed: a host may export while the process ends.
+    static KeptMeshes* const kept = new KeptMeshes;
+    return *kept;
+}
+
+template<typename T>
+size_t bytesOf(const QVector<T>& list)
+{
+    return size_t(list.size()) * sizeof(T);
+}
+
+// The mesh with only the normals asked for.
+PrintableMesh withNormals(PrintableMesh mesh, PrintableMesh::Normals wanted)
+{
+    if (!(wanted & PrintableMesh::FaceNormals))
+        mesh.faceNormals = QVector<QVector3D>();
+    if (!(wanted & PrintableMesh::VertexNormals))
+        mesh.vertexNormals = QVector<QVector3D>();
+    return mesh;
+}
+
+} // namespace
+
+void PrintableMesh::forgetKept()
+{
+    KeptMeshes& kept = keptMeshes();
+    std::list<KeptMesh> gone;
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    gone.swap(kept.meshes);
+    kept.bytes = 0;
+}
+
+// Exporting a surface again, or after the lit drawing made its mesh, takes the mesh kept from
+// the last time while the surface has not changed.
 PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision precision, Normals normals)
 {
-    return build(surface.vertices(), surface.normals(), surface.indexes(), surface.normalsPerVertex(),
-                 surface.upwards(), precision, normals);
+    KeptMesh key{surface.vertices(), surface.normals(), surface.indexes(), surface.normalsPerVertex(),
+                 surface.upwards(), precision, normals, PrintableMesh(), 0};
+    auto same = [&](const KeptMesh& kept) {
+        return kept.vertices.constData() == key.vertices.constData() && kept.vertices.size() == key.vertices.size()
+            && kept.normals.constData() == key.normals.constData() && kept.normals.size() == key.normals.size()
+            && kept.indexes.constData() == key.indexes.constData() && kept.indexes.size() == key.indexes.size()
+            && kept.normalsPerVertex == key.normalsPerVertex && kept.upwards == key.upwards
+            && kept.precision == key.precision && (kept.made & normals) == normals;
+    };
+    KeptMeshes& kept = keptMeshes();
+    {
+        const std::lock_guard<std::mutex> lock(kept.mutex);
+        for (auto at = kept.meshes.begin(); at != kept.meshes.end(); ++at) {
+            if (same(*at)) {
+                kept.meshes.splice(kept.meshes.begin(), kept.meshes, at);
+                return withNormals(at->mesh, normals);
+            }
+        }
+    }
+    key.mesh = build(key.vertices, key.normals, key.indexes, key.normalsPerVertex, key.upwards, precision, normals);
+    key.bytes = bytesOf(key.vertices) + bytesOf(key.normals) + bytesOf(key.indexes) + bytesOf(key.mesh.vertices)
+        + bytesOf(key.mesh.indexes) + bytesOf(key.mesh.faceNormals) + bytesOf(key.mesh.vertexNormals);
+    if (key.bytes > KeptBytes)
+        return key.mesh;
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    // A mesh of the same surface made with other normals, or made by another thread meanwhile,
+    // gives way.
+    for (auto at = kept.meshes.begin(); at != kept.meshes.end();) {
+        const bool sameLists = at->vertices.constData() == key.vertices.constData()
+            && at->indexes.constData() == key.indexes.constData() && at->precision == precision;
+        if (sameLists) {
+            kept.bytes -= at->bytes;
+            at = kept.meshes.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    kept.meshes.push_front(key);
+    kept.bytes += key.bytes;
+    while (kept.bytes > KeptBytes) {
+        kept.bytes -= kept.meshes.back().bytes;
+        kept.meshes.pop_back();
+    }
+    return kept.meshes.front().mesh;
 }
 
 // The work lists are sized once and left uninitialised where every entry read is written first:

@@ -36,8 +36,12 @@ struct ZORVANPLOT_INTERNAL_EXPORT PrintableMesh
     // normals made are the same whichever are asked for.
     enum Normals { FaceNormals = 1, VertexNormals = 2, AllNormals = FaceNormals | VertexNormals };
 
+    // The mesh of the surface as it is now; the last ones made are kept (up to 64 MB with the
+    // lists they were made from) and given again while their surface keeps the same lists.
     static PrintableMesh fromSurface(const Surface& surface, Precision precision = FullPrecision,
                                      Normals normals = AllNormals);
+    // Lets go of the meshes kept.
+    static void forgetKept();
     // `normals` are read when `normalsPerVertex`; `upwards` is the direction an open piece
     // faces (null: the side its normals or its bulge give).
     static PrintableMesh build(const QVector<QVector3D>& vertices, const QVector<QVector3D>& normals,

@@ -60,6 +60,7 @@ private slots:
     void build();
     void unchanged_data();
     void unchanged();
+    void keptWhileTheSurfaceIsUnchanged();
 };
 
 void TestPrintableMesh::build_data()
@@ -209,7 +210,8 @@ void TestPrintableMesh::unchanged()
     for (int threads : {1, 2, 4, 0}) {
         Surface::setMaximumWorkerThreads(threads);
         const PrintableMesh mesh =
-            PrintableMesh::fromSurface(*source, sixDigits ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
+            PrintableMesh::build(source->vertices(), source->normals(), source->indexes(), source->normalsPerVertex(),
+                                 source->upwards(), sixDigits ? PrintableMesh::SixDigits : PrintableMesh::FullPrecision);
         Surface::setMaximumWorkerThreads(0);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         auto add = [&](const void* data, int count, int size) {
@@ -223,6 +225,52 @@ void TestPrintableMesh::unchanged()
         QVERIFY2(hash.result().toHex() == digest,
                  qPrintable(QStringLiteral("%1 threads: %2").arg(threads).arg(QLatin1String(hash.result().toHex()))));
     }
+}
+
+namespace {
+
+bool sameMesh(const PrintableMesh& a, const PrintableMesh& b)
+{
+    return a.vertices == b.vertices && a.indexes == b.indexes && a.faceNormals == b.faceNormals
+        && a.vertexNormals == b.vertexNormals;
+}
+
+} // namespace
+
+// A surface's mesh is made once and given again while the surface is unchanged, with the
+// normals asked for; a changed surface, or a hidden one shown again, gets its new mesh.
+void TestPrintableMesh::keptWhileTheSurfaceIsUnchanged()
+{
+    PlotsModel model;
+    Surface* sphere = ExportMeshes::add(model, QStringLiteral("sphere"));
+    Surface* saddle = ExportMeshes::add(model, QStringLiteral("saddle"));
+    QVERIFY(sphere && saddle);
+    auto fresh = [](const Surface& s, PrintableMesh::Precision precision, PrintableMesh::Normals normals) {
+        return PrintableMesh::build(s.vertices(), s.normals(), s.indexes(), s.normalsPerVertex(), s.upwards(), precision,
+                                    normals);
+    };
+    const PrintableMesh first = PrintableMesh::fromSurface(*sphere);
+    QVERIFY(sameMesh(first, fresh(*sphere, PrintableMesh::FullPrecision, PrintableMesh::AllNormals)));
+    // Kept: the very lists are given again.
+    const PrintableMesh again = PrintableMesh::fromSurface(*sphere, PrintableMesh::FullPrecision, PrintableMesh::FaceNormals);
+    QCOMPARE(again.vertices.constData(), first.vertices.constData());
+    QVERIFY(again.vertexNormals.isEmpty());
+    QCOMPARE(again.faceNormals, first.faceNormals);
+    // Other surfaces and the text formats' precision have meshes of their own.
+    QVERIFY(sameMesh(PrintableMesh::fromSurface(*saddle), fresh(*saddle, PrintableMesh::FullPrecision, PrintableMesh::AllNormals)));
+    QVERIFY(sameMesh(PrintableMesh::fromSurface(*sphere, PrintableMesh::SixDigits),
+                     fresh(*sphere, PrintableMesh::SixDigits, PrintableMesh::AllNormals)));
+    // A new mesh of the surface.
+    sphere->setGridResolution(30);
+    sphere->update(QVector3D(), QVector3D());
+    const PrintableMesh changed = PrintableMesh::fromSurface(*sphere);
+    QVERIFY(changed.vertices.size() != first.vertices.size());
+    QVERIFY(sameMesh(changed, fresh(*sphere, PrintableMesh::FullPrecision, PrintableMesh::AllNormals)));
+    // Only the face normals were kept: the vertex normals are made when asked for.
+    Surface* blobs = ExportMeshes::add(model, QStringLiteral("blobs"));
+    QVERIFY(blobs);
+    QVERIFY(PrintableMesh::fromSurface(*blobs, PrintableMesh::FullPrecision, PrintableMesh::FaceNormals).vertexNormals.isEmpty());
+    QVERIFY(sameMesh(PrintableMesh::fromSurface(*blobs), fresh(*blobs, PrintableMesh::FullPrecision, PrintableMesh::AllNormals)));
 }
 
 QTEST_MAIN(TestPrintableMesh)
