@@ -169,7 +169,7 @@ inline Surface* twistedStrips()
         }
     }
     QVector<QVector3D> normals(indexes.size() / 3, QVector3D(0, 0, 1));
-    return new Surface(new FixedMesh(vertices, normals, indexes, false, QVector3D()));
+    return FunctionGraphAccess::make<Surface>(new FixedMesh(vertices, normals, indexes, false, QVector3D()));
 }
 
 // The surfaces of the pinned cases by name, each updated once as the 3D plotter does; the
