@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace Zorvan {
@@ -299,35 +300,43 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
         qWarning() << "couldn't open" << path;
         return false;
     }
-    QVector<bool> perVertex;
-    const QVector<PrintableMesh> meshes = printableMeshes(!(stl && m_binaryStl), stl ? nullptr : &perVertex);
+    // Out of memory (a mesh and its texts take several times the surface's lists), nothing is
+    // put in place.
     bool written = true;
-    if (stl && m_binaryStl) {
-        written = writeBinaryStl(file, meshes);
-    } else {
-        TextOut out(&file);
-        if (stl) {
-            out.literal("solid myplot\n");
+    try {
+        QVector<bool> perVertex;
+        const QVector<PrintableMesh> meshes = printableMeshes(!(stl && m_binaryStl), stl ? nullptr : &perVertex);
+        if (stl && m_binaryStl) {
+            written = writeBinaryStl(file, meshes);
         } else {
-            out.literal("<?xml version='1.0' encoding='UTF-8'?>\n"
-                        "<!DOCTYPE X3D PUBLIC 'ISO//Web3D//DTD X3D 3.2//EN' "
-                        "'http://www.web3d.org/specifications/x3d-3.2.dtd'>\n"
-                        "<X3D profile='Interchange' version='3.2' "
-                        "xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
-                        "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.2.xsd'>\n"
-                        "<Scene>\n");
-        }
-        for (int i = 0; i < meshes.size() && out.ok(); ++i) {
+            TextOut out(&file);
+            if (stl) {
+                out.literal("solid myplot\n");
+            } else {
+                out.literal("<?xml version='1.0' encoding='UTF-8'?>\n"
+                            "<!DOCTYPE X3D PUBLIC 'ISO//Web3D//DTD X3D 3.2//EN' "
+                            "'http://www.web3d.org/specifications/x3d-3.2.dtd'>\n"
+                            "<X3D profile='Interchange' version='3.2' "
+                            "xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
+                            "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.2.xsd'>\n"
+                            "<Scene>\n");
+            }
+            for (int i = 0; i < meshes.size() && out.ok(); ++i) {
+                if (stl)
+                    writeStlSurface(out, meshes[i]);
+                else
+                    writeX3dSurface(out, meshes[i], perVertex[i]);
+            }
             if (stl)
-                writeStlSurface(out, meshes[i]);
+                out.literal("endsolid myplot\n");
             else
-                writeX3dSurface(out, meshes[i], perVertex[i]);
+                out.literal("</Scene>\n</X3D>\n");
+            written = out.flush();
         }
-        if (stl)
-            out.literal("endsolid myplot\n");
-        else
-            out.literal("</Scene>\n</X3D>\n");
-        written = out.flush();
+    } catch (const std::bad_alloc&) {
+        qWarning() << "couldn't write" << path << "out of memory";
+        file.cancelWriting();
+        return false;
     }
     // What the file still buffers is written before commit(), which would put the file in
     // place even when that last write fails.

@@ -4,6 +4,7 @@
 #include "abstractsurface.h"
 #include "coordinateformat.h"
 #include "exportmeshes.h"
+#include "printablemesh.h"
 #include "functiongraphaccess.h"
 
 #include <ZorvanPlot/planecurve.h>
@@ -28,9 +29,34 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 using namespace Zorvan;
+
+// While set, every allocation through operator new of this size or more fails.
+static std::atomic<size_t> failingAllocations{0};
+
+void* operator new(size_t size)
+{
+    const size_t failing = failingAllocations.load();
+    void* block = failing > 0 && size >= failing ? nullptr : std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 
@@ -118,6 +144,7 @@ private Q_SLOTS:
     void normalsPerVertex();
     void bytesUnchanged_data();
     void bytesUnchanged();
+    void outOfMemoryKeepsTheOldFile();
     void failuresKeepTheOldFile_data();
     void failuresKeepTheOldFile();
     void saveByName_data();
@@ -439,6 +466,31 @@ void TestSurfaceExport::bytesUnchanged()
         Surface::setMaximumWorkerThreads(0);
         QVERIFY(written);
         QCOMPARE(QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256).toHex(), digest);
+    }
+}
+
+// Out of memory while the mesh or its text is made, the export fails, says so and leaves the file
+// that was there; with memory again it writes the whole file.
+void TestSurfaceExport::outOfMemoryKeepsTheOldFile()
+{
+    PlotsModel model;
+    QVERIFY(ExportMeshes::add(model, QStringLiteral("gyroid")));
+    Plotter plotter(&model);
+    for (const char* name : {"starved.stl", "starved.x3d", "starved binary.stl"}) {
+        const QString path = m_dir.filePath(QLatin1String(name));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+        plotter.setBinaryStl(QLatin1String(name).contains(QLatin1String("binary")));
+        PrintableMesh::forgetKept();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("couldn't write .* out of memory")));
+        failingAllocations = 1 << 20;
+        const bool written = plotter.exportSurfaces(path);
+        failingAllocations = 0;
+        QVERIFY(!written);
+        QCOMPARE(contents(path), QByteArray("earlier"));
+        QVERIFY(plotter.exportSurfaces(path));
+        QVERIFY(contents(path).size() > 1000000);
     }
 }
 
