@@ -161,7 +161,7 @@ void writeStlSurface(TextOut& out, const PrintableMesh& mesh)
     std::unique_ptr<char[]> text(new char[size_t(vertexCount) * Stride + 16]);
     std::vector<quint8> length(static_cast<size_t>(vertexCount));
     const QVector3D* vertices = mesh.vertices.constData();
-    const int pieces = MeshPieces::piecesFor(vertexCount, 65536);
+    const int pieces = MeshPieces::piecesFor(vertexCount, 8192);
     MeshPieces::runPieces(pieces, [&](int piece) {
         for (int v = MeshPieces::pieceStart(vertexCount, piece, pieces), last = MeshPieces::pieceStart(vertexCount, piece + 1, pieces);
              v < last; ++v) {
