@@ -36,16 +36,38 @@
 
 using namespace Zorvan;
 
-// While set, every allocation through operator new of this size or more fails.
+// While set, every allocation through operator new of this size or more fails. Every form but
+// the aligned ones is replaced, so that blocks are freed as they were taken (the sanitizers check).
 static std::atomic<size_t> failingAllocations{0};
+
+static void* takeBlock(size_t size)
+{
+    const size_t failing = failingAllocations.load();
+    return failing > 0 && size >= failing ? nullptr : std::malloc(size ? size : 1);
+}
 
 void* operator new(size_t size)
 {
-    const size_t failing = failingAllocations.load();
-    void* block = failing > 0 && size >= failing ? nullptr : std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
+    if (void* block = takeBlock(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* operator new[](size_t size)
+{
+    if (void* block = takeBlock(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return takeBlock(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return takeBlock(size);
 }
 
 void operator delete(void* block) noexcept
@@ -53,7 +75,27 @@ void operator delete(void* block) noexcept
     std::free(block);
 }
 
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+
 void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
