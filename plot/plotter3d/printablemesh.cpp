@@ -161,7 +161,8 @@ namespace {
 // The printable meshes made last from surfaces, newest first, each beside the lists it was made
 // from. Holding those lists keeps them from being freed, and a surface that changes a list it
 // shares gets a copy of its own: a surface whose lists are these very ones (the same data) holds
-// the same mesh. Together at most KeptBytes, counting the lists held.
+// the same mesh. Together at most KeptBytes, counting the lists held; lists that no surface holds
+// any more are let go of at the next look.
 struct KeptMesh
 {
     QVector<QVector3D> vertices;
@@ -225,15 +226,22 @@ PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision preci
     KeptMesh key{surface.vertices(), surface.normals(), surface.indexes(), surface.normalsPerVertex(),
                  surface.upwards(), precision, normals, PrintableMesh(), 0};
     auto same = [&](const KeptMesh& kept) {
-        return kept.vertices.constData() == key.vertices.constData() && kept.vertices.size() == key.vertices.size()
-            && kept.normals.constData() == key.normals.constData() && kept.normals.size() == key.normals.size()
-            && kept.indexes.constData() == key.indexes.constData() && kept.indexes.size() == key.indexes.size()
-            && kept.normalsPerVertex == key.normalsPerVertex && kept.upwards == key.upwards
-            && kept.precision == key.precision && (kept.made & normals) == normals;
+        return kept.vertices.isSharedWith(key.vertices) && kept.normals.isSharedWith(key.normals)
+            && kept.indexes.isSharedWith(key.indexes) && kept.normalsPerVertex == key.normalsPerVertex
+            && kept.upwards == key.upwards && kept.precision == key.precision && (kept.made & normals) == normals;
     };
     KeptMeshes& kept = keptMeshes();
     {
         const std::lock_guard<std::mutex> lock(kept.mutex);
+        // Lists that only this holds belong to no surface any more.
+        for (auto at = kept.meshes.begin(); at != kept.meshes.end();) {
+            if (at->vertices.isDetached() || at->indexes.isDetached()) {
+                kept.bytes -= at->bytes;
+                at = kept.meshes.erase(at);
+            } else {
+                ++at;
+            }
+        }
         for (auto at = kept.meshes.begin(); at != kept.meshes.end(); ++at) {
             if (same(*at)) {
                 kept.meshes.splice(kept.meshes.begin(), kept.meshes, at);
@@ -250,8 +258,8 @@ PrintableMesh PrintableMesh::fromSurface(const Surface& surface, Precision preci
     // A mesh of the same surface made with other normals, or made by another thread meanwhile,
     // gives way.
     for (auto at = kept.meshes.begin(); at != kept.meshes.end();) {
-        const bool sameLists = at->vertices.constData() == key.vertices.constData()
-            && at->indexes.constData() == key.indexes.constData() && at->precision == precision;
+        const bool sameLists = at->vertices.isSharedWith(key.vertices) && at->indexes.isSharedWith(key.indexes)
+            && at->precision == precision;
         if (sameLists) {
             kept.bytes -= at->bytes;
             at = kept.meshes.erase(at);
