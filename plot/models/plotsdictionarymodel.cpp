@@ -112,15 +112,27 @@ QStandardItem* itemFor(const Expression& formula, const QString& path)
 
 } // namespace
 
+class PlotsDictionaryModelPrivate
+{
+public:
+    QPointer<PlotsModel> plots;
+    qint32 currentRow = -1;
+};
+
 PlotsDictionaryModel::PlotsDictionaryModel(QObject* parent)
     : QStandardItemModel(parent)
-    , m_currentRow(-1)
+    , d(new PlotsDictionaryModelPrivate)
 {
     setColumnCount(1);
     setHorizontalHeaderLabels({QCoreApplication::translate("@title:column", "Name")});
 }
 
 PlotsDictionaryModel::~PlotsDictionaryModel() = default;
+
+int PlotsDictionaryModel::currentRow() const
+{
+    return d->currentRow;
+}
 
 // The folders "dorereriz/plots" of the application's local data locations, in Qt's order, then
 // the folders of our own that are not among them: each folder listed in the environment
@@ -240,19 +252,19 @@ void PlotsDictionaryModel::appendFormulas(const QString& path, const QString& te
 
 PlotsModel* PlotsDictionaryModel::plotModel()
 {
-    if (!m_plots) {
-        m_plots = new PlotsModel(this);
+    if (!d->plots) {
+        d->plots = new PlotsModel(this);
         updatePlotsModel();
     }
-    return m_plots;
+    return d->plots;
 }
 
 void PlotsDictionaryModel::setCurrentRow(int row)
 {
-    if (row == m_currentRow)
+    if (row == d->currentRow)
         return;
-    m_currentRow = row;
-    if (m_plots)
+    d->currentRow = row;
+    if (d->plots)
         updatePlotsModel();
 }
 
@@ -271,16 +283,16 @@ Dimension PlotsDictionaryModel::dimension()
 // The plot of the current row, read in the plane when it can be drawn there, else in space.
 void PlotsDictionaryModel::updatePlotsModel()
 {
-    m_plots->clear();
-    if (m_currentRow < 0)
+    d->plots->clear();
+    if (d->currentRow < 0)
         return;
-    const QModelIndex idx = index(m_currentRow, 0);
+    const QModelIndex idx = index(d->currentRow, 0);
     const Expression formula(idx.data(FormulaRole).toString(), false);
     const QString name = idx.data(Qt::DisplayRole).toString();
     for (const Dimension space : {Space2D, Space3D}) {
         const PlotBuilder builder = PlotsFactory::self()->requestPlot(formula, space, {});
         if (builder.canDraw()) {
-            m_plots->addPlot(builder.create(Qt::blue, name));
+            d->plots->addPlot(builder.create(Qt::blue, name));
             return;
         }
     }

@@ -9,9 +9,12 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
+#include <memory>
+
 namespace Zorvan {
 
 class PlotsModel;
+class PlotsDictionaryModelPrivate;
 
 /**
  * A catalogue of example formulas read from "*.plots" dictionary files, one row per formula, and
@@ -50,7 +53,7 @@ public:
     /// this model; empty without a current row or when its formula cannot be drawn.
     PlotsModel* plotModel();
     /// The row the preview shows; -1 for none.
-    int currentRow() const { return m_currentRow; }
+    int currentRow() const;
     /// Makes `row` the current one and refreshes the preview; a row outside the model empties it.
     void setCurrentRow(int row);
     /// The space of the preview plot: Space2D or Space3D; 0 when the preview is empty.
@@ -72,8 +75,7 @@ private:
     void updatePlotsModel();
     void appendFormulas(const QString& path, const QString& text);
 
-    QPointer<PlotsModel> m_plots;
-    qint32 m_currentRow;
+    std::unique_ptr<PlotsDictionaryModelPrivate> d;
 };
 
 } // namespace Zorvan

@@ -101,11 +101,20 @@ struct PlotsModel::Definition
     QString text() const { return name + QLatin1String(" := ") + value.toString(); }
 };
 
+class PlotsModelPrivate
+{
+public:
+    QList<PlotItem*> items;                     // null in the rows of definitions
+    QList<PlotsModel::Definition*> definitions; // null in the rows of plots
+    QHash<const PlotItem*, QStringList> rowErrors;
+    QSharedPointer<Variables> variables{new Variables};
+    qint32 resolution = 500;
+    qint32 addedCount = 0;
+};
+
 PlotsModel::PlotsModel(QObject* parent)
     : QAbstractListModel(parent)
-    , m_variables(new Variables)
-    , m_resolution(500)
-    , m_addedCount(0)
+    , d(new PlotsModelPrivate)
 {
 }
 
@@ -116,7 +125,7 @@ PlotsModel::~PlotsModel()
 
 int PlotsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_items.size();
+    return parent.isValid() ? 0 : d->items.size();
 }
 
 // Name and formula, whatever the parent.
@@ -127,11 +136,11 @@ int PlotsModel::columnCount(const QModelIndex&) const
 
 QVariant PlotsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.model() != this || index.row() >= m_items.size())
+    if (!index.isValid() || index.model() != this || index.row() >= d->items.size())
         return QVariant();
-    if (const Definition* definition = m_definitions.at(index.row()))
+    if (const Definition* definition = d->definitions.at(index.row()))
         return definitionData(*definition, index.column(), role);
-    const PlotItem* item = m_items.at(index.row());
+    const PlotItem* item = d->items.at(index.row());
     const int column = index.column();
 
     switch (role) {
@@ -150,8 +159,8 @@ QVariant PlotsModel::data(const QModelIndex& index, int role) const
         }
         return QIcon::fromTheme(item->iconName());
     case Qt::ToolTipRole:
-        if (m_rowErrors.contains(item))
-            return m_rowErrors.value(item).join(QLatin1Char('\n'));
+        if (d->rowErrors.contains(item))
+            return d->rowErrors.value(item).join(QLatin1Char('\n'));
         return item->name();
     case Qt::StatusTipRole:
         return item->typeName();
@@ -168,7 +177,7 @@ QVariant PlotsModel::data(const QModelIndex& index, int role) const
     case KindRole:
         return QStringLiteral("plot");
     case ErrorsRole:
-        return m_rowErrors.value(item);
+        return d->rowErrors.value(item);
     }
     return QVariant();
 }
@@ -186,7 +195,7 @@ QVariant PlotsModel::definitionData(const Definition& definition, int column, in
     case KindRole:
         return QStringLiteral("definition");
     case ValueRole: {
-        const Expression stored = m_variables->valueExpression(definition.name);
+        const Expression stored = d->variables->valueExpression(definition.name);
         return !value.isLambda() && stored.isReal() ? QVariant(stored.toReal().value()) : QVariant();
     }
     case MinimumRole:
@@ -206,11 +215,11 @@ QVariant PlotsModel::definitionData(const Definition& definition, int column, in
 // A new formula (column 1) replaces the row's graph by one of the same name and colour.
 bool PlotsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.model() != this || index.row() >= m_items.size())
+    if (!index.isValid() || index.model() != this || index.row() >= d->items.size())
         return false;
-    if (m_definitions.at(index.row()))
+    if (d->definitions.at(index.row()))
         return setDefinitionData(index.row(), value, role);
-    PlotItem* item = m_items.at(index.row());
+    PlotItem* item = d->items.at(index.row());
 
     switch (role) {
     case Qt::DecorationRole: {
@@ -245,7 +254,7 @@ bool PlotsModel::setData(const QModelIndex& index, const QVariant& value, int ro
 // a slider range with its minimum below its maximum and a positive step.
 bool PlotsModel::setDefinitionData(int row, const QVariant& value, int role)
 {
-    Definition* definition = m_definitions.at(row);
+    Definition* definition = d->definitions.at(row);
     bool ok = false;
     const double number = value.toDouble(&ok);
     switch (role) {
@@ -282,7 +291,7 @@ bool PlotsModel::setDefinitionData(int row, const QVariant& value, int role)
 
 bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
 {
-    PlotItem* item = m_items.at(index.row());
+    PlotItem* item = d->items.at(index.row());
     const Expression expression = ZorvanUtils::variantToExpression(value);
     // A free name of the new formula becomes a parameter, as in addFunction().
     if (!PlotsFactory::self()->requestPlot(expression, item->spaceDimension(), trialStore(expression, {})).canDraw())
@@ -290,7 +299,7 @@ bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
     for (const QString& name : parametersOf(expression))
         defineName(name, Expression(Cn(1.)), true, nullptr);
     const PlotBuilder builder = PlotsFactory::self()->requestPlot(expression, item->spaceDimension(),
-                                                                  m_variables);
+                                                                  d->variables);
     if (!builder.canDraw())
         return false;
     // Compared as the factory normalises them, so the row's own text keeps the row's graph.
@@ -300,9 +309,9 @@ bool PlotsModel::setFormula(const QModelIndex& index, const QVariant& value)
             return false;
         // The new graph belongs to this model like one added by addPlot.
         graph->setModel(this);
-        graph->setResolution(m_resolution);
-        m_items[index.row()] = graph;
-        m_rowErrors.remove(item);
+        graph->setResolution(d->resolution);
+        d->items[index.row()] = graph;
+        d->rowErrors.remove(item);
         delete item;
     }
     emit dataChanged(index, index);
@@ -323,17 +332,17 @@ QVariant PlotsModel::headerData(int section, Qt::Orientation orientation, int ro
 // False for a valid parent and for rows outside the model; the removed items are deleted.
 bool PlotsModel::removeRows(int row, int count, const QModelIndex& parent)
 {
-    if (parent.isValid() || row < 0 || count < 1 || count > m_items.size() - row)
+    if (parent.isValid() || row < 0 || count < 1 || count > d->items.size() - row)
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     QStringList removed;
     for (int i = 0; i < count; ++i) {
-        PlotItem* item = m_items.takeAt(row);
-        m_rowErrors.remove(item);
+        PlotItem* item = d->items.takeAt(row);
+        d->rowErrors.remove(item);
         delete item;
-        if (Definition* definition = m_definitions.takeAt(row)) {
+        if (Definition* definition = d->definitions.takeAt(row)) {
             removed.append(definition->name);
-            m_variables->remove(definition->name);
+            d->variables->remove(definition->name);
             delete definition;
         }
     }
@@ -360,15 +369,15 @@ QHash<int, QByteArray> PlotsModel::roleNames() const
 // Emits nothing on an empty model; the count of added plots is kept, so names never repeat.
 void PlotsModel::clear()
 {
-    if (m_items.isEmpty())
+    if (d->items.isEmpty())
         return;
-    beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
-    qDeleteAll(m_items);
-    m_items.clear();
-    qDeleteAll(m_definitions);
-    m_definitions.clear();
-    m_rowErrors.clear();
-    m_variables->clear();
+    beginRemoveRows(QModelIndex(), 0, d->items.size() - 1);
+    qDeleteAll(d->items);
+    d->items.clear();
+    qDeleteAll(d->definitions);
+    d->definitions.clear();
+    d->rowErrors.clear();
+    d->variables->clear();
     endRemoveRows();
 }
 
@@ -380,8 +389,8 @@ QStringList PlotsModel::addFunction(const QString& expression, Dimension dim,
                                     const QSharedPointer<Variables>& vars)
 {
     const Expression e(expression, Expression::isMathML(expression));
-    const bool own = !vars || vars == m_variables;
-    const QSharedPointer<Variables> store = own ? m_variables : vars;
+    const bool own = !vars || vars == d->variables;
+    const QSharedPointer<Variables> store = own ? d->variables : vars;
     const QStringList parameters = own && e.isCorrect() ? parametersOf(e) : QStringList();
     if (!parameters.isEmpty()) {
         // Tried on a copy first: a formula that no plot type takes adds no parameters either.
@@ -423,12 +432,12 @@ bool PlotsModel::canAddFunction(const QString& expression, int dim,
 // parameters addFunction() would make for it (on a copy, when there are any).
 QSharedPointer<Variables> PlotsModel::trialStore(const Expression& e, const QSharedPointer<Variables>& vars) const
 {
-    if ((vars && vars != m_variables) || !e.isCorrect())
+    if ((vars && vars != d->variables) || !e.isCorrect())
         return vars;
     const QStringList parameters = parametersOf(e);
     if (parameters.isEmpty())
-        return m_variables;
-    const QSharedPointer<Variables> trial(new Variables(*m_variables));
+        return d->variables;
+    const QSharedPointer<Variables> trial(new Variables(*d->variables));
     for (const QString& name : parameters)
         trial->modify(name, 1.);
     return trial;
@@ -441,7 +450,7 @@ QStringList PlotsModel::parametersOf(const Expression& formula) const
 {
     QStringList names;
     for (const QString& name : formula.usedNames()) {
-        if (!m_variables->contains(name) && !Language::isReservedWord(name))
+        if (!d->variables->contains(name) && !Language::isReservedWord(name))
             names.append(name);
     }
     // A lambda names its coordinates itself.
@@ -494,7 +503,7 @@ bool PlotsModel::setDefinition(const QString& text, QStringList* errors)
             *errors = QStringList{QCoreApplication::tr("'%1' is a coordinate and cannot be defined").arg(name)};
         return false;
     }
-    return defineName(name, value, row >= 0 && m_definitions.at(row)->parameter && value.isReal(), errors);
+    return defineName(name, value, row >= 0 && d->definitions.at(row)->parameter && value.isReal(), errors);
 }
 
 // Stores the definition (a new row, or the row of the name) unless it is refused, then brings
@@ -525,7 +534,7 @@ bool PlotsModel::defineName(const QString& name, const Expression& value, bool p
         const int row = definitionRow(current);
         if (row < 0)
             continue;
-        for (const QString& next : m_definitions.at(row)->value.usedNames()) {
+        for (const QString& next : d->definitions.at(row)->value.usedNames()) {
             if (!reachedFrom.contains(next)) {
                 reachedFrom.insert(next, current);
                 queue.append(next);
@@ -541,7 +550,7 @@ bool PlotsModel::defineName(const QString& name, const Expression& value, bool p
     // The row keeps the formula; the store holds its number, so that plots read a constant.
     Expression stored = value;
     if (!value.isLambda()) {
-        Analyzer evaluator(m_variables);
+        Analyzer evaluator(d->variables);
         evaluator.setExpression(value);
         const Expression result = evaluator.calculate();
         if (evaluator.isCorrect() && result.isReal())
@@ -549,21 +558,21 @@ bool PlotsModel::defineName(const QString& name, const Expression& value, bool p
     }
     const int row = definitionRow(name);
     if (row >= 0) {
-        Definition* definition = m_definitions.at(row);
+        Definition* definition = d->definitions.at(row);
         definition->value = value;
         definition->parameter = parameter;
-        m_variables->modify(name, stored);
+        d->variables->modify(name, stored);
         emit dataChanged(index(row, 0), index(row, 1));
     } else {
         auto definition = new Definition;
         definition->name = name;
         definition->value = value;
         definition->parameter = parameter;
-        const int at = m_items.size();
+        const int at = d->items.size();
         beginInsertRows(QModelIndex(), at, at);
-        m_items.append(nullptr);
-        m_definitions.append(definition);
-        m_variables->modify(name, stored);
+        d->items.append(nullptr);
+        d->definitions.append(definition);
+        d->variables->modify(name, stored);
         endInsertRows();
     }
     rebuildUsers(name);
@@ -582,7 +591,7 @@ QSet<QString> PlotsModel::dependencies(const QStringList& names) const
         reached.insert(name);
         const int row = definitionRow(name);
         if (row >= 0)
-            queue += m_definitions.at(row)->value.usedNames();
+            queue += d->definitions.at(row)->value.usedNames();
     }
     return reached;
 }
@@ -593,28 +602,28 @@ QSet<QString> PlotsModel::dependencies(const QStringList& names) const
 void PlotsModel::rebuildUsers(const QString& name)
 {
     // Definitions of numbers that read the name are evaluated again first.
-    for (int row = 0; row < m_definitions.size(); ++row) {
-        const Definition* definition = m_definitions.at(row);
+    for (int row = 0; row < d->definitions.size(); ++row) {
+        const Definition* definition = d->definitions.at(row);
         if (definition && definition->name != name && !definition->value.isLambda()
             && dependencies(definition->value.usedNames()).contains(name)) {
             defineName(definition->name, definition->value, definition->parameter, nullptr);
         }
     }
-    for (int row = 0; row < m_items.size(); ++row) {
-        auto* old = dynamic_cast<FunctionGraph*>(m_items.at(row));
+    for (int row = 0; row < d->items.size(); ++row) {
+        auto* old = dynamic_cast<FunctionGraph*>(d->items.at(row));
         if (!old || !dependencies(Expression(old->display()).usedNames()).contains(name))
             continue;
         const PlotBuilder builder = PlotsFactory::self()->requestPlot(Expression(old->display()),
-                                                                      old->spaceDimension(), m_variables);
+                                                                      old->spaceDimension(), d->variables);
         FunctionGraph* graph = builder.canDraw() ? builder.create(old->color(), old->name()) : nullptr;
         if (!graph || !graph->isCorrect()) {
             delete graph;
             if (old->variables())
                 old->variables()->remove(name);
-            m_rowErrors[old] = QStringList{QCoreApplication::tr("'%1' is not defined").arg(name)};
+            d->rowErrors[old] = QStringList{QCoreApplication::tr("'%1' is not defined").arg(name)};
         } else {
             // Set up before it joins the model, so that it announces nothing on its own.
-            graph->setResolution(m_resolution);
+            graph->setResolution(d->resolution);
             graph->setVisible(old->isVisible());
             for (const QString& argument : old->parameters()) {
                 if (old->hasIntervals() && graph->parameters().contains(argument)) {
@@ -624,8 +633,8 @@ void PlotsModel::rebuildUsers(const QString& name)
                 }
             }
             graph->setModel(this);
-            m_items[row] = graph;
-            m_rowErrors.remove(old);
+            d->items[row] = graph;
+            d->rowErrors.remove(old);
             delete old;
         }
         emit dataChanged(index(row, 0), index(row, 1));
@@ -634,8 +643,8 @@ void PlotsModel::rebuildUsers(const QString& name)
 
 int PlotsModel::definitionRow(const QString& name) const
 {
-    for (int row = 0; row < m_definitions.size(); ++row) {
-        if (m_definitions.at(row) && m_definitions.at(row)->name == name)
+    for (int row = 0; row < d->definitions.size(); ++row) {
+        if (d->definitions.at(row) && d->definitions.at(row)->name == name)
             return row;
     }
     return -1;
@@ -650,7 +659,7 @@ QModelIndex PlotsModel::indexForDefinition(const QString& name) const
 QStringList PlotsModel::definitionNames() const
 {
     QStringList names;
-    for (const Definition* definition : m_definitions) {
+    for (const Definition* definition : d->definitions) {
         if (definition)
             names.append(definition->name);
     }
@@ -691,7 +700,7 @@ Dimension PlotsModel::spaceOf(const QString& expression, const QSharedPointer<Va
 // freeId(), or when the variables define that name, the next "f" number they do not define.
 QString PlotsModel::freeName(const QSharedPointer<Variables>& vars) const
 {
-    qint64 number = m_addedCount;
+    qint64 number = d->addedCount;
     QString name = freeId();
     while (vars && vars->contains(name))
         name = QLatin1Char('f') + QString::number(++number);
@@ -703,37 +712,47 @@ void PlotsModel::addPlot(PlotItem* item)
 {
     if (!item)
         return;
-    const int row = m_items.size();
+    const int row = d->items.size();
     beginInsertRows(QModelIndex(), row, row);
     item->setModel(this);
-    m_items.append(item);
-    m_definitions.append(nullptr);
+    d->items.append(item);
+    d->definitions.append(nullptr);
     if (FunctionGraph* graph = dynamic_cast<FunctionGraph*>(item))
-        graph->setResolution(m_resolution);
+        graph->setResolution(d->resolution);
     endInsertRows();
-    ++m_addedCount;
+    ++d->addedCount;
 }
 
 // Replaces and deletes the item at `row`. For a row outside the model nothing changes and the
 // item stays the caller's.
 void PlotsModel::updatePlot(int row, PlotItem* item)
 {
-    if (row < 0 || row >= m_items.size() || !item || m_definitions.at(row))
+    if (row < 0 || row >= d->items.size() || !item || d->definitions.at(row))
         return;
     item->setModel(this);
-    PlotItem* old = m_items.at(row);
-    m_items[row] = item;
+    PlotItem* old = d->items.at(row);
+    d->items[row] = item;
     if (old != item) {
-        m_rowErrors.remove(old);
+        d->rowErrors.remove(old);
         delete old;
     }
     const QModelIndex changed = index(row, 0);
     emit dataChanged(changed, changed);
 }
 
+int PlotsModel::resolution() const
+{
+    return d->resolution;
+}
+
+QSharedPointer<Variables> PlotsModel::variables() const
+{
+    return d->variables;
+}
+
 QString PlotsModel::freeId() const
 {
-    return QLatin1Char('f') + QString::number(m_addedCount);
+    return QLatin1Char('f') + QString::number(d->addedCount);
 }
 
 QModelIndex PlotsModel::indexForName(const QString& name)
@@ -749,8 +768,8 @@ QModelIndex PlotsModel::indexForName(const QString& name)
 // Reaches the items at their next update; emits nothing.
 void PlotsModel::setResolution(int resolution)
 {
-    m_resolution = resolution;
-    for (PlotItem* item : qAsConst(m_items)) {
+    d->resolution = resolution;
+    for (PlotItem* item : qAsConst(d->items)) {
         if (FunctionGraph* graph = dynamic_cast<FunctionGraph*>(item))
             graph->setResolution(resolution);
     }
@@ -759,7 +778,7 @@ void PlotsModel::setResolution(int resolution)
 // Announces the item's row; for an item that is not in the model the index is invalid.
 void PlotsModel::emitChanged(PlotItem* item)
 {
-    const int row = m_items.indexOf(item);
+    const int row = d->items.indexOf(item);
     const QModelIndex changed = index(row, 0);
     emit dataChanged(changed, changed);
 }

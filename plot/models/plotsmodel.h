@@ -14,7 +14,11 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace Zorvan {
+
+class PlotsModelPrivate;
 
 /**
  * The list of plots and of the definitions they share: one row per item or definition, column 0
@@ -120,13 +124,13 @@ public:
     QModelIndex indexForName(const QString& name);
 
     /// The samples the curves take along their argument.
-    int resolution() const { return m_resolution; }
+    int resolution() const;
     /// Sets resolution() for every item and those added later; reaches the items at their next
     /// update and emits nothing.
     void setResolution(int resolution);
 
     /// The store of the model's definitions; plots added without variables of their own read it.
-    QSharedPointer<Variables> variables() const { return m_variables; }
+    QSharedPointer<Variables> variables() const;
     /// Whether `text` defines a name rather than describes a plot: `a=2`, `a:=2`, `f(x)=x^2+1`,
     /// `f:=x->x^2+1`; an equation whose right side uses a coordinate (c=x^2) is a plot.
     static bool isDefinition(const QString& text);
@@ -161,6 +165,7 @@ protected:
 
 private:
     friend class PlotItem;
+    friend class PlotsModelPrivate;
 
     struct Definition;
 
@@ -174,12 +179,7 @@ private:
     void rebuildUsers(const QString& name);
     int definitionRow(const QString& name) const;
 
-    QList<PlotItem*> m_items;        // null in the rows of definitions
-    QList<Definition*> m_definitions; // null in the rows of plots
-    QHash<const PlotItem*, QStringList> m_rowErrors;
-    QSharedPointer<Variables> m_variables;
-    qint32 m_resolution;
-    qint32 m_addedCount;
+    std::unique_ptr<PlotsModelPrivate> d;
 };
 
 } // namespace Zorvan
