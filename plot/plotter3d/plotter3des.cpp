@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "plotter3des.h"
+#include "plotter3des_p.h"
 
 #include "plotmodelbinding.h"
 #include "printablemesh.h"
@@ -125,6 +126,11 @@ const double MaximumFieldOfView = 140.0;
 
 const GLuint AxisLineIndexes[] = {0, 1};
 
+// The colours the pick pass draws the arrow heads in, each found again by its exact bytes.
+const unsigned char XAxisArrowColor[3] = {249, 1, 1};
+const unsigned char YAxisArrowColor[3] = {1, 254, 1};
+const unsigned char ZAxisArrowColor[3] = {1, 1, 254};
+
 struct Axis
 {
     QVector3D end;
@@ -249,10 +255,6 @@ Plotter3DES::ProgramLocations Plotter3DES::locations(QOpenGLShaderProgram& progr
     return at;
 }
 
-const unsigned char Plotter3DES::XAxisArrowColor[3] = {249, 1, 1};
-const unsigned char Plotter3DES::YAxisArrowColor[3] = {1, 254, 1};
-const unsigned char Plotter3DES::ZAxisArrowColor[3] = {1, 1, 254};
-
 // Follows the model without reading it yet and sets the initial view; makes no GL call.
 //
 // The model's signals reach the plotter through its binding: inserted and changed rows are read
@@ -260,54 +262,43 @@ const unsigned char Plotter3DES::ZAxisArrowColor[3] = {1, 1, 254};
 // created later at the address of a deleted one must not find its geometry); the rows that moved
 // into the removed range are read again and every removal repaints, also that of the last row.
 Plotter3DES::Plotter3DES(QAbstractItemModel* model)
-    : m_binding(new PlotModelBinding({
-          /* rowsInserted */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
-          /* rowsChanged */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
-          /* rowsAboutToBeRemoved */
-          [this](int first, int last) {
-              for (int row = first; row <= last; ++row) {
-                  PlotItem* item = itemAt(row);
-                  destroyBuffer(item);
-                  m_sampledIntervals.remove(item);
-              }
-          },
-          /* rowsRemoved */
-          [this](int first, int last) {
-              updatePlots(QModelIndex(), first, last);
-              renderGL();
-          },
-          /* aboutToBeReset */
-          [this]() {
-              releaseBuffers();
-              m_sampledIntervals.clear();
-          },
-          /* reset */
-          [this]() {
-              updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
-              renderGL();
-          },
-          /* modelDestroyed */
-          [this]() {
-              releaseBuffers();
-              m_sampledIntervals.clear();
-              renderGL();
-          },
-      }))
-    , m_plotStyle(TrianglesPlotStyle)
-    , m_plottingFocusPolicy(DefaultPlottingFocus)
-    , m_depth(-5.f)
-    , m_fov(60.0)
-    , m_hintedAxis(AxisNone)
-    , m_simpleRotation(false)
-    , m_referencePlaneColor(Qt::darkGray)
-    , m_program(new QOpenGLShaderProgram)
-    , m_pickProgram(new QOpenGLShaderProgram)
-    , m_litProgram(new QOpenGLShaderProgram)
-    , m_glReady(false)
-    , m_uploadCount(0)
+    : d(new Plotter3DESPrivate)
 {
-    m_binding->setModel(model);
-    m_modelView.setToIdentity();
+    d->binding.reset(new PlotModelBinding({
+        /* rowsInserted */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
+        /* rowsChanged */ [this](int first, int last) { updatePlots(QModelIndex(), first, last); },
+        /* rowsAboutToBeRemoved */
+        [this](int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                PlotItem* item = itemAt(row);
+                destroyBuffer(item);
+                d->sampledIntervals.remove(item);
+            }
+        },
+        /* rowsRemoved */
+        [this](int first, int last) {
+            updatePlots(QModelIndex(), first, last);
+            renderGL();
+        },
+        /* aboutToBeReset */
+        [this]() {
+            releaseBuffers();
+            d->sampledIntervals.clear();
+        },
+        /* reset */
+        [this]() {
+            updatePlots(QModelIndex(), 0, d->binding->rowCount() - 1);
+            renderGL();
+        },
+        /* modelDestroyed */
+        [this]() {
+            releaseBuffers();
+            d->sampledIntervals.clear();
+            renderGL();
+        },
+    }));
+    d->binding->setModel(model);
+    d->modelView.setToIdentity();
     resetViewPrivate(InitialAngles);
 }
 
@@ -316,7 +307,97 @@ Plotter3DES::Plotter3DES(QAbstractItemModel* model)
 Plotter3DES::~Plotter3DES()
 {
     releaseBuffers();
-    m_pickBuffer.reset();
+    d->pickBuffer.reset();
+}
+
+PlotStyle Plotter3DES::plotStyle() const
+{
+    return d->plotStyle;
+}
+
+bool Plotter3DES::heightColorMap() const
+{
+    return d->heightColorMap;
+}
+
+PlottingFocusPolicy Plotter3DES::plottingFocusPolicy() const
+{
+    return d->plottingFocusPolicy;
+}
+
+QColor Plotter3DES::referencePlaneColor() const
+{
+    return d->referencePlaneColor;
+}
+
+float Plotter3DES::referencePlaneDepth() const
+{
+    return d->depth;
+}
+
+bool Plotter3DES::isUsingSimpleRotation() const
+{
+    return d->simpleRotation;
+}
+
+QRectF Plotter3DES::viewport() const
+{
+    return d->viewport;
+}
+
+double Plotter3DES::fieldOfView() const
+{
+    return d->fov;
+}
+
+QMatrix4x4 Plotter3DES::modelViewMatrix() const
+{
+    return d->modelView;
+}
+
+QMatrix4x4 Plotter3DES::projectionMatrix() const
+{
+    return d->projection;
+}
+
+QVector3D Plotter3DES::rotationAxis() const
+{
+    return d->rotationAxis;
+}
+
+QVector3D Plotter3DES::rotationAngles() const
+{
+    return d->rotationAngles;
+}
+
+CartesianAxis Plotter3DES::hintedAxis() const
+{
+    return d->hintedAxis;
+}
+
+bool Plotter3DES::isBinaryStl() const
+{
+    return d->binaryStl;
+}
+
+void Plotter3DES::setPictureSize(const QSize& size)
+{
+    d->pictureSize = size;
+}
+
+QSize Plotter3DES::pictureSize() const
+{
+    return d->pictureSize;
+}
+
+int Plotter3DES::bufferUploadCount() const
+{
+    return d->uploadCount;
+}
+
+int Plotter3DES::cachedBufferCount() const
+{
+    return d->itemGeometries.size();
 }
 
 // Resolves the GL functions and builds the programs; then computes the model's plots. Called
@@ -324,36 +405,36 @@ Plotter3DES::~Plotter3DES()
 void Plotter3DES::initGL()
 {
     initializeOpenGLFunctions();
-    if (m_glReady)
+    if (d->glReady)
         releaseGL();
-    m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
-    m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShaderText);
-    m_program->link();
-    m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
-    m_pickProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
-    m_pickProgram->link();
-    m_litProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, LitVertexShaderText);
-    m_litProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, LitFragmentShaderText);
-    m_litProgram->link();
-    m_at = locations(*m_program);
-    m_pickAt = locations(*m_pickProgram);
-    m_litAt = locations(*m_litProgram);
-    m_glReady = true;
-    if (m_binding->rowCount() > 0)
-        updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
+    d->program->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
+    d->program->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShaderText);
+    d->program->link();
+    d->pickProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderText);
+    d->pickProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, PickFragmentShaderText);
+    d->pickProgram->link();
+    d->litProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, LitVertexShaderText);
+    d->litProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, LitFragmentShaderText);
+    d->litProgram->link();
+    d->at = locations(*d->program);
+    d->pickAt = locations(*d->pickProgram);
+    d->litAt = locations(*d->litProgram);
+    d->glReady = true;
+    if (d->binding->rowCount() > 0)
+        updatePlots(QModelIndex(), 0, d->binding->rowCount() - 1);
 }
 
 void Plotter3DES::releaseGL()
 {
     releaseBuffers();
-    m_pickBuffer.reset();
-    m_program.reset(new QOpenGLShaderProgram);
-    m_pickProgram.reset(new QOpenGLShaderProgram);
-    m_litProgram.reset(new QOpenGLShaderProgram);
-    m_at = ProgramLocations();
-    m_pickAt = ProgramLocations();
-    m_litAt = ProgramLocations();
-    m_glReady = false;
+    d->pickBuffer.reset();
+    d->program.reset(new QOpenGLShaderProgram);
+    d->pickProgram.reset(new QOpenGLShaderProgram);
+    d->litProgram.reset(new QOpenGLShaderProgram);
+    d->at = ProgramLocations();
+    d->pickAt = ProgramLocations();
+    d->litAt = ProgramLocations();
+    d->glReady = false;
 }
 
 // Renders one frame into the bound framebuffer: black, then without a model nothing more;
@@ -364,15 +445,15 @@ void Plotter3DES::drawPlots()
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!m_binding->model())
+    if (!d->binding->model())
         return;
 
-    m_program->bind();
-    m_program->setUniformValue(m_at.matrix, m_projection * m_modelView);
+    d->program->bind();
+    d->program->setUniformValue(d->at.matrix, d->projection * d->modelView);
     drawAxes();
     drawRefPlane();
     drawItems(false);
-    m_program->release();
+    d->program->release();
     drawLabels();
 }
 
@@ -382,18 +463,18 @@ void Plotter3DES::drawLabels()
 {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (viewport[2] <= 0 || viewport[3] <= 0 || m_viewport.width() <= 0 || m_viewport.height() <= 0)
+    if (viewport[2] <= 0 || viewport[3] <= 0 || d->viewport.width() <= 0 || d->viewport.height() <= 0)
         return;
     const QSize size(viewport[2], viewport[3]);
-    const qreal ratio = size.width() / m_viewport.width();
-    const QMatrix4x4 matrix = m_projection * m_modelView;
+    const qreal ratio = size.width() / d->viewport.width();
+    const QMatrix4x4 matrix = d->projection * d->modelView;
     // A point of the scene in logical pixels; false behind the camera.
     auto place = [&](const QVector3D& p, QPointF* at) {
         const QVector4D clip = matrix * QVector4D(p, 1.f);
         if (clip.w() <= 0)
             return false;
-        *at = QPointF((clip.x() / clip.w() + 1) / 2 * m_viewport.width(),
-                      (1 - clip.y() / clip.w()) / 2 * m_viewport.height());
+        *at = QPointF((clip.x() / clip.w() + 1) / 2 * d->viewport.width(),
+                      (1 - clip.y() / clip.w()) / 2 * d->viewport.height());
         return true;
     };
     // A label is shown where its axis is: a surface in front of the axis hides it.
@@ -457,17 +538,17 @@ void Plotter3DES::drawLabels()
 
 void Plotter3DES::drawItems(bool pick)
 {
-    QOpenGLShaderProgram& program = pick ? *m_pickProgram : *m_program;
-    const ProgramLocations& at = pick ? m_pickAt : m_at;
+    QOpenGLShaderProgram& program = pick ? *d->pickProgram : *d->program;
+    const ProgramLocations& at = pick ? d->pickAt : d->at;
     GLenum primitive = GL_TRIANGLES;
-    if (m_plotStyle == PointsPlotStyle)
+    if (d->plotStyle == PointsPlotStyle)
         primitive = GL_POINTS;
-    else if (m_plotStyle == LinesPlotStyle)
+    else if (d->plotStyle == LinesPlotStyle)
         primitive = GL_LINES;
 
-    const bool lit = m_plotStyle == LitPlotStyle;
+    const bool lit = d->plotStyle == LitPlotStyle;
     program.enableAttributeArray(at.vertex);
-    const int rows = m_binding->rowCount();
+    const int rows = d->binding->rowCount();
     for (int row = 0; row < rows; ++row) {
         PlotItem* item = itemAt(row);
         if (!item || !item->isVisible())
@@ -490,21 +571,21 @@ void Plotter3DES::drawItems(bool pick)
         return;
 
     program.release();
-    m_litProgram->bind();
-    m_litProgram->setUniformValue(m_litAt.matrix, m_projection * m_modelView);
-    m_litProgram->setUniformValue(m_litAt.modelView, m_modelView);
-    m_litProgram->setUniformValue(m_litAt.normalMatrix, m_modelView.normalMatrix());
-    m_litProgram->setUniformValueArray(m_litAt.palette, HeightPalette, 9);
-    m_litProgram->enableAttributeArray(m_litAt.vertex);
+    d->litProgram->bind();
+    d->litProgram->setUniformValue(d->litAt.matrix, d->projection * d->modelView);
+    d->litProgram->setUniformValue(d->litAt.modelView, d->modelView);
+    d->litProgram->setUniformValue(d->litAt.normalMatrix, d->modelView.normalMatrix());
+    d->litProgram->setUniformValueArray(d->litAt.palette, HeightPalette, 9);
+    d->litProgram->enableAttributeArray(d->litAt.vertex);
     for (int row = 0; row < rows; ++row) {
         PlotItem* item = itemAt(row);
         if (!item || !item->isVisible() || !dynamic_cast<Surface*>(item))
             continue;
-        m_litProgram->setUniformValue(m_litAt.color, item->color());
-        drawLitSurface(*m_litProgram, m_litAt, item);
+        d->litProgram->setUniformValue(d->litAt.color, item->color());
+        drawLitSurface(*d->litProgram, d->litAt, item);
     }
-    m_litProgram->disableAttributeArray(m_litAt.vertex);
-    m_litProgram->release();
+    d->litProgram->disableAttributeArray(d->litAt.vertex);
+    d->litProgram->release();
     program.bind();
 }
 
@@ -515,11 +596,11 @@ void Plotter3DES::drawLitSurface(QOpenGLShaderProgram& program, const ProgramLoc
 {
     const VertexPoints* points = nullptr;
     QOpenGLBuffer buffer = surfaceBuffer(item, &points);
-    const auto found = m_litMeshes.constFind(item);
-    if (found == m_litMeshes.constEnd() || found->indexes.isEmpty())
+    const auto found = d->litMeshes.constFind(item);
+    if (found == d->litMeshes.constEnd() || found->indexes.isEmpty())
         return;
     const LitMesh& mesh = *found;
-    const bool map = m_heightColorMap && !mesh.upwards.isNull();
+    const bool map = d->heightColorMap && !mesh.upwards.isNull();
     if (at.useHeightMap >= 0) {
         program.setUniformValue(at.useHeightMap, map ? 1.f : 0.f);
         program.setUniformValue(at.heightAxis, mesh.upwards);
@@ -586,14 +667,14 @@ void Plotter3DES::drawSurface(QOpenGLShaderProgram& program, const ProgramLocati
 // `points` tells how to draw the points of the indexed vertices (see VertexPoints).
 QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** points)
 {
-    auto cached = m_itemGeometries.constFind(item);
-    if (cached != m_itemGeometries.constEnd()) {
-        *points = &*m_vertexPoints.constFind(item);
+    auto cached = d->itemGeometries.constFind(item);
+    if (cached != d->itemGeometries.constEnd()) {
+        *points = &*d->vertexPoints.constFind(item);
         return *cached;
     }
 
     auto* surface = static_cast<Surface*>(item);
-    if (m_plotStyle == LitPlotStyle) {
+    if (d->plotStyle == LitPlotStyle) {
         const PrintableMesh printable = PrintableMesh::fromSurface(*surface);
         LitMesh lit;
         lit.indexes = printable.indexes;
@@ -614,10 +695,10 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** po
         buffer.write(0, printable.vertices.constData(), bytes);
         buffer.write(bytes, printable.vertexNormals.constData(), bytes);
         buffer.release();
-        m_itemGeometries.insert(item, buffer);
-        m_litMeshes.insert(item, lit);
-        *points = &*m_vertexPoints.insert(item, VertexPoints());
-        ++m_uploadCount;
+        d->itemGeometries.insert(item, buffer);
+        d->litMeshes.insert(item, lit);
+        *points = &*d->vertexPoints.insert(item, VertexPoints());
+        ++d->uploadCount;
         return buffer;
     }
     const QVector<QVector3D> vertices = surface->vertices();
@@ -662,9 +743,9 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** po
     buffer.write(0, vertices.constData(), bytes);
     buffer.write(bytes, normals.constData(), bytes);
     buffer.release();
-    m_itemGeometries.insert(item, buffer);
-    *points = &*m_vertexPoints.insert(item, vertexPoints);
-    ++m_uploadCount;
+    d->itemGeometries.insert(item, buffer);
+    *points = &*d->vertexPoints.insert(item, vertexPoints);
+    ++d->uploadCount;
     return buffer;
 }
 
@@ -672,17 +753,17 @@ QOpenGLBuffer Plotter3DES::surfaceBuffer(PlotItem* item, const VertexPoints** po
 void Plotter3DES::drawAxes()
 {
     glLineWidth(1.5f);
-    const int vertex = m_at.vertex;
-    m_program->enableAttributeArray(vertex);
+    const int vertex = d->at.vertex;
+    d->program->enableAttributeArray(vertex);
     for (int a = 0; a < 3; ++a) {
         const Axis& axis = Axes[a];
         const GLfloat line[6] = {0, 0, 0, axis.end.x(), axis.end.y(), axis.end.z()};
-        m_program->setUniformValue(m_at.color, QColor(axis.color));
-        m_program->setAttributeArray(vertex, GL_FLOAT, line, 3);
+        d->program->setUniformValue(d->at.color, QColor(axis.color));
+        d->program->setAttributeArray(vertex, GL_FLOAT, line, 3);
         glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, AxisLineIndexes);
         drawArrowHead(a, false);
     }
-    m_program->disableAttributeArray(vertex);
+    d->program->disableAttributeArray(vertex);
 }
 
 // The arrow head of axis `a`: shaded in the axis colour (the hinted one brighter and twice as
@@ -691,9 +772,9 @@ void Plotter3DES::drawArrowHead(int a, bool pick)
 {
     static const unsigned char* const pickColors[3] = {XAxisArrowColor, YAxisArrowColor,
                                                        ZAxisArrowColor};
-    QOpenGLShaderProgram& program = pick ? *m_pickProgram : *m_program;
-    const ProgramLocations& at = pick ? m_pickAt : m_at;
-    const bool hinted = m_hintedAxis == CartesianAxis(AxisX + a);
+    QOpenGLShaderProgram& program = pick ? *d->pickProgram : *d->program;
+    const ProgramLocations& at = pick ? d->pickAt : d->at;
+    const bool hinted = d->hintedAxis == CartesianAxis(AxisX + a);
     GLfloat head[18];
     arrowHead(Axes[a], hinted ? 2.f : 1.f, head);
     if (pick)
@@ -711,23 +792,23 @@ void Plotter3DES::drawRefPlane()
     QVector<QVector3D> points;
     points.reserve(84);
     for (float x = -10.f; x <= 10.f; x += 1.f)
-        points << QVector3D(x, -10.f, m_depth) << QVector3D(x, 10.f, m_depth);
+        points << QVector3D(x, -10.f, d->depth) << QVector3D(x, 10.f, d->depth);
     for (float y = -10.f; y <= 10.f; y += 1.f)
-        points << QVector3D(-10.f, y, m_depth) << QVector3D(10.f, y, m_depth);
+        points << QVector3D(-10.f, y, d->depth) << QVector3D(10.f, y, d->depth);
 
-    const int vertex = m_at.vertex;
-    m_program->enableAttributeArray(vertex);
-    m_program->setUniformValue(m_at.color, m_referencePlaneColor);
-    m_program->setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
+    const int vertex = d->at.vertex;
+    d->program->enableAttributeArray(vertex);
+    d->program->setUniformValue(d->at.color, d->referencePlaneColor);
+    d->program->setAttributeArray(vertex, GL_FLOAT, points.constData(), 3);
     glDrawArrays(GL_LINES, 0, points.size());
-    m_program->disableAttributeArray(vertex);
+    d->program->disableAttributeArray(vertex);
 }
 
 // The space plot at `row` (data role 258), or null for a missing row, a row without an item
 // and a plane plot.
 PlotItem* Plotter3DES::itemAt(int row) const
 {
-    return m_binding->itemAt(row, Space3D);
+    return d->binding->itemAt(row, Space3D);
 }
 
 // Re-reads rows `start` to `end`: drops each space plot's buffer and computes its geometry when
@@ -736,7 +817,7 @@ PlotItem* Plotter3DES::itemAt(int row) const
 // whatever the parent given.
 void Plotter3DES::updatePlots(const QModelIndex&, int start, int end)
 {
-    QAbstractItemModel* model = m_binding->model();
+    QAbstractItemModel* model = d->binding->model();
     if (!model)
         return;
     for (int row = start; row <= end; ++row) {
@@ -762,9 +843,9 @@ void Plotter3DES::addPlots(PlotItem* item)
     QVector<QPair<double, double>> intervals;
     for (const QString& name : graph->parameters())
         intervals << graph->interval(name);
-    const auto sampled = m_sampledIntervals.constFind(item);
-    const bool moved = sampled != m_sampledIntervals.constEnd() && *sampled != intervals;
-    m_sampledIntervals.insert(item, intervals);
+    const auto sampled = d->sampledIntervals.constFind(item);
+    const bool moved = sampled != d->sampledIntervals.constEnd() && *sampled != intervals;
+    d->sampledIntervals.insert(item, intervals);
 
     const QVector3D origin(0, 0, 0);
     if (auto* curve = dynamic_cast<SpaceCurve*>(item)) {
@@ -780,22 +861,22 @@ void Plotter3DES::destroyBuffer(PlotItem* item)
 {
     if (!item)
         return;
-    auto it = m_itemGeometries.find(item);
-    if (it == m_itemGeometries.end())
+    auto it = d->itemGeometries.find(item);
+    if (it == d->itemGeometries.end())
         return;
     it->destroy();
-    m_itemGeometries.erase(it);
-    m_vertexPoints.remove(item);
-    m_litMeshes.remove(item);
+    d->itemGeometries.erase(it);
+    d->vertexPoints.remove(item);
+    d->litMeshes.remove(item);
 }
 
 void Plotter3DES::releaseBuffers()
 {
-    for (auto it = m_itemGeometries.begin(); it != m_itemGeometries.end(); ++it)
+    for (auto it = d->itemGeometries.begin(); it != d->itemGeometries.end(); ++it)
         it->destroy();
-    m_itemGeometries.clear();
-    m_vertexPoints.clear();
-    m_litMeshes.clear();
+    d->itemGeometries.clear();
+    d->vertexPoints.clear();
+    d->litMeshes.clear();
 }
 
 // Shows `model` (not owned) and follows its signals, no longer those of the previous model, whose
@@ -803,9 +884,9 @@ void Plotter3DES::releaseBuffers()
 // without a model.
 void Plotter3DES::setModel(QAbstractItemModel* model)
 {
-    if (m_binding->setModel(model)) {
+    if (d->binding->setModel(model)) {
         releaseBuffers();
-        m_sampledIntervals.clear();
+        d->sampledIntervals.clear();
     }
     if (model)
         updatePlots(QModelIndex(), 0, model->rowCount() - 1);
@@ -814,48 +895,48 @@ void Plotter3DES::setModel(QAbstractItemModel* model)
 
 QAbstractItemModel* Plotter3DES::model() const
 {
-    return m_binding->model();
+    return d->binding->model();
 }
 
 // The lit style draws other buffers than the rest: switching to or from it drops them.
 void Plotter3DES::setPlotStyle(PlotStyle style)
 {
-    if ((style == LitPlotStyle) != (m_plotStyle == LitPlotStyle))
+    if ((style == LitPlotStyle) != (d->plotStyle == LitPlotStyle))
         releaseBuffers();
-    m_plotStyle = style;
+    d->plotStyle = style;
     renderGL();
 }
 
 // Explicit surfaces of the lit style coloured by height; no effect on other styles.
 void Plotter3DES::setHeightColorMap(bool on)
 {
-    m_heightColorMap = on;
+    d->heightColorMap = on;
     renderGL();
 }
 
 // The policy is kept for the host; every visible space plot is drawn whatever its value.
 void Plotter3DES::setPlottingFocusPolicy(PlottingFocusPolicy policy)
 {
-    m_plottingFocusPolicy = policy;
+    d->plottingFocusPolicy = policy;
     releaseBuffers();
-    if (m_binding->model())
-        updatePlots(QModelIndex(), 0, m_binding->rowCount() - 1);
+    if (d->binding->model())
+        updatePlots(QModelIndex(), 0, d->binding->rowCount() - 1);
 }
 
 // Used from the next frame; no repaint is requested.
 void Plotter3DES::setReferencePlaneColor(const QColor& color)
 {
-    m_referencePlaneColor = color;
+    d->referencePlaneColor = color;
 }
 
 // Follows the host's area in pixels: a perspective of the field of view over its aspect ratio.
 // An area without height keeps the identity projection.
 void Plotter3DES::setViewport(const QRectF& viewport)
 {
-    m_viewport = viewport;
-    m_projection.setToIdentity();
+    d->viewport = viewport;
+    d->projection.setToIdentity();
     if (viewport.height() > 0 && viewport.width() > 0)
-        m_projection.perspective(float(m_fov), float(viewport.width() / viewport.height()), NearPlane,
+        d->projection.perspective(float(d->fov), float(viewport.width() / viewport.height()), NearPlane,
                                  FarPlane);
     renderGL();
 }
@@ -863,8 +944,8 @@ void Plotter3DES::setViewport(const QRectF& viewport)
 // Multiplies the field of view by `factor` within 1 to 140 degrees; below 1 zooms in.
 void Plotter3DES::scale(double factor)
 {
-    m_fov = std::max(std::min(m_fov * factor, MaximumFieldOfView), MinimumFieldOfView);
-    setViewport(m_viewport);
+    d->fov = std::max(std::min(d->fov * factor, MaximumFieldOfView), MinimumFieldOfView);
+    setViewport(d->viewport);
 }
 
 // `dx`, `dy`: pointer movement in pixels, positive to the left and upwards. The simple mode turns
@@ -875,51 +956,51 @@ void Plotter3DES::rotate(int dx, int dy)
 {
     const double u = -double(dx);
     const double v = -double(dy);
-    if (m_simpleRotation) {
-        m_modelView.setToIdentity();
-        resetViewPrivate(QVector3D(float(m_rotationAngles.x() + v), m_rotationAngles.y(),
-                                   float(m_rotationAngles.z() + u)));
+    if (d->simpleRotation) {
+        d->modelView.setToIdentity();
+        resetViewPrivate(QVector3D(float(d->rotationAngles.x() + v), d->rotationAngles.y(),
+                                   float(d->rotationAngles.z() + u)));
         renderGL();
         return;
     }
     if (!isRotationFixed())
         return;
-    const double angle = std::sqrt(u * u + v * v) / (m_viewport.width() + 1) * 360.0;
-    m_modelView.rotate(float(angle), m_rotationAxis.normalized());
+    const double angle = std::sqrt(u * u + v * v) / (d->viewport.width() + 1) * 360.0;
+    d->modelView.rotate(float(angle), d->rotationAxis.normalized());
     renderGL();
 }
 
 // Back to the initial view; the field of view, the rotation mode and the fixed axis stay.
 void Plotter3DES::resetViewport()
 {
-    m_modelView.setToIdentity();
+    d->modelView.setToIdentity();
     resetViewPrivate(InitialAngles);
     renderGL();
 }
 
 void Plotter3DES::resetViewPrivate(const QVector3D& angles)
 {
-    m_modelView.translate(0.f, 0.f, CameraDistance);
-    m_modelView.rotate(angles.x(), 1.f, 0.f, 0.f);
-    m_modelView.rotate(angles.y(), 0.f, 1.f, 0.f);
-    m_modelView.rotate(angles.z(), 0.f, 0.f, 1.f);
-    m_rotationAngles = angles;
+    d->modelView.translate(0.f, 0.f, CameraDistance);
+    d->modelView.rotate(angles.x(), 1.f, 0.f, 0.f);
+    d->modelView.rotate(angles.y(), 0.f, 1.f, 0.f);
+    d->modelView.rotate(angles.z(), 0.f, 0.f, 1.f);
+    d->rotationAngles = angles;
 }
 
 // The null vector releases the axis. No repaint.
 void Plotter3DES::fixRotation(const QVector3D& axis)
 {
-    m_rotationAxis = axis;
+    d->rotationAxis = axis;
 }
 
 bool Plotter3DES::isRotationFixed() const
 {
-    return !m_rotationAxis.isNull();
+    return !d->rotationAxis.isNull();
 }
 
 void Plotter3DES::setUseSimpleRotation(bool simple)
 {
-    m_simpleRotation = simple;
+    d->simpleRotation = simple;
 }
 
 // The axis whose arrow head lies under widget pixel (x, y), origin top left, or AxisNone. Draws
@@ -929,7 +1010,7 @@ void Plotter3DES::setUseSimpleRotation(bool simple)
 // are restored.
 CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
 {
-    if (!m_glReady || !m_binding->model() || !QOpenGLContext::currentContext())
+    if (!d->glReady || !d->binding->model() || !QOpenGLContext::currentContext())
         return AxisNone;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -938,8 +1019,8 @@ CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
     if (width <= 0 || height <= 0)
         return AxisNone;
     // Widget pixels to framebuffer pixels, for screens of more than one pixel per point.
-    const double sx = m_viewport.width() > 0 ? width / m_viewport.width() : 1.0;
-    const double sy = m_viewport.height() > 0 ? height / m_viewport.height() : 1.0;
+    const double sx = d->viewport.width() > 0 ? width / d->viewport.width() : 1.0;
+    const double sy = d->viewport.height() > 0 ? height / d->viewport.height() : 1.0;
     const int px = int(std::floor(x * sx));
     const int py = height - 1 - int(std::floor(y * sy));
     if (px < 0 || px >= width || py < 0 || py >= height)
@@ -947,9 +1028,9 @@ CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    if (!m_pickBuffer || m_pickBuffer->size() != QSize(width, height))
-        m_pickBuffer.reset(new QOpenGLFramebufferObject(width, height, QOpenGLFramebufferObject::Depth));
-    m_pickBuffer->bind();
+    if (!d->pickBuffer || d->pickBuffer->size() != QSize(width, height))
+        d->pickBuffer.reset(new QOpenGLFramebufferObject(width, height, QOpenGLFramebufferObject::Depth));
+    d->pickBuffer->bind();
     glViewport(0, 0, width, height);
     // Only the pixel read decides: the scissor box keeps the renderer from rasterising the rest.
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
@@ -961,15 +1042,15 @@ CartesianAxis Plotter3DES::selectAxisArrow(int x, int y)
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m_pickProgram->bind();
-    m_pickProgram->setUniformValue(m_pickAt.matrix, m_projection * m_modelView);
+    d->pickProgram->bind();
+    d->pickProgram->setUniformValue(d->pickAt.matrix, d->projection * d->modelView);
     drawItems(true);
-    const int vertex = m_pickAt.vertex;
-    m_pickProgram->enableAttributeArray(vertex);
+    const int vertex = d->pickAt.vertex;
+    d->pickProgram->enableAttributeArray(vertex);
     for (int a = 0; a < 3; ++a)
         drawArrowHead(a, true);
-    m_pickProgram->disableAttributeArray(vertex);
-    m_pickProgram->release();
+    d->pickProgram->disableAttributeArray(vertex);
+    d->pickProgram->release();
 
     unsigned char pixel[4] = {0, 0, 0, 0};
     glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
@@ -993,13 +1074,13 @@ void Plotter3DES::showAxisArrowHint(CartesianAxis axis)
 {
     if (axis == AxisNone)
         return;
-    m_hintedAxis = axis;
+    d->hintedAxis = axis;
     renderGL();
 }
 
 void Plotter3DES::hideAxisHint()
 {
-    m_hintedAxis = AxisNone;
+    d->hintedAxis = AxisNone;
     renderGL();
 }
 

@@ -30,7 +30,7 @@ class QUrl;
 namespace Zorvan {
 
 class PlotItem;
-class PlotModelBinding;
+class Plotter3DESPrivate;
 struct PrintableMesh;
 
 /**
@@ -84,22 +84,22 @@ public:
     /// How surfaces are drawn; switching to or from the lit style rebuilds their buffers.
     void setPlotStyle(PlotStyle style);
     /// How surfaces are drawn (filled triangles by default).
-    PlotStyle plotStyle() const { return m_plotStyle; }
+    PlotStyle plotStyle() const;
     /// Explicit surfaces of the lit style coloured by their height (viridis) instead of their
     /// plot's colour; no effect on other styles.
     void setHeightColorMap(bool on);
     /// Whether lit explicit surfaces are coloured by their height.
-    bool heightColorMap() const { return m_heightColorMap; }
+    bool heightColorMap() const;
     /// Kept for the host; every visible space plot is drawn whatever the policy.
     void setPlottingFocusPolicy(PlottingFocusPolicy policy);
     /// The policy kept for the host.
-    PlottingFocusPolicy plottingFocusPolicy() const { return m_plottingFocusPolicy; }
+    PlottingFocusPolicy plottingFocusPolicy() const;
     /// The colour of the reference grid, used from the next frame; no repaint is asked for.
     void setReferencePlaneColor(const QColor& color);
     /// The colour of the reference grid (dark grey by default).
-    QColor referencePlaneColor() const { return m_referencePlaneColor; }
+    QColor referencePlaneColor() const;
     /// The height of the reference grid in world units (-5).
-    float referencePlaneDepth() const { return m_depth; }
+    float referencePlaneDepth() const;
 
     /// Multiplies the field of view by `factor`, kept within 1 to 140 degrees; below 1 zooms in.
     void scale(double factor);
@@ -116,7 +116,7 @@ public:
     /// Chooses the simple rotation (about x and z by the pointer's move) or the fixed-axis one.
     void setUseSimpleRotation(bool simple);
     /// Whether the simple rotation is used.
-    bool isUsingSimpleRotation() const { return m_simpleRotation; }
+    bool isUsingSimpleRotation() const;
     /// The axis whose arrow head lies under the widget pixel (`x`, `y`), origin top left, or
     /// AxisNone; an arrow hidden behind a surface is not picked. Needs the context current; the
     /// bound framebuffer, the GL viewport and the scissor test are restored.
@@ -127,19 +127,19 @@ public:
     void hideAxisHint();
 
     /// The host's area in pixels, as last given to setViewport().
-    QRectF viewport() const { return m_viewport; }
+    QRectF viewport() const;
     /// The vertical field of view in degrees.
-    double fieldOfView() const { return m_fov; }
+    double fieldOfView() const;
     /// The camera's model-view matrix.
-    QMatrix4x4 modelViewMatrix() const { return m_modelView; }
+    QMatrix4x4 modelViewMatrix() const;
     /// The perspective projection matrix.
-    QMatrix4x4 projectionMatrix() const { return m_projection; }
+    QMatrix4x4 projectionMatrix() const;
     /// The fixed axis of rotation; the null vector when none is fixed.
-    QVector3D rotationAxis() const { return m_rotationAxis; }
+    QVector3D rotationAxis() const;
     /// The angles about x, y and z, in degrees, that the simple rotation and resetViewport() set.
-    QVector3D rotationAngles() const { return m_rotationAngles; }
+    QVector3D rotationAngles() const;
     /// The axis highlighted by showAxisArrowHint(), or AxisNone.
-    CartesianAxis hintedAxis() const { return m_hintedAxis; }
+    CartesianAxis hintedAxis() const;
 
     /// What save() writes, by the file's suffix.
     enum OutputKind {
@@ -163,12 +163,12 @@ public:
     /// Whether STL is written binary rather than as text.
     void setBinaryStl(bool binary);
     /// Whether STL is written binary.
-    bool isBinaryStl() const { return m_binaryStl; }
+    bool isBinaryStl() const;
     /// The size in pixels of the pictures save() writes, for the host's grabImage(); empty:
     /// the host's own frame.
-    void setPictureSize(const QSize& size) { m_pictureSize = size; }
+    void setPictureSize(const QSize& size);
     /// The size set by setPictureSize().
-    QSize pictureSize() const { return m_pictureSize; }
+    QSize pictureSize() const;
     /// The frame drawn into an offscreen framebuffer of `size` pixels (the camera takes its
     /// proportions); null when there is none to be had. Needs the context current; the bound
     /// framebuffer, the GL viewport and the plotter's viewport stay as they were.
@@ -183,9 +183,9 @@ public:
     QStringList filters() const;
 
     /// Surface buffers built (uploaded to the GPU) since construction.
-    int bufferUploadCount() const { return m_uploadCount; }
+    int bufferUploadCount() const;
     /// Surfaces whose buffers are held.
-    int cachedBufferCount() const { return m_itemGeometries.size(); }
+    int cachedBufferCount() const;
 
 protected:
     /// Computes the geometry of a space curve or surface that has none yet, or whose argument
@@ -204,41 +204,10 @@ private:
     void drawArrowHead(int axis, bool pick);
     PlotItem* itemAt(int row) const;
     void resetViewPrivate(const QVector3D& angles);
-    // The vertex points of a surface. Its index list draws a point per index, so a vertex indexed
-    // n times, or vertices at one position, put the same point on the screen again and again.
-    // When every vertex is indexed and there are fewer vertices than indexes, each vertex is drawn
-    // once (`byVertex`). Otherwise one index per position puts the same pixels there: the first
-    // index of each position, in their order, where the depth test keeps the first of equal
-    // depths (GL_LESS); the last one of each, in their order, where it lets the last one win
-    // (GL_LEQUAL). The lists are empty when they would be no shorter than the index list.
-    struct VertexPoints
-    {
-        bool byVertex = false;
-        QVector<GLuint> firstOfEach;
-        QVector<GLuint> lastOfEach;
-    };
-    struct ProgramLocations
-    {
-        int vertex = -1;
-        int normal = -1;
-        int matrix = -1;
-        int color = -1;
-        int modelView = -1;
-        int normalMatrix = -1;
-        int heightAxis = -1;
-        int heightRange = -1;
-        int useHeightMap = -1;
-        int palette = -1;
-    };
-    // What the lit style draws of a surface besides its buffer (see drawLitSurface()).
-    struct LitMesh
-    {
-        QVector<GLuint> indexes;
-        int vertexCount = 0;
-        QVector3D upwards;
-        float lowest = 0;
-        float highest = 0;
-    };
+    friend class Plotter3DESPrivate;
+    struct VertexPoints;
+    struct ProgramLocations;
+    struct LitMesh;
     static ProgramLocations locations(QOpenGLShaderProgram& program);
     QOpenGLBuffer surfaceBuffer(PlotItem* item, const VertexPoints** points);
     void drawSurface(QOpenGLShaderProgram& program, const ProgramLocations& at, PlotItem* item,
@@ -247,46 +216,7 @@ private:
     void destroyBuffer(PlotItem* item);
     void releaseBuffers();
 
-    // Follows the model's signals; not a member by value, as this class is not a QObject.
-    std::unique_ptr<PlotModelBinding> m_binding;
-    QMap<PlotItem*, QOpenGLBuffer> m_itemGeometries;
-    // How the vertex points of each cached surface are drawn (see surfaceBuffer()).
-    QHash<PlotItem*, VertexPoints> m_vertexPoints;
-    QHash<PlotItem*, LitMesh> m_litMeshes;
-    // The argument intervals each plot's geometry was last computed over.
-    QHash<PlotItem*, QVector<QPair<double, double>>> m_sampledIntervals;
-    PlotStyle m_plotStyle;
-    PlottingFocusPolicy m_plottingFocusPolicy;
-    QRectF m_viewport;
-    float m_depth;
-    double m_fov;
-    QMatrix4x4 m_modelView;
-    QVector3D m_rotationAxis;
-    CartesianAxis m_hintedAxis;
-    bool m_simpleRotation;
-    QVector3D m_rotationAngles;
-    QColor m_referencePlaneColor;
-    // Made anew by each initGL(): a program belongs to the context it was linked in.
-    std::unique_ptr<QOpenGLShaderProgram> m_program;
-    ProgramLocations m_at;
-    QMatrix4x4 m_projection;
-
-    // The pick pass: the arrow heads in their exact colours over the scene's depth, drawn into a
-    // framebuffer of its own so that the displayed frame keeps its shading.
-    std::unique_ptr<QOpenGLShaderProgram> m_pickProgram;
-    ProgramLocations m_pickAt;
-    std::unique_ptr<QOpenGLShaderProgram> m_litProgram;
-    ProgramLocations m_litAt;
-    bool m_heightColorMap = false;
-    std::unique_ptr<QOpenGLFramebufferObject> m_pickBuffer;
-    bool m_glReady;
-    int m_uploadCount;
-    bool m_binaryStl = false;
-    QSize m_pictureSize;
-
-    static const unsigned char XAxisArrowColor[3];
-    static const unsigned char YAxisArrowColor[3];
-    static const unsigned char ZAxisArrowColor[3];
+    std::unique_ptr<Plotter3DESPrivate> d;
 };
 
 } // namespace Zorvan

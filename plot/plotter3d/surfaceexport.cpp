@@ -2,6 +2,7 @@
 // The saving half of the 3D plotter: surface geometry as ASCII STL or X3D, the frame as an image
 // or a one-page PDF.
 #include "plotter3des.h"
+#include "plotter3des_p.h"
 
 #include "coordinateformat.h"
 #include "meshpieces.h"
@@ -275,8 +276,8 @@ void writeX3dSurface(TextOut& out, const PrintableMesh& mesh, bool perVertex)
 QVector<PrintableMesh> Plotter3DES::printableMeshes(bool text, QVector<bool>* perVertex) const
 {
     QVector<PrintableMesh> meshes;
-    for (int row = 0; row < m_binding->rowCount(); ++row) {
-        const auto* surface = dynamic_cast<const Surface*>(m_binding->itemAt(row));
+    for (int row = 0; row < d->binding->rowCount(); ++row) {
+        const auto* surface = dynamic_cast<const Surface*>(d->binding->itemAt(row));
         if (!surface || !surface->isVisible())
             continue;
         const bool vertexNormals = perVertex && surface->normalsPerVertex();
@@ -305,8 +306,8 @@ bool Plotter3DES::exportSurfaces(const QString& path) const
     bool written = true;
     try {
         QVector<bool> perVertex;
-        const QVector<PrintableMesh> meshes = printableMeshes(!(stl && m_binaryStl), stl ? nullptr : &perVertex);
-        if (stl && m_binaryStl) {
+        const QVector<PrintableMesh> meshes = printableMeshes(!(stl && d->binaryStl), stl ? nullptr : &perVertex);
+        if (stl && d->binaryStl) {
             written = writeBinaryStl(file, meshes);
         } else {
             TextOut out(&file);
@@ -358,7 +359,7 @@ QImage Plotter3DES::drawImage(const QSize& size)
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    const QRectF shown = m_viewport;
+    const QRectF shown = d->viewport;
     QImage image;
     {
         QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::Depth);
@@ -488,7 +489,7 @@ bool Plotter3DES::isBinaryStlFilter(const QString& filter)
 
 void Plotter3DES::setBinaryStl(bool binary)
 {
-    m_binaryStl = binary;
+    d->binaryStl = binary;
 }
 
 // The file dialog's filters: PNG, PDF, X3D, STL and binary STL, in this order.
