@@ -21,39 +21,57 @@
 
 namespace Zorvan {
 
+class ExpressionEditPrivate
+{
+public:
+    HelpTip* helptip = nullptr;
+    AlgebraHighlighter* highlight = nullptr;
+    int histPos = 0;
+    QStringList history{QString()};
+    Analyzer* analyzer = nullptr;
+    bool correct = true;
+    QString ans{QStringLiteral("ans")};
+    QCompleter* completer = nullptr;
+    OperatorsModel* ops = nullptr;
+    QStringList examples;
+    QTimer* hideHelpTip = nullptr;
+    int lineHeight = 0;
+    // Shows the simplified value once the cursor has rested for half a second.
+    QTimer* simplifyDelay = nullptr;
+};
+
 ExpressionEdit::ExpressionEdit(QWidget* parent, AlgebraHighlighter::Mode mode)
     : QPlainTextEdit(parent)
-    , m_history(QStringList{QString()})
-    , m_ans(QStringLiteral("ans"))
+    , d(new ExpressionEditPrivate)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setTabChangesFocus(true);
 
-    m_helptip = new HelpTip(this);
-    m_helptip->hide();
-    m_hideHelpTip = new QTimer(this);
-    m_hideHelpTip->setInterval(500);
-    connect(m_hideHelpTip, &QTimer::timeout, m_helptip, &QWidget::hide);
-    m_simplifyDelay = new QTimer(this);
-    m_simplifyDelay->setSingleShot(true);
-    m_simplifyDelay->setInterval(500);
-    connect(m_simplifyDelay, &QTimer::timeout, this, &ExpressionEdit::showSimplified);
+    d->helptip = new HelpTip(this);
+    d->helptip->hide();
+    d->hideHelpTip = new QTimer(this);
+    d->hideHelpTip->setInterval(500);
+    connect(d->hideHelpTip, &QTimer::timeout, d->helptip, &QWidget::hide);
+    d->simplifyDelay = new QTimer(this);
+    d->simplifyDelay->setSingleShot(true);
+    d->simplifyDelay->setInterval(500);
+    connect(d->simplifyDelay, &QTimer::timeout, this, &ExpressionEdit::showSimplified);
 
-    m_highlight = new AlgebraHighlighter(document(), m_analyzer);
+    d->highlight = new AlgebraHighlighter(document(), d->analyzer);
 
-    m_completer = new QCompleter(this);
-    m_completer->setWidget(this);
-    m_completer->setCompletionColumn(0);
-    m_completer->setCompletionRole(Qt::DisplayRole);
+    d->completer = new QCompleter(this);
+    d->completer->setWidget(this);
+    d->completer->setCompletionColumn(0);
+    d->completer->setCompletionRole(Qt::DisplayRole);
     auto* popup = new QTreeView;
     popup->setRootIsDecorated(false);
     popup->header()->hide();
     popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     popup->setMinimumWidth(300);
-    m_completer->setPopup(popup);
+    d->completer->setPopup(popup);
 
-    m_ops = new OperatorsModel(m_completer);
-    m_completer->setModel(m_ops);
+    d->ops = new OperatorsModel(d->completer);
+    d->completer->setModel(d->ops);
     updateCompleter();
     popup->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     popup->showColumn(0);
@@ -65,7 +83,7 @@ ExpressionEdit::ExpressionEdit(QWidget* parent, AlgebraHighlighter::Mode mode)
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ExpressionEdit::cursorMov);
     connect(this, &ExpressionEdit::signalHelper, this,
             static_cast<void (ExpressionEdit::*)(const QString&)>(&ExpressionEdit::helper));
-    connect(m_completer, QOverload<const QString&>::of(&QCompleter::activated), this,
+    connect(d->completer, QOverload<const QString&>::of(&QCompleter::activated), this,
             &ExpressionEdit::completed);
 
     setMode(mode);
@@ -73,12 +91,27 @@ ExpressionEdit::ExpressionEdit(QWidget* parent, AlgebraHighlighter::Mode mode)
     QFont plain = font();
     plain.setStyleStrategy(QFont::PreferNoShaping);
     setFont(plain);
-    m_lineHeight = QFontMetrics(currentCharFormat().font()).height();
-    setFixedHeight(m_lineHeight + 15);
+    d->lineHeight = QFontMetrics(currentCharFormat().font()).height();
+    setFixedHeight(d->lineHeight + 15);
     setInputMethodHints(Qt::ImhNoAutoUppercase);
 }
 
 ExpressionEdit::~ExpressionEdit() = default;
+
+QString ExpressionEdit::ans() const
+{
+    return d->ans;
+}
+
+void ExpressionEdit::setAns(const QString& ans)
+{
+    d->ans = ans;
+}
+
+void ExpressionEdit::setExamples(const QStringList& examples)
+{
+    d->examples = examples;
+}
 
 Expression ExpressionEdit::expression() const
 {
@@ -98,7 +131,7 @@ void ExpressionEdit::setExpression(const Expression& expression)
 
 bool ExpressionEdit::isCorrect() const
 {
-    return m_correct && Expression::isCompleteExpression(toPlainText(), false);
+    return d->correct && Expression::isCompleteExpression(toPlainText(), false);
 }
 
 // Colours the background: the palette's own for a correct formula, light yellow for correct
@@ -106,7 +139,7 @@ bool ExpressionEdit::isCorrect() const
 void ExpressionEdit::setCorrect(bool correct)
 {
     QPalette p = QGuiApplication::palette();
-    m_correct = correct;
+    d->correct = correct;
     QColor colour;
     if (correct && !isMathML())
         colour = p.color(QPalette::Current, QPalette::Base);
@@ -120,7 +153,7 @@ void ExpressionEdit::setCorrect(bool correct)
 
 bool ExpressionEdit::isMathML() const
 {
-    switch (m_highlight->mode()) {
+    switch (d->highlight->mode()) {
     case AlgebraHighlighter::ExpressionMode: return false;
     case AlgebraHighlighter::MathMLMode: return true;
     default: return Expression::isMathML(toPlainText());
@@ -129,7 +162,7 @@ bool ExpressionEdit::isMathML() const
 
 AlgebraHighlighter::Mode ExpressionEdit::mode() const
 {
-    return m_highlight->mode();
+    return d->highlight->mode();
 }
 
 // Switches between plain text and MathML, converting the text; a text that does not convert
@@ -149,8 +182,8 @@ void ExpressionEdit::setMode(AlgebraHighlighter::Mode mode)
             setPlainText(toPlain ? e.toString() : e.toMathML());
         }
     }
-    m_highlight->setMode(mode);
-    m_highlight->rehighlight();
+    d->highlight->setMode(mode);
+    d->highlight->rehighlight();
     setCorrect(true);
 }
 
@@ -158,15 +191,15 @@ void ExpressionEdit::setMode(AlgebraHighlighter::Mode mode)
 // back to none (help for built-in functions only).
 void ExpressionEdit::setZorvan(Analyzer* analyzer)
 {
-    m_highlight->setAnalyzer(analyzer);
-    m_analyzer = analyzer;
-    m_ops->setVariables(analyzer ? analyzer->variables() : QSharedPointer<Variables>());
+    d->highlight->setAnalyzer(analyzer);
+    d->analyzer = analyzer;
+    d->ops->setVariables(analyzer ? analyzer->variables() : QSharedPointer<Variables>());
     updateCompleter();
 }
 
 void ExpressionEdit::updateCompleter()
 {
-    m_ops->updateInformation();
+    d->ops->updateInformation();
 }
 
 void ExpressionEdit::insertText(const QString& text)
@@ -191,7 +224,7 @@ void ExpressionEdit::toExpression()
 
 void ExpressionEdit::keyPressEvent(QKeyEvent* event)
 {
-    QAbstractItemView* popup = m_completer->popup();
+    QAbstractItemView* popup = d->completer->popup();
     const bool popupShown = popup->isVisible();
     switch (event->key()) {
     case Qt::Key_Asterisk:
@@ -199,8 +232,8 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Slash: {
         // Without an answer's name there is no result to continue: the operator goes in alone.
         const QTextCursor c = textCursor();
-        if (!m_ans.isEmpty() && toPlainText().size() == c.position() - c.anchor()) {
-            setPlainText(m_ans);
+        if (!d->ans.isEmpty() && toPlainText().size() == c.position() - c.anchor()) {
+            setPlainText(d->ans);
             moveCursor(QTextCursor::End);
         }
         QPlainTextEdit::keyPressEvent(event);
@@ -210,13 +243,13 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
         if (!popupShown)
             selectAll();
         popup->hide();
-        m_helptip->hide();
+        d->helptip->hide();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (popupShown && popup->currentIndex().isValid()) {
-            m_completer->setCurrentRow(popup->currentIndex().row());
-            completed(m_completer->currentCompletion());
+            d->completer->setCurrentRow(popup->currentIndex().row());
+            completed(d->completer->currentCompletion());
             popup->hide();
         } else {
             if (returnPress())
@@ -226,15 +259,15 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        m_highlight->rehighlight();
+        d->highlight->rehighlight();
         QPlainTextEdit::keyPressEvent(event);
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (!popupShown) {
-            m_histPos += event->key() == Qt::Key_Up ? -1 : 1;
-            m_histPos = qBound(0, m_histPos, m_history.size() - 1);
-            setPlainText(m_history.at(m_histPos));
+            d->histPos += event->key() == Qt::Key_Up ? -1 : 1;
+            d->histPos = qBound(0, d->histPos, d->history.size() - 1);
+            setPlainText(d->history.at(d->histPos));
         }
         break;
     case Qt::Key_Alt:
@@ -245,11 +278,11 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
         break;
     default: {
         QPlainTextEdit::keyPressEvent(event);
-        m_history.last() = toPlainText();
+        d->history.last() = toPlainText();
         const QString prefix = OperatorsModel::lastWord(textCursor().selectionStart(), toPlainText());
         if (!prefix.isEmpty()) {
-            m_completer->setCompletionPrefix(prefix);
-            m_completer->complete(QRect());
+            d->completer->setCompletionPrefix(prefix);
+            d->completer->complete(QRect());
         } else {
             popup->hide();
         }
@@ -257,11 +290,11 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event)
     }
     }
 
-    if (m_completer->completionCount() == 1
-        && m_completer->completionPrefix() == m_completer->currentCompletion())
+    if (d->completer->completionCount() == 1
+        && d->completer->completionPrefix() == d->completer->currentCompletion())
         popup->hide();
-    setFixedHeight((toPlainText().count(QLatin1Char('\n')) + 1) * m_lineHeight + 15);
-    setCorrect(m_highlight->isCorrect());
+    setFixedHeight((toPlainText().count(QLatin1Char('\n')) + 1) * d->lineHeight + 15);
+    setCorrect(d->highlight->isCorrect());
 }
 
 // Return on the formula: MathML is always confirmed; plain text only when complete. True when
@@ -278,7 +311,7 @@ bool ExpressionEdit::returnPress()
             Q_EMIT returnPressed();
         lineBreak = !complete;
     }
-    m_helptip->hide();
+    d->helptip->hide();
     return lineBreak;
 }
 
@@ -286,9 +319,9 @@ void ExpressionEdit::returnP()
 {
     if (toPlainText().isEmpty())
         return;
-    m_history.last() = toPlainText();
-    m_history.append(QString());
-    m_histPos = m_history.size() - 1;
+    d->history.last() = toPlainText();
+    d->history.append(QString());
+    d->histPos = d->history.size() - 1;
 }
 
 // Inserts the rest of a completed name, with "(" after a function in plain text.
@@ -303,28 +336,28 @@ void ExpressionEdit::completed(const QString& word)
 
 void ExpressionEdit::cursorMov()
 {
-    m_highlight->setCursorPosition(textCursor().position());
+    d->highlight->setCursorPosition(textCursor().position());
     // The key that moved the cursor has already changed the text: its correctness is the
     // highlighter's now, not the one shown before the key.
-    const bool correct = toPlainText().isEmpty() || m_highlight->isCorrect();
-    if (correct != m_correct)
+    const bool correct = toPlainText().isEmpty() || d->highlight->isCorrect();
+    if (correct != d->correct)
         setCorrect(correct);
-    const QString help = helpShow(m_highlight->editingName(), m_highlight->editingParameter(),
-                                  m_highlight->editingBounds(),
-                                  m_analyzer ? m_analyzer->variables().data() : nullptr);
+    const QString help = helpShow(d->highlight->editingName(), d->highlight->editingParameter(),
+                                  d->highlight->editingBounds(),
+                                  d->analyzer ? d->analyzer->variables().data() : nullptr);
     if (!help.isEmpty())
         helper(help);
     else if (isCorrect())
-        m_simplifyDelay->start();
+        d->simplifyDelay->start();
     else
         helper(QString()); // a result shown for the formula before this edit is out of date
 }
 
 QString ExpressionEdit::helpShow(const QString& name, int param, bool bounds, const Variables* variables) const
 {
-    const QModelIndex index = m_ops->indexForOperatorName(name);
+    const QModelIndex index = d->ops->indexForOperatorName(name);
     if (index.isValid())
-        return m_ops->parameterHelp(index, param, bounds);
+        return d->ops->parameterHelp(index, param, bounds);
     if (variables && variables->contains(name)) {
         const Expression value = variables->valueExpression(name);
         if (value.isLambda())
@@ -339,11 +372,11 @@ void ExpressionEdit::helper(const QString& str)
 {
     const QPoint anchor = mapToGlobal(QPoint(cursorRect().left(), height()));
     if (str.isEmpty()) {
-        if (!m_hideHelpTip->isActive())
-            m_hideHelpTip->start();
+        if (!d->hideHelpTip->isActive())
+            d->hideHelpTip->start();
     } else {
         helper(str, anchor - QPoint(0, 50));
-        m_hideHelpTip->stop();
+        d->hideHelpTip->stop();
     }
 }
 
@@ -354,16 +387,16 @@ void ExpressionEdit::helper(const QString& msg, const QPoint& pos)
     if (!isVisible())
         return;
     const bool hadFocus = hasFocus();
-    m_helptip->setText(msg);
-    m_helptip->resize(m_helptip->sizeHint());
-    if (m_helptip->isVisible()) {
-        auto* animation = new QPropertyAnimation(m_helptip, "pos", this);
+    d->helptip->setText(msg);
+    d->helptip->resize(d->helptip->sizeHint());
+    if (d->helptip->isVisible()) {
+        auto* animation = new QPropertyAnimation(d->helptip, "pos", this);
         animation->setEndValue(pos);
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     } else {
-        m_helptip->move(pos);
-        m_helptip->show();
-        m_helptip->raise();
+        d->helptip->move(pos);
+        d->helptip->show();
+        d->helptip->raise();
     }
     if (hadFocus && !hasFocus())
         setFocus(Qt::ActiveWindowFocusReason);
@@ -402,8 +435,8 @@ void ExpressionEdit::contextMenuEvent(QContextMenuEvent* event)
         menu->addAction(QCoreApplication::tr("To MathML"), this, &ExpressionEdit::toMathML);
     menu->addAction(QCoreApplication::tr("Simplify"), this, &ExpressionEdit::simplify);
     QMenu* examples = menu->addMenu(QCoreApplication::tr("Examples"));
-    examples->setEnabled(!m_examples.isEmpty());
-    for (const QString& example : qAsConst(m_examples)) {
+    examples->setEnabled(!d->examples.isEmpty());
+    for (const QString& example : qAsConst(d->examples)) {
         QAction* action = examples->addAction(example);
         action->setData(example);
     }
@@ -422,8 +455,8 @@ void ExpressionEdit::focusInEvent(QFocusEvent* event)
 // The help and a result still to come belong to the editor being typed in.
 void ExpressionEdit::focusOutEvent(QFocusEvent* event)
 {
-    m_simplifyDelay->stop();
-    m_helptip->hide();
+    d->simplifyDelay->stop();
+    d->helptip->hide();
     QPlainTextEdit::focusOutEvent(event);
 }
 

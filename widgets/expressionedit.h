@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QCompleter;
 class QTimer;
@@ -17,6 +19,7 @@ class HelpTip;
 namespace Zorvan {
 
 class Analyzer;
+class ExpressionEditPrivate;
 class OperatorsModel;
 class Variables;
 
@@ -68,12 +71,12 @@ public:
 
     /// The name an operator typed over an empty or fully selected editor continues from, "ans"
     /// unless set.
-    QString ans() const { return m_ans; }
+    QString ans() const;
     /// Sets the name of the previous answer; an empty name turns the continuation off.
-    void setAns(const QString& ans) { m_ans = ans; }
+    void setAns(const QString& ans);
 
     /// The formulas offered by the context menu's "Examples"; none disables the menu.
-    void setExamples(const QStringList& examples) { m_examples = examples; }
+    void setExamples(const QStringList& examples);
     /// Gives the editor the analyzer (not owned) whose variables the colouring, the completion
     /// and the help know; null goes back to none (help for built-in functions only).
     void setZorvan(Analyzer* analyzer);
@@ -128,20 +131,7 @@ private:
     void helper(const QString& msg, const QPoint& pos);
     QString helpShow(const QString& name, int param, bool bounds, const Variables* variables) const;
 
-    HelpTip* m_helptip;
-    AlgebraHighlighter* m_highlight;
-    int m_histPos = 0;
-    QStringList m_history;
-    Analyzer* m_analyzer = nullptr;
-    bool m_correct = true;
-    QString m_ans;
-    QCompleter* m_completer;
-    OperatorsModel* m_ops;
-    QStringList m_examples;
-    QTimer* m_hideHelpTip;
-    int m_lineHeight;
-    // Shows the simplified value once the cursor has rested for half a second.
-    QTimer* m_simplifyDelay;
+    std::unique_ptr<ExpressionEditPrivate> d;
 };
 
 } // namespace Zorvan

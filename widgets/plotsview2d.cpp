@@ -41,52 +41,107 @@ double boundOverlay(double v)
 
 } // namespace
 
+namespace {
+
+enum DragMode {
+    NoDrag = 0,
+    Panning = 1,
+    Selecting = 2
+};
+
+} // namespace
+
+class PlotsView2DPrivate
+{
+public:
+    QPixmap buffer;
+    bool bufferValid = false;
+    QPointF mark{0, 0};
+    QPoint lastMousePos{0, 0};
+    int dragMode = NoDrag;
+    QPoint pressPos{0, 0};
+    QPoint dragPos{0, 0};
+    QPointF pressViewportPos{0, 0};
+    QRectF defaultViewport{QPointF(-10, 10), QSizeF(20, -20)};
+    bool framed = false;
+    bool readOnly = false;
+    bool leftButtonPans = false;
+    double wheelZoomStep = 0.03;
+    QPointer<QItemSelectionModel> selection; // not owned; may go before the view
+    bool showPoints = false;
+    PointMarks points;
+};
+
 PlotsView2D::PlotsView2D(QWidget* parent)
     : QWidget(parent)
     , Plotter2D(QSizeF(size()))
-    , m_bufferValid(false)
-    , m_mark(0, 0)
-    , m_lastMousePos(0, 0)
-    , m_dragMode(NoDrag)
-    , m_pressPos(0, 0)
-    , m_dragPos(0, 0)
-    , m_pressViewportPos(0, 0)
-    , m_defaultViewport(QPointF(-10, 10), QSizeF(20, -20))
-    , m_framed(false)
-    , m_readOnly(false)
-    , m_selection(nullptr)
+    , d(new PlotsView2DPrivate)
 {
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::CrossCursor);
-    setAttribute(Qt::WA_MouseTracking, !m_readOnly);
+    setAttribute(Qt::WA_MouseTracking, !d->readOnly);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(128, 128);
-    Plotter2D::setViewport(m_defaultViewport, true);
+    Plotter2D::setViewport(d->defaultViewport, true);
     setBackgroundColor(palette().color(QPalette::Base));
     Plotter2D::setGridColor(palette().color(QPalette::Midlight));
     setAutoFillBackground(false);
-    m_points = std::make_unique<PointMarks>();
 }
 
 PlotsView2D::~PlotsView2D() = default;
 
+bool PlotsView2D::leftButtonPans() const
+{
+    return d->leftButtonPans;
+}
+
+void PlotsView2D::setLeftButtonPans(bool pans)
+{
+    d->leftButtonPans = pans;
+}
+
+double PlotsView2D::wheelZoomStep() const
+{
+    return d->wheelZoomStep;
+}
+
+bool PlotsView2D::showPointsOfInterest() const
+{
+    return d->showPoints;
+}
+
+bool PlotsView2D::isFramed() const
+{
+    return d->framed;
+}
+
+void PlotsView2D::setFramed(bool fr)
+{
+    d->framed = fr;
+}
+
+bool PlotsView2D::isReadOnly() const
+{
+    return d->readOnly;
+}
+
 void PlotsView2D::setShowPointsOfInterest(bool show)
 {
-    if (show == m_showPoints)
+    if (show == d->showPoints)
         return;
-    m_showPoints = show;
-    m_points->clear();
+    d->showPoints = show;
+    d->points.clear();
     forceRepaint();
 }
 
 QVector<PointOfInterest> PlotsView2D::pointsOfInterest() const
 {
-    return m_points->points();
+    return d->points.points();
 }
 
 QString PlotsView2D::pointOfInterestLabel(int mark) const
 {
-    const QVector<PointOfInterest>& points = m_points->points();
+    const QVector<PointOfInterest>& points = d->points.points();
     return mark >= 0 && mark < points.size() ? PointMarks::label(points.at(mark)) : QString();
 }
 
@@ -98,7 +153,7 @@ QSize PlotsView2D::sizeHint() const
 // Marks the picture out of date and repaints at once.
 void PlotsView2D::forceRepaint()
 {
-    m_bufferValid = false;
+    d->bufferValid = false;
     repaint();
 }
 
@@ -113,9 +168,9 @@ void PlotsView2D::viewportChanged()
 // The selection model's current row; -1 without a model or a selection model.
 int PlotsView2D::currentFunction() const
 {
-    if (!model() || !m_selection)
+    if (!model() || !d->selection)
         return -1;
-    return m_selection->currentIndex().row();
+    return d->selection->currentIndex().row();
 }
 
 void PlotsView2D::modelChanged()
@@ -125,12 +180,12 @@ void PlotsView2D::modelChanged()
 // Follows the current index of `selection`, which is not owned.
 void PlotsView2D::setSelectionModel(QItemSelectionModel* selection)
 {
-    if (m_selection)
-        disconnect(m_selection, &QItemSelectionModel::currentChanged, this,
+    if (d->selection)
+        disconnect(d->selection, &QItemSelectionModel::currentChanged, this,
                    &PlotsView2D::forceRepaint);
-    m_selection = selection;
-    if (m_selection)
-        connect(m_selection, &QItemSelectionModel::currentChanged, this,
+    d->selection = selection;
+    if (d->selection)
+        connect(d->selection, &QItemSelectionModel::currentChanged, this,
                 &PlotsView2D::forceRepaint);
 }
 
@@ -141,7 +196,7 @@ QRectF PlotsView2D::definedViewport() const
 
 void PlotsView2D::resetViewport()
 {
-    Plotter2D::setViewport(m_defaultViewport, true);
+    Plotter2D::setViewport(d->defaultViewport, true);
 }
 
 void PlotsView2D::changeViewport(const QRectF& vp)
@@ -151,7 +206,7 @@ void PlotsView2D::changeViewport(const QRectF& vp)
 
 void PlotsView2D::setReadOnly(bool ro)
 {
-    m_readOnly = ro;
+    d->readOnly = ro;
     setCursor(ro ? Qt::ArrowCursor : Qt::CrossCursor);
     setAttribute(Qt::WA_MouseTracking, !ro);
 }
@@ -194,7 +249,7 @@ void PlotsView2D::zoomOut()
 void PlotsView2D::snapshotToClipboard()
 {
     ensureBuffer();
-    QGuiApplication::clipboard()->setImage(m_buffer.toImage(), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setImage(d->buffer.toImage(), QClipboard::Clipboard);
 }
 
 // Writes the picture to `path` at the widget's size, a PNG at the screen's density. False when
@@ -238,46 +293,46 @@ qreal PlotsView2D::screenPixelRatio() const
 void PlotsView2D::renewBuffer(const QSize& size)
 {
     const qreal ratio = screenPixelRatio();
-    m_buffer = QPixmap(size * ratio);
-    m_buffer.setDevicePixelRatio(ratio);
+    d->buffer = QPixmap(size * ratio);
+    d->buffer.setDevicePixelRatio(ratio);
     setDevicePixelRatio(ratio);
 }
 
 // Redraws the buffer when it is out of date, at the widget's size and the screen's ratio.
 void PlotsView2D::ensureBuffer()
 {
-    if (m_bufferValid && !m_buffer.isNull())
+    if (d->bufferValid && !d->buffer.isNull())
         return;
     const qreal ratio = screenPixelRatio();
-    if (m_buffer.isNull() || m_buffer.size() != size() * ratio
-        || m_buffer.devicePixelRatio() != ratio)
+    if (d->buffer.isNull() || d->buffer.size() != size() * ratio
+        || d->buffer.devicePixelRatio() != ratio)
         renewBuffer(size());
-    m_buffer.fill(backgroundColor());
-    drawFunctions(&m_buffer);
-    m_bufferValid = true;
+    d->buffer.fill(backgroundColor());
+    drawFunctions(&d->buffer);
+    d->bufferValid = true;
     // The marks follow the picture: found again whenever the curves were drawn anew.
-    if (m_showPoints)
-        m_points->find(model(), currentFunction(), currentViewport());
+    if (d->showPoints)
+        d->points.find(model(), currentFunction(), currentViewport());
 }
 
 void PlotsView2D::paintEvent(QPaintEvent*)
 {
     ensureBuffer();
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_buffer);
+    painter.drawPixmap(rect(), d->buffer);
     const int w = QWidget::width();
     const int h = QWidget::height();
-    if (m_showPoints)
-        m_points->draw(&painter, [this](const QPointF& p) { return toWidget(p); }, palette().color(QPalette::Text));
+    if (d->showPoints)
+        d->points.draw(&painter, [this](const QPointF& p) { return toWidget(p); }, palette().color(QPalette::Text));
 
-    if (!m_readOnly && m_dragMode == NoDrag) {
-        QPointF cross = m_lastMousePos;
-        if (!m_mark.isNull()) {
-            cross = toWidget(m_mark);
+    if (!d->readOnly && d->dragMode == NoDrag) {
+        QPointF cross = d->lastMousePos;
+        if (!d->mark.isNull()) {
+            cross = toWidget(d->mark);
             painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Link)));
             painter.setRenderHint(QPainter::Antialiasing, true);
-            QLineF line = slope(m_mark);
-            line.translate(m_mark);
+            QLineF line = slope(d->mark);
+            line.translate(d->mark);
             const QLineF pixels = toWidget(line);
             if (!line.isNull() && std::isfinite(pixels.length())) {
                 // Only the part near the widget is visible; a steep slope reaches far away.
@@ -294,16 +349,16 @@ void PlotsView2D::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor(192, 0, 0, 255)));
         painter.drawLine(QPointF(0, cross.y()), QPointF(w, cross.y()));
         painter.drawLine(QPointF(cross.x(), 0), QPointF(cross.x(), h));
-    } else if (!m_readOnly && m_dragMode == Selecting) {
+    } else if (!d->readOnly && d->dragMode == Selecting) {
         const QPalette palette;
         QColor fill = palette.color(QPalette::Current, QPalette::Highlight);
         fill.setAlpha(144);
         painter.setPen(QPen(palette.color(QPalette::Current, QPalette::HighlightedText)));
         painter.setBrush(QBrush(fill, Qt::SolidPattern));
-        painter.drawRect(QRect(m_pressPos, m_dragPos));
+        painter.drawRect(QRect(d->pressPos, d->dragPos));
     }
 
-    if (m_framed) {
+    if (d->framed) {
         painter.setPen(QPen(Qt::black));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(0, 0, w - 2, h - 2));
@@ -313,54 +368,54 @@ void PlotsView2D::paintEvent(QPaintEvent*)
 void PlotsView2D::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
-    if (m_buffer.isNull() || m_buffer.size() != size * screenPixelRatio()) {
+    if (d->buffer.isNull() || d->buffer.size() != size * screenPixelRatio()) {
         renewBuffer(size);
-        m_bufferValid = false;
+        d->bufferValid = false;
         setPaintedSize(size);
     }
 }
 
 void PlotsView2D::mousePressEvent(QMouseEvent* event)
 {
-    if (m_readOnly || (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton))
+    if (d->readOnly || (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton))
         return;
-    m_pressPos = m_dragPos = event->pos();
-    m_pressViewportPos = toViewport(event->pos());
+    d->pressPos = d->dragPos = event->pos();
+    d->pressViewportPos = toViewport(event->pos());
     setCursor(Qt::PointingHandCursor);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (event->button() == Qt::MiddleButton || (modifiers & Qt::ControlModifier))
-        m_dragMode = Panning;
-    else if (m_leftButtonPans && !(modifiers & Qt::ShiftModifier))
-        m_dragMode = Panning;
+        d->dragMode = Panning;
+    else if (d->leftButtonPans && !(modifiers & Qt::ShiftModifier))
+        d->dragMode = Panning;
     else
-        m_dragMode = Selecting;
+        d->dragMode = Selecting;
 }
 
 void PlotsView2D::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->pos();
-    m_lastMousePos = pos;
+    d->lastMousePos = pos;
     const QPair<QPointF, QString> image = calcImage(fromWidget(pos));
-    m_mark = image.first;
+    d->mark = image.first;
 
-    if (!m_readOnly && m_dragMode == Panning && toViewport(pos) != m_pressViewportPos) {
-        moveViewport(pos - m_pressPos);
-        m_pressPos = pos;
+    if (!d->readOnly && d->dragMode == Panning && toViewport(pos) != d->pressViewportPos) {
+        moveViewport(pos - d->pressPos);
+        d->pressPos = pos;
     } else if (event->buttons() & Qt::LeftButton) {
-        m_dragPos = pos;
+        d->dragPos = pos;
     } else if (event->buttons() == Qt::NoButton) {
         // Near a mark the trace snaps to it and the status tells its coordinates.
-        const int mark = m_showPoints ? m_points->markAt(pos, [this](const QPointF& p) { return toWidget(p); }, SnapRadius) : -1;
-        m_points->setHovered(mark);
+        const int mark = d->showPoints ? d->points.markAt(pos, [this](const QPointF& p) { return toWidget(p); }, SnapRadius) : -1;
+        d->points.setHovered(mark);
         if (mark >= 0) {
-            m_mark = m_points->points().at(mark).position;
-            sendStatus(PointMarks::label(m_points->points().at(mark)));
+            d->mark = d->points.points().at(mark).position;
+            sendStatus(PointMarks::label(d->points.points().at(mark)));
         } else if (!image.second.isEmpty()) {
             sendStatus(image.second);
         } else {
-            m_mark = fromWidget(pos);
+            d->mark = fromWidget(pos);
             sendStatus(QCoreApplication::translate("QCoreApplication", "x=%1 y=%2")
-                           .arg(m_mark.x()).arg(m_mark.y()));
+                           .arg(d->mark.x()).arg(d->mark.y()));
         }
     }
     repaint();
@@ -370,21 +425,21 @@ void PlotsView2D::mouseMoveEvent(QMouseEvent* event)
 // the viewport.
 void PlotsView2D::mouseReleaseEvent(QMouseEvent* event)
 {
-    setCursor(m_readOnly ? Qt::ArrowCursor : Qt::CrossCursor);
+    setCursor(d->readOnly ? Qt::ArrowCursor : Qt::CrossCursor);
     // A click on a mark keeps its label, or lets it go.
-    const int mark = m_showPoints && !m_readOnly && (event->pos() - m_pressPos).manhattanLength() <= 3
-        ? m_points->markAt(event->pos(), [this](const QPointF& p) { return toWidget(p); }, SnapRadius) : -1;
+    const int mark = d->showPoints && !d->readOnly && (event->pos() - d->pressPos).manhattanLength() <= 3
+        ? d->points.markAt(event->pos(), [this](const QPointF& p) { return toWidget(p); }, SnapRadius) : -1;
     if (mark >= 0) {
-        m_points->toggleKept(mark);
-        m_dragMode = NoDrag;
+        d->points.toggleKept(mark);
+        d->dragMode = NoDrag;
     }
-    if (!m_readOnly && m_dragMode == Selecting) {
+    if (!d->readOnly && d->dragMode == Selecting) {
         const QPoint pos = event->pos();
-        if (std::abs(pos.x() - m_pressPos.x()) <= 20 || std::abs(pos.y() - m_pressPos.y()) <= 20) {
+        if (std::abs(pos.x() - d->pressPos.x()) <= 20 || std::abs(pos.y() - d->pressPos.y()) <= 20) {
             sendStatus(QCoreApplication::translate("QCoreApplication",
                                                    "Selected viewport too small"));
         } else {
-            const QPointF a = fromWidget(m_pressPos);
+            const QPointF a = fromWidget(d->pressPos);
             const QPointF b = fromWidget(pos);
             QRectF rect;
             rect.setCoords(std::min(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.x(), b.x()),
@@ -392,14 +447,14 @@ void PlotsView2D::mouseReleaseEvent(QMouseEvent* event)
             Plotter2D::setViewport(rect, true);
         }
     }
-    m_dragMode = NoDrag;
+    d->dragMode = NoDrag;
     repaint();
 }
 
 void PlotsView2D::setWheelZoomStep(double step)
 {
     if (std::isfinite(step))
-        m_wheelZoomStep = qBound(0.001, step, 0.5);
+        d->wheelZoomStep = qBound(0.001, step, 0.5);
 }
 
 // Zooms about the pointer by the wheel step per notch; a burst of notches is held to a positive
@@ -409,7 +464,7 @@ void PlotsView2D::wheelEvent(QWheelEvent* event)
     // Under one notch (a fine-grained wheel or a touchpad) the factor is 1: the viewport stays,
     // and the view announces it as for any zoom.
     const int steps = event->angleDelta().y() / 120;
-    const double factor = qBound(MinWheelFactor, 1.0 - m_wheelZoomStep * steps, MaxWheelFactor);
+    const double factor = qBound(MinWheelFactor, 1.0 - d->wheelZoomStep * steps, MaxWheelFactor);
     scaleViewport(factor, event->position().toPoint(), true);
 }
 

@@ -18,7 +18,7 @@
 
 namespace Zorvan {
 
-class PointMarks;
+class PlotsView2DPrivate;
 
 /**
  * The interactive 2D plot: zooms with the wheel, the keys and a rubber band, pans with a drag,
@@ -68,18 +68,18 @@ public:
 
     /// With the option on, a left drag pans and a Shift+left drag selects the rectangle to zoom
     /// to; off (the default), a left drag selects and a Ctrl+left drag pans.
-    bool leftButtonPans() const { return m_leftButtonPans; }
+    bool leftButtonPans() const;
     /// Sets whether a left drag pans; see leftButtonPans().
-    void setLeftButtonPans(bool pans) { m_leftButtonPans = pans; }
+    void setLeftButtonPans(bool pans);
     /// The part of the viewport one wheel notch zooms by, 0.03 unless set.
-    double wheelZoomStep() const { return m_wheelZoomStep; }
+    double wheelZoomStep() const;
     /// Sets the wheel's zoom step, kept between 0.001 and 0.5; a step that is not finite is
     /// ignored.
     void setWheelZoomStep(double step);
     /// With the option on (off by default), the current plane curve shows its roots, extrema and
     /// crossings with the other visible curves as marks; hovering one shows its coordinates,
     /// a click keeps its label, and the trace snaps to a mark a few pixels away.
-    bool showPointsOfInterest() const { return m_showPoints; }
+    bool showPointsOfInterest() const;
     /// Turns the marks on or off; see showPointsOfInterest().
     void setShowPointsOfInterest(bool show);
     /// The marks shown now, as the last picture found them; none while the option is off.
@@ -94,11 +94,11 @@ public Q_SLOTS:
     /// Back to the viewport (-10, 10) to (10, -10).
     void resetViewport();
     /// Whether a black frame is drawn round the plot.
-    bool isFramed() const { return m_framed; }
+    bool isFramed() const;
     /// Sets whether a black frame is drawn round the plot, from the next repaint.
-    void setFramed(bool fr) { m_framed = fr; }
+    void setFramed(bool fr);
     /// Whether the view ignores the mouse and shows no cross-hair.
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const;
     /// Sets whether the view ignores the mouse and shows no cross-hair.
     void setReadOnly(bool ro);
     /// Copies the picture to the clipboard as an image.
@@ -153,33 +153,12 @@ private Q_SLOTS:
     void changeViewport(const QRectF& vp);
 
 private:
-    enum DragMode {
-        NoDrag = 0,
-        Panning = 1,
-        Selecting = 2
-    };
-
     void sendStatus(const QString& text);
     qreal screenPixelRatio() const;
     void renewBuffer(const QSize& size);
     void ensureBuffer();
 
-    QPixmap m_buffer;
-    bool m_bufferValid;
-    QPointF m_mark;
-    QPoint m_lastMousePos;
-    int m_dragMode;
-    QPoint m_pressPos;
-    QPoint m_dragPos;
-    QPointF m_pressViewportPos;
-    QRectF m_defaultViewport;
-    bool m_framed;
-    bool m_readOnly;
-    bool m_leftButtonPans = false;
-    double m_wheelZoomStep = 0.03;
-    QPointer<QItemSelectionModel> m_selection; // not owned; may go before the view
-    bool m_showPoints = false;
-    std::unique_ptr<PointMarks> m_points;
+    std::unique_ptr<PlotsView2DPrivate> d;
 };
 
 } // namespace Zorvan

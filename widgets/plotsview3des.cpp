@@ -4,17 +4,25 @@
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QItemSelectionModel>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace Zorvan {
 
+class PlotsView3DESPrivate
+{
+public:
+    QPointer<QItemSelectionModel> selection; // kept for the host, not owned
+    Qt::MouseButtons buttons = Qt::NoButton;
+    QPointF lastPosition{-1, -1};
+};
+
 PlotsView3DES::PlotsView3DES(QWidget* parent)
     : QOpenGLWidget(parent)
     , Plotter3DES(nullptr)
-    , m_selection(nullptr)
-    , m_buttons(Qt::NoButton)
-    , m_lastPosition(-1, -1)
+    , d(new PlotsView3DESPrivate)
 {
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -63,7 +71,7 @@ QImage PlotsView3DES::grabImage()
 // Kept for the host; the view draws every visible plot whatever is selected.
 void PlotsView3DES::setSelectionModel(QItemSelectionModel* model)
 {
-    m_selection = model;
+    d->selection = model;
 }
 
 // A view moved into another window gets a new context: the old one's objects go with it.
@@ -109,8 +117,8 @@ void PlotsView3DES::removeFuncs(const QModelIndex& index, int start, int end)
 // a press elsewhere changes nothing.
 void PlotsView3DES::mousePressEvent(QMouseEvent* event)
 {
-    m_buttons = event->buttons();
-    m_lastPosition = QPointF(event->pos());
+    d->buttons = event->buttons();
+    d->lastPosition = QPointF(event->pos());
 
     CartesianAxis axis = AxisNone;
     if (context() && isValid()) {
@@ -147,9 +155,9 @@ void PlotsView3DES::mousePressEvent(QMouseEvent* event)
 void PlotsView3DES::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF position = event->localPos();
-    if (m_buttons & Qt::LeftButton)
-        rotate(int(m_lastPosition.x() - position.x()), int(m_lastPosition.y() - position.y()));
-    m_lastPosition = position;
+    if (d->buttons & Qt::LeftButton)
+        rotate(int(d->lastPosition.x() - position.x()), int(d->lastPosition.y() - position.y()));
+    d->lastPosition = position;
 }
 
 void PlotsView3DES::wheelEvent(QWheelEvent* event)

@@ -8,9 +8,13 @@
 #include <QOpenGLWidget>
 #include <QPointF>
 
+#include <memory>
+
 class QItemSelectionModel;
 
 namespace Zorvan {
+
+class PlotsView3DESPrivate;
 
 /**
  * The interactive 3D plot: follows its model's rows, rotates with a drag about an axis picked by
@@ -66,9 +70,7 @@ private Q_SLOTS:
     void removeFuncs(const QModelIndex& index, int start, int end);
 
 private:
-    QItemSelectionModel* m_selection;
-    Qt::MouseButtons m_buttons;
-    QPointF m_lastPosition;
+    std::unique_ptr<PlotsView3DESPrivate> d;
 };
 
 } // namespace Zorvan
