@@ -92,6 +92,11 @@ public:
 
     QTextCharFormat formats[ClassCount];
     QTextCharFormat matched;
+
+    AlgebraHighlighter::Mode mode = AlgebraHighlighter::ExpressionMode;
+    // The analyzer the host gave, not owned.
+    const Analyzer* hostAnalyzer = nullptr;
+    int cursorPosition = 0;
 };
 
 AlgebraHighlighter::TokenClass AlgebraHighlighterPrivate::languageClass(const QString& word)
@@ -296,16 +301,41 @@ bool AlgebraHighlighterPrivate::isPair(const QPair<int, int>& pair) const
 
 AlgebraHighlighter::AlgebraHighlighter(QTextDocument* parent, const Analyzer* analyzer)
     : QSyntaxHighlighter(parent)
-    , m_analyzer(analyzer)
     , d(new AlgebraHighlighterPrivate)
 {
+    d->hostAnalyzer = analyzer;
 }
 
 AlgebraHighlighter::~AlgebraHighlighter() = default;
 
+AlgebraHighlighter::Mode AlgebraHighlighter::mode() const
+{
+    return d->mode;
+}
+
+void AlgebraHighlighter::setMode(Mode mode)
+{
+    d->mode = mode;
+}
+
+const Analyzer* AlgebraHighlighter::analyzer() const
+{
+    return d->hostAnalyzer;
+}
+
+void AlgebraHighlighter::setAnalyzer(const Analyzer* analyzer)
+{
+    d->hostAnalyzer = analyzer;
+}
+
+int AlgebraHighlighter::cursorPosition() const
+{
+    return d->cursorPosition;
+}
+
 bool AlgebraHighlighter::isMathMLText(const QString& text) const
 {
-    switch (m_mode) {
+    switch (d->mode) {
     case ExpressionMode: return false;
     case MathMLMode: return true;
     default: return Expression::isMathML(text);
@@ -316,7 +346,7 @@ bool AlgebraHighlighter::isMathMLText(const QString& text) const
 void AlgebraHighlighter::ensureAnalysis() const
 {
     const QString text = document() ? document()->toPlainText() : QString();
-    d->analyse(text, isMathMLText(text), m_analyzer);
+    d->analyse(text, isMathMLText(text), d->hostAnalyzer);
 }
 
 bool AlgebraHighlighter::isCorrect() const
@@ -340,26 +370,26 @@ int AlgebraHighlighter::errorLength() const
 QString AlgebraHighlighter::editingName() const
 {
     ensureAnalysis();
-    return d->mathml ? QString() : d->editingCall(m_cursorPosition).name;
+    return d->mathml ? QString() : d->editingCall(d->cursorPosition).name;
 }
 
 int AlgebraHighlighter::editingParameter() const
 {
     ensureAnalysis();
-    return d->mathml ? 0 : d->editingCall(m_cursorPosition).parameter;
+    return d->mathml ? 0 : d->editingCall(d->cursorPosition).parameter;
 }
 
 bool AlgebraHighlighter::editingBounds() const
 {
     ensureAnalysis();
-    return !d->mathml && d->editingCall(m_cursorPosition).bounds;
+    return !d->mathml && d->editingCall(d->cursorPosition).bounds;
 }
 
 // Stores the cursor position; when that moves the bracket marks, the blocks that hold the old
 // and the new marks are coloured again.
 void AlgebraHighlighter::setCursorPosition(int position)
 {
-    m_cursorPosition = position;
+    d->cursorPosition = position;
     if (!document())
         return;
     ensureAnalysis();

@@ -55,17 +55,17 @@ public:
     ~AlgebraHighlighter() override;
 
     /// How the text is read; ExpressionMode at first.
-    Mode mode() const { return m_mode; }
+    Mode mode() const;
     /// Sets how the text is read; call rehighlight() to colour the document again.
-    void setMode(Mode mode) { m_mode = mode; }
+    void setMode(Mode mode);
 
     /// The analyzer whose variables count as defined; may be null.
-    const Analyzer* analyzer() const { return m_analyzer; }
+    const Analyzer* analyzer() const;
     /// Sets the analyzer (not owned; null for none); call rehighlight() to colour again.
-    void setAnalyzer(const Analyzer* analyzer) { m_analyzer = analyzer; }
+    void setAnalyzer(const Analyzer* analyzer);
 
     /// The cursor position last given to setCursorPosition().
-    int cursorPosition() const { return m_cursorPosition; }
+    int cursorPosition() const;
     /// Stores the cursor position, a character index in the document; when that moves the
     /// bracket marks, the blocks that hold the old and the new marks are coloured again.
     void setCursorPosition(int position);
@@ -99,9 +99,6 @@ private:
     bool isMathMLText(const QString& text) const;
     void ensureAnalysis() const;
 
-    Mode m_mode = ExpressionMode;
-    const Analyzer* m_analyzer = nullptr;
-    int m_cursorPosition = 0;
     std::unique_ptr<AlgebraHighlighterPrivate> d;
 };
 

@@ -34,6 +34,30 @@ QString marked(const QString& text, bool mark)
 
 } // namespace
 
+struct OperatorsModel::Entry
+{
+    Entry(Kind k, const QString& n, const QString& text, const QStringList& p = {},
+          const QString& b = {}, const QString& x = {})
+        : kind(k), name(n), description(text), parameters(p), bounds(b), example(x) {}
+    Kind kind;
+    QString name;
+    QString description;
+    QStringList parameters; // a variadic function ends with "..."
+    QString bounds;         // sum, product, diff: what follows the ':'
+    QString example;
+    QString before;         // the text up to the parameters, when not "name("
+    QString after;          // the text after them, when not ")"
+    int parameterCount = 0; // user functions
+};
+
+class OperatorsModelPrivate
+{
+public:
+    QVector<OperatorsModel::Entry> entries;
+    QHash<QString, int> builtins; // name -> row, language entries only
+    QSharedPointer<Variables> variables;
+};
+
 namespace {
 
 QString utf8(const char* text)
@@ -126,15 +150,21 @@ QVector<OperatorsModel::Entry> OperatorsModel::languageEntries()
 
 OperatorsModel::OperatorsModel(QObject* parent)
     : QAbstractTableModel(parent)
+    , d(new OperatorsModelPrivate)
 {
     updateInformation();
 }
 
 OperatorsModel::~OperatorsModel() = default;
 
+QSharedPointer<Variables> OperatorsModel::variables() const
+{
+    return d->variables;
+}
+
 int OperatorsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_entries.size();
+    return parent.isValid() ? 0 : d->entries.size();
 }
 
 int OperatorsModel::columnCount(const QModelIndex& parent) const
@@ -146,7 +176,7 @@ QVariant OperatorsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
-    const Entry& e = m_entries.at(index.row());
+    const Entry& e = d->entries.at(index.row());
     if (role == KindRole)
         return int(e.kind);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -178,26 +208,26 @@ QVariant OperatorsModel::headerData(int section, Qt::Orientation orientation, in
 // shows them.
 void OperatorsModel::setVariables(const QSharedPointer<Variables>& variables)
 {
-    m_variables = variables;
+    d->variables = variables;
 }
 
 // Rebuilds the rows: the language's entries, then the store's variables by name.
 void OperatorsModel::updateInformation()
 {
     beginResetModel();
-    m_entries = languageEntries();
-    m_builtins.clear();
-    for (int i = 0; i < m_entries.size(); ++i)
-        m_builtins.insert(m_entries.at(i).name, i);
-    if (m_variables) {
-        QStringList names = m_variables->names();
+    d->entries = languageEntries();
+    d->builtins.clear();
+    for (int i = 0; i < d->entries.size(); ++i)
+        d->builtins.insert(d->entries.at(i).name, i);
+    if (d->variables) {
+        QStringList names = d->variables->names();
         std::sort(names.begin(), names.end());
         for (const QString& name : names) {
-            const Expression value = m_variables->valueExpression(name);
+            const Expression value = d->variables->valueExpression(name);
             Entry e{VariableKind, name, value.toString(), {}, {}, {}};
             if (value.isLambda())
                 e.parameterCount = value.bvarList().size();
-            m_entries.append(e);
+            d->entries.append(e);
         }
     }
     endResetModel();
@@ -206,8 +236,8 @@ void OperatorsModel::updateInformation()
 // The row of a built-in function, keyword, operator or constant; invalid for any other name.
 QModelIndex OperatorsModel::indexForOperatorName(const QString& name) const
 {
-    const auto it = m_builtins.constFind(name);
-    return it == m_builtins.constEnd() ? QModelIndex() : index(*it, NameColumn);
+    const auto it = d->builtins.constFind(name);
+    return it == d->builtins.constEnd() ? QModelIndex() : index(*it, NameColumn);
 }
 
 // The help for a call of the row's function with argument `param` being typed (in the bounds
@@ -217,9 +247,9 @@ QString OperatorsModel::parameterHelp(const QModelIndex& index, int param, bool 
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QString();
-    const Entry& e = m_entries.at(index.row());
+    const Entry& e = d->entries.at(index.row());
     if (e.kind == VariableKind) {
-        if (!m_variables || !m_variables->valueExpression(e.name).isLambda())
+        if (!d->variables || !d->variables->valueExpression(e.name).isLambda())
             return QString();
         return standardFunctionCallHelp(e.name, param, e.parameterCount, inbounds, false);
     }

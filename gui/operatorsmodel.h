@@ -10,8 +10,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 namespace Zorvan {
 
+class OperatorsModelPrivate;
 class Variables;
 
 /**
@@ -63,7 +66,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     /// The store whose variables the catalogue lists; may be null.
-    QSharedPointer<Variables> variables() const { return m_variables; }
+    QSharedPointer<Variables> variables() const;
     /// Takes the store whose variables the catalogue lists after the language (null for none);
     /// updateInformation() shows them.
     void setVariables(const QSharedPointer<Variables>& variables);
@@ -91,27 +94,12 @@ public:
     static QString lastWord(int pos, const QString& text);
 
 private:
-    struct Entry
-    {
-        Entry(Kind k, const QString& n, const QString& d, const QStringList& p = {},
-              const QString& b = {}, const QString& x = {})
-            : kind(k), name(n), description(d), parameters(p), bounds(b), example(x) {}
-        Kind kind;
-        QString name;
-        QString description;
-        QStringList parameters; // a variadic function ends with "..."
-        QString bounds;         // sum, product, diff: what follows the ':'
-        QString example;
-        QString before;         // the text up to the parameters, when not "name("
-        QString after;          // the text after them, when not ")"
-        int parameterCount = 0; // user functions
-    };
+    friend class OperatorsModelPrivate;
+    struct Entry;
     static QVector<Entry> languageEntries();
     static QString signature(const Entry& entry, int param, bool inbounds, bool marked);
 
-    QVector<Entry> m_entries;
-    QHash<QString, int> m_builtins; // name -> row, language entries only
-    QSharedPointer<Variables> m_variables;
+    std::unique_ptr<OperatorsModelPrivate> d;
 };
 
 } // namespace Zorvan
