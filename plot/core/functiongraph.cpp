@@ -5,80 +5,98 @@
 
 namespace Zorvan {
 
+class FunctionGraphPrivate
+{
+public:
+    AbstractFunctionGraph* backend = nullptr; // owned
+    QString display;
+};
+
 // The name and colour are placeholders that PlotBuilder::create replaces.
 FunctionGraph::FunctionGraph(AbstractFunctionGraph* backend)
     : PlotItem(QStringLiteral("123123213123"), Qt::black)
-    , m_backend(backend)
+    , d(new FunctionGraphPrivate)
 {
+    d->backend = backend;
 }
 
 FunctionGraph::~FunctionGraph()
 {
-    delete m_backend;
+    delete d->backend;
+}
+
+void FunctionGraph::setDisplay(const QString& text)
+{
+    d->display = text;
+}
+
+AbstractFunctionGraph* FunctionGraph::backend() const
+{
+    return d->backend;
 }
 
 const Expression& FunctionGraph::expression() const
 {
     static const Expression empty;
-    return m_backend ? m_backend->expression() : empty;
+    return d->backend ? d->backend->expression() : empty;
 }
 
 QString FunctionGraph::display() const
 {
-    return m_display;
+    return d->display;
 }
 
 Variables* FunctionGraph::variables() const
 {
-    return m_backend ? m_backend->variables() : nullptr;
+    return d->backend ? d->backend->variables() : nullptr;
 }
 
 QString FunctionGraph::typeName() const
 {
-    return m_backend ? m_backend->typeName() : QString();
+    return d->backend ? d->backend->typeName() : QString();
 }
 
 QString FunctionGraph::iconName() const
 {
-    return m_backend ? m_backend->iconName() : QString();
+    return d->backend ? d->backend->iconName() : QString();
 }
 
 Dimension FunctionGraph::spaceDimension() const
 {
-    return m_backend ? m_backend->spaceDimension() : Dimension(0);
+    return d->backend ? d->backend->spaceDimension() : Dimension(0);
 }
 
 CoordinateSystem FunctionGraph::coordinateSystem() const
 {
-    return m_backend ? m_backend->coordinateSystem() : CoordinateSystem(0);
+    return d->backend ? d->backend->coordinateSystem() : CoordinateSystem(0);
 }
 
 QStringList FunctionGraph::errors() const
 {
-    return m_backend ? m_backend->errors() : QStringList();
+    return d->backend ? d->backend->errors() : QStringList();
 }
 
 bool FunctionGraph::isCorrect() const
 {
-    return m_backend && m_backend->isCorrect();
+    return d->backend && d->backend->isCorrect();
 }
 
 QStringList FunctionGraph::parameters() const
 {
-    return m_backend ? m_backend->parameters() : QStringList();
+    return d->backend ? d->backend->parameters() : QStringList();
 }
 
 // Takes effect at the next update; nothing is announced.
 void FunctionGraph::setResolution(int resolution)
 {
-    if (m_backend)
-        m_backend->setResolution(resolution);
+    if (d->backend)
+        d->backend->setResolution(resolution);
 }
 
 // An accepted interval announces the item as changed; a rejected one announces nothing.
 bool FunctionGraph::setInterval(const QString& argument, const Expression& min, const Expression& max)
 {
-    if (!m_backend || !m_backend->setInterval(argument, min, max))
+    if (!d->backend || !d->backend->setInterval(argument, min, max))
         return false;
     emitDataChanged();
     return true;
@@ -86,7 +104,7 @@ bool FunctionGraph::setInterval(const QString& argument, const Expression& min, 
 
 bool FunctionGraph::setInterval(const QString& argument, double min, double max)
 {
-    if (!m_backend || !m_backend->setInterval(argument, min, max))
+    if (!d->backend || !d->backend->setInterval(argument, min, max))
         return false;
     emitDataChanged();
     return true;
@@ -94,24 +112,24 @@ bool FunctionGraph::setInterval(const QString& argument, double min, double max)
 
 QPair<double, double> FunctionGraph::interval(const QString& argument) const
 {
-    return m_backend ? m_backend->interval(argument) : qMakePair(0.0, 0.0);
+    return d->backend ? d->backend->interval(argument) : qMakePair(0.0, 0.0);
 }
 
 QPair<Expression, Expression> FunctionGraph::interval(const QString& argument, bool evaluate) const
 {
-    return m_backend ? m_backend->interval(argument, evaluate) : QPair<Expression, Expression>();
+    return d->backend ? d->backend->interval(argument, evaluate) : QPair<Expression, Expression>();
 }
 
 bool FunctionGraph::hasIntervals() const
 {
-    return m_backend && m_backend->hasIntervals();
+    return d->backend && d->backend->hasIntervals();
 }
 
 // Announces nothing.
 void FunctionGraph::clearIntervals()
 {
-    if (m_backend)
-        m_backend->clearIntervals();
+    if (d->backend)
+        d->backend->clearIntervals();
 }
 
 void FunctionGraph::setUpdateStop(const std::atomic<bool>* stop)

@@ -10,10 +10,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 namespace Zorvan {
 
 class AbstractFunctionGraph;
+class FunctionGraphPrivate;
 struct FunctionGraphAccess;
 
 /**
@@ -48,7 +50,7 @@ public:
     QStringList parameters() const;
 
     /// Sets the text display() returns; announces nothing.
-    void setDisplay(const QString& text) { m_display = text; }
+    void setDisplay(const QString& text);
     /// The samples a curve takes along its argument; takes effect at the next update and
     /// announces nothing.
     void setResolution(int resolution);
@@ -92,11 +94,10 @@ private:
     // replaces.
     explicit FunctionGraph(AbstractFunctionGraph* backend);
     // The backend the item owns; null for an item made without one.
-    AbstractFunctionGraph* backend() const { return m_backend; }
+    AbstractFunctionGraph* backend() const;
     Q_DISABLE_COPY(FunctionGraph)
 
-    AbstractFunctionGraph* m_backend;
-    QString m_display;
+    std::unique_ptr<FunctionGraphPrivate> d;
 };
 
 } // namespace Zorvan

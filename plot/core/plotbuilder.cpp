@@ -1,39 +1,51 @@
 // SPDX-License-Identifier: MIT
 #include "plotbuilder.h"
+#include "plotbuilder_p.h"
 
 #include "backendregistry.h"
 #include "functiongraph.h"
 
 namespace Zorvan {
 
-PlotBuilder::PlotBuilder() = default;
+PlotBuilder::PlotBuilder()
+    : d(new PlotBuilderPrivate)
+{
+}
+
 PlotBuilder::PlotBuilder(const PlotBuilder& other) = default;
 PlotBuilder& PlotBuilder::operator=(const PlotBuilder& other) = default;
 PlotBuilder::~PlotBuilder() = default;
 
-// The expression is always copied: the engine's expressions are cheap to share.
+// A moved-from builder shares the data, which copies only detach from, so that it stays usable.
 PlotBuilder::PlotBuilder(PlotBuilder&& other) noexcept
-    : m_variables(std::move(other.m_variables))
-    , m_typeId(std::move(other.m_typeId))
-    , m_errorMessages(std::move(other.m_errorMessages))
-    , m_expression(other.m_expression)
-    , m_display(std::move(other.m_display))
+    : d(other.d)
 {
 }
 
 PlotBuilder& PlotBuilder::operator=(PlotBuilder&& other) noexcept
 {
-    m_variables = std::move(other.m_variables);
-    m_typeId = std::move(other.m_typeId);
-    m_errorMessages = std::move(other.m_errorMessages);
-    m_expression = other.m_expression;
-    m_display = std::move(other.m_display);
+    d.swap(other.d);
     return *this;
+}
+
+QStringList PlotBuilder::errors() const
+{
+    return d->errorMessages;
+}
+
+Expression PlotBuilder::expression() const
+{
+    return d->expression;
+}
+
+QString PlotBuilder::display() const
+{
+    return d->display;
 }
 
 bool PlotBuilder::canDraw() const
 {
-    return m_errorMessages.isEmpty() && !m_typeId.isEmpty();
+    return d->errorMessages.isEmpty() && !d->typeId.isEmpty();
 }
 
 // A new item with a new backend on every call, owned by the caller; null when the builder
@@ -42,12 +54,12 @@ FunctionGraph* PlotBuilder::create(const QColor& color, const QString& name) con
 {
     if (!canDraw())
         return nullptr;
-    FunctionGraph* item = BackendRegistry::instance()->createPlotItem(m_typeId, m_expression, m_variables);
+    FunctionGraph* item = BackendRegistry::instance()->createPlotItem(d->typeId, d->expression, d->variables);
     if (!item)
         return nullptr;
     item->setColor(color);
     item->setName(name);
-    item->setDisplay(m_display);
+    item->setDisplay(d->display);
     return item;
 }
 

@@ -8,12 +8,14 @@
 #include <Zorvan/variables.h>
 
 #include <QColor>
+#include <QSharedDataPointer>
 #include <QSharedPointer>
 #include <QStringList>
 
 namespace Zorvan {
 
 class FunctionGraph;
+class PlotBuilderPrivate;
 class PlotsFactory;
 
 /**
@@ -43,11 +45,11 @@ public:
     FunctionGraph* create(const QColor& color, const QString& name) const;
 
     /// Why the formula cannot be drawn, translated; empty when it can.
-    QStringList errors() const { return m_errorMessages; }
+    QStringList errors() const;
     /// The formula as the plot type reads it: normalised and made a function of its free names.
-    Expression expression() const { return m_expression; }
+    Expression expression() const;
     /// The formula as it was requested, the items' display().
-    QString display() const { return m_display; }
+    QString display() const;
 
 protected:
     /// An empty builder that cannot draw; PlotsFactory makes the builders.
@@ -56,11 +58,7 @@ protected:
 private:
     friend class PlotsFactory;
 
-    QSharedPointer<Variables> m_variables;
-    QString m_typeId;
-    QStringList m_errorMessages;
-    Expression m_expression;
-    QString m_display;
+    QSharedDataPointer<PlotBuilderPrivate> d;
 };
 
 } // namespace Zorvan

@@ -9,9 +9,12 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 namespace Zorvan {
 
 class Expression;
+class PlotItemPrivate;
 class Variables;
 class PlotsModel;
 
@@ -51,20 +54,20 @@ public:
     virtual CoordinateSystem coordinateSystem() const = 0;
 
     /// The name shown in column 0 of the model.
-    QString name() const { return m_name; }
+    QString name() const;
     /// Renames the item.
     void setName(const QString& name);
     /// The colour the plotters draw the item in.
-    QColor color() const { return m_color; }
+    QColor color() const;
     /// Sets the colour; an invalid colour is kept as it is.
     void setColor(const QColor& color);
     /// Whether the plotters draw the item; true for a new item.
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const;
     /// Shows or hides the item.
     void setVisible(bool visible);
 
     /// The host's labels of the item; the library only stores them.
-    QSet<QString> tags() const { return m_tags; }
+    QSet<QString> tags() const;
     /// Adds `tags` to those the item has; notifies nobody.
     void addTags(const QSet<QString>& tags);
     /// Removes every tag; notifies nobody.
@@ -79,11 +82,7 @@ protected:
 private:
     friend class PlotsModel;
 
-    QString m_name;
-    QColor m_color;
-    bool m_visible;
-    QSet<QString> m_tags;
-    PlotsModel* m_model;
+    std::unique_ptr<PlotItemPrivate> d;
 };
 
 } // namespace Zorvan

@@ -2,6 +2,7 @@
 #include "plotsfactory.h"
 
 #include "backendregistry.h"
+#include "plotbuilder_p.h"
 
 #include <Zorvan/analyzer.h>
 #include <Zorvan/cn.h>
@@ -15,13 +16,28 @@
 
 namespace Zorvan {
 
+class PlotsFactoryPrivate
+{
+public:
+    // The store of the formulas requested without one; copies of the factory share it.
+    QSharedPointer<Variables> defaultVariables{new Variables};
+};
+
 PlotsFactory::PlotsFactory()
-    : defaultVariables(new Variables)
+    : d(new PlotsFactoryPrivate)
 {
 }
 
-PlotsFactory::PlotsFactory(const PlotsFactory& other) = default;
-PlotsFactory& PlotsFactory::operator=(const PlotsFactory& other) = default;
+PlotsFactory::PlotsFactory(const PlotsFactory& other)
+    : d(new PlotsFactoryPrivate(*other.d))
+{
+}
+
+PlotsFactory& PlotsFactory::operator=(const PlotsFactory& other)
+{
+    *d = *other.d;
+    return *this;
+}
 PlotsFactory::~PlotsFactory() = default;
 
 namespace {
@@ -216,14 +232,14 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
 {
     PlotBuilder builder;
     if (!expression.isCorrect() || expression.toString().isEmpty()) {
-        builder.m_errorMessages += QCoreApplication::tr("The expression is not correct");
+        builder.d->errorMessages += QCoreApplication::tr("The expression is not correct");
         return builder;
     }
 
     Expression e = expression;
     if (e.isDeclaration())
         e = e.declarationValue();
-    const QSharedPointer<Variables>& store = variables ? variables : defaultVariables;
+    const QSharedPointer<Variables>& store = variables ? variables : d->defaultVariables;
     e = withPolarAngle(e, dimension, store);
     // y = F(x) and its kin are the graphs of F, drawn as the bare formula would be.
     const Expression explicitFunction = e.isEquation() ? explicitForm(e, dimension, store) : Expression();
@@ -262,28 +278,28 @@ PlotBuilder PlotsFactory::requestPlot(const Expression& expression, Dimension di
         // A region of the plane: over x and y, or over r and p, also where one is not named.
         const QString id = regionIdFor(analyzer, dimension);
         if (!id.isEmpty() && BackendRegistry::instance()->isRegistered(id))
-            builder.m_typeId = id;
+            builder.d->typeId = id;
         else
-            builder.m_errorMessages += QCoreApplication::tr(
+            builder.d->errorMessages += QCoreApplication::tr(
                 "Inequalities and other formulas whose value is true or false are drawn only as "
                 "regions of the plane, over x and y or over r and p");
     } else if (analyzer.isCorrect()) {
         BackendRegistry* registry = BackendRegistry::instance();
         const QString id = registry->backendIdFor(analyzer.expression(), analyzer.type(), dimension);
         if (registry->isRegistered(id))
-            builder.m_typeId = id;
+            builder.d->typeId = id;
         else if (!id.isEmpty())
-            builder.m_errorMessages += QCoreApplication::tr("Function type '%1' not recognized").arg(id);
+            builder.d->errorMessages += QCoreApplication::tr("Function type '%1' not recognized").arg(id);
         else
-            builder.m_errorMessages += QCoreApplication::tr("Function '%1' not recognized")
+            builder.d->errorMessages += QCoreApplication::tr("Function '%1' not recognized")
                                            .arg(analyzer.expression().toString());
     } else {
-        builder.m_errorMessages += analyzer.errors();
+        builder.d->errorMessages += analyzer.errors();
     }
 
-    builder.m_variables = variables;
-    builder.m_expression = analyzer.expression();
-    builder.m_display = expression.toString();
+    builder.d->variables = variables;
+    builder.d->expression = analyzer.expression();
+    builder.d->display = expression.toString();
     return builder;
 }
 

@@ -11,7 +11,11 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace Zorvan {
+
+class PlotsFactoryPrivate;
 
 /**
  * Turns a formula into a plot builder: normalises it, types it and finds its plot type.
@@ -61,7 +65,7 @@ public:
     QStringList plotTypeArguments(const QString& id) const;
 
 private:
-    QSharedPointer<Variables> defaultVariables;
+    std::unique_ptr<PlotsFactoryPrivate> d;
 };
 
 } // namespace Zorvan
