@@ -137,8 +137,6 @@ private:
                    int components, double* const* results, bool* failed, Cn::ValueFormat* formats);
     Q_DISABLE_COPY(Analyzer)
     std::unique_ptr<AnalyzerPrivate> d;
-    // The lambda in the form the bounds are computed from, made again when it is stale.
-    std::shared_ptr<IntervalProgram> m_intervals;
     IntervalProgram* intervalProgram();
 };
 

@@ -98,6 +98,9 @@ public:
     Expression vectorResult;
     Expression otherResult;
 
+    // The lambda in the form the bounds are computed from, made again when it is stale.
+    std::shared_ptr<IntervalProgram> intervals;
+
     // Each message once.
     void addError(const Diagnostic& error)
     {

@@ -31,16 +31,52 @@ void dropSeparators(QString* pending)
 
 } // namespace
 
-ExpressionStream::ExpressionStream(QTextStream* stream) : m_stream(stream), m_interrupted(false) {}
+class ExpressionStreamPrivate
+{
+public:
+    QTextStream* stream = nullptr; // the caller's
+    QString pending;
+    QString last;
+    bool interrupted = false;
+};
+
+ExpressionStream::ExpressionStream(QTextStream* stream)
+    : d(new ExpressionStreamPrivate)
+{
+    d->stream = stream;
+}
+
+// A copy reads on from the same stream, with the text read ahead so far.
+ExpressionStream::ExpressionStream(const ExpressionStream& other)
+    : d(new ExpressionStreamPrivate(*other.d))
+{
+}
+
+ExpressionStream& ExpressionStream::operator=(const ExpressionStream& other)
+{
+    *d = *other.d;
+    return *this;
+}
+
+ExpressionStream::~ExpressionStream() = default;
+
+bool ExpressionStream::isInterrupted() const
+{
+    return d->interrupted;
+}
+
+QString ExpressionStream::lastLine() const
+{
+    return d->last;
+}
 
 // True when no statement is left. Reads ahead as far as the next statement, so that trailing
 // blank lines and comments do not count as one.
 bool ExpressionStream::atEnd() const
 {
-    auto self = const_cast<ExpressionStream*>(this);
-    fill(m_stream, &self->m_pending);
+    fill(d->stream, &d->pending);
     TextEnd state;
-    statementEnd(m_pending, &state);
+    statementEnd(d->pending, &state);
     // An unclosed comment is an error to report, not trailing text to drop.
     return !state.hasContent && !state.commentOpen;
 }
@@ -50,22 +86,22 @@ bool ExpressionStream::atEnd() const
 // with its errors.
 Expression ExpressionStream::next()
 {
-    fill(m_stream, &m_pending);
-    dropSeparators(&m_pending);
+    fill(d->stream, &d->pending);
+    dropSeparators(&d->pending);
     TextEnd state;
-    const int end = statementEnd(m_pending, &state);
+    const int end = statementEnd(d->pending, &state);
     QString text;
     if (end < 0) {
-        text = m_pending;
-        m_pending.clear();
+        text = d->pending;
+        d->pending.clear();
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1); // the line end fill() adds, so that positions end where the text does
-        m_interrupted = state.commentOpen || state.depth > 0 || state.trailingOperator;
+        d->interrupted = state.commentOpen || state.depth > 0 || state.trailingOperator;
     } else {
-        text = m_pending.left(end);
-        m_pending.remove(0, end + 1);
+        text = d->pending.left(end);
+        d->pending.remove(0, end + 1);
     }
-    m_last = text.trimmed();
+    d->last = text.trimmed();
     return Expression(text);
 }
 

@@ -6,9 +6,13 @@
 
 #include <QString>
 
+#include <memory>
+
 class QTextStream;
 
 namespace Zorvan {
+
+class ExpressionStreamPrivate;
 
 /**
  * Reads statements one by one from a text stream: separated by ';' or line ends, continued on
@@ -22,6 +26,11 @@ class ZORVAN_EXPORT ExpressionStream
 public:
     /// A reader of `stream`; a null stream reads as an empty one.
     explicit ExpressionStream(QTextStream* stream);
+    /// A reader of the same stream that goes on where `other` stands.
+    ExpressionStream(const ExpressionStream& other);
+    /// Goes on where `other` stands, on its stream.
+    ExpressionStream& operator=(const ExpressionStream& other);
+    ~ExpressionStream();
 
     /// True when no statement is left. Reads ahead as far as the next statement, so that
     /// trailing blank lines and comments do not count as one; an unclosed comment does.
@@ -31,15 +40,12 @@ public:
     /// operator) sets isInterrupted() and comes back with its errors.
     Expression next();
     /// True when the last statement was cut off by the end of the stream.
-    bool isInterrupted() const { return m_interrupted; }
+    bool isInterrupted() const;
     /// The text of the last statement read, trimmed.
-    QString lastLine() const { return m_last; }
+    QString lastLine() const;
 
 private:
-    QTextStream* m_stream;
-    QString m_pending;
-    QString m_last;
-    bool m_interrupted;
+    std::unique_ptr<ExpressionStreamPrivate> d;
 };
 
 } // namespace Zorvan

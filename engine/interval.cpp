@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "analyzer.h"
+#include "analyzer_p.h"
 #include "enginelimits.h"
 #include "expressiontree.h"
 
@@ -1073,11 +1074,11 @@ void IntervalProgram::runLanes(const Interval* const* arguments, int argumentCou
 // (so that a new stack cannot take its place in memory unnoticed).
 IntervalProgram* Analyzer::intervalProgram()
 {
-    if (!m_intervals) {
-        m_intervals = std::make_shared<IntervalProgram>();
-        m_intervals->store = variables().data();
+    if (!d->intervals) {
+        d->intervals = std::make_shared<IntervalProgram>();
+        d->intervals->store = variables().data();
     }
-    IntervalProgram* p = m_intervals.get();
+    IntervalProgram* p = d->intervals.get();
     const Expression& e = expression();
     const Node* tree = e.isCorrect() ? treeOf(e).get() : nullptr;
     const quint64 revision = p->store ? p->store->revision() : 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "variables.h"
 
+#include <QHash>
+
 #include <atomic>
 
 namespace Zorvan {
@@ -13,13 +15,20 @@ static quint64 nextRevision()
     return ++counter;
 }
 
+class VariablesPrivate
+{
+public:
+    QHash<QString, Expression> values;
+};
+
 Variables::Variables()
-    : m_revision(nextRevision())
+    : d(new VariablesPrivate)
+    , m_revision(nextRevision())
 {
 }
 
 Variables::Variables(const Variables& other)
-    : m_values(other.m_values)
+    : d(new VariablesPrivate(*other.d))
     , m_revision(nextRevision())
 {
 }
@@ -27,7 +36,7 @@ Variables::Variables(const Variables& other)
 Variables& Variables::operator=(const Variables& other)
 {
     if (this != &other) {
-        m_values = other.m_values;
+        *d = *other.d;
         m_revision = nextRevision();
     }
     return *this;
@@ -35,27 +44,37 @@ Variables& Variables::operator=(const Variables& other)
 
 Variables::~Variables() = default;
 
+int Variables::count() const
+{
+    return d->values.count();
+}
+
+bool Variables::isEmpty() const
+{
+    return d->values.isEmpty();
+}
+
 bool Variables::contains(const QString& name) const
 {
-    return m_values.contains(name);
+    return d->values.contains(name);
 }
 
 // The stored value; an empty expression for an unknown name.
 Expression Variables::valueExpression(const QString& name) const
 {
-    return m_values.value(name);
+    return d->values.value(name);
 }
 
 QStringList Variables::names() const
 {
-    QStringList result = m_values.keys();
+    QStringList result = d->values.keys();
     result.sort();
     return result;
 }
 
 void Variables::modify(const QString& name, const Expression& value)
 {
-    m_values.insert(name, value);
+    d->values.insert(name, value);
     m_revision = nextRevision();
 }
 
@@ -67,7 +86,7 @@ void Variables::modify(const QString& name, double value)
 // False when there was nothing to remove.
 bool Variables::remove(const QString& name)
 {
-    if (!m_values.remove(name))
+    if (!d->values.remove(name))
         return false;
     m_revision = nextRevision();
     return true;
@@ -75,7 +94,7 @@ bool Variables::remove(const QString& name)
 
 void Variables::clear()
 {
-    m_values.clear();
+    d->values.clear();
     m_revision = nextRevision();
 }
 

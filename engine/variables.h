@@ -9,7 +9,11 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace Zorvan {
+
+class VariablesPrivate;
 
 /// A table of named values (numbers, vectors and functions). Copies are independent. A store is
 /// used from one thread at a time, together with the analyzers that share it; it takes any name
@@ -32,9 +36,9 @@ public:
     /// The names of the stored values, sorted.
     QStringList names() const;
     /// The number of stored values.
-    int count() const { return m_values.count(); }
+    int count() const;
     /// True when no value is stored.
-    bool isEmpty() const { return m_values.isEmpty(); }
+    bool isEmpty() const;
 
     /// Stores `value` under `name`, replacing any value stored there.
     void modify(const QString& name, const Expression& value);
@@ -50,7 +54,8 @@ public:
     quint64 revision() const { return m_revision; }
 
 private:
-    QHash<QString, Expression> m_values;
+    std::unique_ptr<VariablesPrivate> d;
+    // Beside the private data: compiled programs compare it on every evaluation.
     quint64 m_revision;
 };
 
