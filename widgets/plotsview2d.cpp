@@ -39,10 +39,6 @@ double boundOverlay(double v)
     return std::isnan(v) ? -OverlayLimit : qBound(-OverlayLimit, v, OverlayLimit);
 }
 
-} // namespace
-
-namespace {
-
 enum DragMode {
     NoDrag = 0,
     Panning = 1,
