@@ -7,6 +7,7 @@
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotbuilder.h>
 #include <ZorvanPlot/plotitem.h>
+#include <ZorvanPlot/plotmirror.h>
 #include <ZorvanPlot/plotsdictionarymodel.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
@@ -55,6 +56,7 @@ static_assert(onlyPointers<0, FunctionGraph>(sizeof(SpaceCurve)), "SpaceCurve: d
 static_assert(onlyPointers<0, FunctionGraph>(sizeof(Surface)), "Surface: data of its own");
 static_assert(onlyPointers<1>(sizeof(PlotBuilder)), "PlotBuilder: data outside its private class");
 static_assert(onlyPointers<2>(sizeof(PlotsFactory)), "PlotsFactory: data outside its private class");
+static_assert(onlyPointers<1>(sizeof(PlotMirror)), "PlotMirror: data outside its private class");
 static_assert(onlyPointers<1, QAbstractListModel>(sizeof(PlotsModel)), "PlotsModel: data outside its private class");
 static_assert(onlyPointers<1, QStandardItemModel>(sizeof(PlotsDictionaryModel)),
               "PlotsDictionaryModel: data outside its private class");
