@@ -157,9 +157,51 @@ QPageSize pdfPage(const QSize& size)
 
 } // namespace
 
-PictureWriter::PictureWriter(const PictureOptions& options)
-    : m_options(options)
+class PictureWriterPrivate
 {
+public:
+    PictureOptions options;
+    QString error;
+    bool legendLeftOut = false;
+};
+
+PictureWriter::PictureWriter(const PictureOptions& options)
+    : d(new PictureWriterPrivate)
+{
+    d->options = options;
+}
+
+PictureWriter::PictureWriter(const PictureWriter& other)
+    : d(new PictureWriterPrivate(*other.d))
+{
+}
+
+PictureWriter& PictureWriter::operator=(const PictureWriter& other)
+{
+    *d = *other.d;
+    return *this;
+}
+
+PictureWriter::~PictureWriter() = default;
+
+PictureOptions PictureWriter::options() const
+{
+    return d->options;
+}
+
+void PictureWriter::setOptions(const PictureOptions& options)
+{
+    d->options = options;
+}
+
+QString PictureWriter::errorString() const
+{
+    return d->error;
+}
+
+bool PictureWriter::legendLeftOut() const
+{
+    return d->legendLeftOut;
 }
 
 PictureWriter::Format PictureWriter::formatForPath(const QString& path)
@@ -205,7 +247,7 @@ QColor PictureWriter::paletteColor(int index)
 bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format)
 {
     const QSize size(int(plotter.d->paintedSize.width()), int(plotter.d->paintedSize.height()));
-    const QColor background = m_options.background.isValid() ? m_options.background : plotter.backgroundColor();
+    const QColor background = d->options.background.isValid() ? d->options.background : plotter.backgroundColor();
 
     // The plotter draws with the picture's line width and background (its sub-grid colour
     // follows the background), below the title's band, and calls back for the legend and title;
@@ -228,8 +270,8 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
                 plotter.setPaintedSize(size.toSize());
         }
     } restore{plotter, plotter.d->curveWidth, plotter.d->backgroundColor, plotter.d->paintedSize};
-    if (m_options.lineWidth > 0)
-        plotter.d->curveWidth = m_options.lineWidth;
+    if (d->options.lineWidth > 0)
+        plotter.d->curveWidth = d->options.lineWidth;
     if (background.alpha() == 255)
         plotter.d->backgroundColor = background;
 
@@ -240,7 +282,7 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
         plotter.d->origin = QPointF(0, std::ceil(band));
     }
     const QRectF legend = placeLegend(plotter);
-    m_legendLeftOut = legend.isNull() && wantsLegend(plotter);
+    d->legendLeftOut = legend.isNull() && wantsLegend(plotter);
     if (!legend.isNull())
         plotter.d->reserved << legend;
 
@@ -248,7 +290,7 @@ bool PictureWriter::write(Plotter2D& plotter, const QString& path, Format format
         drawDecorations(plotter, painter, legend, size);
     };
     // A document has no background of its own: one asked for is painted under the grid.
-    if (m_options.background.isValid() && m_options.background.alpha() > 0) {
+    if (d->options.background.isValid() && d->options.background.alpha() > 0) {
         plotter.d->underlay = [size, background](QPainter* painter) {
             painter->fillRect(QRectF(QPointF(0, 0), QSizeF(size)), background);
         };
@@ -269,7 +311,7 @@ QFont PictureWriter::titleFont()
 // The height of the title's band at the top of the picture; 0 without a title.
 double PictureWriter::titleBand() const
 {
-    if (m_options.heading.isEmpty())
+    if (d->options.heading.isEmpty())
         return 0;
     return QFontMetricsF(titleFont()).height() + Padding + Margin;
 }
@@ -307,8 +349,8 @@ QPaintDevice* metricsDevice()
 bool PictureWriter::wantsLegend(Plotter2D& plotter) const
 {
     const int curves = visibleCurves(plotter).size();
-    return m_options.legend == PictureOptions::ShowLegend ? curves > 0
-        : m_options.legend == PictureOptions::LegendForSeveral && curves > 1;
+    return d->options.legend == PictureOptions::ShowLegend ? curves > 0
+        : d->options.legend == PictureOptions::LegendForSeveral && curves > 1;
 }
 
 // The legend's box in the plotter's pixels, where it covers nothing drawn: a corner of the plot
@@ -340,7 +382,7 @@ QRectF PictureWriter::placeLegend(Plotter2D& plotter) const
     // the tick labels keep less than that from what is reserved, so none is lost to the legend.
     bool taken[places];
     QRectF near[places];
-    const double width = m_options.lineWidth > 0 ? m_options.lineWidth
+    const double width = d->options.lineWidth > 0 ? d->options.lineWidth
                                                  : plotter.d->curveWidth > 0 ? plotter.d->curveWidth : 2;
     const double reach = 3 + (width + 1) / 2;
     const QVector<QRect> texts = plotter.drawnTextRects(metricsDevice());
@@ -429,19 +471,19 @@ QString PictureWriter::legendText(PlaneCurve* curve)
 void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const QRectF& legend,
                                     const QSize& size) const
 {
-    QColor box = m_options.background.isValid() && m_options.background.alpha() > 0
-        ? m_options.background : plotter.backgroundColor();
+    QColor box = d->options.background.isValid() && d->options.background.alpha() > 0
+        ? d->options.background : plotter.backgroundColor();
     const QColor band = box;
     box.setAlpha(225);
     const QColor ink = box.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
 
-    if (!m_options.heading.isEmpty()) {
+    if (!d->options.heading.isEmpty()) {
         const QFont font = titleFont();
         painter->setFont(font);
         const QFontMetricsF metrics(font, painter->device());
-        const QString text = metrics.elidedText(m_options.heading, Qt::ElideRight, size.width() - 2 * (Margin + Padding));
+        const QString text = metrics.elidedText(d->options.heading, Qt::ElideRight, size.width() - 2 * (Margin + Padding));
         const double height = plotter.d->origin.y();
         if (height > 0) {
             // Curves clipped at the plot's edge; the band is the picture's own.
@@ -480,7 +522,7 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const
     painter->setPen(QPen(QColor(0, 0, 0, 80), 1));
     painter->setBrush(box);
     painter->drawRoundedRect(rect, 4, 4);
-    const double width = m_options.lineWidth > 0 ? m_options.lineWidth
+    const double width = d->options.lineWidth > 0 ? d->options.lineWidth
                                                  : plotter.d->curveWidth > 0 ? plotter.d->curveWidth : 2;
     for (int n = 0; n < curves.size(); ++n) {
         const double y = rect.top() + Padding + n * row + (row - 4) / 2;
@@ -495,9 +537,9 @@ void PictureWriter::drawDecorations(Plotter2D& plotter, QPainter* painter, const
 
 bool PictureWriter::write(const QImage& image, const QString& path, Format format)
 {
-    m_legendLeftOut = false;
+    d->legendLeftOut = false;
     if (image.isNull()) {
-        m_error = QCoreApplication::tr("cannot write '%1': the picture is empty").arg(path);
+        d->error = QCoreApplication::tr("cannot write '%1': the picture is empty").arg(path);
         return false;
     }
     return writeFile(path, format, image.size(),
@@ -514,18 +556,18 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
                               const std::function<void(QPaintDevice*)>& paint,
                               const QColor& background)
 {
-    m_error.clear();
+    d->error.clear();
     if (format != PngFormat && format != SvgFormat && format != PdfFormat) {
-        m_error = QCoreApplication::tr("cannot write '%1': the picture format is unknown").arg(path);
+        d->error = QCoreApplication::tr("cannot write '%1': the picture format is unknown").arg(path);
         return false;
     }
     if (size.isEmpty()) {
-        m_error = QCoreApplication::tr("cannot write '%1': the picture has no size").arg(path);
+        d->error = QCoreApplication::tr("cannot write '%1': the picture has no size").arg(path);
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, file.errorString());
+        d->error = QCoreApplication::tr("cannot write '%1': %2").arg(path, file.errorString());
         return false;
     }
     // The picture is drawn into memory and written in one write whose result is checked: the
@@ -535,13 +577,13 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
 
-    const QString documentTitle = m_options.title.isEmpty() ? m_options.heading : m_options.title;
+    const QString documentTitle = d->options.title.isEmpty() ? d->options.heading : d->options.title;
     bool drawn = true;
     switch (format) {
     case PngFormat: {
-        const bool dense = m_options.dpi > 0 && std::isfinite(m_options.dpi);
-        const double ratio = (m_options.devicePixelRatio > 0 ? m_options.devicePixelRatio : 1.0)
-            * (dense ? m_options.dpi / PixelsPerInch : 1.0);
+        const bool dense = d->options.dpi > 0 && std::isfinite(d->options.dpi);
+        const double ratio = (d->options.devicePixelRatio > 0 ? d->options.devicePixelRatio : 1.0)
+            * (dense ? d->options.dpi / PixelsPerInch : 1.0);
         // An opaque picture is drawn and written without an alpha channel: the file is a
         // quarter smaller and written in about half the time.
         const bool opaque = background.alpha() == 255;
@@ -559,8 +601,8 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
         image.fill(background);
         paint(&image);
         if (dense) {
-            image.setDotsPerMeterX(qRound(m_options.dpi / 0.0254));
-            image.setDotsPerMeterY(qRound(m_options.dpi / 0.0254));
+            image.setDotsPerMeterX(qRound(d->options.dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(d->options.dpi / 0.0254));
         }
         clearUpperVectorState();
         drawn = opaque ? writeOpaquePng(image, &buffer) : image.save(&buffer, "PNG");
@@ -596,17 +638,17 @@ bool PictureWriter::writeFile(const QString& path, Format format, const QSize& s
     // Every format leaves something; nothing written means the painter never began.
     if (!drawn || bytes.isEmpty()) {
         file.cancelWriting();
-        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, QCoreApplication::tr("the picture could not be drawn"));
+        d->error = QCoreApplication::tr("cannot write '%1': %2").arg(path, QCoreApplication::tr("the picture could not be drawn"));
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QCoreApplication::tr("not every byte could be written");
         file.cancelWriting();
-        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, reason);
+        d->error = QCoreApplication::tr("cannot write '%1': %2").arg(path, reason);
         return false;
     }
     if (!file.commit()) {
-        m_error = QCoreApplication::tr("cannot write '%1': %2").arg(path, file.errorString());
+        d->error = QCoreApplication::tr("cannot write '%1': %2").arg(path, file.errorString());
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QFont;
 class QImage;
@@ -19,6 +20,7 @@ class QPainter;
 
 namespace Zorvan {
 
+class PictureWriterPrivate;
 class PlaneCurve;
 class Plotter2D;
 
@@ -79,11 +81,16 @@ public:
 
     /// A writer with `options`.
     explicit PictureWriter(const PictureOptions& options = PictureOptions());
+    /// A writer with the options and the last outcome of `other`.
+    PictureWriter(const PictureWriter& other);
+    /// Takes the options and the last outcome of `other`.
+    PictureWriter& operator=(const PictureWriter& other);
+    ~PictureWriter();
 
     /// How pictures are written.
-    PictureOptions options() const { return m_options; }
+    PictureOptions options() const;
     /// Sets how the next pictures are written.
-    void setOptions(const PictureOptions& options) { m_options = options; }
+    void setOptions(const PictureOptions& options);
 
     /// The format named by the suffix of `path` ("png", "svg", "pdf", in any case).
     static Format formatForPath(const QString& path);
@@ -105,10 +112,10 @@ public:
     static QColor paletteColor(int index);
 
     /// What went wrong in the last write, translated; empty after a success.
-    QString errorString() const { return m_error; }
+    QString errorString() const;
     /// Whether the last picture of a plotter went without the legend its options asked for:
     /// the picture had no room for one that covers nothing.
-    bool legendLeftOut() const { return m_legendLeftOut; }
+    bool legendLeftOut() const;
 
 private:
     bool writeFile(const QString& path, Format format, const QSize& size,
@@ -123,9 +130,7 @@ private:
     static QFont titleFont();
     static QFont legendFont();
 
-    PictureOptions m_options;
-    QString m_error;
-    bool m_legendLeftOut = false;
+    std::unique_ptr<PictureWriterPrivate> d;
 };
 
 } // namespace Zorvan
