@@ -4,6 +4,7 @@
 #include <ZorvanGui/algebrahighlighter.h>
 #include <ZorvanGui/operatorsmodel.h>
 #include <ZorvanPlot/functiongraph.h>
+#include <ZorvanPlot/picturewriter.h>
 #include <ZorvanPlot/planecurve.h>
 #include <ZorvanPlot/plotbuilder.h>
 #include <ZorvanPlot/plotitem.h>
@@ -11,6 +12,7 @@
 #include <ZorvanPlot/plotsdictionarymodel.h>
 #include <ZorvanPlot/plotsfactory.h>
 #include <ZorvanPlot/plotsmodel.h>
+#include <ZorvanPlot/plotter2d.h>
 #include <ZorvanPlot/plotter3des.h>
 #include <ZorvanPlot/spacecurve.h>
 #include <ZorvanPlot/surface.h>
@@ -57,9 +59,11 @@ static_assert(onlyPointers<0, FunctionGraph>(sizeof(Surface)), "Surface: data of
 static_assert(onlyPointers<1>(sizeof(PlotBuilder)), "PlotBuilder: data outside its private class");
 static_assert(onlyPointers<2>(sizeof(PlotsFactory)), "PlotsFactory: data outside its private class");
 static_assert(onlyPointers<1>(sizeof(PlotMirror)), "PlotMirror: data outside its private class");
+static_assert(onlyPointers<1>(sizeof(PictureWriter)), "PictureWriter: data outside its private class");
 static_assert(onlyPointers<1, QAbstractListModel>(sizeof(PlotsModel)), "PlotsModel: data outside its private class");
 static_assert(onlyPointers<1, QStandardItemModel>(sizeof(PlotsDictionaryModel)),
               "PlotsDictionaryModel: data outside its private class");
+static_assert(onlyPointers<2>(sizeof(Plotter2D)), "Plotter2D: data outside its private class");
 static_assert(onlyPointers<2, QOpenGLFunctions>(sizeof(Plotter3DES)), "Plotter3DES: data outside its private class");
 
 static_assert(onlyPointers<1, QSyntaxHighlighter>(sizeof(AlgebraHighlighter)),
