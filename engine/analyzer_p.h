@@ -79,13 +79,26 @@ public:
         std::vector<double> values;
     };
     GridCache gridCache;
+    // How the plan's steps split for a call (see runBlocks): once for the call, kept in the
+    // grid cache (with the steps that run while it is filled), and block by block; kept for
+    // the next call whose arguments keep one value in the same places.
+    struct StepSplit
+    {
+        bool valid = false;
+        quint64 generation = 0;
+        quint64 uniform = 0;
+        std::vector<Eval::BlockStep> once, cached, inBlocks, filling;
+        quint64 cachedSet = 0;
+        quint64 cachedArguments = 0;
+    };
+    StepSplit split;
     quint64 programGeneration = 0; // counts the compilations
     std::vector<double> blockRows;
     int constantWidth = 0; // how far the constants' rows of blockRows hold their values
     static const int BlockPoints = 128;
 
     bool planBlocks(const QVector<const Cn*>& bound);
-    bool runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntries, const double* const* arguments,
+    bool runBlocks(Analyzer& q, const Cn* const* boundEntries, int boundCount, const double* const* arguments,
                    int first, int count, int components, double* const* results, bool* failed,
                    Cn::ValueFormat* formats);
 

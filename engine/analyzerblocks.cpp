@@ -60,6 +60,7 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
     plan.bound = bound;
     blockPlan = plan;
     gridCache.filled = false;
+    split.valid = false;
     const P::Instruction* in = program.code();
     if (in->code == P::Jump)
         in = in->target;
@@ -198,11 +199,12 @@ namespace {
 struct BoundEntries
 {
     QVarLengthArray<std::pair<Cn*, const double*>, 8> bound;
-    QVector<const Cn*> entries;
+    QVarLengthArray<const Cn*, 8> entries;
 
     BoundEntries(const QVector<Object*>& stack, const double* const* arguments, int argumentCount)
-        : entries(qMin(argumentCount, int(stack.size())), nullptr)
+        : entries(qMin(argumentCount, int(stack.size())))
     {
+        std::fill(entries.begin(), entries.end(), nullptr);
         for (int p = 0; p < entries.size(); ++p) {
             Object* o = stack[p];
             if (arguments[p] && o && o->type() == Object::Value) {
@@ -271,7 +273,8 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
             }
         },
         [&](int first) {
-            return d->runBlocks(*this, bound.entries, arguments, first, count, 0, &results, failed, formats);
+            return d->runBlocks(*this, bound.entries.constData(), bound.entries.size(), arguments, first,
+                                count, 0, &results, failed, formats);
         });
 }
 
@@ -288,8 +291,8 @@ void Analyzer::calculateLambdaBulk(const double* const* arguments, int argumentC
         },
         [&](int first) {
             return components > 0
-                && d->runBlocks(*this, bound.entries, arguments, first, count, components, results,
-                                failed, nullptr);
+                && d->runBlocks(*this, bound.entries.constData(), bound.entries.size(), arguments,
+                                first, count, components, results, failed, nullptr);
         });
 }
 
@@ -343,13 +346,12 @@ void fillCache(AnalyzerPrivate::GridCache& cache, const AnalyzerPrivate::BlockPl
 
 // The steps that run block by block when the cache is filled in this call: the cached ones
 // and those that vary along the call, in the program's order.
-QVarLengthArray<Eval::BlockStep, 32> merged(const AnalyzerPrivate::BlockPlan& plan, quint64 cached,
-                                            quint64 uniform)
+std::vector<Eval::BlockStep> merged(const AnalyzerPrivate::BlockPlan& plan, quint64 cached, quint64 uniform)
 {
-    QVarLengthArray<Eval::BlockStep, 32> steps;
+    std::vector<Eval::BlockStep> steps;
     for (int s = 0; s < plan.steps.size(); ++s) {
         if ((cached >> s & 1) || (plan.dependsOn[s] & ~uniform) != 0)
-            steps.append(plan.steps[s]);
+            steps.push_back(plan.steps[s]);
     }
     return steps;
 }
@@ -361,7 +363,8 @@ bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* c
                          int count, int components, double* const* results, bool* failed,
                          Cn::ValueFormat* formats)
 {
-    return d->runBlocks(*this, boundEntries, arguments, 1, count, components, results, failed, formats);
+    return d->runBlocks(*this, boundEntries.constData(), boundEntries.size(), arguments, 1, count,
+                        components, results, failed, formats);
 }
 
 // Runs points first to count - 1 in blocks when the program allows it (see
@@ -369,7 +372,7 @@ bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* c
 // program of at least that many components, compiled for the formats the stack has. Point 0
 // is run here only when the program is compiled for the stack's current state, so that its
 // one-point run would run the same program without an error.
-bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntries,
+bool AnalyzerPrivate::runBlocks(Analyzer& q, const Cn* const* boundEntries, int boundCount,
                                 const double* const* arguments, int first, int count, int components,
                                 double* const* results, bool* failed, Cn::ValueFormat* formats)
 {
@@ -385,8 +388,9 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntr
             && (!p.checksFormats || p.program.realFormatsMatch());
     if (!compiled)
         return false;
-    if (p.blockPlan.generation != p.programGeneration || p.blockPlan.bound != boundEntries)
-        p.planBlocks(boundEntries);
+    if (p.blockPlan.generation != p.programGeneration || p.blockPlan.bound.size() != boundCount
+        || !std::equal(boundEntries, boundEntries + boundCount, p.blockPlan.bound.constBegin()))
+        p.planBlocks(QVector<const Cn*>(boundEntries, boundEntries + boundCount));
     if (!p.blockPlan.valid)
         return false;
     const AnalyzerPrivate::BlockPlan& plan = p.blockPlan;
@@ -398,25 +402,40 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntr
     QVarLengthArray<double*, 64> rows(plan.rowCount);
     for (int r = 0; r < plan.rowCount; ++r)
         rows[r] = p.blockRows.data() + size_t(r) * B;
-    // The constants' rows keep their values from one call to the next; they are written again
-    // when a value changed or a call reads further.
+    // Up to 64 rows, the rows that hold one value along the call (the constants, the arguments
+    // that keep one value, the steps computed once) are scalars, read in place; beyond, they
+    // are repeated along the rows.
+    const bool scalars = plan.rowCount <= 64;
+    std::uint64_t scalarRows = 0;
     const int widest = qMin(B, points);
-    const bool wider = widest > p.constantWidth;
-    for (const auto& c : plan.constants) {
-        double* row = rows[c.first];
-        if (wider || !sameBits(row, c.second, 1)) {
-            row[0] = *c.second;
-            Eval::spread(row, wider ? widest : p.constantWidth);
+    if (scalars) {
+        for (const auto& c : plan.constants) {
+            rows[c.first] = const_cast<double*>(c.second);
+            scalarRows |= std::uint64_t(1) << c.first;
         }
+    } else {
+        // The constants' rows keep their values from one call to the next; they are written
+        // again when a value changed or a call reads further.
+        const bool wider = widest > p.constantWidth;
+        for (const auto& c : plan.constants) {
+            double* row = rows[c.first];
+            if (wider || !sameBits(row, c.second, 1)) {
+                row[0] = *c.second;
+                Eval::spread(row, wider ? widest : p.constantWidth);
+            }
+        }
+        p.constantWidth = qMax(p.constantWidth, widest);
     }
-    p.constantWidth = qMax(p.constantWidth, widest);
     // The arguments that keep one value (the same bits) along this call: the y and z of a
     // grid's row.
     quint64 uniform = 0;
     if (plan.arguments.size() <= 64) {
         for (int i = 0; i < plan.arguments.size(); ++i) {
-            if (Eval::sameBits(arguments[plan.arguments[i].second] + first, points))
+            if (Eval::sameBits(arguments[plan.arguments[i].second] + first, points)) {
                 uniform |= quint64(1) << i;
+                if (scalars)
+                    scalarRows |= std::uint64_t(1) << plan.arguments[i].first;
+            }
         }
     }
     // Each step is computed once for the call when its value depends on no argument that
@@ -424,26 +443,39 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntr
     // the call has a constant one), kept in the grid cache for the calls with the same values
     // of that argument; and block by block otherwise.
     const int stepCount = plan.steps.size();
-    QVarLengthArray<Eval::BlockStep, 32> once, inBlocks, cached;
-    quint64 cachedSet = 0;
-    quint64 cachedArguments = 0;
-    for (int s = 0; s < stepCount; ++s) {
-        const quint64 deps = plan.dependsOn[s];
-        if ((deps & ~uniform) == 0) {
-            once.append(plan.steps[s]);
-        } else if (uniform && stepCount <= 64 && (deps & uniform) == 0 && (deps & (deps - 1)) == 0) {
-            cached.append(plan.steps[s]);
-            cachedSet |= quint64(1) << s;
-            cachedArguments |= deps;
-        } else {
-            inBlocks.append(plan.steps[s]);
+    AnalyzerPrivate::StepSplit& split = p.split;
+    if (!split.valid || split.generation != plan.generation || split.uniform != uniform) {
+        split.once.clear();
+        split.cached.clear();
+        split.inBlocks.clear();
+        split.cachedSet = 0;
+        split.cachedArguments = 0;
+        for (int s = 0; s < stepCount; ++s) {
+            const quint64 deps = plan.dependsOn[s];
+            if ((deps & ~uniform) == 0) {
+                split.once.push_back(plan.steps[s]);
+            } else if (uniform && stepCount <= 64 && (deps & uniform) == 0 && (deps & (deps - 1)) == 0) {
+                split.cached.push_back(plan.steps[s]);
+                split.cachedSet |= quint64(1) << s;
+                split.cachedArguments |= deps;
+            } else {
+                split.inBlocks.push_back(plan.steps[s]);
+            }
         }
+        split.filling = merged(plan, split.cachedSet, uniform);
+        split.generation = plan.generation;
+        split.uniform = uniform;
+        split.valid = true;
     }
+    const std::vector<Eval::BlockStep>& once = split.once;
+    const std::vector<Eval::BlockStep>& cached = split.cached;
+    const quint64 cachedSet = split.cachedSet;
+    const quint64 cachedArguments = split.cachedArguments;
     AnalyzerPrivate::GridCache& cache = p.gridCache;
-    const bool cacheValid = !cached.isEmpty() && cache.filled && cache.generation == plan.generation
+    const bool cacheValid = !cached.empty() && cache.filled && cache.generation == plan.generation
         && cache.points == points && cache.steps == cachedSet
         && cacheMatches(cache, plan, arguments, first, cachedArguments, points);
-    if (!cached.isEmpty() && !cacheValid) {
+    if (!cached.empty() && !cacheValid) {
         cache.filled = false;
         cache.slotOfRow.fill(-1, plan.rowCount);
         int kept = 0;
@@ -453,46 +485,92 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntr
                 cache.slotOfRow[st.d2] = kept++;
         }
         cache.values.assign(size_t(kept) * size_t(points), 0.);
-        inBlocks = merged(plan, cachedSet, uniform);
     }
-    if (!once.isEmpty()) {
+    const std::vector<Eval::BlockStep>& inBlocks = !cached.empty() && !cacheValid ? split.filling : split.inBlocks;
+    if (!once.empty()) {
         for (const auto& a : plan.arguments)
             rows[a.first] = const_cast<double*>(arguments[a.second] + first);
-        Eval::runBlock(once.constData(), once.size(), rows.data(), 1);
-        // Only the rows that a step in blocks or a result reads are repeated along the row.
-        QVarLengthArray<bool, 64> needed(plan.rowCount);
-        std::fill(needed.begin(), needed.end(), false);
-        for (const Eval::BlockStep& st : inBlocks) {
-            const unsigned reads = Eval::operationTraits[st.op].operands;
-            needed[st.a] = needed[st.a] || (reads & Eval::OperandA);
-            needed[st.b] = needed[st.b] || (reads & Eval::OperandB);
-            needed[st.c] = needed[st.c] || (reads & Eval::OperandC);
-            needed[st.x] = needed[st.x] || (reads & Eval::OperandX);
+        if (scalars) {
+            Eval::runBlock(once.data(), int(once.size()), rows.data(), 1, &scalarRows);
+        } else {
+            Eval::runBlock(once.data(), int(once.size()), rows.data(), 1);
+            // Only the rows that a step in blocks or a result reads are repeated along the row.
+            QVarLengthArray<bool, 64> needed(plan.rowCount);
+            std::fill(needed.begin(), needed.end(), false);
+            for (const Eval::BlockStep& st : inBlocks) {
+                const unsigned reads = Eval::operationTraits[st.op].operands;
+                needed[st.a] = needed[st.a] || (reads & Eval::OperandA);
+                needed[st.b] = needed[st.b] || (reads & Eval::OperandB);
+                needed[st.c] = needed[st.c] || (reads & Eval::OperandC);
+                needed[st.x] = needed[st.x] || (reads & Eval::OperandX);
+            }
+            for (int i = 0; i < outputs; ++i)
+                needed[plan.results[i]] = true;
+            for (const Eval::BlockStep& st : once) {
+                if (needed[st.d])
+                    Eval::spread(rows[st.d], widest);
+                if (st.op == Eval::BlockStep::SinCos && needed[st.d2])
+                    Eval::spread(rows[st.d2], widest);
+            }
         }
-        for (int i = 0; i < outputs; ++i)
-            needed[plan.results[i]] = true;
-        for (const Eval::BlockStep& st : once) {
-            if (needed[st.d])
-                Eval::spread(rows[st.d], widest);
-            if (st.op == Eval::BlockStep::SinCos && needed[st.d2])
-                Eval::spread(rows[st.d2], widest);
+    }
+    // A result that a step in blocks writes is written in place in the caller's array (the
+    // first result of its row, where that array does not overlap an argument's).
+    QVarLengthArray<bool, 8> inPlace(outputs);
+    std::fill(inPlace.begin(), inPlace.end(), false);
+    if (scalars) {
+        std::uint64_t stepRows = 0;
+        for (const Eval::BlockStep& st : inBlocks)
+            stepRows |= std::uint64_t(1) << st.d | std::uint64_t(st.op == Eval::BlockStep::SinCos) << st.d2;
+        for (int i = 0; i < outputs; ++i) {
+            const int r = plan.results[i];
+            bool free = (stepRows >> r & 1) && (cached.empty() || cache.slotOfRow[r] < 0);
+            for (int j = 0; free && j < i; ++j)
+                free = plan.results[j] != r;
+            const auto at = reinterpret_cast<std::uintptr_t>(results[i] + first);
+            const auto end = reinterpret_cast<std::uintptr_t>(results[i] + count);
+            for (int e = 0; free && e < boundCount; ++e) {
+                if (!boundEntries[e])
+                    continue;
+                const auto from = reinterpret_cast<std::uintptr_t>(arguments[e] + first);
+                const auto to = reinterpret_cast<std::uintptr_t>(arguments[e] + count);
+                free = end <= from || to <= at;
+            }
+            inPlace[i] = free;
+            stepRows &= ~(std::uint64_t(free) << r);
         }
     }
     for (int start = first; start < count; start += B) {
         const int n = qMin(B, count - start);
         for (const auto& a : plan.arguments)
             rows[a.first] = const_cast<double*>(arguments[a.second] + start);
-        for (int r = 0; !cached.isEmpty() && r < plan.rowCount; ++r) {
+        for (int r = 0; !cached.empty() && r < plan.rowCount; ++r) {
             if (cache.slotOfRow[r] >= 0)
                 rows[r] = cache.values.data() + size_t(cache.slotOfRow[r]) * size_t(points) + (start - first);
         }
-        Eval::runBlock(inBlocks.constData(), inBlocks.size(), rows.data(), n);
-        for (int i = 0; i < outputs; ++i) {
-            const double* row = rows[plan.results[i]];
-            std::copy(row, row + n, results[i] + start);
+        if (scalars) {
+            for (int i = 0; i < outputs; ++i) {
+                if (inPlace[i])
+                    rows[plan.results[i]] = results[i] + start;
+            }
+            std::uint64_t scalar = scalarRows;
+            Eval::runBlock(inBlocks.data(), int(inBlocks.size()), rows.data(), n, &scalar);
+            for (int i = 0; i < outputs; ++i) {
+                const double* row = rows[plan.results[i]];
+                if (scalar >> plan.results[i] & 1)
+                    std::fill(results[i] + start, results[i] + start + n, row[0]);
+                else if (!inPlace[i])
+                    std::copy(row, row + n, results[i] + start);
+            }
+        } else {
+            Eval::runBlock(inBlocks.data(), int(inBlocks.size()), rows.data(), n);
+            for (int i = 0; i < outputs; ++i) {
+                const double* row = rows[plan.results[i]];
+                std::copy(row, row + n, results[i] + start);
+            }
         }
     }
-    if (!cached.isEmpty() && !cacheValid)
+    if (!cached.empty() && !cacheValid)
         fillCache(cache, plan, arguments, first, cachedArguments, points, cachedSet);
     if (failed)
         std::fill(failed + first, failed + count, false);
@@ -500,7 +578,7 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const QVector<const Cn*>& boundEntr
     if (formats)
         std::fill(formats + first, formats + count, p.program.scalarFormat());
     // The entries and the result as the last point leaves them.
-    for (int e = 0; e < boundEntries.size(); ++e) {
+    for (int e = 0; e < boundCount; ++e) {
         if (boundEntries[e])
             const_cast<Cn*>(boundEntries[e])->setValue(arguments[e][count - 1]);
     }

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace Zorvan {
 namespace Eval {
 
@@ -34,22 +38,29 @@ inline bool costly(BlockStep::Op op)
 }
 
 // One step over points [0, m) of its rows: the operation's value from instructions.def, with
-// its operands read from the rows. A call of the engine's sine or cosine runs its row kernel
-// over the call's argument (computed into row x first when it is not A itself).
-__attribute__((always_inline)) inline void runStep(const BlockStep& st, double* const* rows, int m)
+// its operands read from the rows. S says which operands (OperandA, ...) are scalars: rows whose
+// first value holds for every point, read once. A call of a function with a row kernel runs it
+// over the call's argument (computed into row x first when it is not A itself); a direct call
+// of a scalar is made once.
+template <unsigned S>
+__attribute__((always_inline)) inline void runStepAs(const BlockStep& st, double* const* rows, int m)
 {
     double* __restrict d = rows[st.d];
     const double* __restrict a = rows[st.a];
     const double* __restrict b = rows[st.b];
     const double* __restrict c = rows[st.c];
     const double* __restrict x = rows[st.x];
+    const double a0 = (S & OperandA) ? a[0] : 0.;
+    const double b0 = (S & OperandB) ? b[0] : 0.;
+    const double c0 = (S & OperandC) ? c[0] : 0.;
+    const double x0 = (S & OperandX) ? x[0] : 0.;
     const UnaryFunction fn = st.fn;
     const BinaryFunction f2 = st.f2;
     const int n = st.n;
-#define A a[k]
-#define B b[k]
-#define C c[k]
-#define X x[k]
+#define A ((S & OperandA) ? a0 : a[k])
+#define B ((S & OperandB) ? b0 : b[k])
+#define C ((S & OperandC) ? c0 : c[k])
+#define X ((S & OperandX) ? x0 : x[k])
 #define N n
 #define F2 f2
 #define ZORVAN_OPERATION(Name, operands, cost, value) \
@@ -59,7 +70,11 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
         break;
 #define ZORVAN_CALL(Name, operands, direct, inner, outer) \
     case BlockStep::Name: \
-        if (st.block && m >= RowKernelPoints) { \
+        if ((direct) && (S & OperandA)) { \
+            const double V = fn(a0); \
+            for (int k = 0; k < m; ++k) \
+                d[k] = (outer); \
+        } else if (st.block && m >= RowKernelPoints) { \
             if (direct) { \
                 st.block(a, d, m); \
             } else { \
@@ -82,18 +97,48 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
 #define ZORVAN_SINCOS(Name) \
     case BlockStep::Name: { \
         double* __restrict d2 = rows[st.d2]; \
-        if (st.sinCosBlock && m >= RowKernelPoints) { \
+        if (S & OperandA) { \
+            double s0, c1; \
+            st.sincos(a0, &s0, &c1); \
+            for (int k = 0; k < m; ++k) { \
+                d[k] = s0; \
+                d2[k] = c1; \
+            } \
+        } else if (st.sinCosBlock && m >= RowKernelPoints) { \
             st.sinCosBlock(a, d, d2, m); \
-            break; \
+        } else { \
+            for (int k = 0; k < m; ++k) \
+                st.sincos(a[k], d + k, d2 + k); \
         } \
-        for (int k = 0; k < m; ++k) \
-            st.sincos(a[k], d + k, d2 + k); \
         break; \
     }
     switch (st.op) {
 #include "instructions.def"
     case BlockStep::OpCount:
         break;
+    }
+    (void)x0;
+}
+
+__attribute__((always_inline)) inline void runStep(const BlockStep& st, double* const* rows, int m)
+{
+    runStepAs<0>(st, rows, m);
+}
+
+// The step with the scalar operands S (only those the operation reads: at most 16 forms).
+__attribute__((always_inline)) inline void runStepWith(const BlockStep& st, double* const* rows, int m,
+                                                       unsigned scalars)
+{
+    switch (scalars & 15) {
+#define ZORVAN_SCALARS(S) \
+    case S: \
+        runStepAs<S>(st, rows, m); \
+        break;
+    ZORVAN_SCALARS(0) ZORVAN_SCALARS(1) ZORVAN_SCALARS(2) ZORVAN_SCALARS(3)
+    ZORVAN_SCALARS(4) ZORVAN_SCALARS(5) ZORVAN_SCALARS(6) ZORVAN_SCALARS(7)
+    ZORVAN_SCALARS(8) ZORVAN_SCALARS(9) ZORVAN_SCALARS(10) ZORVAN_SCALARS(11)
+    ZORVAN_SCALARS(12) ZORVAN_SCALARS(13) ZORVAN_SCALARS(14) ZORVAN_SCALARS(15)
+#undef ZORVAN_SCALARS
     }
 }
 
@@ -206,6 +251,119 @@ __attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int 
     }
 }
 
+// The rows an operation reads (as bits by row), and the bits of its operands (OperandA, ...)
+// that are among the scalar rows.
+__attribute__((always_inline)) inline std::uint64_t readRows(const BlockStep& st, unsigned reads)
+{
+    return std::uint64_t(1) << st.a | std::uint64_t((reads & OperandB) != 0) << st.b
+        | std::uint64_t((reads & OperandC) != 0) << st.c | std::uint64_t((reads & OperandX) != 0) << st.x;
+}
+
+__attribute__((always_inline)) inline unsigned scalarOperands(const BlockStep& st, unsigned reads,
+                                                              std::uint64_t scalar)
+{
+    return unsigned((scalar >> st.a & 1) * OperandA | (scalar >> st.b & 1) * OperandB
+                    | (scalar >> st.c & 1) * OperandC | (scalar >> st.x & 1) * OperandX) & reads;
+}
+
+// As runSteps, with the scalar rows of `scalar` (every row below 64): their first value holds
+// for every point. A step whose operands are all scalars computes its value once and its rows
+// join them; a call whose operands each hold one value along the block (scalars, or rows read
+// through and found to) likewise; any other step reads its scalar operands once and its rows
+// leave the scalars.
+__attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps, int stepCount,
+                                                          double* const* rows, int m, std::uint64_t& scalar)
+{
+    // The rows whose uniformity is known, and those of them that are uniform.
+    std::uint64_t known = scalar, same = scalar;
+    for (int s = 0; s < stepCount; ++s) {
+        const BlockStep& st = steps[s];
+        const OperationTraits& traits = operationTraits[st.op];
+        const unsigned reads = traits.operands;
+        const bool argumentRow = st.block && traits.call && !traits.direct;
+        const std::uint64_t operands = readRows(st, reads);
+        const std::uint64_t written = std::uint64_t(1) << st.d
+            | std::uint64_t(st.op == BlockStep::SinCos) << st.d2 | std::uint64_t(argumentRow) << st.x;
+        if (!(operands & ~scalar)) {
+            runStep(st, rows, 1);
+            scalar |= written;
+            known |= written;
+            same |= written;
+            continue;
+        }
+        const unsigned scalars = scalarOperands(st, reads, scalar);
+        scalar &= ~written;
+        if (!costly(st.op)) {
+            runStepWith(st, rows, m, scalars);
+            if (operands & ~same) {
+                known &= ~written;
+                same &= ~written;
+            } else {
+                known |= written;
+                same |= written;
+            }
+            continue;
+        }
+        bool once = m < 2 || !(operands & known & ~same);
+        const std::uint64_t fresh = m < 2 ? 0 : operands & ~known;
+        if (once && fresh) {
+            for (std::uint64_t f = fresh; f; f &= f - 1) {
+                const double* row = rows[__builtin_ctzll(f)];
+                std::uint64_t first, second;
+                std::memcpy(&first, row, sizeof first);
+                std::memcpy(&second, row + 1, sizeof second);
+                if (first != second) {
+                    known |= f & -f;
+                    once = false;
+                }
+            }
+            for (std::uint64_t f = fresh; once && f; f &= f - 1) {
+                known |= f & -f;
+                if (uniform(rows[__builtin_ctzll(f)], m))
+                    same |= f & -f;
+                else
+                    once = false;
+            }
+        }
+        known |= written;
+        if (!once) {
+            same &= ~written;
+            runStepWith(st, rows, m, scalars);
+            continue;
+        }
+        same |= written;
+        scalar |= written;
+        runStep(st, rows, 1);
+    }
+}
+
+using RunScalarSteps = void (*)(const BlockStep*, int, double* const*, int, std::uint64_t&);
+
+void runScalarStepsBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count,
+                            std::uint64_t& scalar)
+{
+    runScalarSteps(steps, stepCount, rows, count, scalar);
+}
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((target("avx2"))) void runScalarStepsAvx2(const BlockStep* steps, int stepCount,
+                                                        double* const* rows, int count,
+                                                        std::uint64_t& scalar)
+{
+    runScalarSteps(steps, stepCount, rows, count, scalar);
+}
+#endif
+
+RunScalarSteps chooseScalarSteps()
+{
+#if defined(ZORVAN_AVX2_VERSION)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return runScalarStepsAvx2;
+#endif
+    return runScalarStepsBaseline;
+}
+
 using RunSteps = void (*)(const BlockStep*, int, double* const*, int);
 
 void runStepsBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count)
@@ -282,10 +440,72 @@ RowFunction rowKernel(UnaryFunction f)
     return nullptr;
 }
 
-// Each value against the next, in one pass of the library's comparison.
+namespace {
+
+// Each value's bits against the first's, 16 at a time (a loop that vectorises), to the first
+// group that differs.
+__attribute__((always_inline)) inline bool sameBitsLoop(const double* values, int n)
+{
+    std::uint64_t first;
+    std::memcpy(&first, values, sizeof first);
+    int k = 1;
+    for (; k + 16 <= n; k += 16) {
+        std::uint64_t differ = 0;
+        for (int j = 0; j < 16; ++j) {
+            std::uint64_t bits;
+            std::memcpy(&bits, values + k + j, sizeof bits);
+            differ |= bits ^ first;
+        }
+        if (differ)
+            return false;
+    }
+    std::uint64_t differ = 0;
+    for (; k < n; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        differ |= bits ^ first;
+    }
+    return differ == 0;
+}
+
+bool sameBitsBaseline(const double* values, int n)
+{
+    return sameBitsLoop(values, n);
+}
+
+#if defined(ZORVAN_AVX2_VERSION)
+// Four values a vector, sixteen a round.
+__attribute__((target("avx2"))) bool sameBitsAvx2(const double* values, int n)
+{
+    const __m256i first = _mm256_castpd_si256(_mm256_broadcast_sd(values));
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i d0 = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k)), first);
+        const __m256i d1 = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k + 4)), first);
+        const __m256i d2 = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k + 8)), first);
+        const __m256i d3 = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k + 12)), first);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(d0, d1), _mm256_or_si256(d2, d3));
+        if (!_mm256_testz_si256(any, any))
+            return false;
+    }
+    // The rest against the last value read, which is the first's.
+    return k == 0 ? sameBitsLoop(values, n) : k >= n || sameBitsLoop(values + k - 1, n - k + 1);
+}
+#endif
+
+} // namespace
+
 bool sameBits(const double* values, int n)
 {
-    return n < 2 || std::memcmp(values, values + 1, size_t(n - 1) * sizeof *values) == 0;
+    if (n < 2)
+        return true;
+#if defined(ZORVAN_AVX2_VERSION)
+    static const auto chosen = (__builtin_cpu_init(), __builtin_cpu_supports("avx2")) ? sameBitsAvx2
+                                                                                      : sameBitsBaseline;
+    return chosen(values, n);
+#else
+    return sameBitsBaseline(values, n);
+#endif
 }
 
 void spread(double* row, int n)
@@ -297,6 +517,12 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
 {
     static const RunSteps chosen = chooseSteps();
     chosen(steps, stepCount, rows, count);
+}
+
+void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count, std::uint64_t* scalars)
+{
+    static const RunScalarSteps chosen = chooseScalarSteps();
+    chosen(steps, stepCount, rows, count, *scalars);
 }
 
 } // namespace Eval

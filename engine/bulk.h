@@ -4,6 +4,8 @@
 
 #include "interpreter.h"
 
+#include <cstdint>
+
 namespace Zorvan {
 namespace Eval {
 
@@ -72,6 +74,12 @@ void spread(double* row, int n);
 // Runs the steps over points [0, count) of the rows, with the widest vector instructions the
 // processor has.
 void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count);
+// The same where the rows of *scalars (bits by row; every row of the steps is below 64) hold
+// one value for every point, in their first place only: such an operand is read once, a step
+// whose operands are all scalars (or all hold one value along the rows) computes its first
+// point only, and its rows join the scalars. *scalars holds the scalar rows after the steps.
+void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count,
+              std::uint64_t* scalars);
 
 } // namespace Eval
 } // namespace Zorvan
