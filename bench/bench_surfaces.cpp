@@ -32,6 +32,7 @@ namespace {
 
 const char* const Sphere = "x^2+y^2+z^2-16";
 const char* const Gyroid = "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)";
+const char* const Torus = "(sqrt(x^2+y^2)-3)^2+z^2-1";
 // A field with a pole on the sphere r = 2, whose sign changes there are no crossings.
 const char* const Pole = "1/(x^2+y^2+z^2-4)-1";
 const int Samples = 64;
@@ -158,6 +159,27 @@ void sampleRows(benchmark::State& state, const char* formula)
     countPoints(state, n);
 }
 
+// The whole grid in one call of the grid evaluation, into an array of n³ values as the hoisted
+// C++ loops write it.
+void sampleGrid(benchmark::State& state, const char* formula)
+{
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
+    Analyzer analyzer;
+    Cn x(0.0), y(0.0), z(0.0);
+    setLambda(analyzer, formula, &x, &y, &z);
+    std::vector<double> values(n), out(size_t(n) * n * n);
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = Low + i * step;
+    const Analyzer::GridAxis axes[3] = { { 0, values.data(), n }, { 1, values.data(), n }, { 2, values.data(), n } };
+    for (auto _ : state) {
+        analyzer.calculateLambdaGrid(axes, 3, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state, n);
+}
+
 // The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
 template <double (*F)(double, double, double)>
 ZORVAN_BASELINE_TARGET void sampleNative(benchmark::State& state)
@@ -199,6 +221,35 @@ ZORVAN_BASELINE_TARGET void sampleHoistedSphere(benchmark::State& state)
                 const double yy = y * y;
                 for (int i = 0; i < n; ++i)
                     o[i] = xx[size_t(i)] + yy + zz - 16;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state, n);
+}
+
+ZORVAN_BASELINE_TARGET void sampleHoistedTorus(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
+    std::vector<double> out(size_t(n) * n * n), xx(n);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            const double x = Low + i * step;
+            xx[size_t(i)] = x * x;
+        }
+        double* o = out.data();
+        for (int k = 0; k < n; ++k) {
+            const double z = Low + k * step;
+            const double zz = z * z;
+            for (int j = 0; j < n; ++j, o += n) {
+                const double y = Low + j * step;
+                const double yy = y * y;
+                for (int i = 0; i < n; ++i) {
+                    const double d = std::sqrt(xx[size_t(i)] + yy) - 3;
+                    o[i] = d * d + zz - 1;
+                }
             }
         }
         benchmark::DoNotOptimize(out.data());
@@ -258,10 +309,16 @@ BENCHMARK_CAPTURE(update, pole, Pole)->Arg(64)->Arg(256)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(sample, sphere, Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sample, gyroid, Gyroid)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleRows, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleRows, torus, Torus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleRows, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleGrid, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleGrid, torus, Torus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleGrid, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(sampleNative, sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(sampleNative, torus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(sampleNative, gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(sampleHoistedSphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(sampleHoistedTorus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(sampleHoistedGyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, torus, torus)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);

@@ -97,6 +97,27 @@ public:
     void calculateLambdaBulk(const double* const* arguments, int argumentCount, int count,
                              int components, double* const* results, bool* failed = nullptr);
 
+    /// One axis of a grid: the stack entry that takes its values, and `count` values.
+    struct GridAxis
+    {
+        int entry;
+        const double* values;
+        int count;
+    };
+    /**
+     * Evaluates the lambda at every point of the grid the axes span, as calculateLambdaBulk
+     * would row by row: along a row entry axes[0].entry takes the values of the first axis in
+     * turn, and each other axis's entry holds one of its values. The value at the point of
+     * indexes (i0, i1, i2, ...) goes to results[i0 + n0 * (i1 + n1 * (i2 + ...))], where nk is
+     * axes[k].count, bit for bit the value calculateLambdaBulk gives there (NaN where the
+     * evaluation failed, and failed[...] says so when given). Entries not on an axis keep
+     * their values; two axes of one entry, or an entry that is not a number, leave the results
+     * to calculateLambdaBulk's treatment of a row. The number entries keep the last point's
+     * values. Terms of one axis alone are computed once for the grid and the terms constant
+     * along a row once for the row.
+     */
+    void calculateLambdaGrid(const GridAxis* axes, int axisCount, double* results, bool* failed = nullptr);
+
     /// Bounds of the lambda over a box. Stack entry p that is a number ranges over box[p] for p
     /// below `argumentCount` and keeps its value otherwise; the result holds every value that
     /// calculateLambda() gives at a point of the box, with the flags set where the lambda may be

@@ -98,6 +98,15 @@ public:
     static const int BlockPoints = 128;
 
     bool planBlocks(const QVector<const Cn*>& bound);
+    // Whether the program runs in blocks for these bound entries now (see runBlocks), with the
+    // plan made for them; a vector program of at least `components` components when that is
+    // above 0.
+    bool blocksReady(Analyzer& q, const Cn* const* boundEntries, int boundCount, int components);
+    bool runGrid(const Cn* const* boundEntries, int boundCount,
+                 const Analyzer::GridAxis* axes, int axisCount, size_t firstRow, double* results,
+                 bool* failed);
+    // The tables of the terms of one axis alone, for runGrid.
+    std::vector<double> gridTables;
     bool runBlocks(Analyzer& q, const Cn* const* boundEntries, int boundCount, const double* const* arguments,
                    int first, int count, int components, double* const* results, bool* failed,
                    Cn::ValueFormat* formats);

@@ -367,6 +367,24 @@ bool Analyzer::runBlocks(const QVector<const Cn*>& boundEntries, const double* c
                         components, results, failed, formats);
 }
 
+bool AnalyzerPrivate::blocksReady(Analyzer& q, const Cn* const* boundEntries, int boundCount, int components)
+{
+    bool compiled = q.isCorrect();
+    if (components > 0)
+        compiled = compiled && program.isValid() && program.isVector()
+            && programRevision == variables->revision() && program.formatsMatch()
+            && program.resultCount() >= components;
+    else
+        compiled = compiled && fastRevision != 0 && fastRevision == variables->revision()
+            && (!checksFormats || program.realFormatsMatch());
+    if (!compiled)
+        return false;
+    if (blockPlan.generation != programGeneration || blockPlan.bound.size() != boundCount
+        || !std::equal(boundEntries, boundEntries + boundCount, blockPlan.bound.constBegin()))
+        planBlocks(QVector<const Cn*>(boundEntries, boundEntries + boundCount));
+    return blockPlan.valid && blockPlan.results.size() >= qMax(components, 1);
+}
+
 // Runs points first to count - 1 in blocks when the program allows it (see
 // calculateLambdaBulk): a scalar program on its fast path when components is 0, else a vector
 // program of at least that many components, compiled for the formats the stack has. Point 0
@@ -378,25 +396,10 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const Cn* const* boundEntries, int 
 {
     AnalyzerPrivate& p = *this;
     const bool vector = components > 0;
-    bool compiled = q.isCorrect();
-    if (vector)
-        compiled = compiled && p.program.isValid() && p.program.isVector()
-            && p.programRevision == p.variables->revision() && p.program.formatsMatch()
-            && p.program.resultCount() >= components;
-    else
-        compiled = compiled && p.fastRevision != 0 && p.fastRevision == p.variables->revision()
-            && (!p.checksFormats || p.program.realFormatsMatch());
-    if (!compiled)
-        return false;
-    if (p.blockPlan.generation != p.programGeneration || p.blockPlan.bound.size() != boundCount
-        || !std::equal(boundEntries, boundEntries + boundCount, p.blockPlan.bound.constBegin()))
-        p.planBlocks(QVector<const Cn*>(boundEntries, boundEntries + boundCount));
-    if (!p.blockPlan.valid)
+    if (!blocksReady(q, boundEntries, boundCount, components))
         return false;
     const AnalyzerPrivate::BlockPlan& plan = p.blockPlan;
     const int outputs = vector ? components : 1;
-    if (plan.results.size() < outputs)
-        return false;
     const int B = AnalyzerPrivate::BlockPoints;
     const int points = count - first;
     QVarLengthArray<double*, 64> rows(plan.rowCount);
@@ -587,6 +590,244 @@ bool AnalyzerPrivate::runBlocks(Analyzer& q, const Cn* const* boundEntries, int 
         q.calculateLambda();
     else
         p.publishResult(results[0][count - 1]);
+    return true;
+}
+
+void Analyzer::calculateLambdaGrid(const GridAxis* axes, int axisCount, double* results, bool* failed)
+{
+    if (!axes || axisCount <= 0)
+        return;
+    size_t rowCount = 1;
+    for (int a = 0; a < axisCount; ++a) {
+        if (axes[a].count <= 0 || !axes[a].values)
+            return;
+        if (a > 0)
+            rowCount *= size_t(axes[a].count);
+    }
+    const int n0 = axes[0].count;
+    const int entryCount = d->stack.size();
+    // The arrays of a row: the first axis's values, and the value of each other axis repeated
+    // (the first axis of an entry gives its arrays).
+    QVarLengthArray<const double*, 8> arguments(entryCount);
+    std::fill(arguments.begin(), arguments.end(), nullptr);
+    std::vector<double> held(size_t(axisCount - 1) * size_t(n0));
+    QVarLengthArray<int, 8> heldOf(axisCount);
+    bool distinct = true;
+    for (int a = 0; a < axisCount; ++a) {
+        heldOf[a] = -1;
+        const int e = axes[a].entry;
+        if (e < 0 || e >= entryCount)
+            continue;
+        if (arguments[e]) {
+            distinct = false;
+            continue;
+        }
+        arguments[e] = a == 0 ? axes[0].values : held.data() + size_t(a - 1) * size_t(n0);
+        heldOf[a] = e;
+    }
+    const BoundEntries bound(d->stack, arguments.constData(), entryCount);
+    QVarLengthArray<int, 8> index(axisCount);
+    std::fill(index.begin(), index.end(), 0);
+    for (size_t row = 0; row < rowCount; ++row) {
+        // The entries at the row's first point, as a bulk call sets them before it runs in
+        // blocks; then the rest of the grid in one run when the program allows it.
+        for (int a = 0; a < axisCount; ++a) {
+            if (heldOf[a] >= 0 && bound.entries[heldOf[a]])
+                const_cast<Cn*>(bound.entries[heldOf[a]])->setValue(axes[a].values[a == 0 ? 0 : index[a]]);
+        }
+        if (distinct && d->blocksReady(*this, bound.entries.constData(), bound.entries.size(), 0)
+            && d->runGrid(bound.entries.constData(), bound.entries.size(), axes, axisCount, row,
+                          results, failed))
+            return;
+        for (int a = 1; a < axisCount; ++a) {
+            double* values = held.data() + size_t(a - 1) * size_t(n0);
+            std::fill(values, values + n0, axes[a].values[index[a]]);
+        }
+        calculateLambdaBulk(arguments.constData(), entryCount, n0, results + row * size_t(n0),
+                            failed ? failed + row * size_t(n0) : nullptr);
+        for (int a = 1; a < axisCount && ++index[a] == axes[a].count; ++a)
+            index[a] = 0;
+    }
+}
+
+// The grid of calculateLambdaGrid from row firstRow on, with the program ready to run in
+// blocks (see blocksReady): the steps that depend on no axis once, those of one axis alone
+// once over that axis's values (tables), those of held axes only once a row, the rest in
+// blocks along the row, written in place into the results where they do not overlap an axis.
+bool AnalyzerPrivate::runGrid(const Cn* const* boundEntries, int boundCount,
+                              const Analyzer::GridAxis* axes, int axisCount, size_t firstRow,
+                              double* results, bool* failed)
+{
+    using Eval::BlockStep;
+    const BlockPlan& plan = blockPlan;
+    const int stepCount = plan.steps.size();
+    if (plan.rowCount > 64 || stepCount > 64 || plan.arguments.size() > 64 || axisCount > 64
+        || plan.results.isEmpty())
+        return false;
+    // The axis of each argument, and the axes each step depends on.
+    QVarLengthArray<int, 8> axisOfArgument(plan.arguments.size());
+    for (int i = 0; i < plan.arguments.size(); ++i) {
+        axisOfArgument[i] = -1;
+        for (int a = 0; a < axisCount && axisOfArgument[i] < 0; ++a) {
+            if (axes[a].entry == plan.arguments[i].second)
+                axisOfArgument[i] = a;
+        }
+        if (axisOfArgument[i] < 0)
+            return false;
+    }
+    enum Kind { Fixed, Table, PerRow, Inner };
+    QVarLengthArray<Kind, 64> kind(stepCount);
+    QVarLengthArray<int, 64> axisOfStep(stepCount);
+    std::vector<BlockStep> fixed, perRow, inner;
+    // Rows written by each step, and the table slot of each table row.
+    auto writtenBy = [](const BlockStep& st) {
+        const Eval::OperationTraits& traits = Eval::operationTraits[st.op];
+        return std::uint64_t(1) << st.d | std::uint64_t(st.op == BlockStep::SinCos) << st.d2
+            | std::uint64_t(st.block && traits.call && !traits.direct) << st.x;
+    };
+    QVarLengthArray<int, 64> slot(plan.rowCount);
+    std::fill(slot.begin(), slot.end(), -1);
+    QVarLengthArray<int, 64> tableAxis(plan.rowCount);
+    size_t tableSize = 0;
+    for (int s = 0; s < stepCount; ++s) {
+        std::uint64_t on = 0;
+        for (quint64 deps = plan.dependsOn[s]; deps; deps &= deps - 1)
+            on |= std::uint64_t(1) << axisOfArgument[__builtin_ctzll(deps)];
+        const BlockStep& st = plan.steps[s];
+        if (!on) {
+            kind[s] = Fixed;
+            fixed.push_back(st);
+        } else if (!(on & (on - 1))) {
+            kind[s] = Table;
+            axisOfStep[s] = __builtin_ctzll(on);
+            for (std::uint64_t w = writtenBy(st); w; w &= w - 1) {
+                const int r = __builtin_ctzll(w);
+                slot[r] = int(tableSize);
+                tableAxis[r] = axisOfStep[s];
+                tableSize += size_t(axes[axisOfStep[s]].count);
+            }
+        } else if (!(on & 1)) {
+            kind[s] = PerRow;
+            perRow.push_back(st);
+        } else {
+            kind[s] = Inner;
+            inner.push_back(st);
+        }
+    }
+    if (gridTables.size() < tableSize)
+        gridTables.resize(tableSize);
+    const int B = BlockPoints;
+    QVarLengthArray<double*, 64> rows(plan.rowCount);
+    for (int r = 0; r < plan.rowCount; ++r)
+        rows[r] = slot[r] >= 0 ? gridTables.data() + slot[r] : blockRows.data() + size_t(r) * B;
+    std::uint64_t scalar = 0;
+    for (const auto& c : plan.constants) {
+        rows[c.first] = const_cast<double*>(c.second);
+        scalar |= std::uint64_t(1) << c.first;
+    }
+    QVarLengthArray<int, 8> argumentRow(axisCount);
+    std::fill(argumentRow.begin(), argumentRow.end(), -1);
+    for (int i = 0; i < plan.arguments.size(); ++i)
+        argumentRow[axisOfArgument[i]] = plan.arguments[i].first;
+    Eval::runBlock(fixed.data(), int(fixed.size()), rows.data(), 1, &scalar);
+    // The tables, axis by axis over its values; a table row found to hold one value stays a
+    // scalar (its first place).
+    std::uint64_t tableRows = 0, scalarTables = 0;
+    for (int a = 0; a < axisCount; ++a) {
+        std::vector<BlockStep> steps;
+        for (int s = 0; s < stepCount; ++s) {
+            if (kind[s] == Table && axisOfStep[s] == a)
+                steps.push_back(plan.steps[s]);
+        }
+        if (steps.empty())
+            continue;
+        if (argumentRow[a] >= 0)
+            rows[argumentRow[a]] = const_cast<double*>(axes[a].values);
+        std::uint64_t m = scalar;
+        Eval::runBlock(steps.data(), int(steps.size()), rows.data(), axes[a].count, &m);
+        std::uint64_t written = 0;
+        for (const BlockStep& st : steps)
+            written |= writtenBy(st);
+        tableRows |= written;
+        scalarTables |= m & written;
+    }
+    // The result row is written in place when a step along the row writes it and the results
+    // overlap no axis.
+    const int resultRow = plan.results[0];
+    const int n0 = axes[0].count;
+    size_t rowCount = 1;
+    for (int a = 1; a < axisCount; ++a)
+        rowCount *= size_t(axes[a].count);
+    bool inPlace = false;
+    for (const BlockStep& st : inner)
+        inPlace = inPlace || (writtenBy(st) >> resultRow & 1);
+    const auto from = reinterpret_cast<std::uintptr_t>(results + firstRow * size_t(n0));
+    const auto to = reinterpret_cast<std::uintptr_t>(results + rowCount * size_t(n0));
+    for (int a = 0; inPlace && a < axisCount; ++a) {
+        const auto at = reinterpret_cast<std::uintptr_t>(axes[a].values);
+        inPlace = to <= at || reinterpret_cast<std::uintptr_t>(axes[a].values + axes[a].count) <= from;
+    }
+    QVarLengthArray<int, 8> index(axisCount);
+    std::fill(index.begin(), index.end(), 0);
+    size_t left = firstRow;
+    for (int a = 1; a < axisCount; ++a) {
+        index[a] = int(left % size_t(axes[a].count));
+        left /= size_t(axes[a].count);
+    }
+    // The rows of held axes and their tables, per row.
+    std::uint64_t heldRows = 0;
+    for (int a = 1; a < axisCount; ++a) {
+        if (argumentRow[a] >= 0)
+            heldRows |= std::uint64_t(1) << argumentRow[a];
+    }
+    for (int r = 0; r < plan.rowCount; ++r) {
+        if ((tableRows >> r & 1) && tableAxis[r] > 0)
+            heldRows |= std::uint64_t(1) << r;
+    }
+    for (size_t row = firstRow; row < rowCount; ++row) {
+        for (int a = 1; a < axisCount; ++a) {
+            if (argumentRow[a] >= 0)
+                rows[argumentRow[a]] = const_cast<double*>(axes[a].values + index[a]);
+        }
+        for (std::uint64_t t = tableRows; t; t &= t - 1) {
+            const int r = __builtin_ctzll(t);
+            if (tableAxis[r] > 0)
+                rows[r] = gridTables.data() + slot[r] + (scalarTables >> r & 1 ? 0 : index[tableAxis[r]]);
+        }
+        std::uint64_t rowScalar = scalar | heldRows | (scalarTables & tableRows);
+        Eval::runBlock(perRow.data(), int(perRow.size()), rows.data(), 1, &rowScalar);
+        double* out = results + row * size_t(n0);
+        for (int start = 0; start < n0; start += B) {
+            const int n = qMin(B, n0 - start);
+            if (argumentRow[0] >= 0)
+                rows[argumentRow[0]] = const_cast<double*>(axes[0].values + start);
+            for (std::uint64_t t = tableRows; t; t &= t - 1) {
+                const int r = __builtin_ctzll(t);
+                if (tableAxis[r] == 0)
+                    rows[r] = gridTables.data() + slot[r] + (scalarTables >> r & 1 ? 0 : start);
+            }
+            if (inPlace)
+                rows[resultRow] = out + start;
+            std::uint64_t m = rowScalar;
+            Eval::runBlock(inner.data(), int(inner.size()), rows.data(), n, &m);
+            const double* value = rows[resultRow];
+            if (m >> resultRow & 1)
+                std::fill(out + start, out + start + n, value[0]);
+            else if (!inPlace)
+                std::copy(value, value + n, out + start);
+        }
+        for (int a = 1; a < axisCount && ++index[a] == axes[a].count; ++a)
+            index[a] = 0;
+    }
+    if (failed)
+        std::fill(failed + firstRow * size_t(n0), failed + rowCount * size_t(n0), false);
+    // The entries and the result as the last point leaves them.
+    for (int a = 0; a < axisCount; ++a) {
+        const int e = axes[a].entry;
+        if (e >= 0 && e < boundCount && boundEntries[e])
+            const_cast<Cn*>(boundEntries[e])->setValue(axes[a].values[axes[a].count - 1]);
+    }
+    publishResult(results[rowCount * size_t(n0) - 1]);
     return true;
 }
 

@@ -100,6 +100,9 @@ private slots:
     void bulkGridRows();
     void bulkRowKernels_data();
     void bulkRowKernels();
+    void gridMatchesOnePoint_data();
+    void gridMatchesOnePoint();
+    void gridEdges();
     void parameterFormats_data();
     void parameterFormats();
     void sineAndCosineBits();
@@ -966,6 +969,147 @@ void TestAnalyzer::bulkRowKernels()
         QVERIFY2(sameBits(got[n], want),
                  qPrintable(QStringLiteral("at %1: %2 != %3").arg(xs[n], 0, 'g', 17)
                                 .arg(got[n], 0, 'g', 17).arg(want, 0, 'g', 17)));
+    }
+}
+
+void TestAnalyzer::gridMatchesOnePoint_data()
+{
+    bulkGridRows_data();
+    QTest::newRow("torus") << "(x, y, z, a)->(sqrt(x^2+y^2)-3)^2+z^2-1";
+    QTest::newRow("no x") << "(x, y, z, a)->sin(y)*z+a";
+    QTest::newRow("x alone") << "(x, y, z, a)->exp(x)*a";
+    QTest::newRow("terms of y and z together") << "(x, y, z, a)->sin(y*z)+cos(y)*z*x+tan(x)*y";
+    QTest::newRow("constant") << "(x, y, z, a)->2*a+c";
+    QTest::newRow("piecewise runs point by point") << "(x, y, z, a)->piecewise{x<y ? x*z, ? sin(y)}";
+    QTest::newRow("failing points") << "(x, y, z, a)->r(x)+y*z";
+}
+
+// The grid gives the one-point bits and failures at every point: with the axes on the entries
+// in any order, three or two of them, axis values at both zeros, NaN, infinities and
+// subnormals, after the axis values change in place, after an unbound parameter and the store
+// change, and from a first call before any point was evaluated.
+void TestAnalyzer::gridMatchesOnePoint()
+{
+    QFETCH(QString, lambda);
+    Variables vars;
+    defineTableNames(vars);
+    vars.modify(QStringLiteral("r"), Expression(QStringLiteral("n->piecewise{n<=0 ? 0, ? r(n-1)+1}")));
+    Analyzer one(&vars), grid(&vars);
+    Cn v[4] = { Cn(0.), Cn(0.), Cn(0.), Cn(0.5) }, g[4] = { Cn(0.), Cn(0.), Cn(0.), Cn(0.5) };
+    for (Analyzer* an : { &one, &grid }) {
+        an->setExpression(Expression(lambda));
+        an->simplify();
+        QVERIFY2(an->isCorrect(), qPrintable(an->errors().join(QLatin1Char('\n'))));
+    }
+    one.setStack({ &v[0], &v[1], &v[2], &v[3] });
+    grid.setStack({ &g[0], &g[1], &g[2], &g[3] });
+
+    // Long enough for several blocks of a row, with a short last one.
+    QVector<double> first;
+    for (int n = 0; n < 300; ++n)
+        first << n * 0.031 - 4.6;
+    first[3] = 0.;
+    first[4] = -0.;
+    first[7] = NaN;
+    first[8] = Inf;
+    first[9] = -1e-310;
+    first[299] = 1e300;
+    const QVector<double> second = { -2., 0., -0., 0.75, NaN, 3. };
+    const QVector<double> third = { -1.5, -Inf, 0.25, -0. };
+    auto check = [&](const QVector<Analyzer::GridAxis>& axes, const char* step) {
+        size_t total = 1;
+        for (const Analyzer::GridAxis& axis : axes)
+            total *= size_t(axis.count);
+        QVector<double> got(int(total), 42.);
+        QVector<char> failed(int(total), 2);
+        grid.calculateLambdaGrid(axes.constData(), axes.size(), got.data(), reinterpret_cast<bool*>(failed.data()));
+        QVector<int> index(axes.size(), 0);
+        for (size_t at = 0; at < total; ++at) {
+            for (int k = 0; k < axes.size(); ++k)
+                v[axes[k].entry].setValue(axes[k].values[index[k]]);
+            v[3].setValue(g[3].value());
+            bool wantFailed = false;
+            const double want = onePoint(one, &wantFailed);
+            if (bool(failed[int(at)]) != wantFailed || !sameBits(got[int(at)], want))
+                return QStringLiteral("%1, point %2: %3 != %4 (failed %5, %6)").arg(QLatin1String(step))
+                    .arg(at).arg(got[int(at)], 0, 'g', 17).arg(want, 0, 'g', 17)
+                    .arg(int(failed[int(at)])).arg(wantFailed);
+            for (int k = 0; k < axes.size() && ++index[k] == axes[k].count; ++k)
+                index[k] = 0;
+        }
+        for (const Analyzer::GridAxis& axis : axes) {
+            if (g[axis.entry].value() != axis.values[axis.count - 1]
+                && !std::isnan(axis.values[axis.count - 1]))
+                return QStringLiteral("%1: entry %2 not at the last point").arg(QLatin1String(step)).arg(axis.entry);
+        }
+        return QString();
+    };
+    QVector<double> xs = first;
+    QString fault = check({ { 0, xs.constData(), xs.size() }, { 1, second.constData(), second.size() },
+                            { 2, third.constData(), third.size() } }, "x, y, z");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    xs[100] = -xs[100];
+    xs[200] = NaN;
+    fault = check({ { 0, xs.constData(), xs.size() }, { 1, second.constData(), second.size() },
+                    { 2, third.constData(), third.size() } }, "x changed in place");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    g[3].setValue(-3.);
+    fault = check({ { 1, xs.constData(), xs.size() }, { 2, second.constData(), second.size() },
+                    { 0, third.constData(), third.size() } }, "y, z, x after a parameter changed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    vars.modify(QStringLiteral("c"), 4.);
+    one.setStack({ &v[0], &v[1], &v[2], &v[3] });
+    fault = check({ { 2, xs.constData(), 130 }, { 0, second.constData(), second.size() } },
+                  "z, x after the store changed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    fault = check({ { 0, xs.constData(), 1 }, { 1, xs.constData(), 5 }, { 2, third.constData(), 1 } },
+                  "rows of one point");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// An empty axis writes nothing, and axes the call cannot take apart (one entry twice, an
+// entry beyond the stack, an entry that is not a number) give what the rows in bulk give.
+void TestAnalyzer::gridEdges()
+{
+    Analyzer a;
+    Cn x, y, z;
+    a.setExpression(Expression(QStringLiteral("(x, y, z)->x*y-z")));
+    a.setStack({ &x, &y, &z });
+    const double values[3] = { 1., 2., 3. };
+    double out[9] = { 7., 7., 7., 7., 7., 7., 7., 7., 7. };
+    const Analyzer::GridAxis empty[2] = { { 0, values, 3 }, { 1, values, 0 } };
+    a.calculateLambdaGrid(empty, 2, out);
+    QCOMPARE(out[0], 7.);
+
+    // x takes the first axis's values; the second axis of x repeats the rows.
+    const Analyzer::GridAxis twice[2] = { { 0, values, 3 }, { 0, values + 1, 2 } };
+    y.setValue(2.);
+    z.setValue(1.);
+    a.calculateLambdaGrid(twice, 2, out);
+    for (int n = 0; n < 6; ++n)
+        QCOMPARE(out[n], values[n % 3] * 2. - 1.);
+    const Analyzer::GridAxis beyond[2] = { { 0, values, 3 }, { 5, values, 2 } };
+    a.calculateLambdaGrid(beyond, 2, out);
+    for (int n = 0; n < 6; ++n)
+        QCOMPARE(out[n], values[n % 3] * 2. - 1.);
+
+    // A vector-valued lambda gives what its rows in bulk give.
+    Analyzer v, rows;
+    for (Analyzer* an : { &v, &rows }) {
+        an->setExpression(Expression(QStringLiteral("(x, y)->vector{x, y}")));
+        an->setStack({ &x, &y });
+    }
+    bool failed[9] = {};
+    const Analyzer::GridAxis plane[2] = { { 0, values, 3 }, { 1, values, 3 } };
+    v.calculateLambdaGrid(plane, 2, out, failed);
+    for (int j = 0; j < 3; ++j) {
+        const double held[3] = { values[j], values[j], values[j] };
+        const double* arguments[2] = { values, held };
+        double want[3];
+        bool wantFailed[3];
+        rows.calculateLambdaBulk(arguments, 2, 3, want, wantFailed);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(sameBits(out[3 * j + i], want[i]) && failed[3 * j + i] == wantFailed[i]);
     }
 }
 
