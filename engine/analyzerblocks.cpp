@@ -784,34 +784,48 @@ bool AnalyzerPrivate::runGrid(const Cn* const* boundEntries, int boundCount,
         if ((tableRows >> r & 1) && tableAxis[r] > 0)
             heldRows |= std::uint64_t(1) << r;
     }
+    // Every row has the same scalar rows: those steps along it read as scalars are found once.
+    // The rows that move with a row's indexes (a held axis's values and its tables) or along
+    // it (the first axis's values and tables), with where they start.
+    std::uint64_t rowScalar = scalar | heldRows | (scalarTables & tableRows);
+    for (const BlockStep& st : perRow)
+        Eval::scalarOperandsOf(st, &rowScalar);
+    std::vector<unsigned char> innerScalars(inner.size());
+    std::uint64_t innerScalar = rowScalar;
+    for (size_t s = 0; s < inner.size(); ++s)
+        innerScalars[s] = Eval::scalarOperandsOf(inner[s], &innerScalar);
+    struct Moving
+    {
+        int row;
+        int axis;
+        const double* base;
+    };
+    QVarLengthArray<Moving, 16> held, along;
+    for (int a = 0; a < axisCount; ++a) {
+        if (argumentRow[a] >= 0)
+            (a == 0 ? along : held).append({ argumentRow[a], a, axes[a].values });
+    }
+    for (std::uint64_t t = tableRows & ~scalarTables; t; t &= t - 1) {
+        const int r = __builtin_ctzll(t);
+        (tableAxis[r] == 0 ? along : held).append({ r, tableAxis[r], gridTables.data() + slot[r] });
+    }
+    for (std::uint64_t t = tableRows & scalarTables; t; t &= t - 1)
+        rows[__builtin_ctzll(t)] = gridTables.data() + slot[__builtin_ctzll(t)];
     for (size_t row = firstRow; row < rowCount; ++row) {
-        for (int a = 1; a < axisCount; ++a) {
-            if (argumentRow[a] >= 0)
-                rows[argumentRow[a]] = const_cast<double*>(axes[a].values + index[a]);
-        }
-        for (std::uint64_t t = tableRows; t; t &= t - 1) {
-            const int r = __builtin_ctzll(t);
-            if (tableAxis[r] > 0)
-                rows[r] = gridTables.data() + slot[r] + (scalarTables >> r & 1 ? 0 : index[tableAxis[r]]);
-        }
-        std::uint64_t rowScalar = scalar | heldRows | (scalarTables & tableRows);
-        Eval::runBlock(perRow.data(), int(perRow.size()), rows.data(), 1, &rowScalar);
+        for (const Moving& h : held)
+            rows[h.row] = const_cast<double*>(h.base + index[h.axis]);
+        std::uint64_t once = scalar | heldRows | (scalarTables & tableRows);
+        Eval::runBlock(perRow.data(), int(perRow.size()), rows.data(), 1, &once);
         double* out = results + row * size_t(n0);
         for (int start = 0; start < n0; start += B) {
             const int n = qMin(B, n0 - start);
-            if (argumentRow[0] >= 0)
-                rows[argumentRow[0]] = const_cast<double*>(axes[0].values + start);
-            for (std::uint64_t t = tableRows; t; t &= t - 1) {
-                const int r = __builtin_ctzll(t);
-                if (tableAxis[r] == 0)
-                    rows[r] = gridTables.data() + slot[r] + (scalarTables >> r & 1 ? 0 : start);
-            }
+            for (const Moving& h : along)
+                rows[h.row] = const_cast<double*>(h.base + start);
             if (inPlace)
                 rows[resultRow] = out + start;
-            std::uint64_t m = rowScalar;
-            Eval::runBlock(inner.data(), int(inner.size()), rows.data(), n, &m);
+            Eval::runBlock(inner.data(), int(inner.size()), rows.data(), n, innerScalars.data());
             const double* value = rows[resultRow];
-            if (m >> resultRow & 1)
+            if (innerScalar >> resultRow & 1)
                 std::fill(out + start, out + start + n, value[0]);
             else if (!inPlace)
                 std::copy(value, value + n, out + start);

@@ -337,6 +337,42 @@ __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps
     }
 }
 
+// Each step with the scalar operands given for it, all in full over the m points.
+__attribute__((always_inline)) inline void runStepsWith(const BlockStep* steps, int stepCount,
+                                                        double* const* rows, int m,
+                                                        const unsigned char* scalars)
+{
+    for (int s = 0; s < stepCount; ++s)
+        runStepWith(steps[s], rows, m, scalars[s]);
+}
+
+using RunStepsWith = void (*)(const BlockStep*, int, double* const*, int, const unsigned char*);
+
+void runStepsWithBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count,
+                          const unsigned char* scalars)
+{
+    runStepsWith(steps, stepCount, rows, count, scalars);
+}
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((target("avx2"))) void runStepsWithAvx2(const BlockStep* steps, int stepCount,
+                                                      double* const* rows, int count,
+                                                      const unsigned char* scalars)
+{
+    runStepsWith(steps, stepCount, rows, count, scalars);
+}
+#endif
+
+RunStepsWith chooseStepsWith()
+{
+#if defined(ZORVAN_AVX2_VERSION)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return runStepsWithAvx2;
+#endif
+    return runStepsWithBaseline;
+}
+
 using RunScalarSteps = void (*)(const BlockStep*, int, double* const*, int, std::uint64_t&);
 
 void runScalarStepsBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count,
@@ -517,6 +553,27 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
 {
     static const RunSteps chosen = chooseSteps();
     chosen(steps, stepCount, rows, count);
+}
+
+void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count,
+              const unsigned char* scalarOperands)
+{
+    static const RunStepsWith chosen = chooseStepsWith();
+    chosen(steps, stepCount, rows, count, scalarOperands);
+}
+
+unsigned char scalarOperandsOf(const BlockStep& step, std::uint64_t* scalars)
+{
+    const unsigned reads = operationTraits[step.op].operands;
+    const unsigned char operands = (unsigned char)scalarOperands(step, reads, *scalars);
+    const bool argumentRow = step.block && operationTraits[step.op].call && !operationTraits[step.op].direct;
+    const std::uint64_t written = std::uint64_t(1) << step.d
+        | std::uint64_t(step.op == BlockStep::SinCos) << step.d2 | std::uint64_t(argumentRow) << step.x;
+    if (readRows(step, reads) & ~*scalars)
+        *scalars &= ~written;
+    else
+        *scalars |= written;
+    return operands;
 }
 
 void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count, std::uint64_t* scalars)

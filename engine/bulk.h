@@ -80,6 +80,14 @@ void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int co
 // point only, and its rows join the scalars. *scalars holds the scalar rows after the steps.
 void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count,
               std::uint64_t* scalars);
+// Steps run in full over the rows, each with its scalar operands (OperandA, ...) given, as
+// scalarOperandsOf found them: for steps run over many rows with the same scalar rows, where
+// looking for operands that hold one value costs more than it saves.
+void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count,
+              const unsigned char* scalarOperands);
+// The scalar operands of the step for the scalar rows of *scalars, which then have the step's
+// rows join them when all its operands are scalars and leave them otherwise.
+unsigned char scalarOperandsOf(const BlockStep& step, std::uint64_t* scalars);
 
 } // namespace Eval
 } // namespace Zorvan
