@@ -687,14 +687,16 @@ void TestAnalyzer::bulkUniformRows()
     QVector<double> varying(Count);
     for (int n = 0; n < Count; ++n)
         varying[n] = n * 0.173 - 25.;
-    for (double held : { 0., -0., NaN, Inf, 2.5, -1e300 }) {
-        for (int layout = 0; layout < 4; ++layout) {
+    for (double held : { 0., -0., NaN, Inf, 2.5, -1e300, -1e-310 }) {
+        for (int layout = 0; layout < 5; ++layout) {
             // 0: y held, 1: x held, 2: both held, 3: y held but at the last point (where a zero
-            // turns into the other zero).
+            // turns into the other zero), 4: y held but at one point inside a row.
             QVector<double> xs = layout == 1 || layout == 2 ? QVector<double>(Count, held) : varying;
             QVector<double> ys = layout == 1 ? varying : QVector<double>(Count, held);
             if (layout == 3)
                 ys.last() = held == 0. ? -held : 0.;
+            if (layout == 4)
+                ys[150] = held == 0. ? -held : 0.;
             QVector<double> got(Count);
             bool failed[Count];
             for (int block : { 64, Count }) {
