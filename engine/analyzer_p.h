@@ -95,7 +95,7 @@ public:
     quint64 programGeneration = 0; // counts the compilations
     std::vector<double> blockRows;
     int constantWidth = 0; // how far the constants' rows of blockRows hold their values
-    static const int BlockPoints = 128;
+    static const int BlockPoints = 256;
 
     bool planBlocks(const QVector<const Cn*>& bound);
     // Whether the program runs in blocks for these bound entries now (see runBlocks), with the
