@@ -687,7 +687,10 @@ void TestAnalyzer::bulkUniformRows()
     QVector<double> varying(Count);
     for (int n = 0; n < Count; ++n)
         varying[n] = n * 0.173 - 25.;
-    for (double held : { 0., -0., NaN, Inf, 2.5, -1e300, -1e-310 }) {
+    double payload; // a negative NaN with a payload, as random bits give one
+    const quint64 payloadBits = 0xfff4000000a5a5a5ull;
+    std::memcpy(&payload, &payloadBits, sizeof payload);
+    for (double held : { 0., -0., NaN, payload, Inf, 2.5, -1e300, -1e-310 }) {
         for (int layout = 0; layout < 5; ++layout) {
             // 0: y held, 1: x held, 2: both held, 3: y held but at the last point (where a zero
             // turns into the other zero), 4: y held but at one point inside a row.
