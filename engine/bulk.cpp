@@ -65,11 +65,15 @@ __attribute__((always_inline)) inline void runStepAs(const BlockStep& st, double
 #define F2 f2
 #define ZORVAN_OPERATION(Name, operands, cost, value) \
     case BlockStep::Name: \
+        if (S & ~unsigned(operands)) \
+            break; \
         for (int k = 0; k < m; ++k) \
             d[k] = (value); \
         break;
 #define ZORVAN_CALL(Name, operands, direct, inner, outer) \
     case BlockStep::Name: \
+        if (S & ~unsigned(operands)) \
+            break; \
         if ((direct) && (S & OperandA)) { \
             const double V = fn(a0); \
             for (int k = 0; k < m; ++k) \
@@ -96,6 +100,8 @@ __attribute__((always_inline)) inline void runStepAs(const BlockStep& st, double
         break;
 #define ZORVAN_SINCOS(Name) \
     case BlockStep::Name: { \
+        if (S & ~unsigned(OperandA)) \
+            break; \
         double* __restrict d2 = rows[st.d2]; \
         if (S & OperandA) { \
             double s0, c1; \
@@ -125,7 +131,8 @@ __attribute__((always_inline)) inline void runStep(const BlockStep& st, double* 
     runStepAs<0>(st, rows, m);
 }
 
-// The step with the scalar operands S (only those the operation reads: at most 16 forms).
+// The step with the scalar operands S (only those the operation reads: a form with another
+// is empty, which keeps the forms compiled to those that run).
 __attribute__((always_inline)) inline void runStepWith(const BlockStep& st, double* const* rows, int m,
                                                        unsigned scalars)
 {
@@ -251,6 +258,23 @@ __attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int 
     }
 }
 
+// The forms of every step, compiled once for each processor target and shared by the loops
+// over steps below.
+using StepWith = void (*)(const BlockStep&, double* const*, int, unsigned);
+
+__attribute__((noinline)) void stepWithBaseline(const BlockStep& st, double* const* rows, int m, unsigned scalars)
+{
+    runStepWith(st, rows, m, scalars);
+}
+
+#if defined(ZORVAN_AVX2_VERSION)
+__attribute__((noinline, target("avx2"))) void stepWithAvx2(const BlockStep& st, double* const* rows, int m,
+                                                            unsigned scalars)
+{
+    runStepWith(st, rows, m, scalars);
+}
+#endif
+
 // The rows an operation reads (as bits by row), and the bits of its operands (OperandA, ...)
 // that are among the scalar rows.
 __attribute__((always_inline)) inline std::uint64_t readRows(const BlockStep& st, unsigned reads)
@@ -271,6 +295,7 @@ __attribute__((always_inline)) inline unsigned scalarOperands(const BlockStep& s
 // join them; a call whose operands each hold one value along the block (scalars, or rows read
 // through and found to) likewise; any other step reads its scalar operands once and its rows
 // leave the scalars.
+template <StepWith Step>
 __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps, int stepCount,
                                                           double* const* rows, int m, std::uint64_t& scalar)
 {
@@ -285,7 +310,7 @@ __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps
         const std::uint64_t written = std::uint64_t(1) << st.d
             | std::uint64_t(st.op == BlockStep::SinCos) << st.d2 | std::uint64_t(argumentRow) << st.x;
         if (!(operands & ~scalar)) {
-            runStep(st, rows, 1);
+            Step(st, rows, 1, 0);
             scalar |= written;
             known |= written;
             same |= written;
@@ -294,7 +319,7 @@ __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps
         const unsigned scalars = scalarOperands(st, reads, scalar);
         scalar &= ~written;
         if (!costly(st.op)) {
-            runStepWith(st, rows, m, scalars);
+            Step(st, rows, m, scalars);
             if (operands & ~same) {
                 known &= ~written;
                 same &= ~written;
@@ -328,22 +353,23 @@ __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps
         known |= written;
         if (!once) {
             same &= ~written;
-            runStepWith(st, rows, m, scalars);
+            Step(st, rows, m, scalars);
             continue;
         }
         same |= written;
         scalar |= written;
-        runStep(st, rows, 1);
+        Step(st, rows, 1, 0);
     }
 }
 
 // Each step with the scalar operands given for it, all in full over the m points.
+template <StepWith Step>
 __attribute__((always_inline)) inline void runStepsWith(const BlockStep* steps, int stepCount,
                                                         double* const* rows, int m,
                                                         const unsigned char* scalars)
 {
     for (int s = 0; s < stepCount; ++s)
-        runStepWith(steps[s], rows, m, scalars[s]);
+        Step(steps[s], rows, m, scalars[s]);
 }
 
 using RunStepsWith = void (*)(const BlockStep*, int, double* const*, int, const unsigned char*);
@@ -351,7 +377,7 @@ using RunStepsWith = void (*)(const BlockStep*, int, double* const*, int, const 
 void runStepsWithBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count,
                           const unsigned char* scalars)
 {
-    runStepsWith(steps, stepCount, rows, count, scalars);
+    runStepsWith<stepWithBaseline>(steps, stepCount, rows, count, scalars);
 }
 
 #if defined(ZORVAN_AVX2_VERSION)
@@ -359,7 +385,7 @@ __attribute__((target("avx2"))) void runStepsWithAvx2(const BlockStep* steps, in
                                                       double* const* rows, int count,
                                                       const unsigned char* scalars)
 {
-    runStepsWith(steps, stepCount, rows, count, scalars);
+    runStepsWith<stepWithAvx2>(steps, stepCount, rows, count, scalars);
 }
 #endif
 
@@ -378,7 +404,7 @@ using RunScalarSteps = void (*)(const BlockStep*, int, double* const*, int, std:
 void runScalarStepsBaseline(const BlockStep* steps, int stepCount, double* const* rows, int count,
                             std::uint64_t& scalar)
 {
-    runScalarSteps(steps, stepCount, rows, count, scalar);
+    runScalarSteps<stepWithBaseline>(steps, stepCount, rows, count, scalar);
 }
 
 #if defined(ZORVAN_AVX2_VERSION)
@@ -386,7 +412,7 @@ __attribute__((target("avx2"))) void runScalarStepsAvx2(const BlockStep* steps, 
                                                         double* const* rows, int count,
                                                         std::uint64_t& scalar)
 {
-    runScalarSteps(steps, stepCount, rows, count, scalar);
+    runScalarSteps<stepWithAvx2>(steps, stepCount, rows, count, scalar);
 }
 #endif
 
