@@ -293,8 +293,8 @@ __attribute__((always_inline)) inline unsigned scalarOperands(const BlockStep& s
 // As runSteps, with the scalar rows of `scalar` (every row below 64): their first value holds
 // for every point. A step whose operands are all scalars computes its value once and its rows
 // join them; a call whose operands each hold one value along the block (scalars, or rows read
-// through and found to) likewise; any other step reads its scalar operands once and its rows
-// leave the scalars.
+// through and found to) computes it once and repeats it along its rows; any other step reads
+// its scalar operands once and its rows leave the scalars.
 template <StepWith Step>
 __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps, int stepCount,
                                                           double* const* rows, int m, std::uint64_t& scalar)
@@ -356,9 +356,12 @@ __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps
             Step(st, rows, m, scalars);
             continue;
         }
+        // The value is repeated along its rows rather than made a scalar: a row the caller
+        // keeps beyond the block (the grid cache) holds every point.
         same |= written;
-        scalar |= written;
         Step(st, rows, 1, 0);
+        for (std::uint64_t w = written; w; w &= w - 1)
+            repeatFirst(rows[__builtin_ctzll(w)], m);
     }
 }
 

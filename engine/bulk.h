@@ -76,8 +76,10 @@ void spread(double* row, int n);
 void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count);
 // The same where the rows of *scalars (bits by row; every row of the steps is below 64) hold
 // one value for every point, in their first place only: such an operand is read once, a step
-// whose operands are all scalars (or all hold one value along the rows) computes its first
-// point only, and its rows join the scalars. *scalars holds the scalar rows after the steps.
+// whose operands are all scalars computes its first point only and its rows join the scalars,
+// and a call whose operands all hold one value along the rows is computed once and repeated
+// (its rows may be kept by the caller beyond the block). *scalars holds the scalar rows after
+// the steps.
 void runBlock(const BlockStep* steps, int stepCount, double* const* rows, int count,
               std::uint64_t* scalars);
 // Steps run in full over the rows, each with its scalar operands (OperandA, ...) given, as

@@ -912,6 +912,11 @@ void TestAnalyzer::bulkGridRows()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     fault = sampleGrid(Count - 40, "shorter rows");
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // x held but at its last point: whole blocks of the row hold one x, and the terms of x kept
+    // for the next rows must still be those of every point.
+    std::fill(xs.begin(), xs.end() - 1, 1.5);
+    fault = sampleGrid(Count, "x held but at the last point");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     for (double held : { 0., -0., NaN }) {
         fault = sampleRow(Count, held, held, "held rows");
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
