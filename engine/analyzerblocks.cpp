@@ -814,8 +814,10 @@ bool AnalyzerPrivate::runGrid(const Cn* const* boundEntries, int boundCount,
     for (size_t row = firstRow; row < rowCount; ++row) {
         for (const Moving& h : held)
             rows[h.row] = const_cast<double*>(h.base + index[h.axis]);
-        std::uint64_t once = scalar | heldRows | (scalarTables & tableRows);
-        Eval::runBlock(perRow.data(), int(perRow.size()), rows.data(), 1, &once);
+        if (!perRow.empty()) {
+            std::uint64_t once = scalar | heldRows | (scalarTables & tableRows);
+            Eval::runBlock(perRow.data(), int(perRow.size()), rows.data(), 1, &once);
+        }
         double* out = results + row * size_t(n0);
         for (int start = 0; start < n0; start += B) {
             const int n = qMin(B, n0 - start);
