@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One implicit-surface update on the 64³ grid, and its two halves apart: sampling the formula
-// (262,144 evaluations through the engine, one point at a time and row by row in bulk, beside
-// the formula in C++) and extracting the mesh from precomputed samples, on one thread at 64³
+// (262,144 evaluations through the engine, one point at a time, row by row in bulk, and the
+// grid or a layer of it a call, beside the formula in C++) and extracting the mesh from precomputed samples, on one thread at 64³
 // and 128³ (bench/compare_extraction.py runs these beside other extractors). Counters:
 // vertices and triangles of the mesh, bytes the extractor holds per grid point, nanoseconds
 // per grid point of the sampling. The C++ baselines are loops the compiler inlines and
@@ -180,6 +180,29 @@ void sampleGrid(benchmark::State& state, const char* formula)
     countPoints(state, n);
 }
 
+// The grid one layer of constant z a call, as a sampler of slabs of layers would ask for it.
+void sampleLayers(benchmark::State& state, const char* formula)
+{
+    const int n = int(state.range(0));
+    const double step = 12.0 / n;
+    Analyzer analyzer;
+    Cn x(0.0), y(0.0), z(0.0);
+    setLambda(analyzer, formula, &x, &y, &z);
+    std::vector<double> values(n), out(size_t(n) * n * n);
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = Low + i * step;
+    for (auto _ : state) {
+        for (int k = 0; k < n; ++k) {
+            const Analyzer::GridAxis axes[3] = { { 0, values.data(), n }, { 1, values.data(), n },
+                                                 { 2, values.data() + k, 1 } };
+            analyzer.calculateLambdaGrid(axes, 3, out.data() + size_t(k) * n * n);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    countPoints(state, n);
+}
+
 // The C++ formula over the same grid, in a loop the compiler sees whole (F is inlined).
 template <double (*F)(double, double, double)>
 ZORVAN_BASELINE_TARGET void sampleNative(benchmark::State& state)
@@ -314,6 +337,9 @@ BENCHMARK_CAPTURE(sampleRows, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark
 BENCHMARK_CAPTURE(sampleGrid, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleGrid, torus, Torus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sampleGrid, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleLayers, sphere, Sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleLayers, torus, Torus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sampleLayers, gyroid, Gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(sampleNative, sphere)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(sampleNative, torus)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(sampleNative, gyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
