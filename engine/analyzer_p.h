@@ -105,8 +105,19 @@ public:
     bool runGrid(const Cn* const* boundEntries, int boundCount,
                  const Analyzer::GridAxis* axes, int axisCount, size_t firstRow, double* results,
                  bool* failed);
-    // The tables of the terms of one axis alone, for runGrid.
+    // The tables of the terms of one axis alone, for runGrid, and what they were made from.
     std::vector<double> gridTables;
+    struct GridTables
+    {
+        bool valid = false;
+        quint64 planSerial = 0;
+        std::vector<int> entries, counts;
+        std::vector<std::vector<double>> values; // per axis, where tables are made from it
+        std::vector<double> constants;
+        std::uint64_t scalarTables = 0;
+    };
+    GridTables gridTablesKept;
+    quint64 planSerial = 0; // counts the plans made
     bool runBlocks(Analyzer& q, const Cn* const* boundEntries, int boundCount, const double* const* arguments,
                    int first, int count, int components, double* const* results, bool* failed,
                    Cn::ValueFormat* formats);

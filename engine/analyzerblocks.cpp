@@ -61,6 +61,7 @@ bool AnalyzerPrivate::planBlocks(const QVector<const Cn*>& bound)
     blockPlan = plan;
     gridCache.filled = false;
     split.valid = false;
+    ++planSerial;
     const P::Instruction* in = program.code();
     if (in->code == P::Jump)
         in = in->target;
@@ -731,25 +732,56 @@ bool AnalyzerPrivate::runGrid(const Cn* const* boundEntries, int boundCount,
         argumentRow[axisOfArgument[i]] = plan.arguments[i].first;
     Eval::runBlock(fixed.data(), int(fixed.size()), rows.data(), 1, &scalar);
     // The tables, axis by axis over its values; a table row found to hold one value stays a
-    // scalar (its first place).
+    // scalar (its first place). They are kept for the next call with the same plan, the same
+    // axes (entries, counts, and values where a table is made from them) and the same
+    // constants, as a sampler of layers asks for one after the other.
+    GridTables& kept = gridTablesKept;
+    bool reuse = kept.valid && kept.planSerial == planSerial && kept.entries.size() == size_t(axisCount)
+        && kept.constants.size() == size_t(plan.constants.size());
+    for (int c = 0; reuse && c < plan.constants.size(); ++c)
+        reuse = sameBits(&kept.constants[size_t(c)], plan.constants[c].second, 1);
     std::uint64_t tableRows = 0, scalarTables = 0;
+    QVarLengthArray<std::vector<BlockStep>, 4> tableSteps(axisCount);
     for (int a = 0; a < axisCount; ++a) {
-        std::vector<BlockStep> steps;
         for (int s = 0; s < stepCount; ++s) {
-            if (kind[s] == Table && axisOfStep[s] == a)
-                steps.push_back(plan.steps[s]);
+            if (kind[s] == Table && axisOfStep[s] == a) {
+                tableSteps[a].push_back(plan.steps[s]);
+                tableRows |= writtenBy(plan.steps[s]);
+            }
         }
-        if (steps.empty())
-            continue;
-        if (argumentRow[a] >= 0)
-            rows[argumentRow[a]] = const_cast<double*>(axes[a].values);
-        std::uint64_t m = scalar;
-        Eval::runBlock(steps.data(), int(steps.size()), rows.data(), axes[a].count, &m);
-        std::uint64_t written = 0;
-        for (const BlockStep& st : steps)
-            written |= writtenBy(st);
-        tableRows |= written;
-        scalarTables |= m & written;
+        reuse = reuse && kept.entries[size_t(a)] == axes[a].entry && kept.counts[size_t(a)] == axes[a].count
+            && (tableSteps[a].empty()
+                || sameBits(kept.values[size_t(a)].data(), axes[a].values, size_t(axes[a].count)));
+    }
+    if (reuse) {
+        scalarTables = kept.scalarTables;
+    } else {
+        kept.valid = false;
+        kept.entries.assign(size_t(axisCount), 0);
+        kept.counts.assign(size_t(axisCount), 0);
+        kept.values.assign(size_t(axisCount), {});
+        for (int a = 0; a < axisCount; ++a) {
+            kept.entries[size_t(a)] = axes[a].entry;
+            kept.counts[size_t(a)] = axes[a].count;
+            const std::vector<BlockStep>& steps = tableSteps[a];
+            if (steps.empty())
+                continue;
+            kept.values[size_t(a)].assign(axes[a].values, axes[a].values + axes[a].count);
+            if (argumentRow[a] >= 0)
+                rows[argumentRow[a]] = const_cast<double*>(axes[a].values);
+            std::uint64_t m = scalar;
+            Eval::runBlock(steps.data(), int(steps.size()), rows.data(), axes[a].count, &m);
+            std::uint64_t written = 0;
+            for (const BlockStep& st : steps)
+                written |= writtenBy(st);
+            scalarTables |= m & written;
+        }
+        kept.constants.clear();
+        for (const auto& c : plan.constants)
+            kept.constants.push_back(*c.second);
+        kept.scalarTables = scalarTables;
+        kept.planSerial = planSerial;
+        kept.valid = true;
     }
     // The result row is written in place when a step along the row writes it and the results
     // overlap no axis.

@@ -1055,8 +1055,17 @@ void TestAnalyzer::gridMatchesOnePoint()
         return QString();
     };
     QVector<double> xs = first;
-    QString fault = check({ { 0, xs.constData(), xs.size() }, { 1, second.constData(), second.size() },
+    QVector<double> ys = second;
+    QString fault = check({ { 0, xs.constData(), xs.size() }, { 1, ys.constData(), ys.size() },
                             { 2, third.constData(), third.size() } }, "x, y, z");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    fault = check({ { 0, xs.constData(), xs.size() }, { 1, ys.constData(), ys.size() },
+                    { 2, third.constData(), third.size() } }, "the same grid again");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    ys[2] = 0.;
+    ys[4] = 1e-310;
+    fault = check({ { 0, xs.constData(), xs.size() }, { 1, ys.constData(), ys.size() },
+                    { 2, third.constData(), third.size() } }, "y changed in place");
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     xs[100] = -xs[100];
     xs[200] = NaN;
