@@ -405,6 +405,9 @@ __attribute__((target("avx2"))) void classifyAvx2(const double* ts, const double
         kinds.ordinary[(i - 4) >> 6] |= ordinaryWord;
         kinds.plain[(i - 4) >> 6] |= plainWord;
     }
+    // Left dirty, the upper halves of the vector registers slow down every SSE instruction
+    // after this (and the compiler leaves them so here).
+    _mm256_zeroupper();
     classifyFrom(ts, vs, formats, std::max(i, 4), filled, visible, kinds, staged);
 }
 
