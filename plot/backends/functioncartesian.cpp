@@ -38,6 +38,31 @@ const int MostPointsOfASample = 3;
 // Halvings of the step that find the edge of the domain: to 1/4096 of a step.
 const int EdgeSteps = 12;
 
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx"))) void zeroUpper()
+{
+    _mm256_zeroupper();
+}
+
+bool hasAvx()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+// Calls into the engine and Qt may return with the upper halves of the vector registers in
+// use, which slows down every SSE instruction after them (the sampler's loops) until they are
+// cleared: before a chunk and after a sample taken on its own.
+void clearUpperHalves()
+{
+    static const bool avx = hasAvx();
+    if (avx)
+        zeroUpper();
+}
+#else
+void clearUpperHalves() {}
+#endif
+
 QPointF swapped(const QPointF& p)
 {
     return QPointF(p.y(), p.x());
@@ -206,6 +231,7 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         const int wanted = affordable(chunk);
         if (wanted == 0)
             break;
+        clearUpperHalves();
         int filled = fillSteps(m_ts.data(), wanted, k, samples, min, max, step, last);
         if (filled == 0)
             break;
@@ -592,6 +618,7 @@ void FunctionCartesian::takeChunk(int filled, int& n)
         m_out = p;
         m_count = n;
         takeSample(t, v, format);
+        clearUpperHalves();
         n = m_count;
         if (points.size() < n + (filled - i - 1) + MostPointsOfASample) {
             points.resize(n + (filled - i - 1) + MostPointsOfASample);
