@@ -9,6 +9,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -497,10 +498,14 @@ Passes choosePasses()
     return Passes{classifyBaseline, straightRunEndFrom};
 }
 
+// Read by updates on worker threads while a test may set it.
+std::atomic<bool> vectorPasses{true};
+
 const Passes& passes()
 {
     static const Passes chosen = choosePasses();
-    return chosen;
+    static const Passes baseline{classifyBaseline, straightRunEndFrom};
+    return vectorPasses.load(std::memory_order_relaxed) ? chosen : baseline;
 }
 
 // The first index from i on (up to end) whose bit is clear.
@@ -640,6 +645,11 @@ void FunctionCartesian::takeChunk(int filled, int& n)
     s.jumpedBefore = jumpedBefore;
     s.last = Sample{lastT, lastV};
     s.change = lastChange;
+}
+
+void setCurveVectorPasses(bool on)
+{
+    vectorPasses.store(on, std::memory_order_relaxed);
 }
 
 // One sample of sampleInterval, in increasing t.

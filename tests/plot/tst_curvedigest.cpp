@@ -10,6 +10,7 @@
 #include "abstractfunctiongraph.h"
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
+#include "functioncartesian.h"
 #include <ZorvanPlot/planecurve.h>
 
 #include <QtTest>
@@ -49,6 +50,7 @@ private slots:
     {
         AbstractFunctionGraph::setUpdateWorkLimit(0);
         setCurveBulkPoints(1024);
+        setCurveVectorPasses(true);
     }
     void sameBits_data();
     void sameBits();
@@ -93,6 +95,9 @@ void TestCurveDigest::sameBits_data()
     QTest::newRow("piecewise") << y << "x->piecewise{x<0 ? -1, x<2 ? x^2, ? 7}" << 500 << window << none << qint64(0) << "dd6a489ba540e0f0";
     QTest::newRow("constant") << y << "x->5" << 200 << window << none << qint64(0) << "948ef906cc046941";
     QTest::newRow("line, turning at rounding") << y << "x->x/3" << 999 << window << none << qint64(0) << "5fc54e492d933075";
+    // Turns of 0.9995e-7 and 1.0005e-7 rad a step: just straight enough to fold, and just not.
+    QTest::newRow("turning just under the fold's bound") << y << "x->1.249375e-6*x^2" << 500 << window << none << qint64(0) << "2861a13c3199a63c";
+    QTest::newRow("turning just over the fold's bound") << y << "x->1.250625e-6*x^2" << 500 << window << none << qint64(0) << "c9a46112db6910e4";
     QTest::newRow("not a number anywhere") << y << "x->sqrt(-1-x*x)" << 500 << window << none << qint64(0) << "97fc3c77e99c9705";
     QTest::newRow("parabola, far window") << y << "x->x*x" << 2000 << QRectF(-1e6, 1e12, 2e6, -1e12) << none << qint64(0) << "f0030fc9909bf028";
     QTest::newRow("tiny window") << y << "x->x^3-x" << 3000 << QRectF(1, 1e-9, 1e-9, -2e-9) << none << qint64(0) << "c11559777d8f1554";
@@ -127,9 +132,17 @@ void TestCurveDigest::sameBits()
     QFETCH(QString, digest);
 
     AbstractFunctionGraph::setUpdateWorkLimit(workLimit);
-    // Chunks of samples per bulk call that split the curve at other places: the same bits.
-    for (int chunk : {1024, 7}) {
+    // Chunks of samples per bulk call that split the curve at other places, and the portable
+    // passes in place of the vector ones: the same bits.
+    struct Run
+    {
+        int chunk;
+        bool vector;
+    };
+    for (const Run run : {Run{1024, true}, Run{7, true}, Run{1024, false}, Run{7, false}}) {
+        const int chunk = run.chunk;
         setCurveBulkPoints(chunk);
+        setCurveVectorPasses(run.vector);
         QScopedPointer<FunctionGraph> item(BackendRegistry::instance()->createPlotItem(
             id, Expression(lambda), QSharedPointer<Variables>::create()));
         QVERIFY(item && item->isCorrect());
@@ -151,8 +164,9 @@ void TestCurveDigest::sameBits()
             d.add(quint64(j));
         const QString found = QStringLiteral("%1").arg(d.h, 16, 16, QLatin1Char('0'));
         if (qEnvironmentVariableIsSet("ZORVAN_PRINT_DIGESTS"))
-            qInfo("%s, chunk %d: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
-                  qPrintable(found), curve->points().size(), curve->jumps().size());
+            qInfo("%s, chunk %d%s: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
+                  run.vector ? "" : ", portable", qPrintable(found), curve->points().size(),
+                  curve->jumps().size());
         QCOMPARE(found, digest);
     }
 }
