@@ -278,6 +278,10 @@ namespace {
 // Ordinary: defined after a defined sample and no candidate for a jump. Plain: ordinary, and
 // turning away from the segment before by more than 1e-7 rad (the fast half of sameDirection,
 // with its margin; t increases, so both segments point to the right), so that it adds a point.
+// The tests may leave out a sample that is ordinary or plain, never take one that is not: a
+// finite change stands for a defined sample before (a change of two finite values that
+// overflows only sends the sample to the one-sample test), and changes of opposite signs for
+// a turn back (a zero change or a zero change before counts as turning as well).
 const double Largest = std::numeric_limits<double>::max();
 const double TurnBound = 1.0000000000000033e-7 * (1 + 1e-6); // sameDirection's upper bound
 const double StraightBound = 1.0000000000000033e-7 * (1 - 1e-6); // and its lower one
@@ -293,16 +297,15 @@ inline Kind kindOf(double t, double t1, double t2, double v, double v1, double v
 {
     const double change = v - v1, before = v1 - v2;
     const double size = std::fabs(change), sizeBefore = std::fabs(before);
-    const bool defined = (std::fabs(v) <= Largest) & (std::fabs(v1) <= Largest);
+    const bool defined = (std::fabs(v) <= Largest) & (size <= Largest);
     const bool visibleChange = size > visible;
     const bool grows = (before != before) | (size > GrowthFactor * sizeBefore);
-    const bool turnsBack = (((before > 0) & (change < 0)) | ((before < 0) & (change > 0)))
-        & (size > sizeBefore);
+    const bool turnsBack = (std::signbit(before) != std::signbit(change)) & (size > sizeBefore);
     const bool candidate = visibleChange & (real ? grows | turnsBack : v != v1);
     const double ux = t1 - t2, wx = t - t1;
     const double dot = ux * wx + before * change;
     const double cross = std::fabs(ux * change - before * wx);
-    const bool turns = (dot > SmallestDot) & (dot < HUGE_VAL) & (cross < HUGE_VAL)
+    const bool turns = (dot > SmallestDot) & (std::max(dot, cross) < HUGE_VAL)
         & (cross > dot * TurnBound);
     const bool ordinary = defined & !candidate;
     return Kind{ordinary, ordinary && turns};
@@ -374,7 +377,7 @@ __attribute__((target("avx2"))) void classifyAvx2(const double* ts, const double
         staged[i] = QPointF(ts[i], vs[i]);
     classifyFrom(ts, vs, formats, 2, std::min(filled, 4), visible, kinds, staged);
     const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffll));
-    const __m256d largest = _mm256_set1_pd(Largest), zero = _mm256_setzero_pd();
+    const __m256d largest = _mm256_set1_pd(Largest);
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL), vis = _mm256_set1_pd(visible);
     const __m256d growth = _mm256_set1_pd(GrowthFactor), bound = _mm256_set1_pd(TurnBound);
     const __m256d smallest = _mm256_set1_pd(SmallestDot);
@@ -396,14 +399,14 @@ __attribute__((target("avx2"))) void classifyAvx2(const double* ts, const double
         const __m256d sizeBefore = _mm256_and_pd(before, absMask);
         const __m256d defined = _mm256_and_pd(
             _mm256_cmp_pd(_mm256_and_pd(v, absMask), largest, _CMP_LE_OQ),
-            _mm256_cmp_pd(_mm256_and_pd(v1, absMask), largest, _CMP_LE_OQ));
+            _mm256_cmp_pd(size, largest, _CMP_LE_OQ));
         const __m256d visibleChange = _mm256_cmp_pd(size, vis, _CMP_GT_OQ);
         const __m256d grows = _mm256_or_pd(
             _mm256_cmp_pd(before, before, _CMP_UNORD_Q),
             _mm256_cmp_pd(size, _mm256_mul_pd(growth, sizeBefore), _CMP_GT_OQ));
-        const __m256d opposite = _mm256_or_pd(
-            _mm256_and_pd(_mm256_cmp_pd(before, zero, _CMP_GT_OQ), _mm256_cmp_pd(change, zero, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(before, zero, _CMP_LT_OQ), _mm256_cmp_pd(change, zero, _CMP_GT_OQ)));
+        // Only the sign bits of the tests below are read (blend and movemask read no more), so
+        // the sign of before xor change stands for their opposite signs.
+        const __m256d opposite = _mm256_xor_pd(before, change);
         const __m256d turnsBack = _mm256_and_pd(opposite, _mm256_cmp_pd(size, sizeBefore, _CMP_GT_OQ));
         const __m128i format = _mm_loadu_si128(reinterpret_cast<const __m128i*>(formats + i));
         const __m256d isReal = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpeq_epi32(format, real)));
@@ -414,10 +417,12 @@ __attribute__((target("avx2"))) void classifyAvx2(const double* ts, const double
         const __m256d dot = _mm256_add_pd(_mm256_mul_pd(ux, wx), _mm256_mul_pd(before, change));
         const __m256d cross = _mm256_and_pd(
             _mm256_sub_pd(_mm256_mul_pd(ux, change), _mm256_mul_pd(before, wx)), absMask);
+        // vmaxpd gives its second operand where either is NaN: a NaN cross fails, a NaN dot
+        // fails its own test.
         const __m256d turns = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(dot, smallest, _CMP_GT_OQ), _mm256_cmp_pd(dot, infinity, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(cross, infinity, _CMP_LT_OQ),
-                          _mm256_cmp_pd(cross, _mm256_mul_pd(dot, bound), _CMP_GT_OQ)));
+            _mm256_and_pd(_mm256_cmp_pd(dot, smallest, _CMP_GT_OQ),
+                          _mm256_cmp_pd(_mm256_max_pd(dot, cross), infinity, _CMP_LT_OQ)),
+            _mm256_cmp_pd(cross, _mm256_mul_pd(dot, bound), _CMP_GT_OQ));
         const __m256d ordinary = _mm256_andnot_pd(candidate, defined);
         const __m256d plain = _mm256_and_pd(ordinary, turns);
         ordinaryWord |= quint64(unsigned(_mm256_movemask_pd(ordinary))) << (i & 63);
