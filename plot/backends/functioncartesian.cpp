@@ -2,6 +2,7 @@
 #include "functioncartesian.h"
 
 #include "backendregistry.h"
+#include "parametercurve.h"
 #include "planecurve.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -38,31 +38,6 @@ const int ReserveLimit = 1 << 25;
 const int MostPointsOfASample = 3;
 // Halvings of the step that find the edge of the domain: to 1/4096 of a step.
 const int EdgeSteps = 12;
-
-#if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target("avx"))) void zeroUpper()
-{
-    _mm256_zeroupper();
-}
-
-bool hasAvx()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-
-// Calls into the engine and Qt may return with the upper halves of the vector registers in
-// use, which slows down every SSE instruction after them (the sampler's loops) until they are
-// cleared: before a chunk and after a sample taken on its own.
-void clearUpperHalves()
-{
-    static const bool avx = hasAvx();
-    if (avx)
-        zeroUpper();
-}
-#else
-void clearUpperHalves() {}
-#endif
 
 QPointF swapped(const QPointF& p)
 {
@@ -503,14 +478,11 @@ Passes choosePasses()
     return Passes{classifyBaseline, straightRunEndFrom};
 }
 
-// Read by updates on worker threads while a test may set it.
-std::atomic<bool> vectorPasses{true};
-
 const Passes& passes()
 {
     static const Passes chosen = choosePasses();
     static const Passes baseline{classifyBaseline, straightRunEndFrom};
-    return vectorPasses.load(std::memory_order_relaxed) ? chosen : baseline;
+    return curveVectorPasses() ? chosen : baseline;
 }
 
 // The first index from i on (up to end) whose bit is clear.
@@ -650,11 +622,6 @@ void FunctionCartesian::takeChunk(int filled, int& n)
     s.jumpedBefore = jumpedBefore;
     s.last = Sample{lastT, lastV};
     s.change = lastChange;
-}
-
-void setCurveVectorPasses(bool on)
-{
-    vectorPasses.store(on, std::memory_order_relaxed);
 }
 
 // One sample of sampleInterval, in increasing t.

@@ -77,10 +77,6 @@ private:
     bool m_derivativeTried = false;
 };
 
-// Whether the Cartesian sampler's passes over a chunk use the processor's vector unit where
-// it has one (the default) or the portable loops; both give the same points and jumps.
-ZORVANPLOT_INTERNAL_EXPORT void setCurveVectorPasses(bool on);
-
 // y = F(x)
 class FunctionY : public Zorvan::DescribedBackend<FunctionY, FunctionCartesian>
 {

@@ -10,7 +10,7 @@
 #include "abstractfunctiongraph.h"
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
-#include "functioncartesian.h"
+#include "parametercurve.h"
 #include <ZorvanPlot/planecurve.h>
 
 #include <QtTest>
@@ -107,6 +107,9 @@ void TestCurveDigest::sameBits_data()
     QTest::newRow("more samples than a chunk") << y << "x->sin(x)*x" << 12345 << window << none << qint64(0) << "dd56f5eea0d60a98";
     QTest::newRow("stopped at the budget") << y << "x->sin(x)" << 50000 << window << none << qint64(20000) << "4cc7b3aa93e385c1";
     QTest::newRow("poles, stopped at the budget") << y << "x->tan(x)" << 50000 << window << none << qint64(30000) << "c516d2034d2b08a4";
+    // Steps of 1.5 times the visible change (a 200th of the window) between curved pieces:
+    // jumps all the same.
+    QTest::newRow("steps just over visible") << y << "x->0.15*floor(x)+0.01*x^2" << 500 << window << none << qint64(0) << "172f5ddc26c0bb9a";
     QTest::newRow("F(y), steps") << x << "y->floor(y)" << 250 << window << none << qint64(0) << "b0985917e60e4f7a";
     QTest::newRow("F(y), pole") << x << "y->1/y" << 600 << window << none << qint64(0) << "c2f04bb82921f55c";
 
@@ -117,6 +120,7 @@ void TestCurveDigest::sameBits_data()
     QTest::newRow("circle") << plane << "t->vector{cos(t), sin(t)}" << 500 << window << none << qint64(0) << "5123df03d925ee9b";
     QTest::newRow("hyperbola") << plane << "t->vector{t, 1/t}" << 500 << window << none << qint64(0) << "b43f2b440364653c";
     QTest::newRow("asymptotes") << plane << "t->vector{tan(t), t/3}" << 500 << window << none << qint64(0) << "5a0b0ca8c185837d";
+    QTest::newRow("parametric steps just over visible") << plane << "t->vector{t, 0.15*floor(t)+0.01*t^2}" << 500 << window << none << qint64(0) << "2667292c6a547988";
     QTest::newRow("defined between edges") << plane << "t->vector{t, sqrt(1-t^2)}" << 500 << window << none << qint64(0) << "a2f326c2127ddbd1";
     // clang-format on
 }
