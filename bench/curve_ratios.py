@@ -30,7 +30,7 @@ def run(binary):
         for n in sizes:
             names.add(update.format(n=n))
             names.add(bulk.format(n=n))
-    pattern = "^(" + "|".join(sorted(names)).replace("/", "\\/") + ")$"
+    pattern = "^(" + "|".join(sorted(names)) + ")$"
     out = subprocess.run([binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
                           "--benchmark_min_time=0.2"],
                          check=True, capture_output=True, text=True).stdout

@@ -126,8 +126,8 @@ namespace {
 // Writes to ts up to `wanted` of the positions min + k step for k = k.. samples - 1, then max
 // itself for k = samples, each only where it lies beyond the last one written (`last`), and
 // returns their count; k and last move on past them. The common case, where every position
-// lies beyond the one before, is filled and checked in two passes that vectorise; any other
-// goes one position at a time.
+// lies beyond the one before, is filled in a pass that vectorises (and checked in another where
+// the step is too small to be sure of it); any other goes one position at a time.
 int fillSteps(double* ts, int wanted, int& k, int samples, double min, double max, double step,
               double& last)
 {
@@ -182,11 +182,10 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         points.clear();
         return;
     }
-    // The points of the last update stay in the list as room for the new ones (written over
-    // before they are read), so that it is cleared only where it has to grow.
     // Room for every sample up front (up to a bound that any resolution the tools take stays
     // under): a list that grows is copied at each step, the old list and the new held at once.
-    // Pages that straight runs leave unused are never touched.
+    // The points of the last update stay in it as room for the new ones (each written before
+    // it is read), so that the list is only zeroed where it grows.
     points.reserve(int(std::min<qint64>(qint64(samples) + 1, ReserveLimit)));
 
     m_sampler = Sampler();
