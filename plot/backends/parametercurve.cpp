@@ -180,7 +180,8 @@ void ParameterCurve::appendSamples(const std::vector<double>& ts, const std::vec
             ++k;
             continue;
         }
-        // All samples before k taken, and the last two points the two samples before it.
+        // The samples before k through the test; then the run from k is copied where the last
+        // two points are the two samples before it.
         appendAlongParameter(ts, ps, pending, k, scale, pointAt);
         const int n = points.size();
         if (n < 2 || !sameBits(points.at(n - 2), ps[size_t(k - 2)])
