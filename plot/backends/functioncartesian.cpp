@@ -271,17 +271,17 @@ inline Kind kindOf(double t, double t1, double t2, double v, double v1, double v
 {
     const double change = v - v1, before = v1 - v2;
     const double size = std::fabs(change), sizeBefore = std::fabs(before);
-    const bool defined = (std::fabs(v) <= Largest) & (size <= Largest);
+    const bool defined = (std::fabs(v) <= Largest) && (size <= Largest);
     const bool visibleChange = size > visible;
-    const bool grows = (before != before) | (size > GrowthFactor * sizeBefore);
-    const bool turnsBack = (std::signbit(before) != std::signbit(change)) & (size > sizeBefore);
-    const bool candidate = visibleChange & (real ? grows | turnsBack : v != v1);
+    const bool grows = (before != before) || (size > GrowthFactor * sizeBefore);
+    const bool turnsBack = (std::signbit(before) != std::signbit(change)) && (size > sizeBefore);
+    const bool candidate = visibleChange && (real ? grows || turnsBack : v != v1);
     const double ux = t1 - t2, wx = t - t1;
     const double dot = ux * wx + before * change;
     const double cross = std::fabs(ux * change - before * wx);
-    const bool turns = (dot > SmallestDot) & (std::max(dot, cross) < HUGE_VAL)
-        & (cross > dot * TurnBound);
-    const bool ordinary = defined & !candidate;
+    const bool turns = (dot > SmallestDot) && (std::max(dot, cross) < HUGE_VAL)
+        && (cross > dot * TurnBound);
+    const bool ordinary = defined && !candidate;
     return Kind{ordinary, ordinary && turns};
 }
 
@@ -293,8 +293,8 @@ inline bool surelyStraight(double fromX, double fromY, double lastX, double last
     const double ux = lastX - fromX, uy = lastY - fromY, wx = x - lastX, wy = y - lastY;
     const double dot = ux * wx + uy * wy;
     const double cross = std::fabs(ux * wy - uy * wx);
-    return (ux > 0) & (wx > 0) & (dot > SmallestDot) & (dot < HUGE_VAL) & (cross < HUGE_VAL)
-        & (cross < dot * StraightBound);
+    return (ux > 0) && (wx > 0) && (dot > SmallestDot) && (dot < HUGE_VAL) && (cross < HUGE_VAL)
+        && (cross < dot * StraightBound);
 }
 
 // The bit sets of a chunk's ordinary and plain samples, one bit per sample.

@@ -29,16 +29,16 @@ bool isPlain(const QPointF& before, const QPointF& last, const QPointF& p, doubl
 {
     const double ux = last.x() - before.x(), uy = last.y() - before.y();
     const double wx = p.x() - last.x(), wy = p.y() - last.y();
-    const bool defined = (std::fabs(p.x()) <= Largest) & (std::fabs(p.y()) <= Largest)
-        & (std::fabs(last.x()) <= Largest) & (std::fabs(last.y()) <= Largest);
+    const bool defined = (std::fabs(p.x()) <= Largest) && (std::fabs(p.y()) <= Largest)
+        && (std::fabs(last.x()) <= Largest) && (std::fabs(last.y()) <= Largest);
     // appendAlongParameter's own test of a step far shorter than visible.
     const bool short_ = !((std::fabs(wx) + std::fabs(wy)) * (1 + 1e-9) > visible);
-    const bool halfPlane = ((ux > 0) & (wx > 0)) | ((uy > 0) & (wy > 0)) | ((uy < 0) & (wy < 0));
+    const bool halfPlane = ((ux > 0) && (wx > 0)) || ((uy > 0) && (wy > 0)) || ((uy < 0) && (wy < 0));
     const double dot = ux * wx + uy * wy;
     const double cross = std::fabs(ux * wy - uy * wx);
-    const bool turns = halfPlane & (dot > SmallestDot) & (dot < HUGE_VAL) & (cross < HUGE_VAL)
-        & (cross > dot * TurnBound);
-    return defined & short_ & turns;
+    const bool turns = halfPlane && (dot > SmallestDot) && (dot < HUGE_VAL) && (cross < HUGE_VAL)
+        && (cross > dot * TurnBound);
+    return defined && short_ && turns;
 }
 
 // isPlain for the samples from..to - 1 of ps (from >= 2), one byte each.
