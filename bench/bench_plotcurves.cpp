@@ -18,6 +18,7 @@
 #include <QScopedPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -141,8 +142,8 @@ void bulkEvaluations(benchmark::State& state, const char* formula)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// One update of a parametric plane curve: 5000 samples of t over +-5 * 3.1415 whatever the
-// viewport, so the argument only names the count.
+// One update of a parametric plane curve: ten steps of t per unit of resolution, over
+// +-5 * 3.1415 whatever the viewport; at the resolution of 500, 5000 steps.
 const char* const Circle = "t->vector{cos(t), sin(t)}";
 const double Reach = 5 * 3.1415;
 const int ParametricSamples = 5000;
@@ -153,6 +154,7 @@ void updateParametric(benchmark::State& state)
     if (!item)
         return;
     auto* curve = static_cast<PlaneCurve*>(item.data());
+    curve->setResolution(ParametricSamples / 10);
     const long allocationsBefore = allocations;
     for (auto _ : state) {
         curve->update(Viewport);
@@ -205,6 +207,50 @@ void parametricBulkEvaluations(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * ParametricSamples);
 }
 
+// One update of a polar curve over the default viewport at the resolution of 500: the angles
+// -16 pi .. 16 pi in steps of 20 / (16 pi^2), 795 of them.
+const char* const Rose = "q->3*sin(q/0.142)";
+const double PolarReach = 16 * 3.14159265358979323846;
+const int PolarSteps = int(std::ceil(2 * PolarReach / (20 / (16 * 9.869604401089358))));
+
+void updatePolar(benchmark::State& state)
+{
+    QScopedPointer<FunctionGraph> item(planeCurve(state, Rose));
+    if (!item)
+        return;
+    auto* curve = static_cast<PlaneCurve*>(item.data());
+    curve->setResolution(500);
+    const long allocationsBefore = allocations;
+    for (auto _ : state) {
+        curve->update(Viewport);
+        benchmark::DoNotOptimize(curve->points().constData());
+    }
+    state.counters["allocations"] = double(allocations - allocationsBefore) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * (PolarSteps + 1));
+    state.counters["points"] = double(curve->points().size());
+}
+
+// Its radii at the same angles in bulk calls of 1024.
+void polarBulkEvaluations(benchmark::State& state)
+{
+    Analyzer analyzer;
+    Cn q(0.0);
+    setLambda(analyzer, QString::fromLatin1(Rose), &q);
+    std::vector<double> angles;
+    for (int k = 0; k <= PolarSteps; ++k)
+        angles.push_back(-PolarReach + 2 * PolarReach * (double(k) / PolarSteps));
+    std::vector<double> radii(angles.size());
+    for (auto _ : state) {
+        for (size_t start = 0; start < angles.size(); start += 1024) {
+            const double* arguments[1] = { angles.data() + start };
+            const int n = int(std::min<size_t>(1024, angles.size() - start));
+            analyzer.calculateLambdaBulk(arguments, 1, n, radii.data() + start);
+        }
+        benchmark::DoNotOptimize(radii.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (PolarSteps + 1));
+}
+
 void sine(benchmark::State& state) { updateCurve(state, "sin(x)"); }
 void sineEvaluations(benchmark::State& state) { evaluations(state, "sin(x)"); }
 void sineBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "sin(x)"); }
@@ -225,5 +271,7 @@ BENCHMARK(stepsBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(updateParametric)->Name("parametricCircle")->Arg(5000);
 BENCHMARK(parametricEvaluations)->Arg(5000);
 BENCHMARK(parametricBulkEvaluations)->Arg(5000);
+BENCHMARK(updatePolar)->Name("polarRose");
+BENCHMARK(polarBulkEvaluations);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "functioncartesian.h"
 
 #include "backendregistry.h"
+#include "parametercurve.h"
 #include "planecurve.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <limits>
 
 using namespace Zorvan;
@@ -115,6 +121,45 @@ double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
     return failed ? std::numeric_limits<double>::quiet_NaN() : value.value();
 }
 
+namespace {
+
+// Writes to ts up to `wanted` of the positions min + k step for k = k.. samples - 1, then max
+// itself for k = samples, each only where it lies beyond the last one written (`last`), and
+// returns their count; k and last move on past them. The common case, where every position
+// lies beyond the one before, is filled in a pass that vectorises (and checked in another where
+// the step is too small to be sure of it); any other goes one position at a time.
+int fillSteps(double* ts, int wanted, int& k, int samples, double min, double max, double step,
+              double& last)
+{
+    const int count = std::min(wanted, samples - k);
+    for (int j = 0; j < count; ++j)
+        ts[j] = min + double(k + j) * step;
+    // The rounding of a product and a sum of magnitudes up to three times the larger bound
+    // moves a position by less than 2^-51 of that bound, far less than the step here: the
+    // positions increase, and the check is left to the steps too small to be sure of.
+    bool increasing = step > 1e-14 * std::max(std::fabs(min), std::fabs(max));
+    if (!increasing) {
+        increasing = count == 0 || ts[0] > last;
+        for (int j = 1; j < count; ++j)
+            increasing &= ts[j] > ts[j - 1];
+    }
+    int filled = 0;
+    if (increasing) {
+        filled = count;
+        k += count;
+        if (count > 0)
+            last = ts[count - 1];
+    }
+    for (; filled < wanted && k <= samples; ++k) {
+        const double t = k == samples ? max : min + k * step;
+        if (t > last)
+            ts[filled++] = last = t;
+    }
+    return filled;
+}
+
+} // namespace
+
 // Samples min, min + step, ... through max itself, in resolution steps, at the positions the
 // doubles allow (in a window far from zero several steps may round to one position, which is
 // sampled once). Straight runs fold into one segment. The line breaks at every jump: where a
@@ -127,18 +172,20 @@ double FunctionCartesian::valueAt(double t, Cn::ValueFormat* format)
 void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
 {
     jumps.clear();
-    points.clear();
     const int samples = resolution();
     beginUpdate(qint64(qMax(samples, 0)) + 1);
-    if (samples <= 0 || !m_argument || !analyzer->isCorrect())
-        return;
-    const int entry = int(analyzer->runStack().indexOf(m_argument));
+    const int entry = samples > 0 && m_argument && analyzer->isCorrect()
+        ? int(analyzer->runStack().indexOf(m_argument))
+        : -1;
     const double step = (max - min) / samples;
-    if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min))
+    if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min)) {
+        points.clear();
         return;
+    }
     // Room for every sample up front (up to a bound that any resolution the tools take stays
     // under): a list that grows is copied at each step, the old list and the new held at once.
-    // Pages that straight runs leave unused are never touched.
+    // The points of the last update stay in it as room for the new ones (each written before
+    // it is read), so that the list is only zeroed where it grows.
     points.reserve(int(std::min<qint64>(qint64(samples) + 1, ReserveLimit)));
 
     m_sampler = Sampler();
@@ -148,6 +195,7 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     m_ts.resize(size_t(chunk));
     m_values.resize(size_t(chunk));
     m_formats.resize(size_t(chunk));
+    m_kindBits.resize(2 * (size_t(chunk) / 64 + 2));
     QVarLengthArray<const double*, 8> arguments(entry + 1);
     std::fill(arguments.begin(), arguments.end(), nullptr);
     arguments[entry] = m_ts.data();
@@ -158,12 +206,8 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         const int wanted = affordable(chunk);
         if (wanted == 0)
             break;
-        int filled = 0;
-        for (; filled < wanted && k <= samples; ++k) {
-            const double t = k == samples ? max : min + k * step;
-            if (t > last)
-                m_ts[size_t(filled++)] = last = t;
-        }
+        clearUpperHalves();
+        int filled = fillSteps(m_ts.data(), wanted, k, samples, min, max, step, last);
         if (filled == 0)
             break;
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
@@ -200,30 +244,327 @@ inline bool isFinite(double v)
 
 } // namespace
 
+namespace {
+
+// The tests of the first pass over a chunk (see takeChunk), for the sample at t, v with the two
+// before it: the tests that the sampler makes one sample at a time, on the assumption that the
+// sample before was taken in the common way (its change is the one before, no jump before it).
+// Ordinary: defined after a defined sample and no candidate for a jump. Plain: ordinary, and
+// turning away from the segment before by more than 1e-7 rad (the fast half of sameDirection,
+// with its margin; t increases, so both segments point to the right), so that it adds a point.
+// The tests may leave out a sample that is ordinary or plain, never take one that is not: a
+// finite change stands for a defined sample before (a change of two finite values that
+// overflows only sends the sample to the one-sample test), and changes of opposite signs for
+// a turn back (a zero change or a zero change before counts as turning as well).
+const double Largest = std::numeric_limits<double>::max();
+const double TurnBound = 1.0000000000000033e-7 * (1 + 1e-6); // sameDirection's upper bound
+const double StraightBound = 1.0000000000000033e-7 * (1 - 1e-6); // and its lower one
+const double SmallestDot = 1e-290;
+
+struct Kind
+{
+    bool ordinary, plain;
+};
+
+inline Kind kindOf(double t, double t1, double t2, double v, double v1, double v2, bool real,
+                   double visible)
+{
+    const double change = v - v1, before = v1 - v2;
+    const double size = std::fabs(change), sizeBefore = std::fabs(before);
+    const bool defined = (std::fabs(v) <= Largest) && (size <= Largest);
+    const bool visibleChange = size > visible;
+    const bool grows = (before != before) || (size > GrowthFactor * sizeBefore);
+    const bool turnsBack = (std::signbit(before) != std::signbit(change)) && (size > sizeBefore);
+    const bool candidate = visibleChange && (real ? grows || turnsBack : v != v1);
+    const double ux = t1 - t2, wx = t - t1;
+    const double dot = ux * wx + before * change;
+    const double cross = std::fabs(ux * change - before * wx);
+    const bool turns = (dot > SmallestDot) && (std::max(dot, cross) < HUGE_VAL)
+        && (cross > dot * TurnBound);
+    const bool ordinary = defined && !candidate;
+    return Kind{ordinary, ordinary && turns};
+}
+
+// Whether p surely continues the direction from `from` to `last` (the fast half of
+// sameDirection: where it says no, sameDirection may still say yes).
+inline bool surelyStraight(double fromX, double fromY, double lastX, double lastY, double x,
+                           double y)
+{
+    const double ux = lastX - fromX, uy = lastY - fromY, wx = x - lastX, wy = y - lastY;
+    const double dot = ux * wx + uy * wy;
+    const double cross = std::fabs(ux * wy - uy * wx);
+    return (ux > 0) && (wx > 0) && (dot > SmallestDot) && (dot < HUGE_VAL) && (cross < HUGE_VAL)
+        && (cross < dot * StraightBound);
+}
+
+// The bit sets of a chunk's ordinary and plain samples, one bit per sample.
+struct Kinds
+{
+    quint64* ordinary;
+    quint64* plain;
+};
+
+inline bool bit(const quint64* bits, int i)
+{
+    return (bits[i >> 6] >> (i & 63)) & 1;
+}
+
+// Sets the bits of the samples from `from` to filled - 1 (from >= 2).
+void classifyFrom(const double* ts, const double* vs, const Cn::ValueFormat* formats, int from,
+                  int filled, double visible, Kinds kinds, QPointF* staged)
+{
+    for (int i = from; i < filled; ++i) {
+        staged[i] = QPointF(ts[i], vs[i]);
+        const Kind k = kindOf(ts[i], ts[i - 1], ts[i - 2], vs[i], vs[i - 1], vs[i - 2],
+                              formats[i] == Cn::Real, visible);
+        kinds.ordinary[i >> 6] |= quint64(k.ordinary) << (i & 63);
+        kinds.plain[i >> 6] |= quint64(k.plain) << (i & 63);
+    }
+}
+
+// The first sample from i on (before end) that is not ordinary or not surely straight after the
+// point `from` and the sample before it.
+int straightRunEndFrom(const double* ts, const double* vs, const quint64* ordinary, int i,
+                       int end, QPointF from)
+{
+    for (; i < end; ++i)
+        if (!bit(ordinary, i)
+            || !surelyStraight(from.x(), from.y(), ts[i - 1], vs[i - 1], ts[i], vs[i]))
+            return i;
+    return end;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZORVAN_CURVE_AVX2 1
+#endif
+
+#if defined(ZORVAN_CURVE_AVX2)
+// kindOf four samples at a time, in the same IEEE operations.
+__attribute__((target("avx2"))) void classifyAvx2(const double* ts, const double* vs,
+                                                  const Cn::ValueFormat* formats, int filled,
+                                                  double visible, Kinds kinds, QPointF* staged)
+{
+    static_assert(sizeof(Cn::ValueFormat) == 4, "formats are read four at a time as ints");
+    // Samples 2 and 3 one by one; then groups of four that start at multiples of four, so that
+    // each group's bits lie in one word.
+    for (int i = 0; i < std::min(filled, 2); ++i)
+        staged[i] = QPointF(ts[i], vs[i]);
+    classifyFrom(ts, vs, formats, 2, std::min(filled, 4), visible, kinds, staged);
+    const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffll));
+    const __m256d largest = _mm256_set1_pd(Largest);
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL), vis = _mm256_set1_pd(visible);
+    const __m256d growth = _mm256_set1_pd(GrowthFactor), bound = _mm256_set1_pd(TurnBound);
+    const __m256d smallest = _mm256_set1_pd(SmallestDot);
+    const __m128i real = _mm_set1_epi32(Cn::Real);
+    quint64 ordinaryWord = 0, plainWord = 0;
+    int i = 4;
+    for (; i + 4 <= filled; i += 4) {
+        const __m256d t = _mm256_loadu_pd(ts + i), t1 = _mm256_loadu_pd(ts + i - 1),
+                      t2 = _mm256_loadu_pd(ts + i - 2);
+        const __m256d v = _mm256_loadu_pd(vs + i), v1 = _mm256_loadu_pd(vs + i - 1),
+                      v2 = _mm256_loadu_pd(vs + i - 2);
+        // The points (t, v), two to a register.
+        const __m256d low = _mm256_unpacklo_pd(t, v), high = _mm256_unpackhi_pd(t, v);
+        double* const out = reinterpret_cast<double*>(staged + i);
+        _mm256_storeu_pd(out, _mm256_permute2f128_pd(low, high, 0x20));
+        _mm256_storeu_pd(out + 4, _mm256_permute2f128_pd(low, high, 0x31));
+        const __m256d change = _mm256_sub_pd(v, v1), before = _mm256_sub_pd(v1, v2);
+        const __m256d size = _mm256_and_pd(change, absMask);
+        const __m256d sizeBefore = _mm256_and_pd(before, absMask);
+        const __m256d defined = _mm256_and_pd(
+            _mm256_cmp_pd(_mm256_and_pd(v, absMask), largest, _CMP_LE_OQ),
+            _mm256_cmp_pd(size, largest, _CMP_LE_OQ));
+        const __m256d visibleChange = _mm256_cmp_pd(size, vis, _CMP_GT_OQ);
+        const __m256d grows = _mm256_or_pd(
+            _mm256_cmp_pd(before, before, _CMP_UNORD_Q),
+            _mm256_cmp_pd(size, _mm256_mul_pd(growth, sizeBefore), _CMP_GT_OQ));
+        // Only the sign bits of the tests below are read (blend and movemask read no more), so
+        // the sign of before xor change stands for their opposite signs.
+        const __m256d opposite = _mm256_xor_pd(before, change);
+        const __m256d turnsBack = _mm256_and_pd(opposite, _mm256_cmp_pd(size, sizeBefore, _CMP_GT_OQ));
+        const __m128i format = _mm_loadu_si128(reinterpret_cast<const __m128i*>(formats + i));
+        const __m256d isReal = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpeq_epi32(format, real)));
+        const __m256d differs = _mm256_cmp_pd(v, v1, _CMP_NEQ_UQ);
+        const __m256d candidate = _mm256_and_pd(
+            visibleChange, _mm256_blendv_pd(differs, _mm256_or_pd(grows, turnsBack), isReal));
+        const __m256d ux = _mm256_sub_pd(t1, t2), wx = _mm256_sub_pd(t, t1);
+        const __m256d dot = _mm256_add_pd(_mm256_mul_pd(ux, wx), _mm256_mul_pd(before, change));
+        const __m256d cross = _mm256_and_pd(
+            _mm256_sub_pd(_mm256_mul_pd(ux, change), _mm256_mul_pd(before, wx)), absMask);
+        // vmaxpd gives its second operand where either is NaN: a NaN cross fails, a NaN dot
+        // fails its own test.
+        const __m256d turns = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(dot, smallest, _CMP_GT_OQ),
+                          _mm256_cmp_pd(_mm256_max_pd(dot, cross), infinity, _CMP_LT_OQ)),
+            _mm256_cmp_pd(cross, _mm256_mul_pd(dot, bound), _CMP_GT_OQ));
+        const __m256d ordinary = _mm256_andnot_pd(candidate, defined);
+        const __m256d plain = _mm256_and_pd(ordinary, turns);
+        ordinaryWord |= quint64(unsigned(_mm256_movemask_pd(ordinary))) << (i & 63);
+        plainWord |= quint64(unsigned(_mm256_movemask_pd(plain))) << (i & 63);
+        if ((i & 63) == 60) {
+            kinds.ordinary[i >> 6] |= ordinaryWord;
+            kinds.plain[i >> 6] |= plainWord;
+            ordinaryWord = plainWord = 0;
+        }
+    }
+    if (i > 4 && ((i - 4) & 63) != 60) {
+        kinds.ordinary[(i - 4) >> 6] |= ordinaryWord;
+        kinds.plain[(i - 4) >> 6] |= plainWord;
+    }
+    // Left dirty, the upper halves of the vector registers slow down every SSE instruction
+    // after this (and the compiler leaves them so here).
+    _mm256_zeroupper();
+    classifyFrom(ts, vs, formats, std::max(i, 4), filled, visible, kinds, staged);
+}
+
+// straightRunEndFrom four samples at a time.
+__attribute__((target("avx2"))) int straightRunEndAvx2(const double* ts, const double* vs,
+                                                       const quint64* ordinary, int i, int end,
+                                                       QPointF from)
+{
+    const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffll));
+    const __m256d zero = _mm256_setzero_pd(), infinity = _mm256_set1_pd(HUGE_VAL);
+    const __m256d bound = _mm256_set1_pd(StraightBound), smallest = _mm256_set1_pd(SmallestDot);
+    const __m256d fromX = _mm256_set1_pd(from.x()), fromY = _mm256_set1_pd(from.y());
+    for (; i + 4 <= end; i += 4) {
+        const __m256d t = _mm256_loadu_pd(ts + i), t1 = _mm256_loadu_pd(ts + i - 1);
+        const __m256d v = _mm256_loadu_pd(vs + i), v1 = _mm256_loadu_pd(vs + i - 1);
+        const __m256d ux = _mm256_sub_pd(t1, fromX), uy = _mm256_sub_pd(v1, fromY);
+        const __m256d wx = _mm256_sub_pd(t, t1), wy = _mm256_sub_pd(v, v1);
+        const __m256d dot = _mm256_add_pd(_mm256_mul_pd(ux, wx), _mm256_mul_pd(uy, wy));
+        const __m256d cross = _mm256_and_pd(
+            _mm256_sub_pd(_mm256_mul_pd(ux, wy), _mm256_mul_pd(uy, wx)), absMask);
+        const __m256d straight = _mm256_and_pd(
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(ux, zero, _CMP_GT_OQ), _mm256_cmp_pd(wx, zero, _CMP_GT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(dot, smallest, _CMP_GT_OQ), _mm256_cmp_pd(dot, infinity, _CMP_LT_OQ))),
+            _mm256_and_pd(_mm256_cmp_pd(cross, infinity, _CMP_LT_OQ),
+                          _mm256_cmp_pd(cross, _mm256_mul_pd(dot, bound), _CMP_LT_OQ)));
+        // The four ordinary bits of i .. i + 3, which may straddle two words.
+        const quint64 low = ordinary[i >> 6] >> (i & 63);
+        const quint64 bits = (i & 63) > 60 ? low | (ordinary[(i >> 6) + 1] << (64 - (i & 63))) : low;
+        const unsigned both = unsigned(_mm256_movemask_pd(straight)) & unsigned(bits) & 15u;
+        if (both != 15u)
+            return i + __builtin_ctz(~both);
+    }
+    return straightRunEndFrom(ts, vs, ordinary, i, end, from);
+}
+#endif
+
+struct Passes
+{
+    void (*classify)(const double*, const double*, const Cn::ValueFormat*, int, double, Kinds,
+                     QPointF*);
+    int (*straightRunEnd)(const double*, const double*, const quint64*, int, int, QPointF);
+};
+
+void classifyBaseline(const double* ts, const double* vs, const Cn::ValueFormat* formats,
+                      int filled, double visible, Kinds kinds, QPointF* staged)
+{
+    for (int i = 0; i < std::min(filled, 2); ++i)
+        staged[i] = QPointF(ts[i], vs[i]);
+    classifyFrom(ts, vs, formats, 2, filled, visible, kinds, staged);
+}
+
+// The passes the processor runs best, chosen once (pointers set from __builtin_cpu_supports,
+// not multi-versioned functions, which sanitizer run-times do not survive).
+Passes choosePasses()
+{
+#if defined(ZORVAN_CURVE_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return Passes{classifyAvx2, straightRunEndAvx2};
+#endif
+    return Passes{classifyBaseline, straightRunEndFrom};
+}
+
+const Passes& passes()
+{
+    static const Passes chosen = choosePasses();
+    static const Passes baseline{classifyBaseline, straightRunEndFrom};
+    return curveVectorPasses() ? chosen : baseline;
+}
+
+// The first index from i on (up to end) whose bit is clear.
+inline int runEnd(const quint64* bits, int i, int end)
+{
+    while (i < end) {
+        const quint64 rest = ~bits[i >> 6] >> (i & 63);
+        if (rest != 0)
+            return std::min(end, i + __builtin_ctzll(rest));
+        i = (i | 63) + 1;
+    }
+    return end;
+}
+
+} // namespace
+
 // The `filled` samples of a chunk, appended to the n points of the list, which has room for
-// them and for the points one more sample may add. The common sample, a defined one after a
-// defined one that is no candidate for a jump, is folded or appended right here, the sampler's
-// state and the last two points held in locals; every other goes to takeSample.
+// them and for the points one more sample may add. A first pass classifies every sample (see
+// kindOf), on the assumption that the sample before it was taken in the common way: defined
+// after a defined one and no candidate for a jump. Where that holds, a run of plain samples
+// after a point that was appended is copied straight into the list, and a run of ordinary
+// samples that surely continue the last segment is folded into its last point at once. Every
+// other sample is taken one at a time: the common one folded or appended right here, the
+// sampler's state and the last two points held in locals; the rest by takeSample.
 void FunctionCartesian::takeChunk(int filled, int& n)
 {
     Sampler& s = m_sampler;
+    const double* const ts = m_ts.data();
+    const double* const values = m_values.data();
+    const Cn::ValueFormat* const formats = m_formats.data();
+    const size_t words = size_t(filled + 63) / 64 + 1;
+    std::fill(m_kindBits.begin(), m_kindBits.begin() + 2 * words, quint64(0));
+    const Kinds kinds{m_kindBits.data(), m_kindBits.data() + words};
+    const Passes& pass = passes();
     QPointF* p = points.data();
+    // Every sample's point, staged where it lands when each adds one.
+    const int base = n;
+    pass.classify(ts, values, formats, filled, s.visible, kinds, p + base);
+
     const double visible = s.visible;
     bool started = s.started, jumpedBefore = s.jumpedBefore;
     double lastT = s.last.t, lastV = s.last.v, lastChange = s.change;
     // The last two points, p[n - 2] and p[n - 1], where there are as many.
     QPointF before, last;
-    const auto loadEnds = [&] {
-        if (n >= 1)
-            last = p[n - 1];
-        if (n >= 2)
-            before = p[n - 2];
-    };
-    loadEnds();
-    const double* const ts = m_ts.data();
-    const double* const values = m_values.data();
-    const Cn::ValueFormat* const formats = m_formats.data();
-    for (int i = 0; i < filled; ++i) {
+    if (n >= 1)
+        last = p[n - 1];
+    if (n >= 2)
+        before = p[n - 2];
+    // Whether the sample before i was taken in the common way (the bits hold from i on), and
+    // whether it was appended (the last two points are the two samples before i).
+    bool common = false, appended = false;
+    int i = 0;
+    while (i < filled) {
+        if (common && appended && bit(kinds.plain, i)) {
+            const int end = runEnd(kinds.plain, i, filled);
+            // Elsewhere than staged, copied from the samples (special ones may have written
+            // over the staged points since).
+            if (n != base + i) {
+                QPointF* out = p + n;
+                for (int k = i; k < end; ++k)
+                    out[k - i] = QPointF(ts[k], values[k]);
+            }
+            n += end - i;
+            before = QPointF(ts[end - 2], values[end - 2]);
+            last = QPointF(ts[end - 1], values[end - 1]);
+            lastT = ts[end - 1];
+            lastV = values[end - 1];
+            lastChange = lastV - values[end - 2];
+            i = end;
+            continue;
+        }
+        if (common && n >= 2 && bit(kinds.ordinary, i)) {
+            const int end = pass.straightRunEnd(ts, values, kinds.ordinary, i, filled, before);
+            if (end > i) {
+                last = p[n - 1] = QPointF(ts[end - 1], values[end - 1]);
+                lastT = ts[end - 1];
+                lastV = values[end - 1];
+                lastChange = lastV - values[end - 2];
+                appended = false;
+                i = end;
+                continue;
+            }
+        }
         const double t = ts[i], v = values[i];
         const Cn::ValueFormat format = formats[i];
         if (started && isFinite(v) && isFinite(lastV)) {
@@ -234,17 +575,20 @@ void FunctionCartesian::takeChunk(int filled, int& n)
                 : !isJumpCandidate(lastChange, change, visible);
             if (ordinary) {
                 const QPointF point(t, v);
-                if (n >= 2 && continues(before, last, point)) {
-                    p[n - 1] = point;
-                } else {
+                appended = !(n >= 2 && continues(before, last, point));
+                if (appended) {
                     p[n++] = point;
                     before = last;
+                } else {
+                    p[n - 1] = point;
                 }
                 last = point;
                 jumpedBefore = false;
                 lastT = t;
                 lastV = v;
                 lastChange = change;
+                common = true;
+                ++i;
                 continue;
             }
         }
@@ -255,6 +599,7 @@ void FunctionCartesian::takeChunk(int filled, int& n)
         m_out = p;
         m_count = n;
         takeSample(t, v, format);
+        clearUpperHalves();
         n = m_count;
         if (points.size() < n + (filled - i - 1) + MostPointsOfASample) {
             points.resize(n + (filled - i - 1) + MostPointsOfASample);
@@ -265,7 +610,12 @@ void FunctionCartesian::takeChunk(int filled, int& n)
         lastT = s.last.t;
         lastV = s.last.v;
         lastChange = s.change;
-        loadEnds();
+        if (n >= 1)
+            last = p[n - 1];
+        if (n >= 2)
+            before = p[n - 2];
+        common = false;
+        ++i;
     }
     s.started = started;
     s.jumpedBefore = jumpedBefore;

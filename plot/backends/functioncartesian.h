@@ -68,6 +68,8 @@ private:
     // One chunk of samples: the values of t, and the values and formats there.
     std::vector<double> m_ts, m_values;
     std::vector<Zorvan::Cn::ValueFormat> m_formats;
+    // Two bits per sample of a chunk: ordinary and plain (see takeChunk).
+    std::vector<quint64> m_kindBits;
 
     QString m_parameter;
     Zorvan::Cn* m_argument;

@@ -156,21 +156,25 @@ void FunctionParametric::update(const QRectF& viewport)
     const std::function<QPointF(double)> curveAt = [this](double t) { return pointAt(t); };
     sampleRange(this, parameterRange(this), steps, m_ts, [&](const double* ts, int count) {
         evaluateChunk(analyzer, entry, ts, count, 2, m_values);
+        clearUpperHalves();
         spent(count);
         const double* xs = m_values[0].data();
         const double* ys = m_values[1].data();
-        for (int k = 0; k < count; ++k) {
-            m_windowTs.push_back(ts[k]);
-            m_windowPoints.push_back(QPointF(xs[k], ys[k]));
-        }
+        const size_t kept = m_windowTs.size();
+        m_windowTs.resize(kept + size_t(count));
+        m_windowPoints.resize(kept + size_t(count));
+        std::copy(ts, ts + count, m_windowTs.begin() + std::ptrdiff_t(kept));
+        QPointF* const window = m_windowPoints.data() + kept;
+        for (int k = 0; k < count; ++k)
+            window[k] = QPointF(xs[k], ys[k]);
         const int size = int(m_windowTs.size());
-        appendAlongParameter(m_windowTs, m_windowPoints, next, size - 1, scale, curveAt);
+        appendSamples(m_windowTs, m_windowPoints, next, size - 1, scale, curveAt);
         const int keep = std::min(3, size);
         m_windowTs.erase(m_windowTs.begin(), m_windowTs.end() - keep);
         m_windowPoints.erase(m_windowPoints.begin(), m_windowPoints.end() - keep);
         next = keep - 1;
     }, [this](int wanted) { return affordable(wanted); });
-    appendAlongParameter(m_windowTs, m_windowPoints, next, int(m_windowTs.size()), scale, curveAt);
+    appendSamples(m_windowTs, m_windowPoints, next, int(m_windowTs.size()), scale, curveAt);
 }
 
 // The point at t = 0, wherever the pointer is.

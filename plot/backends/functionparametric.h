@@ -4,13 +4,14 @@
 
 #include "backendregistry.h"
 #include "abstractplanecurve.h"
+#include "parametercurve.h"
 #include "abstractspacecurve.h"
 
 #include <vector>
 
 // t -> (x(t), y(t)) in the plane, sampled over t; the line breaks at jumps.
 class FunctionParametric
-    : public Zorvan::DescribedBackend<FunctionParametric, Zorvan::AbstractPlaneCurve>
+    : public Zorvan::DescribedBackend<FunctionParametric, ParameterCurve>
 {
 public:
     static const Zorvan::BackendInfo Info;

@@ -114,6 +114,7 @@ void FunctionPolar::update(const QRectF& viewport)
         }
         arguments[size_t(entry)] = angles.data();
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, int(angles.size()), radii.data());
+        clearUpperHalves();
         spent(int(angles.size()));
         for (size_t n = 0; n < angles.size(); ++n) {
             m_angles.push_back(angles[n]);
@@ -124,7 +125,7 @@ void FunctionPolar::update(const QRectF& viewport)
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 20;
     points.reserve(int(std::min<size_t>(m_samples.size(), MaximumReserve)));
-    appendAlongParameter(m_angles, m_samples, scale, [this](double angle) {
+    appendSamples(m_angles, m_samples, 0, int(m_samples.size()), scale, [this](double angle) {
         m_angle->setValue(angle);
         const double r = sampleValue();
         return QPointF(r * std::cos(angle), r * std::sin(angle));

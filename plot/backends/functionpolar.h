@@ -4,11 +4,12 @@
 
 #include "backendregistry.h"
 #include "abstractplanecurve.h"
+#include "parametercurve.h"
 
 #include <vector>
 
 // r = F(q) in the plane, sampled over the angle q; the line breaks at jumps.
-class FunctionPolar : public Zorvan::DescribedBackend<FunctionPolar, Zorvan::AbstractPlaneCurve>
+class FunctionPolar : public Zorvan::DescribedBackend<FunctionPolar, ParameterCurve>
 {
 public:
     static const Zorvan::BackendInfo Info;
