@@ -203,15 +203,21 @@ protected:
 private:
     // One axis of the grid: lines at multiples of `step` from index `first` to `last`, the minor
     // lines (a `subdivisions`-th of the step, when shown) from `minorFirst` to `minorLast`, and a
-    // tick label on every `labelEvery`-th line.
+    // tick label on every `labelEvery`-th line. Far from zero the labels give the offset from
+    // the line `baseIndex`, whose value is written once at the axis' end; `exponents` writes
+    // them as 5e-3 rather than 0.005. Labelled lines are `labelPhase` lines past a multiple of
+    // `labelEvery`.
     struct GridAxis
     {
-        double step;
-        int first;
-        int last;
-        int minorFirst;
-        int minorLast;
-        int labelEvery;
+        double step = 1;
+        int first = 0;
+        int last = 0;
+        int minorFirst = 0;
+        int minorLast = 0;
+        int labelEvery = 1;
+        int labelPhase = 0;
+        qint64 baseIndex = 0;
+        bool exponents = false;
     };
     struct GridInfo
     {
@@ -253,6 +259,10 @@ private:
     struct TickLabel;
     QVector<TickLabel> layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
                                         CartesianAxis axis, QVector<QRect>* taken) const;
+    QVector<TickLabel> placeTickLabels(const QFontMetrics& fm, const GridAxis& a, CartesianAxis axis,
+                                       QVector<QRect>* taken, bool* crowded, int lane = 0) const;
+    void chooseLabelBase(GridAxis& axis, double low, double high) const;
+    QString baseLabel(const GridAxis& axis) const;
     GridStyle gridStyle() const;
     QVector<QRect> drawnTextRects(QPaintDevice* device) const;
     QVector<QLineF> axisLines() const;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,42 @@ double contrast(const QColor& a, const QColor& b)
 {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The decimal power of a grid step: the steps are powers of ten.
+int stepExponent(double step)
+{
+    return int(std::lround(std::log10(step)));
+}
+
+// `mantissa` × 10^`exponent` written exactly: in full (0.005, 1000000), or `scientific` with
+// one digit before the point (5e-3, 1e6).
+QString decimalText(qint64 mantissa, int exponent, bool scientific)
+{
+    if (mantissa == 0)
+        return QStringLiteral("0");
+    const bool negative = mantissa < 0;
+    QString digits = QString::number(negative ? -(mantissa + 1) + quint64(1) : quint64(mantissa));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) {
+        digits.chop(1);
+        ++exponent;
+    }
+    QString text;
+    if (scientific) {
+        const int power = exponent + int(digits.size()) - 1;
+        text = digits.left(1);
+        if (digits.size() > 1)
+            text += QLatin1Char('.') + digits.mid(1);
+        if (power != 0)
+            text += QLatin1Char('e') + QString::number(power);
+    } else if (exponent >= 0) {
+        text = digits + QString(exponent, QLatin1Char('0'));
+    } else {
+        const int point = int(digits.size()) + exponent;
+        text = point > 0 ? digits.left(point) + QLatin1Char('.') + digits.mid(point)
+                         : QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    }
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 } // namespace
@@ -104,9 +141,61 @@ Plotter2D::GridInfo Plotter2D::getGridInfo(GridStyle style, const QFontMetrics& 
         axis->minorLast = axis->last * k;
         axis->labelEvery = 1;
     }
+    if (d->scaleMode == NumericScale) {
+        chooseLabelBase(info.x, d->viewport.left(), d->viewport.right());
+        chooseLabelBase(info.y, d->viewport.bottom(), d->viewport.top());
+    }
     info.x.labelEvery = labelEvery(info.x, AxisX, labelMetrics);
     info.y.labelEvery = labelEvery(info.y, AxisY, labelMetrics);
     return info;
+}
+
+// Far from zero, where the labels would repeat the same leading digits, the labels give the
+// offset from a round value in view: the multiple of the highest power of ten (at least the step)
+// that lies in [low, high], the one nearest the middle where there are several. The offsets are
+// taken where they save four digits or more on the longest label.
+void Plotter2D::chooseLabelBase(GridAxis& axis, double low, double high) const
+{
+    axis.baseIndex = 0;
+    if (!(low > 0 || high < 0) || !(high > low) || axis.first == axis.last)
+        return;
+    const int lowest = stepExponent(axis.step);
+    const int highest = int(std::floor(std::log10(std::max(std::abs(low), std::abs(high)))));
+    qint64 base = 0;
+    for (int power = highest; power >= lowest && base == 0; --power) {
+        const double unit = std::pow(10.0, power);
+        const double first = std::ceil(low / unit), last = std::floor(high / unit);
+        if (!(first <= last))
+            continue;
+        const double middle = qBound(first, std::round((low + high) / 2 / unit), last);
+        const double index = middle * std::pow(10.0, power - lowest);
+        if (index >= axis.first && index <= axis.last)
+            base = qint64(index);
+    }
+    if (base == 0)
+        return;
+    const auto longest = [this](const GridAxis& a) {
+        return std::max(tickLabel(a, a.first).size(), tickLabel(a, a.last).size());
+    };
+    GridAxis offsets = axis;
+    offsets.baseIndex = base;
+    GridAxis scientific = offsets;
+    scientific.exponents = true;
+    if (longest(scientific) < longest(offsets))
+        offsets = scientific;
+    if (longest(axis) - longest(offsets) >= 4)
+        axis = offsets;
+}
+
+// The value the offsets of `axis` are taken from, as written at the axis' end: "+1e6", "−7e7",
+// in full or with an exponent, whichever is shorter.
+QString Plotter2D::baseLabel(const GridAxis& axis) const
+{
+    const int exponent = stepExponent(axis.step);
+    const QString full = decimalText(std::abs(axis.baseIndex), exponent, false);
+    const QString scientific = decimalText(std::abs(axis.baseIndex), exponent, true);
+    return (axis.baseIndex < 0 ? QChar(0x2212) : QLatin1Char('+'))
+        + (scientific.size() < full.size() ? scientific : full);
 }
 
 // The fewest lines between two labels, 1, 2 or 5 times a power of ten, that leave about a
@@ -152,6 +241,8 @@ int Plotter2D::labelEvery(const GridAxis& axis, CartesianAxis which, const QFont
 // a multiple of π in the angle mode's unit.
 QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
 {
+    if (d->scaleMode == NumericScale && (axis.baseIndex != 0 || axis.exponents))
+        return decimalText(qint64(index) - axis.baseIndex, stepExponent(axis.step), axis.exponents);
     if (d->scaleMode == NumericScale) {
         const double largest = std::max(std::abs(double(axis.first)), std::abs(double(axis.last)));
         // Whole numbers of up to 17 digits are written out: 70000000, not 7e+07.
@@ -159,7 +250,12 @@ QString Plotter2D::tickLabel(const GridAxis& axis, int index) const
         const int whole = magnitude >= 1 && std::isfinite(magnitude) ? int(std::floor(std::log10(magnitude))) + 1 : 0;
         const int digits = std::max(distinguishingDigits(magnitude, axis.labelEvery * axis.step), std::min(whole, 17));
         const double value = index * axis.step;
-        return QString::number(value == 0 ? 0.0 : value, 'g', digits);
+        // Exponents without a plus or leading zeros: 2e-8, not 2e-08.
+        QString text = QString::number(value == 0 ? 0.0 : value, 'g', digits);
+        static const QRegularExpression exponent(QStringLiteral("e\\+?(-?)0*(\\d)"));
+        if (text.contains(QLatin1Char('e')))
+            text.replace(exponent, QStringLiteral("e\\1\\2"));
+        return text;
     }
     // Far-out viewports have steps of more multiples of pi than an unsigned holds.
     const double piMultiples = std::floor(axis.step / M_PI);
@@ -258,16 +354,76 @@ void Plotter2D::drawGridTickLabels(QPainter* painter, const GridInfo& info, Grid
         drawPolarTickLabels(painter, info);
 }
 
-// Labels every `labelEvery`-th major line along one axis: below the x axis (above it at the
-// bottom edge), left of the y axis (right of it at the left edge), and along the picture's edge
-// when the axis lies beyond it. A label that would leave the picture, or come near another
-// label or anything in `taken` (the edge values, the axis names, what the picture writer
-// reserved, the labels of the other axis) is left out; the labels kept are added to `taken`.
-// `fm` holds the metrics of the label font on the device drawn on.
+// The tick labels of one axis, and the base value its labels are offsets from, if any. The
+// grid's own choice stands where it keeps two labels or more. Where it keeps fewer (long labels
+// in a small picture) the densest spacing that keeps two, none of them crowded out by its
+// neighbour, is taken: every n-th line or halfway between, in the same notation, then in the
+// other (5e-3 or 0.005), then, far from zero, in full values without a base.
 QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
                                                           CartesianAxis axis, QVector<QRect>* taken) const
 {
     const GridAxis& a = axis == AxisX ? info.x : info.y;
+    QVector<QRect> placed = *taken;
+    bool crowded = false;
+    QVector<TickLabel> chosen = placeTickLabels(fm, a, axis, &placed, &crowded);
+    const auto labelCount = [](const GridAxis& g, const QVector<TickLabel>& labels) {
+        return labels.size() - (g.baseIndex != 0 && !labels.isEmpty() ? 1 : 0);
+    };
+    if (labelCount(a, chosen) >= 2 || d->scaleMode != NumericScale) {
+        *taken = placed;
+        return chosen;
+    }
+    QVector<GridAxis> candidates;
+    const qint64 lines = qint64(a.last) - a.first;
+    for (const qint64 base : {a.baseIndex, qint64(0)}) {
+        for (const bool exponents : {a.exponents, !a.exponents}) {
+            for (qint64 decade = 1; decade <= lines; decade *= 10) {
+                for (const int multiple : {1, 2, 5}) {
+                    GridAxis candidate = a;
+                    candidate.baseIndex = base;
+                    candidate.exponents = exponents;
+                    candidate.labelEvery = int(decade * multiple);
+                    candidates << candidate;
+                    // Halfway between: 1, 3, 5 rather than 0, 2, 4.
+                    if (multiple != 5 && candidate.labelEvery > 1) {
+                        candidate.labelPhase = candidate.labelEvery / 2;
+                        candidates << candidate;
+                    }
+                }
+            }
+        }
+        if (a.baseIndex == 0)
+            break;
+    }
+    // Then a row (a column) further in, clear of the edge values and names along the edge.
+    for (int i = 0; i < 2 * candidates.size(); ++i) {
+        const GridAxis& candidate = candidates[i % candidates.size()];
+        QVector<QRect> trial = *taken;
+        const QVector<TickLabel> labels = placeTickLabels(fm, candidate, axis, &trial, &crowded,
+                                                          i / int(candidates.size()));
+        if (!crowded && labelCount(candidate, labels) >= 2) {
+            *taken = trial;
+            return labels;
+        }
+    }
+    *taken = placed;
+    return chosen;
+}
+
+// Labels every `labelEvery`-th major line along one axis: below the x axis (above it at the
+// bottom edge), left of the y axis (right of it at the left edge), and along the picture's edge
+// when the axis lies beyond it. A label that would leave the picture, or come near another
+// label or anything in `taken` (the edge values, the axis names, what the picture writer
+// reserved, the labels of the other axis) is left out; the labels kept are added to `taken`,
+// and `crowded` tells whether one was left out for its neighbour. Labels that are offsets come
+// after their base, which goes next to the x labels' row at its right end (or its left end),
+// or at the top (or the bottom) of the y labels' column; with no room for it, no label is placed.
+// `fm` holds the metrics of the label font on the device drawn on.
+QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm, const GridAxis& a,
+                                                         CartesianAxis axis, QVector<QRect>* taken,
+                                                         bool* crowded, int lane) const
+{
+    *crowded = false;
     const int gap = std::max(2, fm.horizontalAdvance(QLatin1Char('0')) / 2);
     QVector<QRect> avoided = *taken;
     for (QRect& rect : avoided)
@@ -282,8 +438,10 @@ QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm
         double at;
     };
     QVector<Label> labels;
-    int widest = 0;
-    const qint64 start = qint64(std::ceil(double(a.first) / a.labelEvery)) * a.labelEvery;
+    const QString base = a.baseIndex != 0 ? baseLabel(a) : QString();
+    int widest = fm.horizontalAdvance(base);
+    const qint64 start = qint64(std::ceil(double(a.first - a.labelPhase) / a.labelEvery)) * a.labelEvery
+        + a.labelPhase;
     for (qint64 index = start; index <= a.last; index += a.labelEvery) {
         // Zero sits where the axes cross, unless the other axis is out of sight.
         const bool crossing = axis == AxisX ? o.x() >= 0 && o.x() <= w : o.y() >= 0 && o.y() <= h;
@@ -302,27 +460,92 @@ QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm
         row = int(o.y()) - AxisGap;
     row = std::max(cap + 2, std::min(row, h - 2 - fm.descent()));
     const bool leftOfAxis = o.x() - AxisGap - widest >= 2;
-    const int right = int(std::min(o.x() - AxisGap, double(w - 2)));
-    const int left = std::max(2, std::min(int(o.x()) + AxisGap + 1, w - 2 - widest));
+    int right = int(std::min(o.x() - AxisGap, double(w - 2)));
+    int left = std::max(2, std::min(int(o.x()) + AxisGap + 1, w - 2 - widest));
+    // Lanes further in: a row towards the middle, a column towards the middle.
+    if (lane > 0) {
+        row += (row > h / 2 ? -1 : 1) * lane * fm.lineSpacing();
+        const int shift = lane * (widest + 2 * gap);
+        if (leftOfAxis)
+            right += right < w / 2 ? shift : -shift;
+        else
+            left += left < w / 2 ? shift : -shift;
+    }
+
+    // The labels that keep clear of `clear` and of each other.
+    const auto place = [&](const QVector<QRect>& clear, bool* tooClose) {
+        QVector<TickLabel> kept;
+        QRect previous;
+        *tooClose = false;
+        for (const Label& label : qAsConst(labels)) {
+            const int lw = fm.horizontalAdvance(label.text);
+            const QPoint at = axis == AxisX
+                ? QPoint(int(std::lround(label.at - lw / 2.0)), row)
+                : QPoint(leftOfAxis ? right - lw : left, int(std::lround(label.at + cap / 2.0)));
+            const QRect ink = fm.tightBoundingRect(label.text).translated(at);
+            if (!picture.contains(ink))
+                continue;
+            if (!previous.isNull() && ink.adjusted(-gap, -gap, gap, gap).intersects(previous)) {
+                *tooClose = true;
+                continue;
+            }
+            if (std::any_of(clear.begin(), clear.end(), [&](const QRect& t) { return ink.intersects(t); }))
+                continue;
+            kept.append({label.text, at, ink});
+            previous = ink;
+        }
+        return kept;
+    };
 
     QVector<TickLabel> kept;
-    QRect previous;
-    for (const Label& label : qAsConst(labels)) {
-        const int lw = fm.horizontalAdvance(label.text);
-        const QPoint at = axis == AxisX
-            ? QPoint(int(std::lround(label.at - lw / 2.0)), row)
-            : QPoint(leftOfAxis ? right - lw : left, int(std::lround(label.at + cap / 2.0)));
-        const QRect ink = fm.tightBoundingRect(label.text).translated(at);
-        if (!picture.contains(ink))
-            continue;
-        if (!previous.isNull() && ink.adjusted(-gap, -gap, gap, gap).intersects(previous))
-            continue;
-        if (std::any_of(avoided.begin(), avoided.end(), [&](const QRect& t) { return ink.intersects(t); }))
-            continue;
-        kept.append({label.text, at, ink});
-        previous = ink;
-        taken->append(ink);
+    if (base.isEmpty()) {
+        kept = place(avoided, crowded);
+    } else {
+        // The base goes where it leaves the most labels.
+        const int bw = fm.horizontalAdvance(base);
+        QVector<QPoint> places;
+        if (axis == AxisX) {
+            const int below = row + fm.lineSpacing();
+            const int next = below + fm.descent() <= h - 2 ? fm.lineSpacing() : -fm.lineSpacing();
+            for (const int y : {row + next, row, row + 2 * next})
+                places << QPoint(w - 2 - bw, y) << QPoint(2, y);
+        } else {
+            // The top or the bottom of the column, else any height past the labels kept.
+            const int x = leftOfAxis ? right - bw : left;
+            const int top = cap + 2, bottom = h - 2 - fm.descent();
+            places << QPoint(x, top) << QPoint(x, bottom);
+            for (int y = top + std::max(1, fm.lineSpacing() / 2); y < bottom; y += std::max(1, fm.lineSpacing() / 2))
+                places << QPoint(x, y);
+        }
+        for (const QPoint& at : qAsConst(places)) {
+            const QRect ink = fm.tightBoundingRect(base).translated(at);
+            if (!picture.contains(ink)
+                || std::any_of(avoided.begin(), avoided.end(), [&](const QRect& t) { return ink.intersects(t); }))
+                continue;
+            QVector<QRect> clear = avoided;
+            clear.append(ink.adjusted(-gap, -gap, gap, gap));
+            bool tooClose = false;
+            QVector<TickLabel> here = place(clear, &tooClose);
+            if (!kept.isEmpty() && here.size() + 1 <= kept.size())
+                continue;
+            // The base heads or ends the labels, never stands among them.
+            const auto before = [&](const TickLabel& l) {
+                return axis == AxisX ? (ink.bottom() < l.ink.top() || ink.top() > l.ink.bottom() || ink.right() < l.ink.left())
+                                     : ink.bottom() < l.ink.top();
+            };
+            const auto after = [&](const TickLabel& l) {
+                return axis == AxisX ? (ink.bottom() < l.ink.top() || ink.top() > l.ink.bottom() || ink.left() > l.ink.right())
+                                     : ink.top() > l.ink.bottom();
+            };
+            if (!std::all_of(here.begin(), here.end(), before) && !std::all_of(here.begin(), here.end(), after))
+                continue;
+            here.prepend({base, at, ink});
+            kept = here;
+            *crowded = tooClose;
+        }
     }
+    for (const TickLabel& label : qAsConst(kept))
+        taken->append(label.ink);
     return kept;
 }
 

@@ -147,14 +147,14 @@ void TestPlotter2DFaults::gridAtAnyZoom_data()
     QTest::addColumn<QRectF>("viewport");
     QTest::addColumn<QStringList>("labels");
 
-    // Each drew no grid at all: an index beyond 2^26 on one axis emptied both.
-    // Long labels are spaced by their widths: every fifth line here.
+    // Each drew no grid at all: an index beyond 2^26 on one axis emptied both. The x labels
+    // are offsets from the value written once at the axis' end.
     QTest::newRow("x near 7e7, 20 wide") << view(7e7 - 10, 10, 20, 20)
-        << QStringList{"69999990", "70000010", "69999995", "70000005", "2", "-9"};
+        << QStringList{"69999990", "70000010", "+7e7", "-5", "5", "2", "-9"};
     // The labels and both edge values read "1" with six digits.
     QTest::newRow("x in [1, 1 + 2e-7]")
         << view(1, 1e-7, 2e-7, 2e-7)
-        << QStringList{"1", "1.0000002", "1.00000005", "1.00000015", "2e-08", "-9e-08"};
+        << QStringList{"1", "1.0000002", "+1", "5e-8", "1.5e-7", "2e-8", "-9e-8"};
 }
 
 void TestPlotter2DFaults::gridAtAnyZoom()
@@ -211,7 +211,11 @@ void TestPlotter2DFaults::tickLabelsNeverOverlap()
     // labels.
     QVERIFY(texts.size() > 8);
     const QVector<Text> corners = texts.mid(2, 4);
-    const QVector<Text> labels = texts.mid(6);
+    // The bases of offset labels ("+7e7") stand apart from the labels' row.
+    QVector<Text> labels = texts.mid(6);
+    labels.erase(std::remove_if(labels.begin(), labels.end(), [](const Text& t) {
+        return t.text.startsWith(QLatin1Char('+')) || t.text.startsWith(QChar(0x2212));
+    }), labels.end());
     int xCount = 0;
     while (xCount < labels.size() && labels[xCount].rect.bottom() == labels[0].rect.bottom())
         ++xCount;

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace Zorvan;
 
@@ -37,8 +38,12 @@ bool isRoundStep(double step)
 }
 
 // The labels of one axis, in their order on it, are numbers at whole multiples of one round
-// step, placed in proportion to their values.
-void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name, int fewest = 2)
+// step, placed in proportion to their values; offsets from `base` where the axis has one, with
+// the base itself on a multiple of the step. `pixelOf` maps an axis value to where its line is
+// drawn, where the test knows it.
+void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name, int fewest = 2,
+               double base = 0, const std::function<double(double)>& pixelOf = {},
+               const QVector<Text>& others = {})
 {
     QVERIFY2(labels.size() >= fewest, qPrintable(name + QStringLiteral(": %1 labels").arg(labels.size())));
     QVector<double> values;
@@ -72,10 +77,19 @@ void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name
     }
     QVERIFY2(step > 0, qPrintable(name + ": the values are no multiples of a round step"));
     QVERIFY2(isRoundStep(step), qPrintable(name + QStringLiteral(": step %1").arg(step)));
-    // Neighbours are a step apart, or a whole number of steps where labels are left out.
+    const double baseSteps = base / step;
+    QVERIFY2(std::abs(baseSteps - std::round(baseSteps)) < 1e-6 * std::max(1.0, std::abs(baseSteps)),
+             qPrintable(name + QStringLiteral(": base %1 off the step %2").arg(base).arg(step)));
+    // Neighbours are a step apart, or a whole number of steps where labels are left out: two
+    // at most, or more where another text (an edge value, an axis name) stands in between.
     for (int i = 1; i < values.size(); ++i) {
         const double steps = std::abs(values[i] - values[i - 1]) / step;
-        QVERIFY2(std::abs(steps - std::round(steps)) < 1e-6 && steps <= 3,
+        const QRectF between = labels[i - 1].ink.united(labels[i].ink);
+        const bool explained = std::any_of(others.begin(), others.end(), [&](const Text& t) {
+            return t.ink.intersects(between) && !t.ink.intersects(labels[i - 1].ink)
+                && !t.ink.intersects(labels[i].ink) && t.text != labels[i - 1].text && t.text != labels[i].text;
+        });
+        QVERIFY2(std::abs(steps - std::round(steps)) < 1e-6 && (steps <= 3 || explained),
                  qPrintable(name + ": uneven from " + labels[i - 1].text + " to " + labels[i].text));
     }
     const double origin = horizontal ? labels[0].ink.center().x() : labels[0].ink.center().y();
@@ -86,7 +100,23 @@ void checkAxis(const QVector<Text>& labels, bool horizontal, const QString& name
         // The ink of digits is centred on the tick within a pixel or two ("-" and "1" are narrow).
         QVERIFY2(std::abs(origin + (values[i] - values[0]) * pixelsPerUnit - centre) < 4,
                  qPrintable(name + ": " + labels[i].text + " is off its place"));
+        // The value as shown is the line's: base and offset add up to where the label stands.
+        if (pixelOf) {
+            QVERIFY2(std::abs(pixelOf(base + values[i]) - centre) < 4,
+                     qPrintable(name + QStringLiteral(": %1 stands at %2, its line at %3")
+                                .arg(labels[i].text).arg(centre).arg(pixelOf(base + values[i]))));
+        }
     }
+}
+
+// The value of a base written at an axis' end ("+1e6", "−7e7"); false for other texts.
+bool baseValue(const QString& text, double* value)
+{
+    if (!text.startsWith(QLatin1Char('+')) && !text.startsWith(QChar(0x2212)))
+        return false;
+    bool ok = false;
+    *value = (text.startsWith(QLatin1Char('+')) ? 1 : -1) * text.mid(1).toDouble(&ok);
+    return ok;
 }
 
 // Every tick label lies inside the picture and keeps a pixel clear of every other text.
@@ -106,17 +136,22 @@ void checkClear(const QVector<Text>& texts, const QVector<Text>& labels, const Q
 }
 
 // The tick labels (drawn in the ink colour, unlike the axes' blue edge values and names), split
-// into the row along x and the column along y.
+// into the row along x and the column along y, and the bases written at the axes' ends.
 void splitLabels(const QVector<Text>& texts, const QString& ink, QVector<Text>* xs, QVector<Text>* ys,
-                 const QRectF& legend = QRectF())
+                 const QRectF& legend = QRectF(), QVector<Text>* bases = nullptr)
 {
     QVector<Text> labels;
     for (const Text& t : texts) {
         // Numbers in the ink colour outside the legend.
         bool number = false;
         t.text.toDouble(&number);
-        if (t.fill == ink && number && !legend.contains(t.ink))
+        double base = 0;
+        if (t.fill == ink && baseValue(t.text, &base)) {
+            if (bases)
+                bases->append(t);
+        } else if (t.fill == ink && number && !legend.contains(t.ink)) {
             labels << t;
+        }
     }
     // The x labels share the baseline most labels have.
     QMap<double, int> baselines;
@@ -179,6 +214,19 @@ void TestPlotter2DLabels::readableLabels_data()
     QTest::newRow("far out, equal scales") << QSize(400, 300) << view(7e7 - 10, 7e7 + 10, -10, 10) << true << QString() << 1 << 2;
     QTest::newRow("title and legend") << QSize(800, 600) << standard << true << QStringLiteral("Waves") << 2 << 3;
     QTest::newRow("title and legend, small") << QSize(300, 200) << standard << true << QStringLiteral("Waves") << 3 << 3;
+    QTest::newRow("smallest 150x100") << QSize(150, 100) << standard << true << QString() << 1 << 2;
+    // Far from zero the labels are offsets from a base written once at the axis' end; 1e6 + 0.2
+    // written out would be "1000000.2".
+    QTest::newRow("far out, 400x300") << QSize(400, 300) << view(1e6, 1e6 + 1, 1e6, 1e6 + 1) << false << QString() << 1 << 3;
+    QTest::newRow("far out, 200x150") << QSize(200, 150) << view(7e7 - 10, 7e7 + 10, -10, 10) << false << QString() << 1 << 3;
+    QTest::newRow("0.02 wide, 150x100") << QSize(150, 100) << view(-0.01, 0.01, -0.01, 0.01) << false << QString() << 1 << 2;
+    QTest::newRow("0.02 wide, 150x150") << QSize(150, 150) << view(-0.01, 0.01, -0.01, 0.01) << true << QString() << 1 << 2;
+    QTest::newRow("both far out, 200x150") << QSize(200, 150) << view(1e6, 1e6 + 1, 7e7 - 10, 7e7 + 10) << false << QString() << 1 << 2;
+    QTest::newRow("both far out, negative, 150x100") << QSize(150, 100) << view(-7e7 - 10, -7e7 + 10, -1e6 - 1, -1e6) << false << QString() << 1 << 2;
+    QTest::newRow("far out, 4000x3000") << QSize(4000, 3000) << view(-7e7 - 10, -7e7 + 10, 1e6, 1e6 + 1) << false << QString() << 1 << 3;
+    QTest::newRow("2e-9 wide, 200x150") << QSize(200, 150) << view(-1e-9, 1e-9, -1e-9, 1e-9) << false << QString() << 1 << 2;
+    QTest::newRow("2e-9 wide off zero, 300x200") << QSize(300, 200) << view(1e-6, 1e-6 + 2e-9, 3e-7, 3e-7 + 2e-9) << false << QString() << 1 << 2;
+    QTest::newRow("far out, title and legend, 300x200") << QSize(300, 200) << view(1e6, 1e6 + 1, 1e6, 1e6 + 1) << false << QStringLiteral("Waves") << 2 << 2;
 }
 
 void TestPlotter2DLabels::readableLabels()
@@ -214,11 +262,30 @@ void TestPlotter2DLabels::readableLabels()
     const QByteArray svg = file.readAll();
     const QVector<Text> texts = inkTexts(svg);
 
-    QVector<Text> xs, ys;
-    splitLabels(texts, QStringLiteral("#000000"), &xs, &ys, svgLegendBox(svg));
-    checkAxis(xs, true, QStringLiteral("x"), fewest);
-    checkAxis(ys, false, QStringLiteral("y"), fewest);
-    checkClear(texts, xs + ys, size);
+    QVector<Text> xs, ys, bases;
+    splitLabels(texts, QStringLiteral("#000000"), &xs, &ys, svgLegendBox(svg), &bases);
+    // A base belongs to the y labels when it stands in line with their column, above or below
+    // it and away from the x labels' row; to the x labels otherwise.
+    double xBase = 0, yBase = 0;
+    int xBases = 0, yBases = 0;
+    for (const Text& b : qAsConst(bases)) {
+        const bool aligned = std::any_of(ys.begin(), ys.end(), [&](const Text& y) {
+            return std::abs(y.at.x() - b.at.x()) < 1 || std::abs(y.ink.right() - b.ink.right()) < 2;
+        });
+        const double row = xs.isEmpty() ? -1e9 : xs[0].at.y();
+        const bool yColumn = aligned && std::abs(b.at.y() - row) > 2.5 * b.fontSize;
+        baseValue(b.text, yColumn ? &yBase : &xBase);
+        ++(yColumn ? yBases : xBases);
+    }
+    QVERIFY2(xBases <= 1 && yBases <= 1, "more than one base on an axis");
+    // Where the lines are, without a title band that moves the plot down.
+    const QRectF shown = plotter.currentViewport();
+    const auto xPixel = [&](double x) { return (x - shown.left()) / shown.width() * size.width(); };
+    const auto yPixel = [&](double y) { return (shown.top() - y) / std::abs(shown.height()) * size.height(); };
+    using Mapping = std::function<double(double)>;
+    checkAxis(xs, true, QStringLiteral("x"), fewest, xBase, title.isEmpty() ? Mapping(xPixel) : Mapping(), texts);
+    checkAxis(ys, false, QStringLiteral("y"), fewest, yBase, title.isEmpty() ? Mapping(yPixel) : Mapping(), texts);
+    checkClear(texts, xs + ys + bases, size);
     if (!title.isEmpty()) {
         const auto heading = std::find_if(texts.begin(), texts.end(), [&](const Text& t) { return t.text == title; });
         QVERIFY(heading != texts.end());
