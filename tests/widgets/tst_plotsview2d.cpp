@@ -61,6 +61,7 @@ private Q_SLOTS:
     void readOnly();
     void hoverStatus();
     void pictures();
+    void farOutLabels();
 };
 
 void TestPlotsView2D::defaults()
@@ -318,6 +319,54 @@ void TestPlotsView2D::pictures()
 
     v.view.snapshotToClipboard();
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(400, 400) * ratio);
+}
+
+// A small view of a window far from zero: the x labels are offsets from the base written at
+// the axis' end, and both axes keep two labels or more in one row and one column.
+void TestPlotsView2D::farOutLabels()
+{
+    PlotsView2D view;
+    view.resize(200, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setKeepAspectRatio(false);
+    view.setViewport(QRectF(QPointF(7e7 - 10, 10), QSizeF(20, -20)));
+    QTemporaryDir dir;
+    QVERIFY(view.toImage(dir.filePath("far.svg"), PlotsView2D::SVG));
+    QFile svg(dir.filePath("far.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&svg);
+    QMap<QString, QStringList> rows, columns;
+    QStringList texts;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != QLatin1String("text"))
+            continue;
+        const QString x = reader.attributes().value("x").toString();
+        const QString y = reader.attributes().value("y").toString();
+        const QString text = reader.readElementText().trimmed();
+        texts << text;
+        bool number = false;
+        // Offsets, not the corner values (69999990, 70000010, 10, -10).
+        if (std::abs(text.toDouble(&number)) < 10 && number && !text.startsWith('+')) {
+            rows[y] << text;
+            columns[x] << text;
+        }
+    }
+    QVERIFY(!reader.hasError());
+    QVERIFY2(texts.contains("+7e7"), qPrintable(texts.join(' ')));
+    const auto longest = [](const QMap<QString, QStringList>& lines) {
+        int most = 0;
+        for (const QStringList& line : lines)
+            most = std::max(most, int(line.size()));
+        return most;
+    };
+    QVERIFY2(longest(rows) >= 2, qPrintable(texts.join(' ')));
+    // The y labels are right-aligned: count them by their rows instead, one label a row.
+    int single = 0;
+    for (const QStringList& row : qAsConst(rows))
+        single += row.size() == 1;
+    QVERIFY2(single >= 2, qPrintable(texts.join(' ')));
 }
 
 QTEST_MAIN(TestPlotsView2D)
