@@ -222,6 +222,7 @@ void TestPlotter2DLabels::readableLabels_data()
     QTest::newRow("0.02 wide, 150x100") << QSize(150, 100) << view(-0.01, 0.01, -0.01, 0.01) << false << QString() << 1 << 2;
     QTest::newRow("0.02 wide, 150x150") << QSize(150, 150) << view(-0.01, 0.01, -0.01, 0.01) << true << QString() << 1 << 2;
     QTest::newRow("both far out, 200x150") << QSize(200, 150) << view(1e6, 1e6 + 1, 7e7 - 10, 7e7 + 10) << false << QString() << 1 << 2;
+    QTest::newRow("both far out, negative, equal scales, 150x100") << QSize(150, 100) << view(-7e7 - 10, -7e7 + 10, -1e6 - 1, -1e6) << true << QString() << 1 << 2;
     QTest::newRow("both far out, negative, 150x100") << QSize(150, 100) << view(-7e7 - 10, -7e7 + 10, -1e6 - 1, -1e6) << false << QString() << 1 << 2;
     QTest::newRow("far out, 4000x3000") << QSize(4000, 3000) << view(-7e7 - 10, -7e7 + 10, 1e6, 1e6 + 1) << false << QString() << 1 << 3;
     QTest::newRow("2e-9 wide, 200x150") << QSize(200, 150) << view(-1e-9, 1e-9, -1e-9, 1e-9) << false << QString() << 1 << 2;
@@ -264,16 +265,21 @@ void TestPlotter2DLabels::readableLabels()
 
     QVector<Text> xs, ys, bases;
     splitLabels(texts, QStringLiteral("#000000"), &xs, &ys, svgLegendBox(svg), &bases);
-    // A base belongs to the y labels when it stands in line with their column, above or below
-    // it and away from the x labels' row; to the x labels otherwise.
+    // The x base stands on the x labels' row or a row or two beside it; a second base that
+    // near is the y labels' when it is in line with their column and beside every x label.
     double xBase = 0, yBase = 0;
     int xBases = 0, yBases = 0;
+    const double row = xs.isEmpty() ? -1e9 : xs[0].at.y();
+    const auto near = [&](const Text& b) { return std::abs(b.at.y() - row) <= 2.5 * b.fontSize; };
+    const int nearRow = int(std::count_if(bases.begin(), bases.end(), near));
     for (const Text& b : qAsConst(bases)) {
         const bool aligned = std::any_of(ys.begin(), ys.end(), [&](const Text& y) {
             return std::abs(y.at.x() - b.at.x()) < 1 || std::abs(y.ink.right() - b.ink.right()) < 2;
         });
-        const double row = xs.isEmpty() ? -1e9 : xs[0].at.y();
-        const bool yColumn = aligned && std::abs(b.at.y() - row) > 2.5 * b.fontSize;
+        const bool besideRow = std::all_of(xs.begin(), xs.end(), [&](const Text& x) {
+            return b.ink.right() < x.ink.left() || b.ink.left() > x.ink.right();
+        });
+        const bool yColumn = !near(b) || (nearRow > 1 && aligned && besideRow);
         baseValue(b.text, yColumn ? &yBase : &xBase);
         ++(yColumn ? yBases : xBases);
     }
