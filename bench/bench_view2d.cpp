@@ -2,7 +2,7 @@
 // Frame time of a 1000 x 800 2D view holding ten curves: a repaint of the sampled picture, one
 // pan step (every curve resampled for the moved viewport, then repainted) and one step of a
 // parameter that all ten read; and a repaint of the quartic implicit curve alone, whose contour
-// holds each segment several times.
+// holds each segment several times; and the grid of a small picture far from zero.
 #include <ZorvanPlot/plotsmodel.h>
 #include <ZorvanPlot/plotter2d.h>
 
@@ -19,7 +19,8 @@ namespace {
 class BenchPlotter : public Plotter2D
 {
 public:
-    BenchPlotter() : Plotter2D(QSizeF(1000, 800)), image(1000, 800, QImage::Format_ARGB32_Premultiplied) {}
+    explicit BenchPlotter(const QSize& size = QSize(1000, 800))
+        : Plotter2D(QSizeF(size)), image(size, QImage::Format_ARGB32_Premultiplied) {}
 
     void forceRepaint() override {}
     void viewportChanged() override {}
@@ -66,6 +67,20 @@ void BM_Repaint(benchmark::State& state)
     state.counters["curves"] = scene.model.rowCount();
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
+
+// The grid and labels alone of a 150 x 100 picture of a window far from zero on both axes,
+// where the labels' layout searches for steps and places that keep two labels an axis.
+void BM_RepaintFarSmall(benchmark::State& state)
+{
+    BenchPlotter plotter(QSize(150, 100));
+    plotter.setKeepAspectRatio(false);
+    plotter.setViewport(QRectF(QPointF(1e6, 7e7 + 10), QSizeF(1, -20)), false);
+    for (auto _ : state) {
+        plotter.paint();
+        benchmark::DoNotOptimize(plotter.image.constBits());
+    }
+}
+BENCHMARK(BM_RepaintFarSmall)->Unit(benchmark::kMicrosecond);
 
 void BM_RepaintQuartic(benchmark::State& state)
 {

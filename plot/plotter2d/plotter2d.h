@@ -7,9 +7,11 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QHash>
 #include <QLineF>
 #include <QPair>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -260,7 +262,8 @@ private:
     QVector<TickLabel> layoutTickLabels(const QFontMetrics& fm, const GridInfo& info,
                                         CartesianAxis axis, QVector<QRect>* taken) const;
     QVector<TickLabel> placeTickLabels(const QFontMetrics& fm, const GridAxis& a, CartesianAxis axis,
-                                       QVector<QRect>* taken, bool* crowded, int lane = 0) const;
+                                       QVector<QRect>* taken, bool* crowded, int lane = 0,
+                                       QHash<QString, QPair<int, QRect>>* measured = nullptr) const;
     void chooseLabelBase(GridAxis& axis, double low, double high) const;
     QString baseLabel(const GridAxis& axis) const;
     GridStyle gridStyle() const;

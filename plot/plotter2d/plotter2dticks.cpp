@@ -373,6 +373,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm
         *taken = placed;
         return chosen;
     }
+    QHash<QString, QPair<int, QRect>> measured;
     QVector<GridAxis> candidates;
     const qint64 lines = qint64(a.last) - a.first;
     for (const qint64 base : {a.baseIndex, qint64(0)}) {
@@ -400,7 +401,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm
         const GridAxis& candidate = candidates[i % candidates.size()];
         QVector<QRect> trial = *taken;
         const QVector<TickLabel> labels = placeTickLabels(fm, candidate, axis, &trial, &crowded,
-                                                          i / int(candidates.size()));
+                                                          i / int(candidates.size()), &measured);
         if (!crowded && labelCount(candidate, labels) >= 2) {
             *taken = trial;
             return labels;
@@ -421,9 +422,19 @@ QVector<Plotter2D::TickLabel> Plotter2D::layoutTickLabels(const QFontMetrics& fm
 // `fm` holds the metrics of the label font on the device drawn on.
 QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm, const GridAxis& a,
                                                          CartesianAxis axis, QVector<QRect>* taken,
-                                                         bool* crowded, int lane) const
+                                                         bool* crowded, int lane,
+                                                         QHash<QString, QPair<int, QRect>>* measured) const
 {
     *crowded = false;
+    // The advance and the ink of a text, measured once for all the layouts tried.
+    QHash<QString, QPair<int, QRect>> own;
+    QHash<QString, QPair<int, QRect>>& sizes = measured ? *measured : own;
+    const auto measure = [&](const QString& text) -> const QPair<int, QRect>& {
+        auto it = sizes.find(text);
+        if (it == sizes.end())
+            it = sizes.insert(text, qMakePair(fm.horizontalAdvance(text), fm.tightBoundingRect(text)));
+        return it.value();
+    };
     const int gap = std::max(2, fm.horizontalAdvance(QLatin1Char('0')) / 2);
     QVector<QRect> avoided = *taken;
     for (QRect& rect : avoided)
@@ -439,7 +450,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm,
     };
     QVector<Label> labels;
     const QString base = a.baseIndex != 0 ? baseLabel(a) : QString();
-    int widest = fm.horizontalAdvance(base);
+    int widest = measure(base).first;
     const qint64 start = qint64(std::ceil(double(a.first - a.labelPhase) / a.labelEvery)) * a.labelEvery
         + a.labelPhase;
     for (qint64 index = start; index <= a.last; index += a.labelEvery) {
@@ -450,7 +461,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm,
         const double value = index * a.step;
         const QPointF p = axis == AxisX ? toWidget(QPointF(value, 0)) : toWidget(QPointF(0, value));
         labels.append({tickLabel(a, int(index)), axis == AxisX ? p.x() : p.y()});
-        widest = std::max(widest, fm.horizontalAdvance(labels.last().text));
+        widest = std::max(widest, measure(labels.last().text).first);
     }
 
     // Labels are placed and kept apart by their ink: digits rise a cap height above the baseline.
@@ -472,27 +483,31 @@ QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm,
             left += left < w / 2 ? shift : -shift;
     }
 
-    // The labels that keep clear of `clear` and of each other.
+    // Every label at its place, then those that keep clear of `clear` and of each other.
+    QVector<TickLabel> spots;
+    spots.reserve(labels.size());
+    for (const Label& label : qAsConst(labels)) {
+        const int lw = measure(label.text).first;
+        const QPoint at = axis == AxisX
+            ? QPoint(int(std::lround(label.at - lw / 2.0)), row)
+            : QPoint(leftOfAxis ? right - lw : left, int(std::lround(label.at + cap / 2.0)));
+        const QRect ink = measure(label.text).second.translated(at);
+        if (picture.contains(ink))
+            spots.append({label.text, at, ink});
+    }
     const auto place = [&](const QVector<QRect>& clear, bool* tooClose) {
         QVector<TickLabel> kept;
         QRect previous;
         *tooClose = false;
-        for (const Label& label : qAsConst(labels)) {
-            const int lw = fm.horizontalAdvance(label.text);
-            const QPoint at = axis == AxisX
-                ? QPoint(int(std::lround(label.at - lw / 2.0)), row)
-                : QPoint(leftOfAxis ? right - lw : left, int(std::lround(label.at + cap / 2.0)));
-            const QRect ink = fm.tightBoundingRect(label.text).translated(at);
-            if (!picture.contains(ink))
-                continue;
-            if (!previous.isNull() && ink.adjusted(-gap, -gap, gap, gap).intersects(previous)) {
+        for (const TickLabel& spot : qAsConst(spots)) {
+            if (!previous.isNull() && spot.ink.adjusted(-gap, -gap, gap, gap).intersects(previous)) {
                 *tooClose = true;
                 continue;
             }
-            if (std::any_of(clear.begin(), clear.end(), [&](const QRect& t) { return ink.intersects(t); }))
+            if (std::any_of(clear.begin(), clear.end(), [&](const QRect& t) { return spot.ink.intersects(t); }))
                 continue;
-            kept.append({label.text, at, ink});
-            previous = ink;
+            kept.append(spot);
+            previous = spot.ink;
         }
         return kept;
     };
@@ -502,7 +517,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm,
         kept = place(avoided, crowded);
     } else {
         // The base goes where it leaves the most labels.
-        const int bw = fm.horizontalAdvance(base);
+        const int bw = measure(base).first;
         QVector<QPoint> places;
         if (axis == AxisX) {
             const int below = row + fm.lineSpacing();
@@ -518,7 +533,7 @@ QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm,
                 places << QPoint(x, y);
         }
         for (const QPoint& at : qAsConst(places)) {
-            const QRect ink = fm.tightBoundingRect(base).translated(at);
+            const QRect ink = measure(base).second.translated(at);
             if (!picture.contains(ink)
                 || std::any_of(avoided.begin(), avoided.end(), [&](const QRect& t) { return ink.intersects(t); }))
                 continue;
