@@ -296,10 +296,27 @@ QVector<QPair<QPointF, QString>> Plotter2D::cornerValues(const QFontMetrics& fm)
     const int horizontal = distinguishingDigits(std::max(std::abs(d->viewport.left()),
                                                          std::abs(d->viewport.right())),
                                                 std::abs(d->viewport.width()) / 10);
-    const QString topText = QString::number(d->viewport.top(), 'g', vertical);
-    const QString bottomText = QString::number(d->viewport.bottom(), 'g', vertical);
-    const QString leftText = QString::number(d->viewport.left(), 'g', horizontal);
-    const QString rightText = QString::number(d->viewport.right(), 'g', horizontal);
+    QString topText = QString::number(d->viewport.top(), 'g', vertical);
+    QString bottomText = QString::number(d->viewport.bottom(), 'g', vertical);
+    QString leftText = QString::number(d->viewport.left(), 'g', horizontal);
+    QString rightText = QString::number(d->viewport.right(), 'g', horizontal);
+    // An axis at or beyond an edge of the picture has its tick labels along that edge, where an
+    // edge value of the other axis stands among them and would read as one of them: such a value
+    // says which axis it belongs to ("y = 0" among the x labels).
+    const QPointF o = boundPixel(toWidget(QPointF(0, 0)), d->paintedSize);
+    const int band = fm.lineSpacing() + AxisGap + 2;
+    const int column = fm.horizontalAdvance(QStringLiteral("-0.000")) + AxisGap + 2;
+    const auto named = [](const QString& name, const QString& value) {
+        return name.isEmpty() ? value : name + QStringLiteral(" = ") + value;
+    };
+    if (o.y() <= band)
+        topText = named(d->yAxisLabel, topText);
+    if (o.y() >= h - band)
+        bottomText = named(d->yAxisLabel, bottomText);
+    if (o.x() <= 8 + fm.horizontalAdvance(leftText) + column)
+        leftText = named(d->xAxisLabel, leftText);
+    if (o.x() >= w - 4 - fm.horizontalAdvance(rightText) - column)
+        rightText = named(d->xAxisLabel, rightText);
     // The right value keeps the left one's distance from its edge.
     return {
         qMakePair(QPointF(w * 0.5 + 3, 13), topText),

@@ -133,6 +133,8 @@ class TestPlotter2DFaults : public QObject
 private slots:
     void gridAtAnyZoom_data();
     void gridAtAnyZoom();
+    void edgeValuesAmongLabelsNameTheirAxis_data();
+    void edgeValuesAmongLabelsNameTheirAxis();
     void circlesOfAnySize();
     void tickLabelsNeverOverlap_data();
     void tickLabelsNeverOverlap();
@@ -148,13 +150,14 @@ void TestPlotter2DFaults::gridAtAnyZoom_data()
     QTest::addColumn<QStringList>("labels");
 
     // Each drew no grid at all: an index beyond 2^26 on one axis emptied both. The x labels
-    // are offsets from the value written once at the axis' end.
+    // are offsets from the value written once at the axis' end. The left edge value stands in
+    // the column of the y labels, so it names its axis.
     QTest::newRow("x near 7e7, 20 wide") << view(7e7 - 10, 10, 20, 20)
-        << QStringList{"69999990", "70000010", "+7e7", "-5", "5", "2", "-9"};
+        << QStringList{"x = 69999990", "70000010", "+7e7", "-5", "5", "2", "-9"};
     // The labels and both edge values read "1" with six digits.
     QTest::newRow("x in [1, 1 + 2e-7]")
         << view(1, 1e-7, 2e-7, 2e-7)
-        << QStringList{"1", "1.0000002", "+1", "5e-8", "1.5e-7", "2e-8", "-9e-8"};
+        << QStringList{"x = 1", "1.0000002", "+1", "5e-8", "1.5e-7", "2e-8", "-9e-8"};
 }
 
 void TestPlotter2DFaults::gridAtAnyZoom()
@@ -167,6 +170,42 @@ void TestPlotter2DFaults::gridAtAnyZoom()
     const QStringList texts = svgTexts(plotter.svg());
     for (const QString& label : labels)
         QVERIFY2(texts.contains(label), qPrintable(label + " missing in " + texts.join(' ')));
+}
+
+void TestPlotter2DFaults::edgeValuesAmongLabelsNameTheirAxis_data()
+{
+    QTest::addColumn<QRectF>("viewport");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    // With both axes in view, the edge values stand apart from every row of labels.
+    QTest::newRow("axes in view") << view(-10, 10, 20, 20) << QStringList{"-10", "10"}
+                                  << QStringList{"x = -10", "y = -10", "x = 10", "y = 10"};
+    // Axes along the bottom and the left edge: the bottom value (a y) among the x labels, the
+    // left value (an x) among the y labels.
+    QTest::newRow("axes at the bottom left") << view(0, 0.3, 0.3, 0.3)
+        << QStringList{"y = 0", "x = 0", "0.3"} << QStringList{"y = 0.3", "x = 0.3"};
+    // Axes beyond the top and the right edge.
+    QTest::newRow("axes beyond the top right") << view(-5, -1, 4, 2)
+        << QStringList{"y = -1", "x = -1", "-5", "-3"} << QStringList{"x = -5", "y = -3"};
+}
+
+// An edge value that stands among the tick labels of the other axis would read as one of them
+// ("0.14 0 0.18" along x, where the 0 is the y of the bottom edge): it names its axis there.
+void TestPlotter2DFaults::edgeValuesAmongLabelsNameTheirAxis()
+{
+    QFETCH(QRectF, viewport);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+
+    TestPlotter plotter;
+    plotter.setKeepAspectRatio(false);
+    plotter.setViewport(viewport, false);
+    const QStringList texts = svgTexts(plotter.svg());
+    for (const QString& text : present)
+        QVERIFY2(texts.contains(text), qPrintable(text + " missing in " + texts.join(' ')));
+    for (const QString& text : absent)
+        QVERIFY2(!texts.contains(text), qPrintable(text + " drawn in " + texts.join(' ')));
 }
 
 // A view 1 wide at x = 1e5: the circles through it are 8e7 pixels wide, beyond the raster
