@@ -30,7 +30,7 @@ namespace {
 
 // Grid values closer to zero than this count as this, so no corner lies on the surface.
 const double NearZero = 1.1920928955078125e-7;
-const int InitialCapacity = 65536;
+const int InitialCapacity = 1024;
 // Grids above this many points per axis are sampled and extracted in parallel slabs.
 const int SerialSamples = 64;
 // Each slab holds at least this many layers of cubes, and there are up to this many slabs per
@@ -368,6 +368,33 @@ struct Buffer
         return true;
     }
     size_t bytes() const { return items.capacity() * sizeof(T); }
+};
+
+// A growable array in chunks of 4096 elements, for the parts of the mesh the slabs keep until
+// it is written: growth copies nothing and leaves at most one chunk unused.
+template<typename T>
+struct Chunks
+{
+    static const int Shift = 12;
+    static const size_t Mask = (size_t(1) << Shift) - 1;
+    std::vector<std::unique_ptr<T[]>> chunks;
+
+    bool reserve(size_t needed)
+    {
+        try {
+            while (chunks.size() << Shift < needed) {
+                if (!allocationAllowed())
+                    throw std::bad_alloc();
+                chunks.emplace_back(new T[size_t(1) << Shift]);
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    T& operator[](size_t i) { return chunks[i >> Shift][i & Mask]; }
+    const T& operator[](size_t i) const { return chunks[i >> Shift][i & Mask]; }
+    size_t bytes() const { return chunks.size() * sizeof(T) << Shift; }
 };
 
 // A thread that starts needs memory for its stack and for the bookkeeping of the thread
@@ -752,8 +779,8 @@ public:
 
     const MarchingCubes* mc;
     // The slab's part of the mesh: its edge vertices, its centre vertices and its triangles.
-    Buffer<MeshVertex> vertices, centres;
-    Buffer<MeshTriangle> triangles;
+    Chunks<MeshVertex> vertices, centres;
+    Chunks<MeshTriangle> triangles;
     int vertexCount = 0, nextCount = 0, centreCount = 0, triangleCount = 0;
     int cancelled = 0;
     bool complete = true;
@@ -1229,16 +1256,16 @@ void MarchingCubes::settleSlabFaces()
             MeshTriangle theirs[2], mine[2];
             const int list[2] = { 0, 1 };
             for (int t = 0; t < entry.second.count; ++t) {
-                theirs[t] = acrossSlabs(earlier.triangles.data[it->second.triangles[t]],
+                theirs[t] = acrossSlabs(earlier.triangles[it->second.triangles[t]],
                                         edgeStart[size_t(n) - 1], edgeStart[size_t(n)]);
-                mine[t] = acrossSlabs(later.triangles.data[entry.second.triangles[t]],
+                mine[t] = acrossSlabs(later.triangles[entry.second.triangles[t]],
                                       edgeStart[size_t(n)], edgeStart[size_t(n) + 1]);
             }
             if (!sameCover(theirs, list, mine, list, entry.second.count))
                 continue;
             for (int t = 0; t < entry.second.count; ++t) {
-                later.triangles.data[entry.second.triangles[t]].v1 = -1;
-                earlier.triangles.data[it->second.triangles[t]].v1 = -1;
+                later.triangles[entry.second.triangles[t]].v1 = -1;
+                earlier.triangles[it->second.triangles[t]].v1 = -1;
             }
         }
     });
@@ -1271,7 +1298,7 @@ void MarchingCubes::gatherMesh()
         centreStart[size_t(n) + 1] = centreStart[size_t(n)] + slab.centreCount;
         int kept = 0;
         for (int t = 0; t < slab.triangleCount; ++t)
-            kept += slab.triangles.data[t].v1 >= 0;
+            kept += slab.triangles[t].v1 >= 0;
         triangleStart[size_t(n) + 1] = triangleStart[size_t(n)] + kept;
     }
     const int centreBase = edgeStart[size_t(count)];
@@ -1279,13 +1306,13 @@ void MarchingCubes::gatherMesh()
     m_mergedTriangles.resize(size_t(triangleStart[size_t(count)]));
     for (int n = 0; n < count; ++n) {
         const Slab& slab = *m_slabs[size_t(n)];
-        std::copy(slab.vertices.data, slab.vertices.data + slab.vertexCount,
-                  m_mergedVertices.begin() + edgeStart[size_t(n)]);
-        std::copy(slab.centres.data, slab.centres.data + slab.centreCount,
-                  m_mergedVertices.begin() + centreBase + centreStart[size_t(n)]);
+        for (int v = 0; v < slab.vertexCount; ++v)
+            m_mergedVertices[size_t(edgeStart[size_t(n)] + v)] = slab.vertices[size_t(v)];
+        for (int v = 0; v < slab.centreCount; ++v)
+            m_mergedVertices[size_t(centreBase + centreStart[size_t(n)] + v)] = slab.centres[size_t(v)];
         MeshTriangle* out = m_mergedTriangles.data() + triangleStart[size_t(n)];
         for (int t = 0; t < slab.triangleCount; ++t) {
-            MeshTriangle triangle = slab.triangles.data[t];
+            MeshTriangle triangle = slab.triangles[t];
             if (triangle.v1 < 0)
                 continue;
             triangle = acrossSlabs(triangle, edgeStart[size_t(n)], edgeStart[size_t(n) + 1]);
@@ -1347,9 +1374,9 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
                 const Slab& slab = *m_slabs[size_t(n)];
                 int edges = 0, centres = 0;
                 for (int v = 0; v < slab.vertexCount; ++v)
-                    edges += isStored(slab.vertices.data[v]);
+                    edges += isStored(slab.vertices[v]);
                 for (int v = 0; v < slab.centreCount; ++v)
-                    centres += isStored(slab.centres.data[v]);
+                    centres += isStored(slab.centres[v]);
                 keptEdges[size_t(n)] = edges;
                 keptCentres[size_t(n)] = centres;
             }))
@@ -1384,9 +1411,9 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
                 int centre = centreBase + layout.centreStart[size_t(n)];
                 if (!layout.renumbered) {
                     for (int v = 0; v < slab.vertexCount; ++v)
-                        place(slab.vertices.data[v], edge++);
+                        place(slab.vertices[v], edge++);
                     for (int v = 0; v < slab.centreCount; ++v)
-                        place(slab.centres.data[v], centre++);
+                        place(slab.centres[v], centre++);
                     return;
                 }
                 std::vector<int>& edgeIndex = layout.edgeIndex[size_t(n)];
@@ -1394,19 +1421,24 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
                 if (!resized(edgeIndex, size_t(slab.vertexCount)) || !resized(centreIndex, size_t(slab.centreCount)))
                     throw std::bad_alloc();
                 for (int v = 0; v < slab.vertexCount; ++v) {
-                    const bool kept = isStored(slab.vertices.data[v]);
+                    const bool kept = isStored(slab.vertices[v]);
                     edgeIndex[size_t(v)] = kept ? edge : -1;
                     if (kept)
-                        place(slab.vertices.data[v], edge++);
+                        place(slab.vertices[v], edge++);
                 }
                 for (int v = 0; v < slab.centreCount; ++v) {
-                    const bool kept = isStored(slab.centres.data[v]);
+                    const bool kept = isStored(slab.centres[v]);
                     centreIndex[size_t(v)] = kept ? centre : -1;
                     if (kept)
-                        place(slab.centres.data[v], centre++);
+                        place(slab.centres[v], centre++);
                 }
             }))
             throw std::bad_alloc();
+        // The slabs' vertices are written: their memory is free for the indexes.
+        for (int n = 0; n < count; ++n) {
+            m_slabs[size_t(n)]->vertices = Chunks<MeshVertex>();
+            m_slabs[size_t(n)]->centres = Chunks<MeshVertex>();
+        }
         // The new index of a vertex of slab n's triangles.
         const auto newIndex = [&](int n, int v) {
             if (v & CentreFlag)
@@ -1425,7 +1457,7 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
                 const Slab& slab = *m_slabs[size_t(n)];
                 int triangles = 0;
                 for (int t = 0; t < slab.triangleCount; ++t)
-                    triangles += kept(n, slab.triangles.data[t]);
+                    triangles += kept(n, slab.triangles[t]);
                 keptTriangles[size_t(n)] = triangles;
             }))
             throw std::bad_alloc();
@@ -1440,7 +1472,7 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
                 const Slab& slab = *m_slabs[size_t(n)];
                 unsigned* o = out + 3 * size_t(layout.triangleStart[size_t(n)]);
                 for (int t = 0; t < slab.triangleCount; ++t) {
-                    const MeshTriangle& triangle = slab.triangles.data[t];
+                    const MeshTriangle& triangle = slab.triangles[t];
                     if (!kept(n, triangle))
                         continue;
                     *o++ = unsigned(newIndex(n, triangle.v1));
@@ -1453,8 +1485,12 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
         vertices = QVector<QVector3D>();
         normals = QVector<QVector3D>();
         indexes = QVector<unsigned int>();
+        m_slabs.clear();
+        m_slabCount = 0;
         return false;
     }
+    m_slabs.clear();
+    m_slabCount = 0;
     return true;
 }
 
@@ -1488,8 +1524,10 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
     const size_t plane = size_t(mc->m_sizeX) * size_t(mc->m_sizeY);
     if (!resized(m_edgeIndexes, 6 * plane) || !resized(m_rowBits, 2 * size_t(mc->m_sizeX)))
         return;
-    if (!m_window.reserve(1024) || !vertices.reserve(1024) || !triangles.reserve(1024)
-        || !centres.reserve(1024) || !m_next.reserve(1024))
+    vertices = Chunks<MeshVertex>();
+    centres = Chunks<MeshVertex>();
+    triangles = Chunks<MeshTriangle>();
+    if (!m_window.reserve(1024) || !m_next.reserve(1024))
         return;
     // Samples up to layer k (inclusive) ready.
     const auto readTo = [this](int k) {
@@ -1522,6 +1560,8 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
     }
     if (m_failed || (last && !storeVertices(vertexCount)))
         return;
+    // The slab's part of the mesh stays until it is written: without the room to grow.
+    letGo();
     complete = true;
 }
 
@@ -1533,7 +1573,7 @@ bool MarchingCubes::Slab::storeVertices(int end)
     if (!vertices.reserve(size_t(end)))
         return false;
     for (int v = 0; v < stored; ++v)
-        vertices.data[first + v] = ::stored(m_window.data[v]);
+        vertices[size_t(first + v)] = ::stored(m_window.data[v]);
     const int left = vertexCount - end;
     if (left > 0)
         std::memmove(m_window.data, m_window.data + stored, size_t(left) * sizeof(EdgeVertex));
@@ -2043,7 +2083,7 @@ int MarchingCubes::Slab::centreVertex()
     centre.nx = n[0];
     centre.ny = n[1];
     centre.nz = n[2];
-    centres.data[centreCount] = stored(centre);
+    centres[size_t(centreCount)] = stored(centre);
     m_centre = centreCount++ | CentreFlag;
     return m_centre;
 }
@@ -2065,7 +2105,7 @@ void MarchingCubes::Slab::addTriangles(const qint32* codes, int count, SubCase s
         if (a < 0 || b < 0 || c < 0)
             continue;
         const int n = triangleCount++;
-        triangles.data[n] = { a, b, c };
+        triangles[size_t(n)] = { a, b, c };
         if (const int faces = EdgeFaces[codes[0]] & EdgeFaces[codes[1]] & EdgeFaces[codes[2]])
             noteFaceTriangle(faces, n);
     }
@@ -2117,12 +2157,17 @@ void MarchingCubes::Slab::matchFaceTriangles()
         faceTriangles.erase(it);
         if (theirs.count != mine.count)
             continue;
-        if (!sameCover(triangles.data, theirs.triangles, triangles.data, mine.triangles,
-                       mine.count))
+        MeshTriangle theirTriangles[2], myTriangles[2];
+        const int list[2] = { 0, 1 };
+        for (int t = 0; t < mine.count; ++t) {
+            theirTriangles[t] = triangles[size_t(theirs.triangles[t])];
+            myTriangles[t] = triangles[size_t(mine.triangles[t])];
+        }
+        if (!sameCover(theirTriangles, list, myTriangles, list, mine.count))
             continue;
         for (int t = 0; t < mine.count; ++t) {
-            triangles.data[mine.triangles[t]].v1 = -1;
-            triangles.data[theirs.triangles[t]].v1 = -1;
+            triangles[size_t(mine.triangles[t])].v1 = -1;
+            triangles[size_t(theirs.triangles[t])].v1 = -1;
             cancelled += 2;
         }
     }

@@ -128,7 +128,9 @@ public:
     // Writes the mesh of the last extraction as a surface stores it, in parallel and straight
     // from the slabs: a vertex whose position is not finite (next to a NaN sample) is left out
     // with its triangles and the others renumbered, a normal that is not finite is the null
-    // vector. False, with the vectors empty, when memory runs out.
+    // vector. The mesh moves: the slabs let go of each part once it is written, so that the
+    // mesh is held about once and a half at most, and afterwards the extractor has none. False,
+    // with the vectors empty, when memory runs out.
     bool writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& normals,
                    QVector<unsigned int>& indexes);
 
