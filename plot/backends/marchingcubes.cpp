@@ -36,7 +36,7 @@ const int SerialSamples = 64;
 // Each slab holds at least this many layers of cubes, and there are up to this many slabs per
 // thread: a thread that is done with its slab takes the next while the others finish theirs.
 const int SlabLayers = 4;
-const int SlabsPerThread = 4;
+const int SlabsPerThread = 3;
 // Marks on vertex indexes inside a slab: a vertex of the layer above the slab (placed again by
 // the next slab), and a vertex inside a cube (placed after all edge vertices).
 const int NextFlag = 1 << 29;
@@ -1281,6 +1281,28 @@ struct MeshLayout
     bool renumbered = false;
 };
 
+namespace {
+
+// Sizes `v` to `count` elements. The first touch of fresh pages costs the kernel's fault and
+// zeroing, and the vector's own zeroing is serial: the pages are touched in parallel first, so
+// that the serial pass finds them in place.
+template<typename T>
+void sizedInParallel(QThreadPool* pool, int threads, QVector<T>& v, int count)
+{
+    v.reserve(count);
+    const size_t bytes = size_t(count) * sizeof(T);
+    const size_t Piece = size_t(1) << 20;
+    const int pieces = int((bytes + Piece - 1) / Piece);
+    char* const raw = reinterpret_cast<char*>(v.data());
+    if (pieces > 1 && threads > 1)
+        runParallel(pool, pieces, threads, [&](int n) {
+            std::memset(raw + size_t(n) * Piece, 0, qMin(Piece, bytes - size_t(n) * Piece));
+        });
+    v.resize(count);
+}
+
+} // namespace
+
 // Gathers the mesh for vertices() and triangles(): every vertex, the cancelled triangles
 // dropped.
 void MarchingCubes::gatherMesh()
@@ -1396,8 +1418,8 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
             layout.edgeIndex.resize(size_t(count));
             layout.centreIndex.resize(size_t(count));
         }
-        vertices.resize(int(total));
-        normals.resize(int(total));
+        sizedInParallel(pool(), threads, vertices, int(total));
+        sizedInParallel(pool(), threads, normals, int(total));
         QVector3D* const points = vertices.data();
         QVector3D* const pointNormals = normals.data();
         const auto place = [&](const MeshVertex& v, int at) {
@@ -1466,7 +1488,7 @@ bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& 
         const size_t triangles = size_t(layout.triangleStart[size_t(count)]);
         if (3 * triangles > size_t(std::numeric_limits<int>::max()) || !allocationAllowed())
             throw std::bad_alloc();
-        indexes.resize(int(3 * triangles));
+        sizedInParallel(pool(), threads, indexes, int(3 * triangles));
         unsigned* const out = indexes.data();
         if (!runParallel(pool(), count, threads, [&](int n) {
                 const Slab& slab = *m_slabs[size_t(n)];
