@@ -96,7 +96,7 @@ def whole_update_theirs(n):
 
 
 def whole_update_ours(n):
-    out = subprocess.run([BENCH, f"--benchmark_filter=updateThreads/gyroid/n:{n}/threads:1$",
+    out = subprocess.run([BENCH, f"--benchmark_filter=updateThreads/gyroid/n:{n}/threads:1/",
                           "--benchmark_format=json", "--benchmark_min_time=0.5"],
                          check=True, capture_output=True, text=True)
     b = json.loads(out.stdout)["benchmarks"][0]
