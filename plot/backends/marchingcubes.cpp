@@ -370,12 +370,12 @@ struct Buffer
     size_t bytes() const { return items.capacity() * sizeof(T); }
 };
 
-// A growable array in chunks of 4096 elements, for the parts of the mesh the slabs keep until
+// A growable array in chunks of 1024 elements, for the parts of the mesh the slabs keep until
 // it is written: growth copies nothing and leaves at most one chunk unused.
 template<typename T>
 struct Chunks
 {
-    static const int Shift = 12;
+    static const int Shift = 10;
     static const size_t Mask = (size_t(1) << Shift) - 1;
     std::vector<std::unique_ptr<T[]>> chunks;
 
@@ -786,7 +786,8 @@ public:
     bool complete = true;
     size_t scratchBytes() const
     {
-        return m_edgeIndexes.capacity() * sizeof(int) + m_window.bytes() + m_next.bytes()
+        return m_edgeIndexes.capacity() * sizeof(int) + m_edgeBits.capacity() + m_window.bytes()
+            + m_next.bytes()
             + m_rowBits.capacity();
     }
     int subCaseCounts[SubCaseCount][12];
@@ -807,8 +808,22 @@ private:
         int triangle;
     };
 
-    void placeLayer(int k, int* edges, Buffer<EdgeVertex>& target, int& count, int base, int flag);
-    void processLayer(int k, const int* lower, const int* upper);
+    // A layer's edge vertices by grid point: the index of the first vertex on an edge from
+    // the point, and which of its edges (bit 0 along x, 1 along y, 2 along z) have one; the
+    // vertices of one point are numbered along x, y and z in turn.
+    struct LayerEdges
+    {
+        int* first;
+        quint8* crossed;
+    };
+    void placeLayer(int k, LayerEdges edges, Buffer<EdgeVertex>& target, int& count, int base, int flag);
+    void processLayer(int k, LayerEdges lower, LayerEdges upper);
+    int edgeVertex(int code) const
+    {
+        const int axis = EdgeCells[code][3];
+        const int crossed = m_rowCrossed[code][m_i];
+        return m_rowFirst[code][m_i] + (axis > 0 ? (crossed & 1) : 0) + (axis > 1 ? (crossed >> 1 & 1) : 0);
+    }
     bool storeVertices(int end);
     void letGo();
     void classifyCube();
@@ -819,7 +834,7 @@ private:
     void addTriangles(const qint32* codes, int count, SubCase subCase, int variant = 0);
     int vertexFor(int code)
     {
-        return code == 12 ? centreVertex() : m_edgeMask >> code & 1 ? m_rowEdges[code][m_i] : -1;
+        return code == 12 ? centreVertex() : m_edgeMask >> code & 1 ? edgeVertex(code) : -1;
     }
     const EdgeVertex& vertexAt(int v) const
     {
@@ -829,14 +844,16 @@ private:
     void noteFaceTriangle(int faces, int triangle);
     void matchFaceTriangles();
 
-    // Edge indexes of two layers, each three planes (x, y and z edges) of sizeX × sizeY.
+    // The edge vertices of two layers by grid point (LayerEdges), each a plane of sizeX × sizeY.
     ScratchVector<int> m_edgeIndexes;
+    ScratchVector<quint8> m_edgeBits;
     // The double vertices of the two layers being tiled, from slab index m_windowStart, and
     // those of layer k1.
     Buffer<EdgeVertex> m_window, m_next;
     int m_windowStart = 0;
-    // The edge index planes of the current row, by edge code.
-    const int* m_rowEdges[12];
+    // The rows of the edge planes of the current row of cubes, by edge code.
+    const int* m_rowFirst[12];
+    const quint8* m_rowCrossed[12];
     // Scratch for one grid row; the edges of the current cube that have a vertex, by code.
     ScratchVector<quint8> m_rowBits;
     int m_edgeMask = 0;
@@ -1544,7 +1561,8 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
     } done { this };
 
     const size_t plane = size_t(mc->m_sizeX) * size_t(mc->m_sizeY);
-    if (!resized(m_edgeIndexes, 6 * plane) || !resized(m_rowBits, 2 * size_t(mc->m_sizeX)))
+    if (!resized(m_edgeIndexes, 2 * plane) || !resized(m_edgeBits, 2 * plane)
+        || !resized(m_rowBits, 2 * size_t(mc->m_sizeX)))
         return;
     vertices = Chunks<MeshVertex>();
     centres = Chunks<MeshVertex>();
@@ -1559,8 +1577,8 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
         return true;
     };
 
-    int* lower = m_edgeIndexes.data();
-    int* upper = lower + 3 * plane;
+    LayerEdges lower = { m_edgeIndexes.data(), m_edgeBits.data() };
+    LayerEdges upper = { lower.first + plane, lower.crossed + plane };
     if (!readTo(k0 + 2))
         return;
     placeLayer(k0, lower, m_window, vertexCount, m_windowStart, 0);
@@ -1610,6 +1628,7 @@ void MarchingCubes::Slab::letGo()
         for (; m_released < m_readEnd; ++m_released)
             mc->m_layers->release(m_released);
     ScratchVector<int>().swap(m_edgeIndexes);
+    ScratchVector<quint8>().swap(m_edgeBits);
     ScratchVector<quint8>().swap(m_rowBits);
     m_window = Buffer<EdgeVertex>();
     m_next = Buffer<EdgeVertex>();
@@ -1621,11 +1640,10 @@ void MarchingCubes::Slab::letGo()
 // positive towards its upper neighbours, so that it makes no vertex towards a positive one.
 // The vertices go to target from slab index `base`. For the first layer of the next slab
 // (flag NextFlag) the edges along z are only numbered: no cube of this slab reads them.
-void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<EdgeVertex>& target, int& count,
+void MarchingCubes::Slab::placeLayer(int k, LayerEdges edges, Buffer<EdgeVertex>& target, int& count,
                                      int base, int flag)
 {
     const int sx = mc->m_sizeX, sy = mc->m_sizeY, sz = mc->m_sizeZ;
-    const size_t plane = size_t(sx) * size_t(sy);
     const bool above = k + 1 < sz;
     const double dx = mc->m_dx, dy = mc->m_dy, dz = mc->m_dz;
     const double xmin = mc->m_xmin, ymin = mc->m_ymin, zmin = mc->m_zmin;
@@ -1663,9 +1681,6 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<EdgeVertex>& targ
     quint8* bits = m_rowBits.data();
     const int first = count;
     for (int j = 0; j < sy; ++j) {
-        int* xEdges = edges + size_t(j) * sx;
-        int* yEdges = xEdges + plane;
-        int* zEdges = yEdges + plane;
         if (mc->rowsAlike(j, k, 0, 0) && mc->rowsAlike(j, k, 1, 0) && mc->rowsAlike(j, k, 0, 1))
             continue;
         const size_t row = size_t(j) * sx;
@@ -1703,6 +1718,8 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<EdgeVertex>& targ
                 m_failed = true;
                 return;
             }
+            edges.first[row + i] = count | flag;
+            edges.crossed[row + i] = bits[i];
             const double c0 = nearZeroRule(g[i]);
             double g0[3];
             gradient(below, here, up, row + i, i, j, k, g0);
@@ -1719,18 +1736,18 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<EdgeVertex>& targ
                 vertex.nx = u * g1[0] + (1 - u) * g0[0];
                 vertex.ny = u * g1[1] + (1 - u) * g0[1];
                 vertex.nz = u * g1[2] + (1 - u) * g0[2];
-                return count++ | flag;
+                ++count;
             };
             if (alongX)
-                xEdges[i] = add(0, nearZeroRule(g[i + 1]), here, below, up, row + i + 1, i + 1, j, k);
+                add(0, nearZeroRule(g[i + 1]), here, below, up, row + i + 1, i + 1, j, k);
             if (alongY)
-                yEdges[i] = add(1, nearZeroRule(g[i + sx]), here, below, up, row + i + sx, i, j + 1, k);
+                add(1, nearZeroRule(g[i + sx]), here, below, up, row + i + sx, i, j + 1, k);
             if (alongZ) {
                 if (flag == 0) {
-                    zEdges[i] = add(2, nearZeroRule(up[row + i]), up, here, up2, row + i, i, j, k + 1);
+                    add(2, nearZeroRule(up[row + i]), up, here, up2, row + i, i, j, k + 1);
                 } else {
                     target.data[count - base] = EdgeVertex { 0, 0, 0, 0, 0, 0 };
-                    zEdges[i] = count++ | flag;
+                    ++count;
                 }
             }
         }
@@ -1738,10 +1755,9 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<EdgeVertex>& targ
     normaliseNormals(target.data + (first - base), count - first);
 }
 
-void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper)
+void MarchingCubes::Slab::processLayer(int k, LayerEdges lower, LayerEdges upper)
 {
     const int sx = mc->m_sizeX, sy = mc->m_sizeY;
-    const size_t plane = size_t(sx) * size_t(sy);
     const Layers& layers = *mc->m_layers;
     const double* const values = layers.values(k);
     const double* const valuesAbove = layers.values(k + 1);
@@ -1753,8 +1769,10 @@ void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper
             continue;
         for (int code = 0; code < 12; ++code) {
             const int* cell = EdgeCells[code];
-            m_rowEdges[code] = (cell[2] ? upper : lower) + size_t(cell[3]) * plane
-                + size_t(j + cell[1]) * sx + cell[0];
+            const LayerEdges& edges = cell[2] ? upper : lower;
+            const size_t at = size_t(j + cell[1]) * sx + size_t(cell[0]);
+            m_rowFirst[code] = edges.first + at;
+            m_rowCrossed[code] = edges.crossed + at;
         }
         const size_t row = size_t(j) * sx;
         const quint8* s0 = signs + row;
@@ -2083,7 +2101,7 @@ int MarchingCubes::Slab::centreVertex()
     for (int code = 0; code < 12; ++code) {
         if (!(m_edgeMask >> code & 1))
             continue;
-        const int v = m_rowEdges[code][m_i];
+        const int v = edgeVertex(code);
         const EdgeVertex& e = vertexAt(v);
         x += e.x;
         y += e.y;
