@@ -818,11 +818,13 @@ private:
     };
     void placeLayer(int k, LayerEdges edges, Buffer<EdgeVertex>& target, int& count, int base, int flag);
     void processLayer(int k, LayerEdges lower, LayerEdges upper);
+    // The vertex on the edge of the current cube with the given code: the point's first plus
+    // those on its edges along lower axes.
     int edgeVertex(int code) const
     {
-        const int axis = EdgeCells[code][3];
-        const int crossed = m_rowCrossed[code][m_i];
-        return m_rowFirst[code][m_i] + (axis > 0 ? (crossed & 1) : 0) + (axis > 1 ? (crossed >> 1 & 1) : 0);
+        static const quint8 LowerAxes[3] = { 0, 1, 3 };
+        const unsigned crossed = m_rowCrossed[code][m_i] & LowerAxes[EdgeCells[code][3]];
+        return m_rowFirst[code][m_i] + int(crossed & 1) + int(crossed >> 1);
     }
     bool storeVertices(int end);
     void letGo();
