@@ -41,16 +41,23 @@ def fields(n):
     }
 
 
-def flying_edges(volume):
+def contour_of(volume, deep):
+    """Flying edges with normals over the volume, run once."""
     n = volume.shape[0]
     image = vtk.vtkImageData()
     image.SetDimensions(n, n, n)
-    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.ravel(), deep=1))
+    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.ravel(), deep=deep))
     contour = vtk.vtkFlyingEdges3D()
     contour.SetInputData(image)
     contour.SetValue(0, 0.0)
     contour.ComputeNormalsOn()
-    contour.Update()  # first run outside the timing, as our benchmark warms up too
+    contour.Update()
+    contour.volume = volume  # the scalars may be a view of it
+    return contour
+
+
+def flying_edges(volume):
+    contour = contour_of(volume, deep=1)  # first run outside the timing, as ours warms up too
 
     def run():
         contour.Modified()
@@ -84,14 +91,7 @@ def whole_update_theirs(n):
     a = -6 + np.arange(n) * (12.0 / n)
     x, y, z = a[None, None, :], a[None, :, None], a[:, None, None]
     volume = np.sin(x) * np.cos(y) + np.sin(y) * np.cos(z) + np.sin(z) * np.cos(x)
-    image = vtk.vtkImageData()
-    image.SetDimensions(n, n, n)
-    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.ravel(), deep=0))
-    contour = vtk.vtkFlyingEdges3D()
-    contour.SetInputData(image)
-    contour.SetValue(0, 0.0)
-    contour.ComputeNormalsOn()
-    contour.Update()
+    contour = contour_of(volume, deep=0)
     return time.perf_counter() - start, contour.GetOutput().GetNumberOfPoints()
 
 
@@ -104,11 +104,16 @@ def whole_update_ours(n):
 
 
 def compare_whole_update(n=256):
+    # Both sides warm: our benchmark reports the median of many updates in one process, and
+    # the first runs of numpy's side take their arrays' memory fresh from the system.
+    for _ in range(3):
+        whole_update_theirs(n)
     ours, theirs = [], []
     for _ in range(ROUNDS):
         t, vertices = whole_update_ours(n)
         ours.append(t)
-        t, their_vertices = whole_update_theirs(n)
+        runs = [whole_update_theirs(n) for _ in range(3)]
+        t, their_vertices = sorted(runs)[1]
         theirs.append(t)
     o, t = statistics.median(ours) * 1e3, statistics.median(theirs) * 1e3
     spread = lambda v: f"{min(v) * 1e3:.1f}..{max(v) * 1e3:.1f}"
