@@ -145,9 +145,10 @@ public:
     int subCaseCount(SubCase subCase, int variant = 0) const;
     static int variantCount(SubCase subCase);
 
-    // Bytes the extractor holds apart from the mesh: the samples kept, and the row signs.
+    // Bytes the extractor holds apart from the mesh: the samples kept, the row signs and the
+    // slabs' scratch.
     size_t bytesHeld() const;
-    // The most bytes of samples, and of slab scratch, held at once during the last extraction.
+    // The most bytes of samples held at once during the last extraction.
     size_t peakSampleBytes() const { return m_peakSampleBytes; }
 
 private:
