@@ -957,17 +957,28 @@ void MarchingCubes::releaseBuffers()
 
 void MarchingCubes::buildTriangles()
 {
-    // The pole pass reads the whole grid; other fields are sampled as the slabs go.
-    if (m_sizeX >= 2 && mayJumpWithin(m_xmin, m_ymin, m_zmin, m_xmax, m_ymax, m_zmax)) {
-        sampleGrid();
-        if (m_sampled)
-            markPoles();
-    } else {
+    for (;;) {
+        // The pole pass reads the whole grid; other fields are sampled as the slabs go.
+        if (m_sizeX >= 2 && mayJumpWithin(m_xmin, m_ymin, m_zmin, m_xmax, m_ymax, m_zmax)) {
+            sampleGrid();
+            if (m_sampled)
+                markPoles();
+        } else {
+            m_layers.reset();
+            m_sampled = true;
+        }
+        extractSurface();
         m_layers.reset();
-        m_sampled = true;
+        if ((m_sampled && m_extracted) || m_sizeX < 4)
+            break;
+        // Out of memory: half the points per axis with the same step, over the lower part of
+        // the box, as when the grid does not fit in setRegion().
+        std::vector<quint8>().swap(m_poles);
+        m_gridWhole = false;
+        m_sizeX /= 2;
+        m_sizeY /= 2;
+        m_sizeZ /= 2;
     }
-    extractSurface();
-    m_layers.reset();
 }
 
 bool MarchingCubes::mayJumpAlong(double, double, double, double, double, double)
