@@ -5,7 +5,11 @@
 // and 128³ (bench/compare_extraction.py runs these beside other extractors). Counters:
 // vertices and triangles of the mesh, bytes the extractor holds per grid point, nanoseconds
 // per grid point of the sampling. The C++ baselines are loops the compiler inlines and
-// vectorises, plain and with the row-constant terms hoisted.
+// vectorises, plain and with the row-constant terms hoisted. Thread scaling: the whole gyroid
+// update and its extraction alone at 256³ on 1 to 12 threads, and the update at 512³ on every
+// core (bench/compare_extraction.py runs the one-thread update beside numpy and flying edges):
+//
+//     build/bench/bench_surfaces --benchmark_filter='Threads' --benchmark_repetitions=5
 
 #include "marchingcubes.h"
 #include <ZorvanPlot/plotsfactory.h>
@@ -309,6 +313,42 @@ ZORVAN_BASELINE_TARGET void sampleHoistedGyroid(benchmark::State& state)
     countPoints(state, n);
 }
 
+// The whole update (sampling through the engine and extraction) on range(1) threads, 0 for
+// every core.
+void updateThreads(benchmark::State& state, const char* formula)
+{
+    const PlotBuilder builder =
+        PlotsFactory::self()->requestPlot(Expression(QString::fromLatin1(formula)), Space3D, {});
+    QScopedPointer<FunctionGraph> item(builder.create(Qt::red, QStringLiteral("f")));
+    auto* surface = static_cast<Surface*>(item.data());
+    surface->setGridResolution(int(state.range(0)));
+    Surface::setMaximumWorkerThreads(int(state.range(1)));
+    for (auto _ : state)
+        surface->update(QVector3D(), QVector3D());
+    Surface::setMaximumWorkerThreads(0);
+    state.counters["vertices"] = surface->vertices().size();
+}
+
+// The extraction alone from samples taken once, on range(1) threads.
+void extractThreads(benchmark::State& state, double (*f)(double, double, double))
+{
+    const int n = int(state.range(0));
+    Precomputed mc(f, n);
+    mc.setMaximumThreads(int(state.range(1)));
+    mc.setRegion(Low, -Low, Low, -Low, Low, -Low, n);
+    mc.sampleGrid();
+    for (auto _ : state)
+        mc.extractSurface();
+    state.counters["vertices"] = mc.vertexCount();
+}
+
+void threadCounts(benchmark::internal::Benchmark* b)
+{
+    for (int threads : { 1, 2, 4, 6, 8, 10, 12 })
+        b->Args({ 256, threads });
+    b->ArgNames({ "n", "threads" });
+}
+
 void extract(benchmark::State& state, double (*f)(double, double, double))
 {
     const int n = int(state.range(0));
@@ -349,5 +389,9 @@ BENCHMARK(sampleHoistedGyroid)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(extract, sphere, sphere)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, torus, torus)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(extract, gyroid, gyroid)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(updateThreads, gyroid, Gyroid)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(extractThreads, gyroid, gyroid)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(updateThreads, gyroid, Gyroid)->Args({ 512, 0 })->ArgNames({ "n", "threads" })->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

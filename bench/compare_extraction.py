@@ -2,9 +2,13 @@
 # SPDX-License-Identifier: MIT
 """Times our Marching Cubes extraction (bench_surfaces, one thread) beside VTK's flying edges
 (one thread) and scikit-image's marching cubes on the same fields, in alternating rounds, and
-prints the median of each with the ratios.
+prints the median of each with the ratios. Then the whole update of the gyroid at 256³ on one
+core: ours (sampling the formula through the engine and extracting) against numpy computing
+the field with broadcasting, as a numpy user writes it, plus flying edges with normals.
 
-    /usr/bin/python3 bench/compare_extraction.py [build/bench/bench_surfaces] [rounds]
+    /usr/bin/python3 bench/compare_extraction.py [build/bench/bench_surfaces] [rounds] [--whole]
+
+(--whole: the whole update only.)
 
 Needs python3-vtk9, python3-skimage and numpy for /usr/bin/python3.
 """
@@ -19,8 +23,9 @@ import vtkmodules.all as vtk
 from vtkmodules.util import numpy_support
 from skimage.measure import marching_cubes
 
-BENCH = sys.argv[1] if len(sys.argv) > 1 else "build/bench/bench_surfaces"
-ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+BENCH = ARGS[0] if ARGS else "build/bench/bench_surfaces"
+ROUNDS = int(ARGS[1]) if len(ARGS) > 1 else 7
 SIZES = (64, 128)
 
 
@@ -36,16 +41,23 @@ def fields(n):
     }
 
 
-def flying_edges(volume):
+def contour_of(volume, deep):
+    """Flying edges with normals over the volume, run once."""
     n = volume.shape[0]
     image = vtk.vtkImageData()
     image.SetDimensions(n, n, n)
-    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.ravel(), deep=1))
+    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.ravel(), deep=deep))
     contour = vtk.vtkFlyingEdges3D()
     contour.SetInputData(image)
     contour.SetValue(0, 0.0)
     contour.ComputeNormalsOn()
-    contour.Update()  # first run outside the timing, as our benchmark warms up too
+    contour.Update()
+    contour.volume = volume  # the scalars may be a view of it
+    return contour
+
+
+def flying_edges(volume):
+    contour = contour_of(volume, deep=1)  # first run outside the timing, as ours warms up too
 
     def run():
         contour.Modified()
@@ -73,8 +85,48 @@ def ours():
     return result
 
 
+def whole_update_theirs(n):
+    """numpy's gyroid on the grid of the extractor, then flying edges; seconds and vertices."""
+    start = time.perf_counter()
+    a = -6 + np.arange(n) * (12.0 / n)
+    x, y, z = a[None, None, :], a[None, :, None], a[:, None, None]
+    volume = np.sin(x) * np.cos(y) + np.sin(y) * np.cos(z) + np.sin(z) * np.cos(x)
+    contour = contour_of(volume, deep=0)
+    return time.perf_counter() - start, contour.GetOutput().GetNumberOfPoints()
+
+
+def whole_update_ours(n):
+    out = subprocess.run([BENCH, f"--benchmark_filter=updateThreads/gyroid/n:{n}/threads:1/",
+                          "--benchmark_format=json", "--benchmark_min_time=0.5"],
+                         check=True, capture_output=True, text=True)
+    b = json.loads(out.stdout)["benchmarks"][0]
+    return b["real_time"] / 1e3, int(b["vertices"])
+
+
+def compare_whole_update(n=256):
+    # Both sides warm: our benchmark reports the median of many updates in one process, and
+    # the first runs of numpy's side take their arrays' memory fresh from the system.
+    for _ in range(3):
+        whole_update_theirs(n)
+    ours, theirs = [], []
+    for _ in range(ROUNDS):
+        t, vertices = whole_update_ours(n)
+        ours.append(t)
+        runs = [whole_update_theirs(n) for _ in range(3)]
+        t, their_vertices = sorted(runs)[1]
+        theirs.append(t)
+    o, t = statistics.median(ours) * 1e3, statistics.median(theirs) * 1e3
+    spread = lambda v: f"{min(v) * 1e3:.1f}..{max(v) * 1e3:.1f}"
+    print(f"\nwhole gyroid update at {n}^3 on one core, median of {ROUNDS} rounds")
+    print(f"ours {o:.1f} ms ({spread(ours)}), numpy + flying edges {t:.1f} ms ({spread(theirs)}), "
+          f"ours/theirs {o / t:.2f}, vertices {vertices}/{their_vertices}")
+
+
 def main():
     vtk.vtkSMPTools.SetBackend("Sequential")
+    if "--whole" in sys.argv:
+        compare_whole_update()
+        return
     cases = []
     for n in SIZES:
         for name, volume in fields(n).items():
@@ -95,6 +147,7 @@ def main():
         o, v, s = (statistics.median(t[k]) * 1e3 for k in ("ours", "vtk", "skimage"))
         print(f"{name:8} {n:4} {o:9.2f} {v:9.2f} {s:11.2f} {o / v:9.2f} {s / o:13.2f} "
               f"{t['vertices'][0]:>9}/{t['vertices'][1]:<8} {t['bytes']:9.2f}")
+    compare_whole_update()
 
 
 if __name__ == "__main__":

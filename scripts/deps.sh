@@ -14,6 +14,10 @@ if [ "${1:-}" = "--test" ]; then
                lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-pil
                python3-contourpy doxygen graphviz qhelpgenerator-qt5)
 fi
+if [ "${1:-}" = "--bench" ]; then
+    # bench/compare_extraction.py times VTK's flying edges and scikit-image beside the extractor.
+    packages+=(python3-vtk9 python3-skimage)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

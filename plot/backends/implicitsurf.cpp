@@ -61,7 +61,9 @@ QString outOfMemory(int samples, bool partly)
 // an interval keeps −6..6 even when another axis has one. Returns true when there is at least
 // one triangle. When memory runs short the errors say so, and the mesh is empty or, when only
 // a smaller grid fitted, covers part of the box; the extractor's buffers are let go after each
-// update, so that many surfaces hold no more than their meshes.
+// update, so that many surfaces hold no more than their meshes. A vertex next to a sample that
+// is not finite (NaN, or a field that overflowed) has no place on the surface: the extractor
+// leaves it out with its triangles.
 bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
 {
     QPair<double, double> box[3];
@@ -84,7 +86,7 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
         setRegion(box[0].first, box[0].second, box[1].first, box[1].second, box[2].first,
                   box[2].second, samples);
         buildTriangles();
-        copied = copyMesh();
+        copied = writeMesh(AbstractSurface::vertices, normals, indexes);
     } catch (const std::bad_alloc&) {
         copied = false;
     }
@@ -99,74 +101,6 @@ bool ImplicitSurf::update(const QVector3D&, const QVector3D&)
         errorList.append(m_memoryError);
     }
     return !indexes.isEmpty();
-}
-
-// A vertex on an edge towards a sample that is not finite (NaN, or a field that overflowed)
-// has no place on the surface: it is left out with its triangles, and the others are
-// renumbered. The vectors are sized once and written in place. False when memory ran out.
-bool ImplicitSurf::copyMesh()
-{
-    const int count = vertexCount();
-    const MeshVertex* mesh = MarchingCubes::vertices();
-    if (!allocationAllowed())
-        return false;
-    AbstractSurface::vertices.resize(count);
-    normals.resize(count);
-    QVector3D* points = AbstractSurface::vertices.data();
-    QVector3D* pointNormals = normals.data();
-    int placed = 0;
-    bool renumbered = false;
-    for (int n = 0; n < count; ++n) {
-        const MeshVertex& v = mesh[n];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            if (!renumbered) {
-                m_kept.resize(size_t(count));
-                for (int k = 0; k < n; ++k)
-                    m_kept[size_t(k)] = k;
-                renumbered = true;
-            }
-            m_kept[size_t(n)] = -1;
-            continue;
-        }
-        if (renumbered)
-            m_kept[size_t(n)] = placed;
-        points[placed] = QVector3D(float(v.x), float(v.y), float(v.z));
-        const bool finiteNormal =
-            std::isfinite(v.nx) && std::isfinite(v.ny) && std::isfinite(v.nz);
-        pointNormals[placed] = finiteNormal ? QVector3D(float(v.nx), float(v.ny), float(v.nz))
-                                            : QVector3D();
-        ++placed;
-    }
-    AbstractSurface::vertices.resize(placed);
-    normals.resize(placed);
-
-    const int triangles = triangleCount();
-    const MeshTriangle* mt = MarchingCubes::triangles();
-    if (!allocationAllowed())
-        return false;
-    indexes.resize(3 * triangles);
-    unsigned* out = indexes.data();
-    if (!renumbered) {
-        for (int t = 0; t < triangles; ++t) {
-            out[3 * t] = unsigned(mt[t].v1);
-            out[3 * t + 1] = unsigned(mt[t].v2);
-            out[3 * t + 2] = unsigned(mt[t].v3);
-        }
-    } else {
-        int written = 0;
-        for (int t = 0; t < triangles; ++t) {
-            const int a = m_kept[size_t(mt[t].v1)], b = m_kept[size_t(mt[t].v2)];
-            const int c = m_kept[size_t(mt[t].v3)];
-            if (a < 0 || b < 0 || c < 0)
-                continue;
-            out[written++] = unsigned(a);
-            out[written++] = unsigned(b);
-            out[written++] = unsigned(c);
-        }
-        indexes.resize(written);
-        std::vector<int>().swap(m_kept);
-    }
-    return true;
 }
 
 namespace {

@@ -36,7 +36,6 @@ public:
     bool mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1) override;
 
 private:
-    bool copyMesh();
     Zorvan::Interval boundOver(const double lows[3], const double highs[3]);
 
     // The value objects of x, y and z (null for a name the formula does not bind), looked up
@@ -45,8 +44,6 @@ private:
     std::vector<double> m_scratch;
     // The argument box of the interval bounds, kept between the edges that ask for one.
     QVector<Zorvan::Interval> m_box;
-    // The new index of each vertex of the extraction (-1 for one left out), when some are.
-    std::vector<int> m_kept;
     // The message of the last update when it ran out of memory, else empty.
     QString m_memoryError;
 };

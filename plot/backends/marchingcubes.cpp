@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -29,11 +30,13 @@ namespace {
 
 // Grid values closer to zero than this count as this, so no corner lies on the surface.
 const double NearZero = 1.1920928955078125e-7;
-const int InitialCapacity = 65536;
+const int InitialCapacity = 1024;
 // Grids above this many points per axis are sampled and extracted in parallel slabs.
 const int SerialSamples = 64;
-// Each slab holds at least this many layers of cubes.
-const int SlabLayers = 8;
+// Each slab holds at least this many layers of cubes, and there are up to this many slabs per
+// thread: a thread that is done with its slab takes the next while the others finish theirs.
+const int SlabLayers = 4;
+const int SlabsPerThread = 3;
 // Marks on vertex indexes inside a slab: a vertex of the layer above the slab (placed again by
 // the next slab), and a vertex inside a cube (placed after all edge vertices).
 const int NextFlag = 1 << 29;
@@ -367,6 +370,33 @@ struct Buffer
     size_t bytes() const { return items.capacity() * sizeof(T); }
 };
 
+// A growable array in chunks of 1024 elements, for the parts of the mesh the slabs keep until
+// it is written: growth copies nothing and leaves at most one chunk unused.
+template<typename T>
+struct Chunks
+{
+    static const int Shift = 10;
+    static const size_t Mask = (size_t(1) << Shift) - 1;
+    std::vector<std::unique_ptr<T[]>> chunks;
+
+    bool reserve(size_t needed)
+    {
+        try {
+            while (chunks.size() << Shift < needed) {
+                if (!allocationAllowed())
+                    throw std::bad_alloc();
+                chunks.emplace_back(new T[size_t(1) << Shift]);
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    T& operator[](size_t i) { return chunks[i >> Shift][i & Mask]; }
+    const T& operator[](size_t i) const { return chunks[i >> Shift][i & Mask]; }
+    size_t bytes() const { return chunks.size() * sizeof(T) << Shift; }
+};
+
 // A thread that starts needs memory for its stack and for the bookkeeping of the thread
 // library and Qt, some of which ends the process when it finds none. Workers are started only
 // while this much address space per worker can be had at once.
@@ -399,17 +429,18 @@ QThreadPool* defaultPool()
     return pool;
 }
 
-// Runs work(0) .. work(count - 1) on the pool and the calling thread, and returns when all have
-// run; false when one of them ran out of memory (the others still run). The calling thread
-// takes part and takes whatever no worker has taken, so the work gets done when the pool is
-// busy or a worker's thread cannot be started; it waits only for the workers that did start,
-// and one that starts after everything is taken returns at once.
-bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& work)
+// Runs work(0) .. work(count - 1) on at most `threads` threads, the pool's and the calling one,
+// taking the jobs in order, and returns when all have run; false when one of them ran out of
+// memory (the others still run). The calling thread takes part and takes whatever no worker has
+// taken, so the work gets done when the pool is busy or a worker's thread cannot be started; it
+// waits only for the workers that did start, and one that starts after everything is taken
+// returns at once.
+bool runParallel(QThreadPool* pool, int count, int threads, const std::function<void(int)>& work)
 {
-    if (count <= 1) {
+    if (count <= 1 || threads <= 1) {
         try {
-            if (count == 1)
-                work(0);
+            for (int n = 0; n < count; ++n)
+                work(n);
             return true;
         } catch (const std::bad_alloc&) {
             return false;
@@ -455,7 +486,7 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
         if (--shared->running == 0)
             shared->idle.notify_all();
     };
-    int workers = count - 1;
+    int workers = qMin(count, threads) - 1;
     while (workers > 0 && !hasRoomForWorkers(workers))
         workers /= 2;
     try {
@@ -472,16 +503,24 @@ bool runParallel(QThreadPool* pool, int count, const std::function<void(int)>& w
     return !shared->outOfMemory;
 }
 
+// A vertex while its layer is being tiled: in double precision, as the centre vertices and
+// the normalisation need it.
+struct EdgeVertex
+{
+    double x, y, z;
+    double nx, ny, nz;
+};
+
 // normalise() for the normals of count vertices, two at a time where SSE2 is at hand. A length
 // turns into a float above zero exactly when it exceeds 2^-150.
-void normaliseNormals(MeshVertex* vertices, int count)
+void normaliseNormals(EdgeVertex* vertices, int count)
 {
     int n = 0;
 #ifdef __SSE2__
     const __m128d tiny = _mm_set1_pd(0x1p-150);
     for (; n + 2 <= count; n += 2) {
-        MeshVertex& a = vertices[n];
-        MeshVertex& b = vertices[n + 1];
+        EdgeVertex& a = vertices[n];
+        EdgeVertex& b = vertices[n + 1];
         const __m128d x = _mm_set_pd(b.nx, a.nx), y = _mm_set_pd(b.ny, a.ny);
         const __m128d z = _mm_set_pd(b.nz, a.nz);
         const __m128d length = _mm_sqrt_pd(
@@ -508,27 +547,249 @@ void normaliseNormals(MeshVertex* vertices, int count)
     }
 }
 
+// The vertex as the surface keeps it. A position that is not finite is marked by a NaN x, so
+// that writing the mesh leaves it out; a normal that is not finite becomes the null vector.
+inline MeshVertex stored(const EdgeVertex& v)
+{
+    MeshVertex out;
+    const bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    out.x = finite ? float(v.x) : std::numeric_limits<float>::quiet_NaN();
+    out.y = float(v.y);
+    out.z = float(v.z);
+    const bool finiteNormal = std::isfinite(v.nx) && std::isfinite(v.ny) && std::isfinite(v.nz);
+    out.nx = finiteNormal ? float(v.nx) : 0.0f;
+    out.ny = finiteNormal ? float(v.ny) : 0.0f;
+    out.nz = finiteNormal ? float(v.nz) : 0.0f;
+    return out;
+}
+
+inline bool isStored(const MeshVertex& v)
+{
+    return !std::isnan(v.x);
+}
+
 } // namespace
+
+// The samples of the grid by layers of sizeX × sizeY points, with their signs. A layer is
+// sampled by the first slab that needs it, on that slab's thread with a free sampler, and its
+// memory goes back to a free list once every slab that reads it has let it go; unless the
+// store keeps every layer, for a pass that needs the whole grid. Every hand-over goes through
+// one standard mutex.
+class MarchingCubes::Layers
+{
+public:
+    Layers(MarchingCubes* owner, bool keep) : mc(owner), m_keep(keep) {}
+
+    // Sets up the layers, the slabs' uses of each and the samplers; false without the memory.
+    bool prepare(const std::vector<std::pair<int, int>>& reads, int threads)
+    {
+        const int layers = mc->m_sizeZ;
+        try {
+            if (!allocationAllowed())
+                throw std::bad_alloc();
+            m_layers.assign(size_t(layers), Layer());
+            for (const auto& range : reads)
+                for (int k = range.first; k <= range.second; ++k)
+                    ++m_layers[size_t(k)].uses;
+            m_x.resize(size_t(mc->m_sizeX));
+            for (int i = 0; i < mc->m_sizeX; ++i)
+                m_x[size_t(i)] = mc->m_xmin + i * mc->m_dx;
+            m_freeSamplers.push_back(nullptr);
+            for (int n = 1; n < threads; ++n) {
+                std::unique_ptr<Sampler> sampler = mc->newSampler();
+                if (!sampler)
+                    break;
+                m_freeSamplers.push_back(sampler.get());
+                m_samplers.push_back(std::move(sampler));
+            }
+        } catch (const std::bad_alloc&) {
+            // Without the evaluators of the workers the owner's samples alone.
+            if (m_layers.size() != size_t(layers) || m_x.size() != size_t(mc->m_sizeX)
+                || m_freeSamplers.empty())
+                return false;
+        }
+        return true;
+    }
+
+    // Makes layer k ready, sampling it when no slab has; false when memory ran out for it.
+    bool ensure(int k)
+    {
+        Layer& layer = m_layers[size_t(k)];
+        Buffer* buffer = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            for (;;) {
+                if (layer.state == Ready)
+                    return true;
+                if (layer.state == Failed)
+                    return false;
+                if (layer.state == Idle)
+                    break;
+                m_changed.wait(lock);
+            }
+            layer.state = Busy;
+            if (!m_freeBuffers.empty()) {
+                buffer = m_freeBuffers.back();
+                m_freeBuffers.pop_back();
+            }
+        }
+        bool sampled = false;
+        try {
+            if (!buffer)
+                buffer = newBuffer();
+            if (buffer)
+                sampled = sample(k, *buffer);
+        } catch (const std::bad_alloc&) {
+            sampled = false;
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (sampled) {
+            layer.buffer = buffer;
+            layer.state = Ready;
+        } else {
+            if (buffer)
+                m_freeBuffers.push_back(buffer);
+            layer.state = Failed;
+        }
+        m_changed.notify_all();
+        return sampled;
+    }
+
+    // One slab is done with layer k.
+    void release(int k)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Layer& layer = m_layers[size_t(k)];
+        if (--layer.uses > 0 || m_keep || layer.state != Ready)
+            return;
+        m_freeBuffers.push_back(layer.buffer);
+        layer.buffer = nullptr;
+    }
+
+    const double* values(int k) const { return m_layers[size_t(k)].buffer->values.data(); }
+    const quint8* signs(int k) const { return m_layers[size_t(k)].buffer->signs.data(); }
+    size_t bytes() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_buffers.size() * bufferBytes();
+    }
+
+private:
+    enum State { Idle, Busy, Ready, Failed };
+    struct Buffer
+    {
+        ScratchVector<double> values;
+        ScratchVector<quint8> signs;
+    };
+    struct Layer
+    {
+        Buffer* buffer = nullptr;
+        int uses = 0;
+        State state = Idle;
+    };
+
+    size_t bufferBytes() const
+    {
+        return size_t(mc->m_sizeX) * size_t(mc->m_sizeY) * (sizeof(double) + 1);
+    }
+
+    Buffer* newBuffer()
+    {
+        const size_t points = size_t(mc->m_sizeX) * size_t(mc->m_sizeY);
+        std::unique_ptr<Buffer> buffer(new Buffer);
+        if (!resized(buffer->values, points) || !resized(buffer->signs, points))
+            return nullptr;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_buffers.push_back(std::move(buffer));
+        return m_buffers.back().get();
+    }
+
+    // The samples of layer k, their signs and the common sign of each of its rows.
+    bool sample(int k, Buffer& buffer)
+    {
+        Sampler* sampler;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_freeSamplers.empty(); });
+            sampler = m_freeSamplers.back();
+            m_freeSamplers.pop_back();
+        }
+        const int sx = mc->m_sizeX, sy = mc->m_sizeY;
+        const double z = mc->m_zmin + k * mc->m_dz;
+        bool sampled = true;
+        try {
+            for (int j = 0; j < sy; ++j) {
+                double* out = buffer.values.data() + size_t(j) * sx;
+                const double y = mc->m_ymin + j * mc->m_dy;
+                if (sampler)
+                    sampler->sampleRow(m_x.data(), sx, y, z, out);
+                else
+                    mc->sampleRow(m_x.data(), sx, y, z, out);
+            }
+        } catch (const std::bad_alloc&) {
+            sampled = false;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_freeSamplers.push_back(sampler);
+            m_changed.notify_all();
+        }
+        if (!sampled)
+            return false;
+        for (int j = 0; j < sy; ++j) {
+            quint8 all;
+            const quint8 any = rowSigns(buffer.values.data() + size_t(j) * sx, sx,
+                                        buffer.signs.data() + size_t(j) * sx, &all);
+            // A row of NaN samples is never skipped: they make vertices towards negative ones.
+            mc->m_rowSigns[size_t(j) + size_t(k) * sy] = any == all && any != 0 ? any : 0xff;
+        }
+        return true;
+    }
+
+    MarchingCubes* mc;
+    const bool m_keep;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Layer> m_layers;
+    std::vector<std::unique_ptr<Buffer>> m_buffers;
+    std::vector<Buffer*> m_freeBuffers;
+    std::vector<std::unique_ptr<Sampler>> m_samplers;
+    // Null stands for the owner's own sampleRow.
+    std::vector<Sampler*> m_freeSamplers;
+    std::vector<double> m_x;
+};
 
 // The cubes of the layers k0 .. k1 - 1 with the vertices on their edges. Edge vertices are
 // numbered in grid order (layer, row, column, axis) from 0 at layer k0; those of layer k1,
 // which the next slab places and numbers, carry NextFlag, and the vertices inside cubes
-// CentreFlag, in the order the cubes make them. Two layers of edge indexes are kept at a time.
+// CentreFlag, in the order the cubes make them. Two layers of edge indexes and of double
+// vertices are kept at a time; a layer's vertices are stored in single precision once its
+// cubes are tiled.
 class MarchingCubes::Slab
 {
 public:
     explicit Slab(const MarchingCubes* owner) : mc(owner) {}
 
     void extract(int k0, int k1, bool last);
+    // The layers of samples extract(k0, k1, last) reads.
+    static std::pair<int, int> reads(int k0, int k1, int sizeZ)
+    {
+        return { qMax(0, k0 - 1), qMin(sizeZ - 1, k1 + 1) };
+    }
 
     const MarchingCubes* mc;
-    Buffer<MeshVertex> vertices, next, centres;
-    Buffer<MeshTriangle> triangles;
+    // The slab's part of the mesh: its edge vertices, its centre vertices and its triangles.
+    Chunks<MeshVertex> vertices, centres;
+    Chunks<MeshTriangle> triangles;
     int vertexCount = 0, nextCount = 0, centreCount = 0, triangleCount = 0;
-    int firstLayer = 0;
     int cancelled = 0;
     bool complete = true;
-    size_t edgeBytes() const { return m_edgeIndexes.capacity() * sizeof(int); }
+    size_t scratchBytes() const
+    {
+        return m_edgeIndexes.capacity() * sizeof(int) + m_edgeBits.capacity() + m_window.bytes()
+            + m_next.bytes()
+            + m_rowBits.capacity();
+    }
     int subCaseCounts[SubCaseCount][12];
     // Triangles laid flat in a cube face: those of the current cube, and those of earlier cubes
     // by face, waiting for the cube on the other side (after the slab, those waiting for a cube
@@ -547,8 +808,26 @@ private:
         int triangle;
     };
 
-    void placeLayer(int k, int* edges, Buffer<MeshVertex>& target, int& count, int flag);
-    void processLayer(int k, const int* lower, const int* upper);
+    // A layer's edge vertices by grid point: the index of the first vertex on an edge from
+    // the point, and which of its edges (bit 0 along x, 1 along y, 2 along z) have one; the
+    // vertices of one point are numbered along x, y and z in turn.
+    struct LayerEdges
+    {
+        int* first;
+        quint8* crossed;
+    };
+    void placeLayer(int k, LayerEdges edges, Buffer<EdgeVertex>& target, int& count, int base, int flag);
+    void processLayer(int k, LayerEdges lower, LayerEdges upper);
+    // The vertex on the edge of the current cube with the given code: the point's first plus
+    // those on its edges along lower axes.
+    int edgeVertex(int code) const
+    {
+        static const quint8 LowerAxes[3] = { 0, 1, 3 };
+        const unsigned crossed = m_rowCrossed[code][m_i] & LowerAxes[EdgeCells[code][3]];
+        return m_rowFirst[code][m_i] + int(crossed & 1) + int(crossed >> 1);
+    }
+    bool storeVertices(int end);
+    void letGo();
     void classifyCube();
     double faceDecider(int face, double* margin = nullptr) const;
     bool testFace(int face) const;
@@ -557,33 +836,42 @@ private:
     void addTriangles(const qint32* codes, int count, SubCase subCase, int variant = 0);
     int vertexFor(int code)
     {
-        return code == 12 ? centreVertex() : m_edgeMask >> code & 1 ? m_rowEdges[code][m_i] : -1;
+        return code == 12 ? centreVertex() : m_edgeMask >> code & 1 ? edgeVertex(code) : -1;
     }
-    const MeshVertex& vertexAt(int v) const
+    const EdgeVertex& vertexAt(int v) const
     {
-        return v & NextFlag ? next.data[v & IndexMask] : vertices.data[v];
+        return v & NextFlag ? m_next.data[v & IndexMask] : m_window.data[v - m_windowStart];
     }
     int centreVertex();
     void noteFaceTriangle(int faces, int triangle);
     void matchFaceTriangles();
 
-    // Edge indexes of two layers, each three planes (x, y and z edges) of sizeX × sizeY.
+    // The edge vertices of two layers by grid point (LayerEdges), each a plane of sizeX × sizeY.
     ScratchVector<int> m_edgeIndexes;
-    // The edge index planes of the current row, by edge code.
-    const int* m_rowEdges[12];
+    ScratchVector<quint8> m_edgeBits;
+    // The double vertices of the two layers being tiled, from slab index m_windowStart, and
+    // those of layer k1.
+    Buffer<EdgeVertex> m_window, m_next;
+    int m_windowStart = 0;
+    // The rows of the edge planes of the current row of cubes, by edge code.
+    const int* m_rowFirst[12];
+    const quint8* m_rowCrossed[12];
     // Scratch for one grid row; the edges of the current cube that have a vertex, by code.
     ScratchVector<quint8> m_rowBits;
     int m_edgeMask = 0;
     int m_i = 0, m_j = 0, m_k = 0;
-    // The cube's corner values after the near-zero rule, read from its first sample when a
-    // test needs them.
+    // The cube's corner values after the near-zero rule, read from its first sample in its
+    // lower and upper layer when a test needs them.
     const double* m_samples = nullptr;
+    const double* m_samplesAbove = nullptr;
     double m_cube[8];
     quint8 m_lutEntry = 0, m_case = 0, m_config = 0, m_subconfig = 0;
     int m_centre = -1;
     bool m_failed = false;
     FaceTriangle m_cubeFaceTriangles[16];
     int m_cubeFaceTriangleCount = 0;
+    // The layers of samples taken and let go so far.
+    int m_read = 0, m_released = 0, m_readEnd = 0;
 };
 
 MarchingCubes::Sampler::~Sampler() = default;
@@ -592,58 +880,22 @@ MarchingCubes::MarchingCubes()
     : m_sizeX(0), m_sizeY(0), m_sizeZ(0)
     , m_xmin(0), m_xmax(0), m_ymin(0), m_ymax(0), m_zmin(0), m_zmax(0), m_dx(0), m_dy(0), m_dz(0)
     , m_maximumThreads(0), m_pool(nullptr), m_gridWhole(true), m_sampled(true), m_extracted(true)
-    , m_vertexCount(0), m_triangleCount(0)
-    , m_vertices(nullptr), m_triangles(nullptr)
+    , m_slabCount(0), m_facesSettled(true), m_gathered(true), m_peakSampleBytes(0)
 {
     std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
 }
 
 MarchingCubes::~MarchingCubes() = default;
 
-// The buffers one extractor let go of, kept for the next one that needs buffers as large: of
-// many extractors that update one after the other only one set is held between updates, and
-// the next update finds its memory ready.
-struct MarchingCubes::Spare
-{
-    std::mutex mutex;
-    ScratchVector<double> grid;
-    ScratchVector<quint8> signs, rowSigns;
-    ScratchVector<MeshVertex> mergedVertices;
-    ScratchVector<MeshTriangle> mergedTriangles;
-    std::vector<std::unique_ptr<Slab>> slabs;
-
-    void clear()
-    {
-        grid = ScratchVector<double>();
-        signs = ScratchVector<quint8>();
-        rowSigns = ScratchVector<quint8>();
-        mergedVertices = ScratchVector<MeshVertex>();
-        mergedTriangles = ScratchVector<MeshTriangle>();
-        slabs.clear();
-    }
-};
-
-MarchingCubes::Spare& MarchingCubes::spare()
-{
-    static Spare buffers;
-    return buffers;
-}
-
 // Test hook: the allocation `count` from now and every later one fail, as when memory has run
-// out; a negative count lifts the limit. The spare buffers are let go, so that the next update
-// makes every allocation.
+// out; a negative count lifts the limit.
 void MarchingCubes::failAllocationsAfter(int count)
 {
-    {
-        Spare& s = spare();
-        const std::lock_guard<std::mutex> lock(s.mutex);
-        s.clear();
-    }
     allocationsLeft = count;
 }
 
 // False when the test hook makes this allocation fail; every allocation of the extractor and
-// of the mesh its owner copies asks first.
+// of the mesh it writes asks first.
 bool MarchingCubes::allocationAllowed()
 {
     int left = allocationsLeft.load();
@@ -663,7 +915,7 @@ std::unique_ptr<MarchingCubes::Sampler> MarchingCubes::newSampler()
 void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax, double zmin,
                               double zmax, int samples)
 {
-    m_vertexCount = m_triangleCount = 0;
+    releaseBuffers();
     samples = qMax(samples, 0);
     m_sizeX = m_sizeY = m_sizeZ = samples;
     m_xmin = xmin;
@@ -678,14 +930,8 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
 
     m_gridWhole = true;
     while (m_sizeX >= 2) {
-        const size_t points = size_t(m_sizeX) * m_sizeY * m_sizeZ;
-        takeSpareFor(points);
-        if (resized(m_grid, points) && resized(m_signs, points)
-            && resized(m_rowSigns, size_t(m_sizeY) * m_sizeZ))
+        if (resized(m_rowSigns, size_t(m_sizeY) * m_sizeZ))
             break;
-        ScratchVector<double>().swap(m_grid);
-        ScratchVector<quint8>().swap(m_signs);
-        ScratchVector<quint8>().swap(m_rowSigns);
         m_gridWhole = false;
         m_sizeX /= 2;
         m_sizeY /= 2;
@@ -695,66 +941,44 @@ void MarchingCubes::setRegion(double xmin, double xmax, double ymin, double ymax
         m_sizeX = m_sizeY = m_sizeZ = 0;
 }
 
-// Lets go of the samples and the mesh, for an owner that has copied the mesh. The next
-// setRegion() allocates them again.
-// Trades this extractor's buffers for the spare ones; the spare's mutex is held.
-void MarchingCubes::swapWithSpare()
-{
-    Spare& s = spare();
-    m_grid.swap(s.grid);
-    m_signs.swap(s.signs);
-    m_rowSigns.swap(s.rowSigns);
-    m_mergedVertices.swap(s.mergedVertices);
-    m_mergedTriangles.swap(s.mergedTriangles);
-    m_slabs.swap(s.slabs);
-    for (const auto& slab : m_slabs)
-        slab->mc = this;
-}
-
-// Takes the spare buffers when they hold a grid of `points` and this extractor's do not; when
-// they do not either they are let go, so that the memory they hold is free for the new grid.
-void MarchingCubes::takeSpareFor(size_t points)
-{
-    if (m_grid.capacity() >= points)
-        return;
-    Spare& s = spare();
-    const std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.grid.capacity() >= points) {
-        swapWithSpare();
-        return;
-    }
-    s.clear();
-}
-
-// Lets go of the samples and the mesh, for an owner that has copied the mesh: they become the
-// spare buffers when they are at least as large as those, and are freed otherwise. The next
-// setRegion() takes buffers again.
+// Lets go of the samples, the slabs and the mesh.
 void MarchingCubes::releaseBuffers()
 {
-    {
-        Spare& s = spare();
-        const std::lock_guard<std::mutex> lock(s.mutex);
-        if (m_grid.capacity() >= s.grid.capacity())
-            swapWithSpare();
-    }
-    ScratchVector<double>().swap(m_grid);
-    ScratchVector<quint8>().swap(m_signs);
+    m_layers.reset();
     ScratchVector<quint8>().swap(m_rowSigns);
     ScratchVector<MeshVertex>().swap(m_mergedVertices);
     ScratchVector<MeshTriangle>().swap(m_mergedTriangles);
     std::vector<quint8>().swap(m_poles);
     m_slabs.clear();
+    m_slabCount = 0;
+    m_facesSettled = m_gathered = true;
     m_sizeX = m_sizeY = m_sizeZ = 0;
-    m_vertexCount = m_triangleCount = 0;
-    m_vertices = nullptr;
-    m_triangles = nullptr;
 }
 
 void MarchingCubes::buildTriangles()
 {
-    sampleGrid();
-    markPoles();
-    extractSurface();
+    for (;;) {
+        // The pole pass reads the whole grid; other fields are sampled as the slabs go.
+        if (m_sizeX >= 2 && mayJumpWithin(m_xmin, m_ymin, m_zmin, m_xmax, m_ymax, m_zmax)) {
+            sampleGrid();
+            if (m_sampled)
+                markPoles();
+        } else {
+            m_layers.reset();
+            m_sampled = true;
+        }
+        extractSurface();
+        m_layers.reset();
+        if ((m_sampled && m_extracted) || m_sizeX < 4)
+            break;
+        // Out of memory: half the points per axis with the same step, over the lower part of
+        // the box, as when the grid does not fit in setRegion().
+        std::vector<quint8>().swap(m_poles);
+        m_gridWhole = false;
+        m_sizeX /= 2;
+        m_sizeY /= 2;
+        m_sizeZ /= 2;
+    }
 }
 
 bool MarchingCubes::mayJumpAlong(double, double, double, double, double, double)
@@ -767,36 +991,31 @@ bool MarchingCubes::mayJumpWithin(double, double, double, double, double, double
     return true;
 }
 
-// The edges whose sign change the field says may be a jump (a pole, a step) rather than a zero.
+// The edges whose sign change the field says may be a jump (a pole, a step) rather than a zero;
+// on the whole grid that sampleGrid() keeps.
 void MarchingCubes::markPoles()
 {
     m_poles.clear();
-    // A field that cannot jump anywhere in the box has no edge to ask about.
-    if (m_sizeX < 2 || !mayJumpWithin(m_xmin, m_ymin, m_zmin, m_xmax, m_ymax, m_zmax))
+    if (m_sizeX < 2 || !m_layers)
         return;
     const int size[3] = {m_sizeX, m_sizeY, m_sizeZ};
-    const std::ptrdiff_t strides[3] = {1, m_sizeX, std::ptrdiff_t(m_sizeX) * m_sizeY};
     const double steps[3] = {m_dx, m_dy, m_dz};
-    // The common signs of the rows, to pass over those that no edge from them crosses; the
-    // extraction classifies them again, which costs little beside the edge bounds.
-    const int slabs = threadsFor(m_sizeZ);
-    if (!runParallel(pool(), slabs, [&](int slab) {
-            classifyRows(int(qint64(m_sizeZ) * slab / slabs), int(qint64(m_sizeZ) * (slab + 1) / slabs));
-        }))
-        throw std::bad_alloc();
     for (int k = 0; k < m_sizeZ; ++k) {
+        const double* here = m_layers->values(k);
+        const double* above = k + 1 < m_sizeZ ? m_layers->values(k + 1) : nullptr;
         for (int j = 0; j < m_sizeY; ++j) {
             if (rowsAlike(j, k, 1, 0) && rowsAlike(j, k, 0, 1))
                 continue;
             for (int i = 0; i < m_sizeX; ++i) {
                 const int at[3] = {i, j, k};
-                const double* p = m_grid.data() + index(i, j, k);
+                const size_t offset = size_t(j) * m_sizeX + i;
+                const double* p = here + offset;
                 for (int axis = 0; axis < 3; ++axis) {
                     if (at[axis] + 1 >= size[axis])
                         continue;
-                    const std::ptrdiff_t s = strides[axis];
-                    const quint8 here = signOf(p[0]), there = signOf(p[s]);
-                    if (here == there || (here | there) != (Positive | Negative))
+                    const double next = axis == 0 ? p[1] : axis == 1 ? p[m_sizeX] : above[offset];
+                    const quint8 signHere = signOf(p[0]), signThere = signOf(next);
+                    if (signHere == signThere || (signHere | signThere) != (Positive | Negative))
                         continue;
                     const double x = m_xmin + i * m_dx, y = m_ymin + j * m_dy, z = m_zmin + k * m_dz;
                     if (!mayJumpAlong(x, y, z, x + (axis == 0) * steps[0], y + (axis == 1) * steps[1],
@@ -817,7 +1036,6 @@ void MarchingCubes::sampleRow(const double* x, int count, double y, double z, do
         out[i] = valueAt(x[i], y, z);
 }
 
-// How many slabs of the given number of layers run in parallel.
 namespace {
 std::atomic<int> processMaximumThreads { 0 };
 }
@@ -832,78 +1050,151 @@ void MarchingCubes::setDefaultMaximumThreads(int threads)
     processMaximumThreads.store(qMax(0, threads), std::memory_order_relaxed);
 }
 
-int MarchingCubes::threadsFor(int layers) const
+// The threads an extraction of this grid uses.
+int MarchingCubes::threadsFor() const
 {
     if (m_sizeX <= SerialSamples)
         return 1;
     const int process = defaultMaximumThreads();
     const int threads = m_maximumThreads > 0 ? m_maximumThreads : process > 0 ? process : QThread::idealThreadCount();
-    return qBound(1, qMin(threads, layers / SlabLayers), 256);
+    return qBound(1, threads, 256);
 }
 
-// Samples the grid, in parallel slabs above 64 points per axis. A slab that runs out of memory
-// leaves the samples incomplete (isComplete() says so).
+namespace {
+
+// The cube layers of slab n of count.
+inline int slabStart(int layers, int n, int count)
+{
+    return int(qint64(layers) * n / count);
+}
+
+} // namespace
+
+// A store of layers for an extraction in `slabs` slabs, or for the whole grid.
+bool MarchingCubes::prepareLayers(bool keep, int threads)
+{
+    std::vector<std::pair<int, int>> reads;
+    const int layers = m_sizeZ - 1;
+    const int slabs = keep ? 1 : m_slabCount;
+    try {
+        if (keep)
+            reads.emplace_back(0, m_sizeZ - 1);
+        else
+            for (int n = 0; n < slabs; ++n)
+                reads.push_back(Slab::reads(slabStart(layers, n, slabs),
+                                            slabStart(layers, n + 1, slabs), m_sizeZ));
+        if (!allocationAllowed())
+            throw std::bad_alloc();
+        m_layers.reset(new Layers(this, keep));
+    } catch (const std::bad_alloc&) {
+        m_layers.reset();
+        return false;
+    }
+    if (!m_layers->prepare(reads, threads)) {
+        m_layers.reset();
+        return false;
+    }
+    return true;
+}
+
+// Samples every layer of the grid, in parallel above 64 points per axis, and keeps them. When
+// memory runs out the samples are incomplete (isComplete() says so).
 void MarchingCubes::sampleGrid()
 {
     m_sampled = true;
+    m_layers.reset();
     if (m_sizeX < 2)
         return;
-    const int slabs = threadsFor(m_sizeZ);
-    m_sampled = sampleSlabs(slabs);
-    // Workers and their evaluators take memory of their own: without them it may suffice.
-    if (!m_sampled && slabs > 1)
-        m_sampled = sampleSlabs(1);
+    int threads = threadsFor();
+    for (;;) {
+        m_sampled = prepareLayers(true, threads)
+            && runParallel(pool(), m_sizeZ, threads, [&](int k) {
+                   if (!m_layers->ensure(k))
+                       throw std::bad_alloc();
+               });
+        // Workers and their evaluators take memory of their own: without them it may suffice.
+        if (m_sampled || threads == 1)
+            break;
+        threads = 1;
+    }
+    if (m_sampled)
+        m_peakSampleBytes = m_layers->bytes();
+    else
+        m_layers.reset();
 }
 
-bool MarchingCubes::sampleSlabs(int slabs)
+// Places the edge vertices and tiles every cube of the grid, in more slabs than threads so
+// that a thread that is done with its slab takes the next. Can be run again: it starts from an
+// empty mesh. When memory runs out the mesh stays empty and isComplete() is false.
+void MarchingCubes::extractSurface()
 {
-    std::vector<std::unique_ptr<Sampler>> samplers;
+    m_slabs.clear();
+    m_slabCount = 0;
+    ScratchVector<MeshVertex>().swap(m_mergedVertices);
+    ScratchVector<MeshTriangle>().swap(m_mergedTriangles);
+    m_facesSettled = m_gathered = true;
+    m_extracted = true;
+    std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
+    if (m_sizeX < 2)
+        return;
+    if (!m_sampled) {
+        m_extracted = false;
+        return;
+    }
+    const int threads = threadsFor();
+    const int layers = m_sizeZ - 1;
+    const int slabs = threads == 1 ? 1 : qBound(1, qMin(layers / SlabLayers, SlabsPerThread * threads), 1024);
+    m_extracted = extractSlabs(slabs, threads);
+    // Slabs beside each other take more memory than one slab alone.
+    if (!m_extracted && slabs > 1) {
+        m_slabs.clear();
+        m_extracted = extractSlabs(1, 1);
+    }
+    if (!m_extracted) {
+        m_slabs.clear();
+        m_slabCount = 0;
+    }
+}
+
+bool MarchingCubes::extractSlabs(int slabs, int threads)
+{
+    const int layers = m_sizeZ - 1;
+    const bool kept = m_layers != nullptr;
+    m_slabCount = slabs;
     try {
-        for (int n = 1; n < slabs; ++n) {
-            samplers.push_back(newSampler());
-            if (!samplers.back()) {
-                slabs = 1;
-                break;
-            }
+        while (int(m_slabs.size()) < slabs) {
+            if (!allocationAllowed())
+                throw std::bad_alloc();
+            m_slabs.emplace_back(new Slab(this));
         }
+        if (!kept && !prepareLayers(false, threads))
+            return false;
+        const bool extracted = runParallel(pool(), slabs, threads, [&](int slab) {
+            m_slabs[size_t(slab)]->extract(slabStart(layers, slab, slabs),
+                                           slabStart(layers, slab + 1, slabs), slab + 1 == slabs);
+        });
+        m_peakSampleBytes = m_layers ? m_layers->bytes() : 0;
+        if (!kept)
+            m_layers.reset();
+        if (!extracted)
+            return false;
+        for (int n = 0; n < slabs; ++n)
+            if (!m_slabs[size_t(n)]->complete)
+                return false;
     } catch (const std::bad_alloc&) {
-        // No memory for more evaluators: the calling thread's own samples the whole grid.
-        slabs = 1;
+        if (!kept)
+            m_layers.reset();
+        return false;
     }
-    return runParallel(pool(), slabs, [&](int slab) {
-        std::vector<double> x;
-        if (!resized(x, size_t(m_sizeX)))
-            throw std::bad_alloc();
-        for (int i = 0; i < m_sizeX; ++i)
-            x[size_t(i)] = m_xmin + i * m_dx;
-        const int k0 = int(qint64(m_sizeZ) * slab / slabs);
-        const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
-        for (int k = k0; k < k1; ++k) {
-            const double z = m_zmin + k * m_dz;
-            for (int j = 0; j < m_sizeY; ++j) {
-                double* out = m_grid.data() + (size_t(k) * m_sizeY + j) * m_sizeX;
-                const double y = m_ymin + j * m_dy;
-                if (slab == 0) {
-                    sampleRow(x.data(), m_sizeX, y, z, out);
-                } else {
-                    samplers[size_t(slab - 1)]->sampleRow(x.data(), m_sizeX, y, z, out);
-                }
-            }
-        }
-    });
-}
-
-// The sign of every sample of the layers k0 .. k1 - 1, and the common sign of their rows.
-void MarchingCubes::classifyRows(int k0, int k1)
-{
-    for (int row = k0 * m_sizeY; row < k1 * m_sizeY; ++row) {
-        const double* values = m_grid.data() + size_t(row) * m_sizeX;
-        quint8* signs = m_signs.data() + size_t(row) * m_sizeX;
-        quint8 all;
-        const quint8 any = rowSigns(values, m_sizeX, signs, &all);
-        // A row of NaN samples is never skipped: they make vertices towards negative ones.
-        m_rowSigns[row] = any == all && any != 0 ? any : 0xff;
+    for (int n = 0; n < slabs; ++n) {
+        const Slab& slab = *m_slabs[size_t(n)];
+        for (int s = 0; s < SubCaseCount; ++s)
+            for (int v = 0; v < 12; ++v)
+                m_subCaseCounts[s][v] += slab.subCaseCounts[s][v];
     }
+    m_facesSettled = slabs == 1;
+    m_gathered = false;
+    return true;
 }
 
 // True when the rows (j, k) and (j + dj, k + dk) have one and the same sign throughout (or the
@@ -916,52 +1207,6 @@ bool MarchingCubes::rowsAlike(int j, int k, int dj, int dk) const
     if (j + dj >= m_sizeY || k + dk >= m_sizeZ)
         return true;
     return m_rowSigns[j + dj + (k + dk) * m_sizeY] == sign;
-}
-
-// Places the edge vertices and tiles every cube of the sampled grid. Can be run again on the
-// same samples: it starts from an empty mesh. When memory runs out the mesh stays empty and
-// isComplete() is false.
-void MarchingCubes::extractSurface()
-{
-    m_vertexCount = m_triangleCount = 0;
-    m_extracted = true;
-    std::memset(m_subCaseCounts, 0, sizeof(m_subCaseCounts));
-    if (m_sizeX < 2)
-        return;
-    const int slabs = threadsFor(m_sizeZ - 1);
-    m_extracted = extractSlabs(slabs);
-    // Slabs beside each other and their merge take more memory than one slab alone.
-    if (!m_extracted && slabs > 1) {
-        m_slabs.clear();
-        m_extracted = extractSlabs(1);
-    }
-    if (!m_extracted)
-        m_vertexCount = m_triangleCount = 0;
-}
-
-bool MarchingCubes::extractSlabs(int slabs)
-{
-    const int layers = m_sizeZ - 1;
-    try {
-        while (int(m_slabs.size()) < slabs) {
-            if (!allocationAllowed())
-                throw std::bad_alloc();
-            m_slabs.emplace_back(new Slab(this));
-        }
-        return runParallel(pool(), slabs, [&](int slab) {
-                const int k0 = int(qint64(m_sizeZ) * slab / slabs);
-                const int k1 = int(qint64(m_sizeZ) * (slab + 1) / slabs);
-                classifyRows(k0, k1);
-            })
-            && runParallel(pool(), slabs, [&](int slab) {
-                const int k0 = layers * slab / slabs;
-                const int k1 = layers * (slab + 1) / slabs;
-                m_slabs[size_t(slab)]->extract(k0, k1, slab + 1 == slabs);
-            })
-            && mergeSlabs(slabs);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }
 
 // Whether the last update's mesh is the whole surface over the whole box: false when memory
@@ -1007,128 +1252,305 @@ bool sameCover(const MeshTriangle* theirTriangles, const int* theirs,
     return std::equal(a, a + 4, b);
 }
 
+// The vertex indexes of a triangle of one slab in the numbering of all slabs' edge vertices:
+// those of the next slab's first layer follow the slab's own. Centre vertices keep their mark.
+MeshTriangle acrossSlabs(MeshTriangle t, int own, int above)
+{
+    for (int* v : { &t.v1, &t.v2, &t.v3 })
+        if (!(*v & CentreFlag))
+            *v = (*v & NextFlag ? above : own) + (*v & IndexMask);
+    return t;
+}
+
 } // namespace
 
-// The mesh of all slabs: the edge vertices of every slab in grid order, then the vertices
-// inside cubes in cube order, and the triangles in cube order with their final indexes. Flat
-// covers on the faces between two slabs are settled here, and cancelled triangles dropped.
-bool MarchingCubes::mergeSlabs(int count)
+// Flat covers on the faces between two slabs: the earlier slab's cube noted its cover first.
+// Each face between slabs is settled on its own, in parallel; a triangle lies in one face only.
+void MarchingCubes::settleSlabFaces()
 {
+    if (m_facesSettled)
+        return;
+    m_facesSettled = true;
+    const int count = m_slabCount;
+    std::vector<int> edgeStart(size_t(count) + 1);
     for (int n = 0; n < count; ++n)
-        if (!m_slabs[size_t(n)]->complete)
-            return false;
-    for (int n = 0; n < count; ++n) {
-        const Slab& slab = *m_slabs[size_t(n)];
-        for (int s = 0; s < SubCaseCount; ++s)
-            for (int v = 0; v < 12; ++v)
-                m_subCaseCounts[s][v] += slab.subCaseCounts[s][v];
-    }
-
-    if (count == 1) {
-        // Everything stays in the slab's buffers: the inside vertices follow the edge ones.
-        Slab& slab = *m_slabs[0];
-        const int edges = slab.vertexCount;
-        if (!slab.vertices.reserve(size_t(edges) + size_t(slab.centreCount)))
-            return false;
-        if (slab.centreCount)
-            std::memcpy(slab.vertices.data + edges, slab.centres.data,
-                        size_t(slab.centreCount) * sizeof(MeshVertex));
-        MeshTriangle* t = slab.triangles.data;
-        int kept = slab.centreCount || slab.cancelled ? 0 : slab.triangleCount;
-        for (int n = kept; n < slab.triangleCount; ++n) {
-            MeshTriangle triangle = t[n];
-            if (triangle.v1 < 0)
+        edgeStart[size_t(n) + 1] = edgeStart[size_t(n)] + m_slabs[size_t(n)]->vertexCount;
+    runParallel(pool(), count - 1, threadsFor(), [&](int boundary) {
+        const int n = boundary + 1;
+        Slab& earlier = *m_slabs[size_t(n) - 1];
+        Slab& later = *m_slabs[size_t(n)];
+        for (const auto& entry : later.faceTriangles) {
+            const auto it = earlier.faceTriangles.find(entry.first);
+            if (it == earlier.faceTriangles.end() || it->second.count != entry.second.count)
                 continue;
-            for (int* v : { &triangle.v1, &triangle.v2, &triangle.v3 })
-                if (*v & CentreFlag)
-                    *v = edges + (*v & IndexMask);
-            t[kept++] = triangle;
+            MeshTriangle theirs[2], mine[2];
+            const int list[2] = { 0, 1 };
+            for (int t = 0; t < entry.second.count; ++t) {
+                theirs[t] = acrossSlabs(earlier.triangles[it->second.triangles[t]],
+                                        edgeStart[size_t(n) - 1], edgeStart[size_t(n)]);
+                mine[t] = acrossSlabs(later.triangles[entry.second.triangles[t]],
+                                      edgeStart[size_t(n)], edgeStart[size_t(n) + 1]);
+            }
+            if (!sameCover(theirs, list, mine, list, entry.second.count))
+                continue;
+            for (int t = 0; t < entry.second.count; ++t) {
+                later.triangles[entry.second.triangles[t]].v1 = -1;
+                earlier.triangles[it->second.triangles[t]].v1 = -1;
+            }
         }
-        m_vertexCount = edges + slab.centreCount;
-        m_triangleCount = kept;
-        m_vertices = slab.vertices.data;
-        m_triangles = slab.triangles.data;
-        return true;
-    }
+    });
+}
 
+// The prefix sums of a mesh written from the slabs: per slab, where its kept edge vertices,
+// centre vertices and triangles start; and, when some vertex is left out, the new index of
+// each vertex of each slab (-1 for one left out).
+struct MeshLayout
+{
+    std::vector<int> edgeStart, centreStart, triangleStart;
+    std::vector<std::vector<int>> edgeIndex, centreIndex;
+    bool renumbered = false;
+};
+
+namespace {
+
+// Sizes `v` to `count` elements. The first touch of fresh pages costs the kernel's fault and
+// zeroing, and the vector's own zeroing is serial: the pages are touched in parallel first, so
+// that the serial pass finds them in place.
+template<typename T>
+void sizedInParallel(QThreadPool* pool, int threads, QVector<T>& v, int count)
+{
+    v.reserve(count);
+    const size_t bytes = size_t(count) * sizeof(T);
+    const size_t Piece = size_t(1) << 20;
+    const int pieces = int((bytes + Piece - 1) / Piece);
+    char* const raw = reinterpret_cast<char*>(v.data());
+    if (pieces > 1 && threads > 1)
+        runParallel(pool, pieces, threads, [&](int n) {
+            std::memset(raw + size_t(n) * Piece, 0, qMin(Piece, bytes - size_t(n) * Piece));
+        });
+    v.resize(count);
+}
+
+} // namespace
+
+// Gathers the mesh for vertices() and triangles(): every vertex, the cancelled triangles
+// dropped.
+void MarchingCubes::gatherMesh()
+{
+    if (m_gathered)
+        return;
+    m_gathered = true;
+    settleSlabFaces();
+    const int count = m_slabCount;
     std::vector<int> edgeStart(size_t(count) + 1), centreStart(size_t(count) + 1),
         triangleStart(size_t(count) + 1);
     for (int n = 0; n < count; ++n) {
         const Slab& slab = *m_slabs[size_t(n)];
         edgeStart[size_t(n) + 1] = edgeStart[size_t(n)] + slab.vertexCount;
         centreStart[size_t(n) + 1] = centreStart[size_t(n)] + slab.centreCount;
-        triangleStart[size_t(n) + 1] = triangleStart[size_t(n)] + slab.triangleCount;
+        int kept = 0;
+        for (int t = 0; t < slab.triangleCount; ++t)
+            kept += slab.triangles[t].v1 >= 0;
+        triangleStart[size_t(n) + 1] = triangleStart[size_t(n)] + kept;
     }
-    const size_t vertices = size_t(edgeStart[size_t(count)]) + size_t(centreStart[size_t(count)]);
-    const size_t triangles = size_t(triangleStart[size_t(count)]);
-    if (vertices > size_t(IndexMask))
-        return false;
-    if (!resized(m_mergedVertices, qMax(vertices, size_t(1)))
-        || !resized(m_mergedTriangles, qMax(triangles, size_t(1))))
-        return false;
-    MeshVertex* const mergedVertices = m_mergedVertices.data();
-    MeshTriangle* const mergedTriangles = m_mergedTriangles.data();
-
     const int centreBase = edgeStart[size_t(count)];
-    const bool copied = runParallel(pool(), count, [&](int n) {
+    m_mergedVertices.resize(size_t(centreBase) + size_t(centreStart[size_t(count)]));
+    m_mergedTriangles.resize(size_t(triangleStart[size_t(count)]));
+    for (int n = 0; n < count; ++n) {
         const Slab& slab = *m_slabs[size_t(n)];
-        std::memcpy(mergedVertices + edgeStart[size_t(n)], slab.vertices.data,
-                    size_t(slab.vertexCount) * sizeof(MeshVertex));
-        std::memcpy(mergedVertices + centreBase + centreStart[size_t(n)], slab.centres.data,
-                    size_t(slab.centreCount) * sizeof(MeshVertex));
-        const int own = edgeStart[size_t(n)];
-        const int above = edgeStart[size_t(n) + 1];
-        const int centres = centreBase + centreStart[size_t(n)];
-        MeshTriangle* out = mergedTriangles + triangleStart[size_t(n)];
+        for (int v = 0; v < slab.vertexCount; ++v)
+            m_mergedVertices[size_t(edgeStart[size_t(n)] + v)] = slab.vertices[size_t(v)];
+        for (int v = 0; v < slab.centreCount; ++v)
+            m_mergedVertices[size_t(centreBase + centreStart[size_t(n)] + v)] = slab.centres[size_t(v)];
+        MeshTriangle* out = m_mergedTriangles.data() + triangleStart[size_t(n)];
         for (int t = 0; t < slab.triangleCount; ++t) {
-            MeshTriangle triangle = slab.triangles.data[t];
-            if (triangle.v1 >= 0)
-                for (int* v : { &triangle.v1, &triangle.v2, &triangle.v3 })
-                    *v = (*v & CentreFlag ? centres : *v & NextFlag ? above : own)
-                        + (*v & IndexMask);
-            out[t] = triangle;
-        }
-    });
-    if (!copied)
-        return false;
-
-    // A face between two slabs: the earlier slab's cube noted its cover first.
-    for (int n = 1; n < count; ++n) {
-        const Slab& earlier = *m_slabs[size_t(n) - 1];
-        const Slab& later = *m_slabs[size_t(n)];
-        for (const auto& entry : later.faceTriangles) {
-            const auto it = earlier.faceTriangles.find(entry.first);
-            if (it == earlier.faceTriangles.end() || it->second.count != entry.second.count)
+            MeshTriangle triangle = slab.triangles[t];
+            if (triangle.v1 < 0)
                 continue;
-            int theirs[2], mine[2];
-            for (int t = 0; t < entry.second.count; ++t) {
-                theirs[t] = triangleStart[size_t(n) - 1] + it->second.triangles[t];
-                mine[t] = triangleStart[size_t(n)] + entry.second.triangles[t];
-            }
-            if (!sameCover(mergedTriangles, theirs, mergedTriangles, mine, entry.second.count))
-                continue;
-            for (int t = 0; t < entry.second.count; ++t) {
-                mergedTriangles[mine[t]].v1 = -1;
-                mergedTriangles[theirs[t]].v1 = -1;
-            }
+            triangle = acrossSlabs(triangle, edgeStart[size_t(n)], edgeStart[size_t(n) + 1]);
+            for (int* v : { &triangle.v1, &triangle.v2, &triangle.v3 })
+                if (*v & CentreFlag)
+                    *v = centreBase + centreStart[size_t(n)] + (*v & IndexMask);
+            *out++ = triangle;
         }
     }
-    int kept = 0;
-    for (size_t t = 0; t < triangles; ++t)
-        if (mergedTriangles[t].v1 >= 0)
-            mergedTriangles[kept++] = mergedTriangles[t];
-    m_vertexCount = int(vertices);
-    m_triangleCount = kept;
-    m_vertices = mergedVertices;
-    m_triangles = mergedTriangles;
+}
+
+int MarchingCubes::vertexCount() const
+{
+    const_cast<MarchingCubes*>(this)->gatherMesh();
+    return int(m_mergedVertices.size());
+}
+
+int MarchingCubes::triangleCount() const
+{
+    const_cast<MarchingCubes*>(this)->gatherMesh();
+    return int(m_mergedTriangles.size());
+}
+
+const MeshVertex* MarchingCubes::vertices() const
+{
+    const_cast<MarchingCubes*>(this)->gatherMesh();
+    return m_mergedVertices.data();
+}
+
+const MeshTriangle* MarchingCubes::triangles() const
+{
+    const_cast<MarchingCubes*>(this)->gatherMesh();
+    return m_mergedTriangles.data();
+}
+
+// The mesh as the surface keeps it, written by the slabs in parallel at the places the prefix
+// sums of their counts give: all edge vertices in grid order, then the centre vertices in cube
+// order, and the triangles in cube order.
+bool MarchingCubes::writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& normals,
+                              QVector<unsigned int>& indexes)
+{
+    vertices.clear();
+    normals.clear();
+    indexes.clear();
+    const int count = m_slabCount;
+    if (count == 0)
+        return true;
+    const int threads = threadsFor();
+    try {
+        settleSlabFaces();
+        MeshLayout layout;
+        layout.edgeStart.resize(size_t(count) + 1);
+        layout.centreStart.resize(size_t(count) + 1);
+        layout.triangleStart.resize(size_t(count) + 1);
+        std::vector<int> keptEdges(static_cast<size_t>(count)), keptCentres(static_cast<size_t>(count)),
+            keptTriangles(static_cast<size_t>(count));
+        // Which vertices have a place.
+        if (!runParallel(pool(), count, threads, [&](int n) {
+                const Slab& slab = *m_slabs[size_t(n)];
+                int edges = 0, centres = 0;
+                for (int v = 0; v < slab.vertexCount; ++v)
+                    edges += isStored(slab.vertices[v]);
+                for (int v = 0; v < slab.centreCount; ++v)
+                    centres += isStored(slab.centres[v]);
+                keptEdges[size_t(n)] = edges;
+                keptCentres[size_t(n)] = centres;
+            }))
+            throw std::bad_alloc();
+        for (int n = 0; n < count; ++n) {
+            const Slab& slab = *m_slabs[size_t(n)];
+            layout.renumbered = layout.renumbered || keptEdges[size_t(n)] != slab.vertexCount
+                || keptCentres[size_t(n)] != slab.centreCount;
+            layout.edgeStart[size_t(n) + 1] = layout.edgeStart[size_t(n)] + keptEdges[size_t(n)];
+            layout.centreStart[size_t(n) + 1] = layout.centreStart[size_t(n)] + keptCentres[size_t(n)];
+        }
+        const int centreBase = layout.edgeStart[size_t(count)];
+        const size_t total = size_t(centreBase) + size_t(layout.centreStart[size_t(count)]);
+        if (total > size_t(IndexMask) || !allocationAllowed())
+            throw std::bad_alloc();
+        if (layout.renumbered) {
+            layout.edgeIndex.resize(size_t(count));
+            layout.centreIndex.resize(size_t(count));
+        }
+        sizedInParallel(pool(), threads, vertices, int(total));
+        sizedInParallel(pool(), threads, normals, int(total));
+        QVector3D* const points = vertices.data();
+        QVector3D* const pointNormals = normals.data();
+        const auto place = [&](const MeshVertex& v, int at) {
+            points[at] = QVector3D(v.x, v.y, v.z);
+            pointNormals[at] = QVector3D(v.nx, v.ny, v.nz);
+        };
+        // The vertices, and the new index of each when some are left out.
+        if (!runParallel(pool(), count, threads, [&](int n) {
+                const Slab& slab = *m_slabs[size_t(n)];
+                int edge = layout.edgeStart[size_t(n)];
+                int centre = centreBase + layout.centreStart[size_t(n)];
+                if (!layout.renumbered) {
+                    for (int v = 0; v < slab.vertexCount; ++v)
+                        place(slab.vertices[v], edge++);
+                    for (int v = 0; v < slab.centreCount; ++v)
+                        place(slab.centres[v], centre++);
+                    return;
+                }
+                std::vector<int>& edgeIndex = layout.edgeIndex[size_t(n)];
+                std::vector<int>& centreIndex = layout.centreIndex[size_t(n)];
+                if (!resized(edgeIndex, size_t(slab.vertexCount)) || !resized(centreIndex, size_t(slab.centreCount)))
+                    throw std::bad_alloc();
+                for (int v = 0; v < slab.vertexCount; ++v) {
+                    const bool kept = isStored(slab.vertices[v]);
+                    edgeIndex[size_t(v)] = kept ? edge : -1;
+                    if (kept)
+                        place(slab.vertices[v], edge++);
+                }
+                for (int v = 0; v < slab.centreCount; ++v) {
+                    const bool kept = isStored(slab.centres[v]);
+                    centreIndex[size_t(v)] = kept ? centre : -1;
+                    if (kept)
+                        place(slab.centres[v], centre++);
+                }
+            }))
+            throw std::bad_alloc();
+        // The slabs' vertices are written: their memory is free for the indexes.
+        for (int n = 0; n < count; ++n) {
+            m_slabs[size_t(n)]->vertices = Chunks<MeshVertex>();
+            m_slabs[size_t(n)]->centres = Chunks<MeshVertex>();
+        }
+        // The new index of a vertex of slab n's triangles.
+        const auto newIndex = [&](int n, int v) {
+            if (v & CentreFlag)
+                return layout.renumbered ? layout.centreIndex[size_t(n)][size_t(v & IndexMask)]
+                                         : centreBase + layout.centreStart[size_t(n)] + (v & IndexMask);
+            const int slab = v & NextFlag ? n + 1 : n;
+            return layout.renumbered ? layout.edgeIndex[size_t(slab)][size_t(v & IndexMask)]
+                                     : layout.edgeStart[size_t(slab)] + (v & IndexMask);
+        };
+        const auto kept = [&](int n, const MeshTriangle& t) {
+            return t.v1 >= 0
+                && (!layout.renumbered
+                    || (newIndex(n, t.v1) >= 0 && newIndex(n, t.v2) >= 0 && newIndex(n, t.v3) >= 0));
+        };
+        if (!runParallel(pool(), count, threads, [&](int n) {
+                const Slab& slab = *m_slabs[size_t(n)];
+                int triangles = 0;
+                for (int t = 0; t < slab.triangleCount; ++t)
+                    triangles += kept(n, slab.triangles[t]);
+                keptTriangles[size_t(n)] = triangles;
+            }))
+            throw std::bad_alloc();
+        for (int n = 0; n < count; ++n)
+            layout.triangleStart[size_t(n) + 1] = layout.triangleStart[size_t(n)] + keptTriangles[size_t(n)];
+        const size_t triangles = size_t(layout.triangleStart[size_t(count)]);
+        if (3 * triangles > size_t(std::numeric_limits<int>::max()) || !allocationAllowed())
+            throw std::bad_alloc();
+        sizedInParallel(pool(), threads, indexes, int(3 * triangles));
+        unsigned* const out = indexes.data();
+        if (!runParallel(pool(), count, threads, [&](int n) {
+                const Slab& slab = *m_slabs[size_t(n)];
+                unsigned* o = out + 3 * size_t(layout.triangleStart[size_t(n)]);
+                for (int t = 0; t < slab.triangleCount; ++t) {
+                    const MeshTriangle& triangle = slab.triangles[t];
+                    if (!kept(n, triangle))
+                        continue;
+                    *o++ = unsigned(newIndex(n, triangle.v1));
+                    *o++ = unsigned(newIndex(n, triangle.v2));
+                    *o++ = unsigned(newIndex(n, triangle.v3));
+                }
+            }))
+            throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        vertices = QVector<QVector3D>();
+        normals = QVector<QVector3D>();
+        indexes = QVector<unsigned int>();
+        m_slabs.clear();
+        m_slabCount = 0;
+        return false;
+    }
+    m_slabs.clear();
+    m_slabCount = 0;
     return true;
 }
 
 size_t MarchingCubes::bytesHeld() const
 {
-    size_t bytes = m_grid.capacity() * sizeof(double) + m_signs.capacity() + m_rowSigns.capacity();
+    size_t bytes = m_rowSigns.capacity() + (m_layers ? m_layers->bytes() : 0);
     for (const auto& slab : m_slabs)
-        bytes += slab->edgeBytes();
+        bytes += slab->scratchBytes();
     return bytes;
 }
 
@@ -1138,47 +1560,118 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
     cancelled = 0;
     complete = false;
     m_failed = false;
-    firstLayer = k0;
+    m_windowStart = 0;
     std::memset(subCaseCounts, 0, sizeof(subCaseCounts));
     faceTriangles.clear();
     m_cubeFaceTriangleCount = 0;
+    const std::pair<int, int> range = reads(k0, k1, mc->m_sizeZ);
+    m_read = m_released = range.first;
+    m_readEnd = range.second + 1;
+    struct Done
+    {
+        Slab* slab;
+        ~Done() { slab->letGo(); }
+    } done { this };
 
     const size_t plane = size_t(mc->m_sizeX) * size_t(mc->m_sizeY);
-    if (!resized(m_edgeIndexes, 6 * plane) || !resized(m_rowBits, 2 * size_t(mc->m_sizeX)))
+    if (!resized(m_edgeIndexes, 2 * plane) || !resized(m_edgeBits, 2 * plane)
+        || !resized(m_rowBits, 2 * size_t(mc->m_sizeX)))
         return;
-    if (!vertices.reserve(InitialCapacity) || !triangles.reserve(InitialCapacity)
-        || !centres.reserve(1024) || !next.reserve(1024))
+    vertices = Chunks<MeshVertex>();
+    centres = Chunks<MeshVertex>();
+    triangles = Chunks<MeshTriangle>();
+    if (!m_window.reserve(1024) || !m_next.reserve(1024))
         return;
+    // Samples up to layer k (inclusive) ready.
+    const auto readTo = [this](int k) {
+        for (k = qMin(k + 1, m_readEnd); m_read < k; ++m_read)
+            if (!mc->m_layers->ensure(m_read))
+                return false;
+        return true;
+    };
 
-    int* lower = m_edgeIndexes.data();
-    int* upper = lower + 3 * plane;
-    placeLayer(k0, lower, vertices, vertexCount, 0);
-    for (int k = k0; k < k1; ++k) {
+    LayerEdges lower = { m_edgeIndexes.data(), m_edgeBits.data() };
+    LayerEdges upper = { lower.first + plane, lower.crossed + plane };
+    if (!readTo(k0 + 2))
+        return;
+    placeLayer(k0, lower, m_window, vertexCount, m_windowStart, 0);
+    for (int k = k0; k < k1 && !m_failed; ++k) {
+        if (!readTo(k + 3))
+            return;
+        const int upperStart = vertexCount;
         if (k + 1 == k1 && !last)
-            placeLayer(k + 1, upper, next, nextCount, NextFlag);
+            placeLayer(k + 1, upper, m_next, nextCount, 0, NextFlag);
         else
-            placeLayer(k + 1, upper, vertices, vertexCount, 0);
+            placeLayer(k + 1, upper, m_window, vertexCount, m_windowStart, 0);
         processLayer(k, lower, upper);
+        // The layer k's vertices are done with; those of k + 1 move to the front.
+        if (m_failed || !storeVertices(upperStart))
+            return;
         std::swap(lower, upper);
+        for (; m_released <= k && m_released < m_readEnd; ++m_released)
+            mc->m_layers->release(m_released);
     }
-    complete = !m_failed;
+    if (m_failed || (last && !storeVertices(vertexCount)))
+        return;
+    // The slab's part of the mesh stays until it is written: without the room to grow.
+    letGo();
+    complete = true;
+}
+
+// Stores the window's vertices up to slab index `end` in single precision and keeps the rest.
+bool MarchingCubes::Slab::storeVertices(int end)
+{
+    const int stored = end - m_windowStart;
+    const int first = m_windowStart;
+    if (!vertices.reserve(size_t(end)))
+        return false;
+    for (int v = 0; v < stored; ++v)
+        vertices[size_t(first + v)] = ::stored(m_window.data[v]);
+    const int left = vertexCount - end;
+    if (left > 0)
+        std::memmove(m_window.data, m_window.data + stored, size_t(left) * sizeof(EdgeVertex));
+    m_windowStart = end;
+    return true;
+}
+
+// The scratch of the slab and its layers of samples let go.
+void MarchingCubes::Slab::letGo()
+{
+    if (mc->m_layers)
+        for (; m_released < m_readEnd; ++m_released)
+            mc->m_layers->release(m_released);
+    ScratchVector<int>().swap(m_edgeIndexes);
+    ScratchVector<quint8>().swap(m_edgeBits);
+    ScratchVector<quint8>().swap(m_rowBits);
+    m_window = Buffer<EdgeVertex>();
+    m_next = Buffer<EdgeVertex>();
 }
 
 // A vertex goes on every grid edge of layer k whose ends have opposite signs; edges holds the
 // three planes of the layer's edge indexes, written only where there is a vertex (the cubes
 // know from their corner signs which edges have one). A NaN sample counts as
 // positive towards its upper neighbours, so that it makes no vertex towards a positive one.
-void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& target, int& count,
-                                     int flag)
+// The vertices go to target from slab index `base`. For the first layer of the next slab
+// (flag NextFlag) the edges along z are only numbered: no cube of this slab reads them.
+void MarchingCubes::Slab::placeLayer(int k, LayerEdges edges, Buffer<EdgeVertex>& target, int& count,
+                                     int base, int flag)
 {
     const int sx = mc->m_sizeX, sy = mc->m_sizeY, sz = mc->m_sizeZ;
-    const size_t plane = size_t(sx) * size_t(sy);
-    const int layer = sx * sy;
     const bool above = k + 1 < sz;
     const double dx = mc->m_dx, dy = mc->m_dy, dz = mc->m_dz;
     const double xmin = mc->m_xmin, ymin = mc->m_ymin, zmin = mc->m_zmin;
+    const Layers& layers = *mc->m_layers;
+    const double* const below = k > 0 ? layers.values(k - 1) : nullptr;
+    const double* const here = layers.values(k);
+    const double* const up = above ? layers.values(k + 1) : nullptr;
+    const double* const up2 = k + 2 < sz && flag == 0 ? layers.values(k + 2) : nullptr;
+    const quint8* const signs = layers.signs(k);
+    const quint8* const signsAbove = above ? layers.signs(k + 1) : nullptr;
     // Central differences in index units, one-sided at the first and last index; raw samples.
-    const auto gradient = [&](const double* p, int i, int j, int kk, double g[3]) {
+    // `layer` holds the point, `lowerLayer` and `upperLayer` the layers beside it.
+    const auto gradient = [&](const double* lowerLayer, const double* layer, const double* upperLayer,
+                              size_t at, int i, int j, int kk, double g[3]) {
+        const double* p = layer + at;
         if (i == 0)
             g[0] = p[1] - p[0];
         else if (i == sx - 1)
@@ -1192,32 +1685,29 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
         else
             g[1] = (p[sx] - p[-sx]) / 2;
         if (kk == 0)
-            g[2] = p[layer] - p[0];
+            g[2] = upperLayer[at] - p[0];
         else if (kk == sz - 1)
-            g[2] = p[0] - p[-layer];
+            g[2] = p[0] - lowerLayer[at];
         else
-            g[2] = (p[layer] - p[-layer]) / 2;
+            g[2] = (upperLayer[at] - lowerLayer[at]) / 2;
     };
     quint8* bits = m_rowBits.data();
     const int first = count;
     for (int j = 0; j < sy; ++j) {
-        int* xEdges = edges + size_t(j) * sx;
-        int* yEdges = xEdges + plane;
-        int* zEdges = yEdges + plane;
         if (mc->rowsAlike(j, k, 0, 0) && mc->rowsAlike(j, k, 1, 0) && mc->rowsAlike(j, k, 0, 1))
             continue;
-        const size_t row = size_t(mc->index(0, j, k));
-        const quint8* s = mc->m_signs.data() + row;
-        const double* g = mc->m_grid.data() + row;
-        const bool up = j + 1 < sy;
+        const size_t row = size_t(j) * sx;
+        const quint8* s = signs + row;
+        const double* g = here + row;
+        const bool upRow = j + 1 < sy;
         const double y = j * dy + ymin, z = k * dz + zmin;
         // Which edges from each point are crossed: bit 0 along x, 1 along y, 2 along z.
         std::memset(bits, 0, size_t(sx));
         markCrossings(s, s + 1, sx - 1, 1, bits);
-        if (up)
+        if (upRow)
             markCrossings(s, s + sx, sx, 2, bits);
         if (above)
-            markCrossings(s, s + layer, sx, 4, bits);
+            markCrossings(s, signsAbove + row, sx, 4, bits);
         for (int i = 0; i < sx; ++i) {
             if (!bits[i]) {
                 // Skip eight points at a time where none is crossed.
@@ -1237,58 +1727,73 @@ void MarchingCubes::Slab::placeLayer(int k, int* edges, Buffer<MeshVertex>& targ
                 continue;
             const bool alongX = bits[i] & 1, alongY = bits[i] & 2, alongZ = bits[i] & 4;
             const int needed = count + alongX + alongY + alongZ;
-            if (!target.reserve(size_t(needed)) || needed > IndexMask) {
+            if (!target.reserve(size_t(needed - base)) || needed > IndexMask) {
                 m_failed = true;
                 return;
             }
+            edges.first[row + i] = count | flag;
+            edges.crossed[row + i] = bits[i];
             const double c0 = nearZeroRule(g[i]);
             double g0[3];
-            gradient(g + i, i, j, k, g0);
-            const auto add = [&](int axis, double c1, const double* p, int ni, int nj, int nk) {
+            gradient(below, here, up, row + i, i, j, k, g0);
+            const auto add = [&](int axis, double c1, const double* layer, const double* lowerLayer,
+                                 const double* upperLayer, size_t at, int ni, int nj, int nk) {
                 const double u = c0 / (c0 - c1);
-                MeshVertex& vertex = target.data[count];
+                EdgeVertex& vertex = target.data[count - base];
                 vertex.x = (i + (axis == 0 ? u : 0.0)) * dx + xmin;
                 vertex.y = axis == 1 ? (j + u) * dy + ymin : y;
                 vertex.z = axis == 2 ? (k + u) * dz + zmin : z;
                 double g1[3];
-                gradient(p, ni, nj, nk, g1);
+                gradient(lowerLayer, layer, upperLayer, at, ni, nj, nk, g1);
                 // Normalised for the whole layer at its end.
                 vertex.nx = u * g1[0] + (1 - u) * g0[0];
                 vertex.ny = u * g1[1] + (1 - u) * g0[1];
                 vertex.nz = u * g1[2] + (1 - u) * g0[2];
-                return count++ | flag;
+                ++count;
             };
             if (alongX)
-                xEdges[i] = add(0, nearZeroRule(g[i + 1]), g + i + 1, i + 1, j, k);
+                add(0, nearZeroRule(g[i + 1]), here, below, up, row + i + 1, i + 1, j, k);
             if (alongY)
-                yEdges[i] = add(1, nearZeroRule(g[i + sx]), g + i + sx, i, j + 1, k);
-            if (alongZ)
-                zEdges[i] = add(2, nearZeroRule(g[i + layer]), g + i + layer, i, j, k + 1);
+                add(1, nearZeroRule(g[i + sx]), here, below, up, row + i + sx, i, j + 1, k);
+            if (alongZ) {
+                if (flag == 0) {
+                    add(2, nearZeroRule(up[row + i]), up, here, up2, row + i, i, j, k + 1);
+                } else {
+                    target.data[count - base] = EdgeVertex { 0, 0, 0, 0, 0, 0 };
+                    ++count;
+                }
+            }
         }
     }
-    normaliseNormals(target.data + first, count - first);
+    normaliseNormals(target.data + (first - base), count - first);
 }
 
-void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper)
+void MarchingCubes::Slab::processLayer(int k, LayerEdges lower, LayerEdges upper)
 {
     const int sx = mc->m_sizeX, sy = mc->m_sizeY;
-    const size_t plane = size_t(sx) * size_t(sy);
-    const int layer = sx * sy;
+    const Layers& layers = *mc->m_layers;
+    const double* const values = layers.values(k);
+    const double* const valuesAbove = layers.values(k + 1);
+    const quint8* const signs = layers.signs(k);
+    const quint8* const signsAbove = layers.signs(k + 1);
     for (int j = 0; j + 1 < sy; ++j) {
         if (mc->rowsAlike(j, k, 0, 0) && mc->rowsAlike(j, k, 1, 0) && mc->rowsAlike(j, k, 0, 1)
             && mc->rowsAlike(j, k, 1, 1))
             continue;
         for (int code = 0; code < 12; ++code) {
             const int* cell = EdgeCells[code];
-            m_rowEdges[code] = (cell[2] ? upper : lower) + size_t(cell[3]) * plane
-                + size_t(j + cell[1]) * sx + cell[0];
+            const LayerEdges& edges = cell[2] ? upper : lower;
+            const size_t at = size_t(j + cell[1]) * sx + size_t(cell[0]);
+            m_rowFirst[code] = edges.first + at;
+            m_rowCrossed[code] = edges.crossed + at;
         }
-        const size_t row = size_t(mc->index(0, j, k));
-        const quint8* s0 = mc->m_signs.data() + row;
+        const size_t row = size_t(j) * sx;
+        const quint8* s0 = signs + row;
         const quint8* s3 = s0 + sx;
-        const quint8* s4 = s0 + layer;
+        const quint8* s4 = signsAbove + row;
         const quint8* s7 = s4 + sx;
-        const double* g = mc->m_grid.data() + row;
+        const double* g = values + row;
+        const double* gAbove = valuesAbove + row;
         m_j = j;
         m_k = k;
         quint8* entries = m_rowBits.data();
@@ -1325,6 +1830,7 @@ void MarchingCubes::Slab::processLayer(int k, const int* lower, const int* upper
             m_i = i;
             m_lutEntry = quint8(entry);
             m_samples = g + i;
+            m_samplesAbove = gAbove + i;
             classifyCube();
             if (m_cubeFaceTriangleCount)
                 matchFaceTriangles();
@@ -1344,16 +1850,17 @@ void MarchingCubes::Slab::classifyCube()
     // The cases with face or interior tests read the corner values.
     const int Tested = 1 << 3 | 1 << 4 | 1 << 6 | 1 << 7 | 1 << 10 | 1 << 12 | 1 << 13;
     if (Tested >> m_case & 1) {
-        const int sx = mc->m_sizeX, layer = sx * mc->m_sizeY;
+        const int sx = mc->m_sizeX;
         const double* n = m_samples;
+        const double* a = m_samplesAbove;
         m_cube[0] = nearZeroRule(n[0]);
         m_cube[1] = nearZeroRule(n[1]);
         m_cube[2] = nearZeroRule(n[sx + 1]);
         m_cube[3] = nearZeroRule(n[sx]);
-        m_cube[4] = nearZeroRule(n[layer]);
-        m_cube[5] = nearZeroRule(n[layer + 1]);
-        m_cube[6] = nearZeroRule(n[layer + sx + 1]);
-        m_cube[7] = nearZeroRule(n[layer + sx]);
+        m_cube[4] = nearZeroRule(a[0]);
+        m_cube[5] = nearZeroRule(a[1]);
+        m_cube[6] = nearZeroRule(a[sx + 1]);
+        m_cube[7] = nearZeroRule(a[sx]);
     }
 
     switch (m_case) {
@@ -1607,8 +2114,8 @@ int MarchingCubes::Slab::centreVertex()
     for (int code = 0; code < 12; ++code) {
         if (!(m_edgeMask >> code & 1))
             continue;
-        const int v = m_rowEdges[code][m_i];
-        const MeshVertex& e = vertexAt(v);
+        const int v = edgeVertex(code);
+        const EdgeVertex& e = vertexAt(v);
         x += e.x;
         y += e.y;
         z += e.z;
@@ -1622,13 +2129,14 @@ int MarchingCubes::Slab::centreVertex()
         return -1;
     }
     normalise(n);
-    MeshVertex& centre = centres.data[centreCount];
+    EdgeVertex centre;
     centre.x = count ? x / count : (m_i + 0.5) * mc->m_dx + mc->m_xmin;
     centre.y = count ? y / count : (m_j + 0.5) * mc->m_dy + mc->m_ymin;
     centre.z = count ? z / count : (m_k + 0.5) * mc->m_dz + mc->m_zmin;
     centre.nx = n[0];
     centre.ny = n[1];
     centre.nz = n[2];
+    centres[size_t(centreCount)] = stored(centre);
     m_centre = centreCount++ | CentreFlag;
     return m_centre;
 }
@@ -1650,7 +2158,7 @@ void MarchingCubes::Slab::addTriangles(const qint32* codes, int count, SubCase s
         if (a < 0 || b < 0 || c < 0)
             continue;
         const int n = triangleCount++;
-        triangles.data[n] = { a, b, c };
+        triangles[size_t(n)] = { a, b, c };
         if (const int faces = EdgeFaces[codes[0]] & EdgeFaces[codes[1]] & EdgeFaces[codes[2]])
             noteFaceTriangle(faces, n);
     }
@@ -1702,12 +2210,17 @@ void MarchingCubes::Slab::matchFaceTriangles()
         faceTriangles.erase(it);
         if (theirs.count != mine.count)
             continue;
-        if (!sameCover(triangles.data, theirs.triangles, triangles.data, mine.triangles,
-                       mine.count))
+        MeshTriangle theirTriangles[2], myTriangles[2];
+        const int list[2] = { 0, 1 };
+        for (int t = 0; t < mine.count; ++t) {
+            theirTriangles[t] = triangles[size_t(theirs.triangles[t])];
+            myTriangles[t] = triangles[size_t(mine.triangles[t])];
+        }
+        if (!sameCover(theirTriangles, list, myTriangles, list, mine.count))
             continue;
         for (int t = 0; t < mine.count; ++t) {
-            triangles.data[mine.triangles[t]].v1 = -1;
-            triangles.data[theirs.triangles[t]].v1 = -1;
+            triangles[size_t(mine.triangles[t])].v1 = -1;
+            triangles[size_t(theirs.triangles[t])].v1 = -1;
             cancelled += 2;
         }
     }

@@ -4,6 +4,8 @@
 
 #include "zorvanplotinternal.h"
 
+#include <QVector3D>
+#include <QVector>
 #include <QtGlobal>
 
 #include <memory>
@@ -31,10 +33,11 @@ struct UninitialisedAllocator : std::allocator<T>
 template<typename T>
 using ScratchVector = std::vector<T, UninitialisedAllocator<T>>;
 
+// A vertex as the surface stores it: computed in double precision, kept in single.
 struct MeshVertex
 {
-    double x, y, z;
-    double nx, ny, nz;
+    float x, y, z;
+    float nx, ny, nz;
 };
 
 struct MeshTriangle
@@ -60,7 +63,8 @@ public:
         Case13_5_1, Case13_5_2, Case14, SubCaseCount
     };
 
-    // Evaluates the field for one worker thread; every worker of a parallel sampling gets its own.
+    // Evaluates the field for one thread at a time; the threads of a parallel sampling take
+    // turns with the samplers there are.
     class Sampler
     {
     public:
@@ -73,11 +77,12 @@ public:
     virtual ~MarchingCubes();
 
     virtual double valueAt(double x, double y, double z) = 0;
-    // A sampler for one more worker thread; null (the default) samples on the calling thread
-    // through valueAt. Called on the calling thread before the workers start.
+    // A sampler for one more worker thread; null (the default) leaves all sampling to
+    // sampleRow, one thread at a time. Called on the calling thread before the workers start.
     virtual std::unique_ptr<Sampler> newSampler();
-    // The field at the points (x[n], y, z) of one grid row on the calling thread's own
-    // evaluator; the default asks valueAt point by point.
+    // The field at the points (x[n], y, z) of one grid row on the extractor's own evaluator,
+    // which one thread at a time uses (not always the calling one); the default asks valueAt
+    // point by point.
     virtual void sampleRow(const double* x, int count, double y, double z, double* out);
 
     // Whether the field may jump (through a pole or a step) on the segment between two sample
@@ -89,12 +94,19 @@ public:
     // says yes, so that a field that only answers per edge is asked per edge.
     virtual bool mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1);
 
-    // Prepares a grid of samples³ points over the box. The buffers of the previous grid are kept
-    // and reused when they are large enough.
+    // Prepares a grid of samples³ points over the box; the samples themselves are taken when
+    // the extraction needs them.
     void setRegion(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
                    int samples = 64);
+    // Samples the grid and extracts the mesh. The grid is sampled layer by layer as the slabs
+    // of the extraction reach it and each layer is let go once the slabs that read it are
+    // done, so that only a few layers per thread are held at a time; a field that may jump in
+    // the box is sampled whole first, for the pass that finds the edges through its poles.
     void buildTriangles();
+    // Samples the whole grid and keeps it, so that extractSurface() can run again on the same
+    // samples (for benchmarks of the extraction alone).
     void sampleGrid();
+    // Extracts the mesh from the samples sampleGrid() kept, or samples as it goes.
     void extractSurface();
 
     // The most threads that sampling and extraction use on grids above 64³; 0 (the default)
@@ -108,70 +120,81 @@ public:
     void setThreadPool(QThreadPool* pool) { m_pool = pool; }
 
     bool isComplete() const;
+    // Lets go of the samples and the mesh; the next setRegion() starts afresh.
     void releaseBuffers();
     static ZORVANPLOT_INTERNAL_EXPORT void failAllocationsAfter(int count);
     static bool allocationAllowed();
 
-    int vertexCount() const { return m_vertexCount; }
-    int triangleCount() const { return m_triangleCount; }
-    const MeshVertex* vertices() const { return m_vertices; }
-    const MeshTriangle* triangles() const { return m_triangles; }
+    // Writes the mesh of the last extraction as a surface stores it, in parallel and straight
+    // from the slabs: a vertex whose position is not finite (next to a NaN sample) is left out
+    // with its triangles and the others renumbered, a normal that is not finite is the null
+    // vector. The mesh moves: the slabs let go of each part once it is written, so that the
+    // mesh is held about once and a half at most, and afterwards the extractor has none. False,
+    // with the vectors empty, when memory runs out.
+    bool writeMesh(QVector<QVector3D>& vertices, QVector<QVector3D>& normals,
+                   QVector<unsigned int>& indexes);
+
+    // The mesh of the last extraction with every vertex the slabs placed, gathered on first use.
+    int vertexCount() const;
+    int triangleCount() const;
+    const MeshVertex* vertices() const;
+    const MeshTriangle* triangles() const;
 
     // How many cubes of the last extraction took a sub-case; variant selects among the rows of
     // sub-cases that have several (7.2, 7.3, 13.2, 13.3, 13.4, 13.5).
     int subCaseCount(SubCase subCase, int variant = 0) const;
     static int variantCount(SubCase subCase);
 
-    // Bytes held per grid point by the samples and their signs, and in all by the extractor
-    // apart from the mesh itself.
+    // Bytes the extractor holds apart from the mesh: the samples kept, the row signs and the
+    // slabs' scratch.
     size_t bytesHeld() const;
+    // The most bytes of samples held at once during the last extraction.
+    size_t peakSampleBytes() const { return m_peakSampleBytes; }
 
 private:
     Q_DISABLE_COPY(MarchingCubes)
 
     class Slab;
     friend class Slab;
-    struct Spare;
-    static Spare& spare();
-    void swapWithSpare();
-    void takeSpareFor(size_t points);
+    class Layers;
+    friend class Layers;
 
     int index(int i, int j, int k) const { return i + (j + k * m_sizeY) * m_sizeX; }
     bool rowsAlike(int j, int k, int dj, int dk) const;
-    int threadsFor(int layers) const;
-    void classifyRows(int k0, int k1);
+    int threadsFor() const;
     void markPoles();
     bool isPoleEdge(int i, int j, int k, int axis) const
     {
         return !m_poles.empty() && (m_poles[size_t(index(i, j, k))] >> axis & 1);
     }
-    bool sampleSlabs(int slabs);
-    bool extractSlabs(int slabs);
-    bool mergeSlabs(int count);
+    bool prepareLayers(bool keep, int threads);
+    bool extractSlabs(int slabs, int threads);
+    void settleSlabFaces();
+    void gatherMesh();
     QThreadPool* pool() const;
 
     int m_sizeX, m_sizeY, m_sizeZ;
     double m_xmin, m_xmax, m_ymin, m_ymax, m_zmin, m_zmax;
     double m_dx, m_dy, m_dz;
-    // The samples in grid order; the sign of every sample after the near-zero rule; the common
-    // sign of each grid row (0xff when its signs differ), to skip rows that no surface crosses.
-    ScratchVector<double> m_grid;
-    ScratchVector<quint8> m_signs;
+    // The common sign of each grid row (0xff when its signs differ), to skip rows that no
+    // surface crosses; written as each layer is sampled.
     ScratchVector<quint8> m_rowSigns;
+    std::unique_ptr<Layers> m_layers;
     int m_maximumThreads;
     QThreadPool* m_pool;
     // Whether the grid has the size asked for, and the last sampling and extraction had the
     // memory they needed.
     bool m_gridWhole, m_sampled, m_extracted;
-    // One slab of cube layers per worker; the mesh of the first when it is the only one, else
-    // the merged mesh of all.
+    // The slabs of cube layers of the last extraction, each with its part of the mesh.
     std::vector<std::unique_ptr<Slab>> m_slabs;
+    int m_slabCount;
+    bool m_facesSettled;
+    // The mesh gathered from the slabs for vertices() and triangles(), when asked for.
+    bool m_gathered;
     ScratchVector<MeshVertex> m_mergedVertices;
     ScratchVector<MeshTriangle> m_mergedTriangles;
-    int m_vertexCount, m_triangleCount;
-    const MeshVertex* m_vertices;
-    const MeshTriangle* m_triangles;
     int m_subCaseCounts[SubCaseCount][12];
+    size_t m_peakSampleBytes;
     // Per sample, the edges from it (bit 0 along x, 1 along y, 2 along z) that cross a pole;
     // empty when none does.
     std::vector<quint8> m_poles;

@@ -22,12 +22,16 @@ namespace {
 
 const char* const SystemPython = "/usr/bin/python3";
 
+// A field without jumps, sampled as the slabs go; one that says it may jump somewhere is
+// sampled whole first, for the pole pass.
 class Field : public MarchingCubes
 {
 public:
     explicit Field(std::function<double(double, double, double)> f) : m_f(std::move(f)) {}
     double valueAt(double x, double y, double z) override { return m_f(x, y, z); }
+    bool mayJumpWithin(double, double, double, double, double, double) override { return mayJump; }
     void setField(std::function<double(double, double, double)> f) { m_f = std::move(f); }
+    bool mayJump = false;
 
 private:
     std::function<double(double, double, double)> m_f;
@@ -190,6 +194,8 @@ private Q_SLOTS:
     void countsMatchScikitImage();
     void outputUnchanged_data();
     void outputUnchanged();
+    void threadCountsGiveOneMesh_data();
+    void threadCountsGiveOneMesh();
     void reusedExtractorGivesTheSameMesh();
     void allocationFailure_data();
     void allocationFailure();
@@ -246,8 +252,9 @@ for line in open(sys.argv[1]):
     QCOMPARE(differences, expected);
 }
 
-// A linear field: every vertex lies exactly where the field vanishes on its edge and carries
-// the field's unit gradient, also on the first and last samples (one-sided differences).
+// A linear field: every vertex lies where the field vanishes on its edge and carries the
+// field's unit gradient, also on the first and last samples (one-sided differences), to the
+// single precision the mesh is kept in.
 void TestMarchingCubes::linearFieldVertices_data()
 {
     QTest::addColumn<double>("a");
@@ -278,10 +285,10 @@ void TestMarchingCubes::linearFieldVertices()
     const double length = std::sqrt(a * a + b * b + c * c);
     for (int n = 0; n < mc.vertexCount(); ++n) {
         const MeshVertex& v = mc.vertices()[n];
-        QVERIFY(std::fabs(a * v.x + b * v.y + c * v.z + d) < 1e-12);
-        QVERIFY(std::fabs(v.nx - a / length) < 1e-12);
-        QVERIFY(std::fabs(v.ny - b / length) < 1e-12);
-        QVERIFY(std::fabs(v.nz - c / length) < 1e-12);
+        QVERIFY(std::fabs(a * v.x + b * v.y + c * v.z + d) < 4e-7);
+        QVERIFY(std::fabs(v.nx - a / length) < 1e-7);
+        QVERIFY(std::fabs(v.ny - b / length) < 1e-7);
+        QVERIFY(std::fabs(v.nz - c / length) < 1e-7);
     }
     const MeshCheck check = checkMesh(mc, nullptr);
     QVERIFY(check.faults.size() > 0); // an open sheet: its rim edges lie in one triangle
@@ -692,14 +699,17 @@ print(len(verts), len(faces))
 
 namespace {
 
-// The vertices (positions and normals) and triangles of a mesh, bit for bit and in order.
-QByteArray meshDigest(const MarchingCubes& mc)
+// The mesh as a surface stores it (positions, normals and indexes), bit for bit and in order.
+QByteArray meshDigest(MarchingCubes& mc)
 {
+    QVector<QVector3D> vertices, normals;
+    QVector<unsigned int> indexes;
+    if (!mc.writeMesh(vertices, normals, indexes))
+        return "out of memory";
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(reinterpret_cast<const char*>(mc.vertices()),
-                 int(mc.vertexCount() * sizeof(MeshVertex)));
-    hash.addData(reinterpret_cast<const char*>(mc.triangles()),
-                 int(mc.triangleCount() * sizeof(MeshTriangle)));
+    hash.addData(reinterpret_cast<const char*>(vertices.constData()), vertices.size() * int(sizeof(QVector3D)));
+    hash.addData(reinterpret_cast<const char*>(normals.constData()), normals.size() * int(sizeof(QVector3D)));
+    hash.addData(reinterpret_cast<const char*>(indexes.constData()), indexes.size() * int(sizeof(unsigned)));
     return hash.result().toHex().left(16);
 }
 
@@ -710,16 +720,30 @@ double halfNan(double x, double y, double z)
     return x > 0.5 ? std::nan("") : x * x + y * y + z * z - 16;
 }
 
+// NaN below the sphere's samples along x: its vertices towards them are left out.
+double nanBelow(double x, double y, double z)
+{
+    return x < -0.5 ? std::nan("") : x * x + y * y + z * z - 16;
+}
+
+// Infinite samples above y = 2.
+double infinities(double x, double y, double z)
+{
+    const double r = x * x + y * y + z * z - 16;
+    return y > 2 ? r * HUGE_VAL : r;
+}
+
+// Shape 6 stands for random samples.
 const std::function<double(double, double, double)> DigestFields[] = {
     sphere, [](double x, double y, double z) { return torus(x, y, z); }, gyroid, doubleTorus,
-    sines, halfNan,
+    sines, halfNan, nullptr, nanBelow, infinities,
 };
 
-// The mesh of a field over ±6 (shape < 6), or of seeded random samples in −1..1 (shape 6; on
+// The mesh of a field over ±6 (shape other than 6), or of seeded random samples in −1..1 (shape 6; on
 // grids below 8³, of 3000 such grids one after another, to reach every sub-case).
 QByteArray digestOf(Field* reuse, int shape, int samples, quint32 seed)
 {
-    if (shape < 6) {
+    if (shape != 6) {
         Field field(DigestFields[shape]);
         Field* mc = reuse ? reuse : &field;
         mc->setField(DigestFields[shape]);
@@ -749,27 +773,37 @@ void TestMarchingCubes::outputUnchanged_data()
     QTest::addColumn<int>("samples");
     QTest::addColumn<QByteArray>("digest");
 
-    // Digests of the meshes as the extractor gave them before it kept its buffers, cached two
-    // slices of edge vertices and ran in parallel: every change must keep them.
+    // Digests of the meshes as the extractor gave them when it sampled the whole grid first and
+    // kept every vertex in double precision until the surface copied it: every change must
+    // keep them. Above 64 samples the grid is sampled and extracted in parallel slabs, whose
+    // layers do not divide evenly.
     const char* const names[] = { "sphere", "torus", "gyroid", "genus 2", "sin 10", "half NaN",
-                                  "random" };
+                                  "random", "NaN below", "infinities" };
     const struct { int shape, samples; const char* digest; } rows[] = {
-        { 0, 64, "17a05e27bda8d9d8" },
-        { 1, 64, "ebf4f5e1dfd0f127" },
-        { 2, 64, "a9e87a807a2b56a7" },
-        { 3, 64, "dbe136d1cc806730" },
-        { 4, 64, "05cd6a56ff927ec5" },
-        { 5, 16, "3896fd35d623380b" },
-        { 5, 64, "4422943abb19eba2" },
-        { 6, 5, "0e76025c8636b2f3" },
-        { 6, 24, "174b9eee2a211f20" },
+        { 0, 64, "3e75c1d92ca931ba" },
+        { 1, 64, "dc7791ab801fd473" },
+        { 2, 64, "1d0fdb5b26564add" },
+        { 3, 64, "b6a203f0dd927b3f" },
+        { 4, 64, "3935ae413505ae84" },
+        { 5, 16, "1d8de3e7250fb67f" },
+        { 5, 64, "65c3ed56bf1582f5" },
+        { 6, 5, "94457e62dd162cd2" },
+        { 6, 24, "cf0e3add2d8457dc" },
         { 2, 2, "da39a3ee5e6b4b0d" },
-        { 2, 3, "52206a03321505dd" },
-        { 0, 100, "08522dca907473fb" },
-        { 2, 130, "5baba8486f822eb2" },
-        { 4, 97, "2d42210827bb54c1" },
-        { 5, 80, "bff87c54039ebc46" },
-        { 6, 70, "8947d20a18b45ae8" },
+        { 2, 3, "0544e75ca1f56755" },
+        { 0, 100, "111ce9251f6b060e" },
+        { 2, 130, "ecb6518de4db4063" },
+        { 4, 97, "413bef0f372890c8" },
+        { 5, 80, "4302f62a5ee9fcea" },
+        { 6, 70, "7a21af61b1d07543" },
+        { 7, 64, "0b809d4a6d2a4d51" },
+        { 7, 100, "bb216adbeb92e2c9" },
+        { 8, 64, "874958e551d76c3d" },
+        { 8, 90, "969eef5bc55f6b29" },
+        { 4, 200, "04c0390030f0c8bd" },
+        { 2, 257, "411661a223110d22" },
+        { 6, 131, "a7aa07c30f14b1e7" },
+        { 0, 67, "75539cf040cf2cb8" },
     };
     for (const auto& row : rows)
         QTest::addRow("%s %d", names[row.shape], row.samples)
@@ -782,6 +816,50 @@ void TestMarchingCubes::outputUnchanged()
     QFETCH(int, samples);
     QFETCH(QByteArray, digest);
     QCOMPARE(digestOf(nullptr, shape, samples, quint32(samples)), digest);
+    if (shape == 6)
+        return;
+    // Sampled whole first, as for a field that may jump, the grid gives the same mesh.
+    Field whole(DigestFields[shape]);
+    whole.mayJump = true;
+    whole.setRegion(-6, 6, -6, 6, -6, 6, samples);
+    whole.buildTriangles();
+    QCOMPARE(meshDigest(whole), digest);
+}
+
+void TestMarchingCubes::threadCountsGiveOneMesh_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("sin 10 97") << 4 << 97;
+    QTest::newRow("half NaN 80") << 5 << 80;
+    QTest::newRow("NaN below 100") << 7 << 100;
+    QTest::newRow("genus 2 129") << 3 << 129;
+}
+
+// Any number of threads, and so of slabs, down to slabs of a few layers each, gives the mesh of
+// one thread; the samples are let go layer by layer, so that no more than a few layers per
+// thread are held at once, and none after the extraction.
+void TestMarchingCubes::threadCountsGiveOneMesh()
+{
+    QFETCH(int, shape);
+    QFETCH(int, samples);
+    const auto build = [&](Field& field, int threads) {
+        field.setMaximumThreads(threads);
+        field.setRegion(-6, 6, -6, 6, -6, 6, samples);
+        field.buildTriangles();
+        return meshDigest(field);
+    };
+    Field field(DigestFields[shape]);
+    const QByteArray one = build(field, 1);
+    const size_t layer = size_t(samples) * size_t(samples) * (sizeof(double) + 1);
+    QVERIFY(field.peakSampleBytes() <= 4 * layer);
+    for (int threads : { 2, 5, 12, 40 }) {
+        QCOMPARE(build(field, threads), one);
+        QVERIFY(field.isComplete());
+        QVERIFY2(field.peakSampleBytes() <= size_t(threads) * 12 * layer,
+                 qPrintable(QString::number(double(field.peakSampleBytes()) / double(layer))));
+        QCOMPARE(field.bytesHeld(), size_t(samples) * size_t(samples));
+    }
 }
 
 // One extractor taken through several grid sizes and fields gives each time the mesh a fresh

@@ -419,6 +419,12 @@ void TestSurfaces::fineGridMeshUnchanged_data()
     // the others renumbered.
     QTest::newRow("piecewise with NaN below 72")
         << "piecewise { x>1 ? sqrt(x^2+y^2+z^2)-3, ? (0/0) }" << 72 << QByteArray("1fe3c0d18fc60914");
+    // Parallel slabs, grid sizes that do not divide into them, a pole the interval bounds find.
+    QTest::newRow("gyroid 203") << "sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)" << 203 << QByteArray("687f9ca60793dbcb");
+    QTest::newRow("sin 10 131") << "sin(10x)*sin(10y)*sin(10z)" << 131 << QByteArray("51603ed5ba38e779");
+    QTest::newRow("pole 150") << "1/(x^2+y^2+z^2-4)-1" << 150 << QByteArray("36ef180fbde82e62");
+    QTest::newRow("piecewise with a NaN half 190")
+        << "piecewise { x<1 ? sqrt(x^2+y^2+z^2)-3, ? (0/0) }" << 190 << QByteArray("190d3667e84ef8c0");
 }
 
 // Sampling and extraction in parallel slabs, each worker with its own analyzer, give the mesh
