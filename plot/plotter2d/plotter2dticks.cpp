@@ -21,6 +21,8 @@ namespace {
 const int Subdivisions = 4;
 // Room between a tick label and the axis it belongs to, in pixels.
 const int AxisGap = 4;
+// How far a tick mark reaches from its axis, in pixels (the grid draws them).
+const int TickLength = 3;
 
 // A tenth of the order of magnitude of `extent`: ten to a hundred lines across it.
 double decimalStep(double extent)
@@ -489,7 +491,10 @@ QVector<Plotter2D::TickLabel> Plotter2D::placeTickLabels(const QFontMetrics& fm,
     row = std::max(cap + 2, std::min(row, h - 2 - fm.descent()));
     const bool leftOfAxis = o.x() - AxisGap - widest >= 2;
     int right = int(std::min(o.x() - AxisGap, double(w - 2)));
-    int left = std::max(2, std::min(int(o.x()) + AxisGap + 1, w - 2 - widest));
+    // Right of the axis, a label keeps a digit's width from the end of its tick mark, which
+    // would otherwise read as a minus sign ("-400" for 400).
+    const int pastTick = std::max(AxisGap + 1, TickLength + fm.horizontalAdvance(QLatin1Char('0')));
+    int left = std::max(2, std::min(int(o.x()) + pastTick, w - 2 - widest));
     // Lanes further in: a row towards the middle, a column towards the middle.
     if (lane > 0) {
         row += (row > h / 2 ? -1 : 1) * lane * fm.lineSpacing();

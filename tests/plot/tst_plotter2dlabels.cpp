@@ -180,6 +180,7 @@ private slots:
     void readableLabels_data();
     void readableLabels();
     void labelsContrastWithTheBackground();
+    void labelsRightOfTheAxisClearItsTicks();
     void svgShowsAtThePngSize();
     void legendLeavesTheLinesFree();
 };
@@ -323,6 +324,26 @@ void TestPlotter2DLabels::labelsContrastWithTheBackground()
 
 // The SVG says its size at 96 pixels to the inch, and its text is as large as the PNG's: drawn
 // back from the file, the labels cover as many dark pixels as in the PNG.
+// With the y axis at the left edge its labels stand right of it, where the tick marks point:
+// a label that started right after its tick read as negative ("-400" for 400).
+void TestPlotter2DLabels::labelsRightOfTheAxisClearItsTicks()
+{
+    TestPlotter plotter{QSizeF(800, 600)};
+    plotter.setKeepAspectRatio(false);
+    plotter.setViewport(view(0, 2000, -500, 500), false);
+    const double axis = plotter.toWidget(QPointF(0, 0)).x();
+    int seen = 0;
+    for (const Text& t : inkTexts(plotter.svg())) {
+        bool number = false;
+        t.text.toDouble(&number);
+        if (!number || t.ink.left() > axis + 40 || t.ink.bottom() > 560)
+            continue;
+        ++seen;
+        QVERIFY2(t.ink.left() >= axis + 3 + 5, qPrintable(t.text + " at " + QString::number(t.ink.left())));
+    }
+    QVERIFY2(seen >= 4, qPrintable(QString::number(seen)));
+}
+
 void TestPlotter2DLabels::svgShowsAtThePngSize()
 {
     TestPlotter plotter{QSizeF(800, 600)};
