@@ -100,8 +100,11 @@ public:
     /// One axis of a grid: the stack entry that takes its values, and `count` values.
     struct GridAxis
     {
+        /// The stack entry (as in setStack()) that takes the axis's values in turn.
         int entry;
+        /// The axis's values, `count` of them; not owned, read during the call only.
         const double* values;
+        /// How many values the axis has; the grid has the product of the axes' counts points.
         int count;
     };
     /**
