@@ -351,7 +351,7 @@ std::vector<Eval::BlockStep> merged(const AnalyzerPrivate::BlockPlan& plan, quin
 {
     std::vector<Eval::BlockStep> steps;
     for (int s = 0; s < plan.steps.size(); ++s) {
-        if ((cached >> s & 1) || (plan.dependsOn[s] & ~uniform) != 0)
+        if ((s < 64 && (cached >> s & 1)) || (plan.dependsOn[s] & ~uniform) != 0)
             steps.push_back(plan.steps[s]);
     }
     return steps;
