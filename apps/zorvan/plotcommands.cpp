@@ -308,7 +308,8 @@ void JsonStream::pointsInParallel(const QVector<Point>& points)
 
     writeBuffer();
     int started = 0;
-    for (int chunk = 0; chunk < chunks && !m_failed; ++chunk) {
+    int chunk = 0;
+    for (; chunk < chunks && !m_failed; ++chunk) {
         const int ahead = parallel ? int(shared->ring.size()) : 1;
         while (started < chunks && started < chunk + ahead)
             start(started++);
@@ -330,6 +331,21 @@ void JsonStream::pointsInParallel(const QVector<Point>& points)
         } else {
             writeBuffer();
             write(slot->text.get(), slot->size);
+        }
+    }
+    if (parallel) {
+        // The chunks started but not written, after a failed write: a worker that has not
+        // taken its chunk yet returns at once, and one that has is waited for, so that no
+        // worker still formats numbers when the failure ends the process.
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        for (int c = chunk; c < started; ++c) {
+            Slot& slot = shared->ring[size_t(c) % shared->ring.size()];
+            if (slot.chunk != c)
+                continue;
+            if (!slot.taken)
+                slot.taken = true;
+            else
+                shared->written.wait(lock, [&slot] { return slot.ready; });
         }
     }
 }
