@@ -220,6 +220,9 @@ LINKER_SYMBOLS = {"_edata", "_end", "__bss_start", "_init", "_fini"}
 
 
 def undeclared(kind, symbol, names):
+    # AddressSanitizer's builds mark every global with an "__odr_asan." twin of its own.
+    if symbol.startswith("__odr_asan"):
+        return False
     parts, whole_class = entity(symbol)
     if parts[0] != NAMESPACE:
         # Weak and unique symbols outside the namespace are other libraries' templates as the
