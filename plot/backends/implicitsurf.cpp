@@ -124,11 +124,29 @@ void sampleRowWith(Analyzer& analyzer, Cn* const arguments[3], const double* x, 
     analyzer.calculateLambdaBulk(values.constData(), values.size(), count, out);
 }
 
+// One layer in one grid call: x along the rows, y from row to row, z the layer's. An axis
+// whose name the formula does not bind has no stack entry (-1), which the grid call passes
+// over, so that the samples are those of sampleRowWith row by row.
+void sampleLayerWith(Analyzer& analyzer, Cn* const arguments[3], const double* x, int nx,
+                     const double* y, int ny, double z, double* out)
+{
+    const QVector<Object*> stack = analyzer.runStack();
+    Analyzer::GridAxis axes[3] = { { -1, x, nx }, { -1, y, ny }, { -1, &z, 1 } };
+    for (int a = 0; a < 3; ++a)
+        axes[a].entry = arguments[a] ? int(stack.indexOf(arguments[a])) : -1;
+    analyzer.calculateLambdaGrid(axes, 3, out);
+}
+
 } // namespace
 
 void ImplicitSurf::sampleRow(const double* x, int count, double y, double z, double* out)
 {
     sampleRowWith(*analyzer, m_arguments, x, count, y, z, out, m_scratch);
+}
+
+void ImplicitSurf::sampleLayer(const double* x, int nx, const double* y, int ny, double z, double* out)
+{
+    sampleLayerWith(*analyzer, m_arguments, x, nx, y, ny, z, out);
 }
 
 namespace {
@@ -164,6 +182,11 @@ public:
     void sampleRow(const double* x, int count, double y, double z, double* out) override
     {
         sampleRowWith(m_analyzer, m_arguments, x, count, y, z, out, m_scratch);
+    }
+
+    void sampleLayer(const double* x, int nx, const double* y, int ny, double z, double* out) override
+    {
+        sampleLayerWith(m_analyzer, m_arguments, x, nx, y, ny, z, out);
     }
 
 private:

@@ -32,6 +32,8 @@ public:
     double valueAt(double x, double y, double z) override;
     std::unique_ptr<Sampler> newSampler() override;
     void sampleRow(const double* x, int count, double y, double z, double* out) override;
+    void sampleLayer(const double* x, int nx, const double* y, int ny, double z,
+                     double* out) override;
     bool mayJumpAlong(double x0, double y0, double z0, double x1, double y1, double z1) override;
     bool mayJumpWithin(double x0, double y0, double z0, double x1, double y1, double z1) override;
 

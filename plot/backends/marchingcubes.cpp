@@ -594,6 +594,9 @@ public:
             m_x.resize(size_t(mc->m_sizeX));
             for (int i = 0; i < mc->m_sizeX; ++i)
                 m_x[size_t(i)] = mc->m_xmin + i * mc->m_dx;
+            m_y.resize(size_t(mc->m_sizeY));
+            for (int j = 0; j < mc->m_sizeY; ++j)
+                m_y[size_t(j)] = mc->m_ymin + j * mc->m_dy;
             m_freeSamplers.push_back(nullptr);
             for (int n = 1; n < threads; ++n) {
                 std::unique_ptr<Sampler> sampler = mc->newSampler();
@@ -605,7 +608,7 @@ public:
         } catch (const std::bad_alloc&) {
             // Without the evaluators of the workers the owner's samples alone.
             if (m_layers.size() != size_t(layers) || m_x.size() != size_t(mc->m_sizeX)
-                || m_freeSamplers.empty())
+                || m_y.size() != size_t(mc->m_sizeY) || m_freeSamplers.empty())
                 return false;
         }
         return true;
@@ -718,14 +721,10 @@ private:
         const double z = mc->m_zmin + k * mc->m_dz;
         bool sampled = true;
         try {
-            for (int j = 0; j < sy; ++j) {
-                double* out = buffer.values.data() + size_t(j) * sx;
-                const double y = mc->m_ymin + j * mc->m_dy;
-                if (sampler)
-                    sampler->sampleRow(m_x.data(), sx, y, z, out);
-                else
-                    mc->sampleRow(m_x.data(), sx, y, z, out);
-            }
+            if (sampler)
+                sampler->sampleLayer(m_x.data(), sx, m_y.data(), sy, z, buffer.values.data());
+            else
+                mc->sampleLayer(m_x.data(), sx, m_y.data(), sy, z, buffer.values.data());
         } catch (const std::bad_alloc&) {
             sampled = false;
         }
@@ -756,7 +755,8 @@ private:
     std::vector<std::unique_ptr<Sampler>> m_samplers;
     // Null stands for the owner's own sampleRow.
     std::vector<Sampler*> m_freeSamplers;
-    std::vector<double> m_x;
+    // The coordinates of the grid's columns and rows.
+    std::vector<double> m_x, m_y;
 };
 
 // The cubes of the layers k0 .. k1 - 1 with the vertices on their edges. Edge vertices are
@@ -875,6 +875,13 @@ private:
 };
 
 MarchingCubes::Sampler::~Sampler() = default;
+
+void MarchingCubes::Sampler::sampleLayer(const double* x, int nx, const double* y, int ny, double z,
+                                         double* out)
+{
+    for (int j = 0; j < ny; ++j)
+        sampleRow(x, nx, y[j], z, out + size_t(j) * size_t(nx));
+}
 
 MarchingCubes::MarchingCubes()
     : m_sizeX(0), m_sizeY(0), m_sizeZ(0)
@@ -1034,6 +1041,13 @@ void MarchingCubes::sampleRow(const double* x, int count, double y, double z, do
 {
     for (int i = 0; i < count; ++i)
         out[i] = valueAt(x[i], y, z);
+}
+
+void MarchingCubes::sampleLayer(const double* x, int nx, const double* y, int ny, double z,
+                                double* out)
+{
+    for (int j = 0; j < ny; ++j)
+        sampleRow(x, nx, y[j], z, out + size_t(j) * size_t(nx));
 }
 
 namespace {

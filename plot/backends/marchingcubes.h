@@ -71,6 +71,10 @@ public:
         virtual ~Sampler();
         // The field at the points (x[n], y, z) of one grid row.
         virtual void sampleRow(const double* x, int count, double y, double z, double* out) = 0;
+        // The field at the points (x[i], y[j], z) of one grid layer, at out[i + j * nx]; the
+        // default asks sampleRow row by row.
+        virtual void sampleLayer(const double* x, int nx, const double* y, int ny, double z,
+                                 double* out);
     };
 
     MarchingCubes();
@@ -84,6 +88,10 @@ public:
     // which one thread at a time uses (not always the calling one); the default asks valueAt
     // point by point.
     virtual void sampleRow(const double* x, int count, double y, double z, double* out);
+    // The field at the points (x[i], y[j], z) of one grid layer, at out[i + j * nx], on the same
+    // evaluator as sampleRow; the default asks sampleRow row by row.
+    virtual void sampleLayer(const double* x, int nx, const double* y, int ny, double z,
+                             double* out);
 
     // Whether the field may jump (through a pole or a step) on the segment between two sample
     // points; a sign change there is then no crossing. Asked on the calling thread for the edges

@@ -425,6 +425,11 @@ void TestSurfaces::fineGridMeshUnchanged_data()
     QTest::newRow("pole 150") << "1/(x^2+y^2+z^2-4)-1" << 150 << QByteArray("36ef180fbde82e62");
     QTest::newRow("piecewise with a NaN half 190")
         << "piecewise { x<1 ? sqrt(x^2+y^2+z^2)-3, ? (0/0) }" << 190 << QByteArray("190d3667e84ef8c0");
+    // Layers sampled in one call: axes the formula leaves out (x along the rows, z across the
+    // layers) and parameters in another order.
+    QTest::newRow("no x 100") << "y^2+z^2-9" << 100 << QByteArray("c4ab41a42a413f3d");
+    QTest::newRow("no z 100") << "x^2+y^2-9" << 100 << QByteArray("910f54b20f49a41c");
+    QTest::newRow("reordered 100") << "(z, y, x) -> x^2+2y^2+3z^2-16" << 100 << QByteArray("f7d759770e26bea8");
 }
 
 // Sampling and extraction in parallel slabs, each worker with its own analyzer, give the mesh
