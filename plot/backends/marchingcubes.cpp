@@ -37,6 +37,11 @@ const int SerialSamples = 64;
 // thread: a thread that is done with its slab takes the next while the others finish theirs.
 const int SlabLayers = 4;
 const int SlabsPerThread = 3;
+// The layers of samples a slab reads at once, and the bytes a grid point that the layers held
+// by an extraction may take before boundary layers are sampled twice.
+const int ReadLayers = 4;
+const double LayerBytesPerPoint = 2.2;
+const double LayerBytesFloor = 32 << 20;
 // Marks on vertex indexes inside a slab: a vertex of the layer above the slab (placed again by
 // the next slab), and a vertex inside a cube (placed after all edge vertices).
 const int NextFlag = 1 << 29;
@@ -581,9 +586,12 @@ public:
     Layers(MarchingCubes* owner, bool keep) : mc(owner), m_keep(keep) {}
 
     // Sets up the layers, the slabs' uses of each and the samplers; false without the memory.
-    bool prepare(const std::vector<std::pair<int, int>>& reads, int threads)
+    // Beyond `budget` buffers a layer that only slabs yet to reach it need is let go for them
+    // to sample again, rather than a new buffer taken (unless the store keeps every layer).
+    bool prepare(const std::vector<std::pair<int, int>>& reads, int threads, size_t budget)
     {
         const int layers = mc->m_sizeZ;
+        m_budget = budget;
         try {
             if (!allocationAllowed())
                 throw std::bad_alloc();
@@ -619,11 +627,14 @@ public:
     {
         Layer& layer = m_layers[size_t(k)];
         Buffer* buffer = nullptr;
+        bool firstTime = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             for (;;) {
-                if (layer.state == Ready)
+                if (layer.state == Ready) {
+                    ++layer.active;
                     return true;
+                }
                 if (layer.state == Failed)
                     return false;
                 if (layer.state == Idle)
@@ -631,9 +642,13 @@ public:
                 m_changed.wait(lock);
             }
             layer.state = Busy;
+            firstTime = !layer.sampledBefore;
+            layer.sampledBefore = true;
             if (!m_freeBuffers.empty()) {
                 buffer = m_freeBuffers.back();
                 m_freeBuffers.pop_back();
+            } else if (!m_keep && m_buffers.size() >= m_budget) {
+                buffer = evict(k);
             }
         }
         bool sampled = false;
@@ -641,7 +656,7 @@ public:
             if (!buffer)
                 buffer = newBuffer();
             if (buffer)
-                sampled = sample(k, *buffer);
+                sampled = sample(k, *buffer, firstTime);
         } catch (const std::bad_alloc&) {
             sampled = false;
         }
@@ -649,6 +664,7 @@ public:
         if (sampled) {
             layer.buffer = buffer;
             layer.state = Ready;
+            ++layer.active;
         } else {
             if (buffer)
                 m_freeBuffers.push_back(buffer);
@@ -658,11 +674,13 @@ public:
         return sampled;
     }
 
-    // One slab is done with layer k.
-    void release(int k)
+    // One slab is done with layer k, which it has read (made ready) or not.
+    void release(int k, bool read)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         Layer& layer = m_layers[size_t(k)];
+        if (read)
+            --layer.active;
         if (--layer.uses > 0 || m_keep || layer.state != Ready)
             return;
         m_freeBuffers.push_back(layer.buffer);
@@ -676,6 +694,12 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         return m_buffers.size() * bufferBytes();
     }
+    // The layers sampled again after their buffer was let go.
+    int resampled() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_resampled;
+    }
 
 private:
     enum State { Idle, Busy, Ready, Failed };
@@ -687,9 +711,30 @@ private:
     struct Layer
     {
         Buffer* buffer = nullptr;
+        // The slabs that will read the layer or are reading it, and those reading it now.
         int uses = 0;
+        int active = 0;
         State state = Idle;
+        // Whether the row signs of the layer are written: a layer sampled again has the same.
+        bool sampledBefore = false;
     };
+
+    // The buffer of a ready layer that no slab reads now, from the top, which goes back to
+    // idle for the slabs that still need it; null when there is none. Under the mutex.
+    Buffer* evict(int except)
+    {
+        for (size_t k = m_layers.size(); k-- > 0;) {
+            Layer& layer = m_layers[k];
+            if (layer.state != Ready || layer.active > 0 || layer.uses <= 0 || int(k) == except)
+                continue;
+            Buffer* buffer = layer.buffer;
+            layer.buffer = nullptr;
+            layer.state = Idle;
+            ++m_resampled;
+            return buffer;
+        }
+        return nullptr;
+    }
 
     size_t bufferBytes() const
     {
@@ -707,8 +752,9 @@ private:
         return m_buffers.back().get();
     }
 
-    // The samples of layer k, their signs and the common sign of each of its rows.
-    bool sample(int k, Buffer& buffer)
+    // The samples of layer k, their signs and, the first time, the common sign of each of
+    // its rows (which slabs may be reading when the layer is sampled again).
+    bool sample(int k, Buffer& buffer, bool rowSignsToo)
     {
         Sampler* sampler;
         {
@@ -740,13 +786,16 @@ private:
             const quint8 any = rowSigns(buffer.values.data() + size_t(j) * sx, sx,
                                         buffer.signs.data() + size_t(j) * sx, &all);
             // A row of NaN samples is never skipped: they make vertices towards negative ones.
-            mc->m_rowSigns[size_t(j) + size_t(k) * sy] = any == all && any != 0 ? any : 0xff;
+            if (rowSignsToo)
+                mc->m_rowSigns[size_t(j) + size_t(k) * sy] = any == all && any != 0 ? any : 0xff;
         }
         return true;
     }
 
     MarchingCubes* mc;
     const bool m_keep;
+    size_t m_budget = 0;
+    int m_resampled = 0;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Layer> m_layers;
@@ -1084,6 +1133,17 @@ inline int slabStart(int layers, int n, int count)
 
 } // namespace
 
+// The buffers of layers an extraction that samples as it goes may hold. Beyond the layers the
+// running slabs read are those a slab has read and its neighbour will: they are kept while
+// the layers take at most LayerBytesPerPoint a grid point (or LayerBytesFloor on small grids)
+// and sampled again beyond.
+size_t MarchingCubes::layerBudget() const
+{
+    const size_t layerBytes = size_t(m_sizeX) * size_t(m_sizeY) * (sizeof(double) + 1);
+    const double points = double(m_sizeX) * m_sizeY * m_sizeZ;
+    return size_t(qMax(LayerBytesPerPoint * points, LayerBytesFloor) / double(layerBytes));
+}
+
 // A store of layers for an extraction in `slabs` slabs, or for the whole grid.
 bool MarchingCubes::prepareLayers(bool keep, int threads)
 {
@@ -1104,7 +1164,8 @@ bool MarchingCubes::prepareLayers(bool keep, int threads)
         m_layers.reset();
         return false;
     }
-    if (!m_layers->prepare(reads, threads)) {
+    const size_t budget = m_layerBudget > 0 ? size_t(m_layerBudget) : layerBudget();
+    if (!m_layers->prepare(reads, threads, keep ? 0 : budget)) {
         m_layers.reset();
         return false;
     }
@@ -1155,7 +1216,10 @@ void MarchingCubes::extractSurface()
         m_extracted = false;
         return;
     }
-    const int threads = threadsFor();
+    int threads = threadsFor();
+    // Sampling as it goes, no more slabs at once than the layers they read fit in the budget.
+    if (!m_layers)
+        threads = qBound(1, int(layerBudget() / (ReadLayers + 1)), threads);
     const int layers = m_sizeZ - 1;
     const int slabs = threads == 1 ? 1 : qBound(1, qMin(layers / SlabLayers, SlabsPerThread * threads), 1024);
     m_extracted = extractSlabs(slabs, threads);
@@ -1188,6 +1252,7 @@ bool MarchingCubes::extractSlabs(int slabs, int threads)
                                            slabStart(layers, slab + 1, slabs), slab + 1 == slabs);
         });
         m_peakSampleBytes = m_layers ? m_layers->bytes() : 0;
+        m_resampledLayers = m_layers ? m_layers->resampled() : 0;
         if (!kept)
             m_layers.reset();
         if (!extracted)
@@ -1623,7 +1688,7 @@ void MarchingCubes::Slab::extract(int k0, int k1, bool last)
             return;
         std::swap(lower, upper);
         for (; m_released <= k && m_released < m_readEnd; ++m_released)
-            mc->m_layers->release(m_released);
+            mc->m_layers->release(m_released, true);
     }
     if (m_failed || (last && !storeVertices(vertexCount)))
         return;
@@ -1653,7 +1718,7 @@ void MarchingCubes::Slab::letGo()
 {
     if (mc->m_layers)
         for (; m_released < m_readEnd; ++m_released)
-            mc->m_layers->release(m_released);
+            mc->m_layers->release(m_released, m_released < m_read);
     ScratchVector<int>().swap(m_edgeIndexes);
     ScratchVector<quint8>().swap(m_edgeBits);
     ScratchVector<quint8>().swap(m_rowBits);

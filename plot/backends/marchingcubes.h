@@ -158,6 +158,12 @@ public:
     size_t bytesHeld() const;
     // The most bytes of samples held at once during the last extraction.
     size_t peakSampleBytes() const { return m_peakSampleBytes; }
+    // The layers of samples the last extraction took again, after it had let them go to stay
+    // within its budget of layers.
+    int resampledLayers() const { return m_resampledLayers; }
+    // Test hook: the most layers of samples an extraction holds before it lets go of those
+    // that only slabs yet to reach them need; 0 (the default) sizes the budget from the grid.
+    void setLayerBudget(int layers) { m_layerBudget = qMax(0, layers); }
 
 private:
     Q_DISABLE_COPY(MarchingCubes)
@@ -175,6 +181,7 @@ private:
     {
         return !m_poles.empty() && (m_poles[size_t(index(i, j, k))] >> axis & 1);
     }
+    size_t layerBudget() const;
     bool prepareLayers(bool keep, int threads);
     bool extractSlabs(int slabs, int threads);
     void settleSlabFaces();
@@ -203,6 +210,8 @@ private:
     ScratchVector<MeshTriangle> m_mergedTriangles;
     int m_subCaseCounts[SubCaseCount][12];
     size_t m_peakSampleBytes;
+    int m_resampledLayers = 0;
+    int m_layerBudget = 0;
     // Per sample, the edges from it (bit 0 along x, 1 along y, 2 along z) that cross a pole;
     // empty when none does.
     std::vector<quint8> m_poles;

@@ -860,6 +860,18 @@ void TestMarchingCubes::threadCountsGiveOneMesh()
                  qPrintable(QString::number(double(field.peakSampleBytes()) / double(layer))));
         QCOMPARE(field.bytesHeld(), size_t(samples) * size_t(samples));
     }
+    // Beyond a budget of layers those a neighbouring slab still needs are let go and sampled
+    // again when it reaches them: the same samples, the same mesh.
+    // Whether any layer is let go depends on how the slabs meet: a few runs make it certain.
+    field.setLayerBudget(1);
+    int resampled = 0;
+    for (int run = 0; run < 6 && (run < 2 || resampled == 0); ++run) {
+        QCOMPARE(build(field, run % 2 ? 3 : 12), one);
+        QVERIFY(field.isComplete());
+        resampled += field.resampledLayers();
+    }
+    QVERIFY(resampled > 0);
+    field.setLayerBudget(0);
 }
 
 // One extractor taken through several grid sizes and fields gives each time the mesh a fresh
