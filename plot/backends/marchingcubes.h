@@ -108,7 +108,9 @@ public:
                    int samples = 64);
     // Samples the grid and extracts the mesh. The grid is sampled layer by layer as the slabs
     // of the extraction reach it and each layer is let go once the slabs that read it are
-    // done, so that only a few layers per thread are held at a time; a field that may jump in
+    // done, so that only a few layers per thread are held at a time; beyond a budget of about
+    // 2 bytes a grid point a layer that only a slab yet to reach it needs is let go and sampled
+    // again, and no more slabs run at once than the budget holds. A field that may jump in
     // the box is sampled whole first, for the pass that finds the edges through its poles.
     void buildTriangles();
     // Samples the whole grid and keeps it, so that extractSurface() can run again on the same
