@@ -16,6 +16,7 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#include <atomic>
 #include <limits>
 
 using namespace Zorvan;
@@ -38,6 +39,10 @@ const int ReserveLimit = 1 << 25;
 const int MostPointsOfASample = 3;
 // Halvings of the step that find the edge of the domain: to 1/4096 of a step.
 const int EdgeSteps = 12;
+// The most halvings that one bulk call of a bisection covers: 31 midpoints.
+const int MostHalvingsInBulk = 5;
+
+std::atomic<bool> bulkHalving{true};
 
 QPointF swapped(const QPointF& p)
 {
@@ -177,6 +182,8 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     const int entry = samples > 0 && m_argument && analyzer->isCorrect()
         ? int(analyzer->runStack().indexOf(m_argument))
         : -1;
+    m_entry = entry;
+    m_bulkHalving = false;
     const double step = (max - min) / samples;
     if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min)) {
         points.clear();
@@ -210,8 +217,13 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         int filled = fillSteps(m_ts.data(), wanted, k, samples, min, max, step, last);
         if (filled == 0)
             break;
+        const qint64 stepsBefore = Analyzer::stepsTaken();
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
+        // An interpreted formula counts its steps against the budget: its bisections evaluate
+        // each midpoint they need, no more.
+        m_bulkHalving = bulkHalving.load(std::memory_order_relaxed)
+            && Analyzer::stepsTaken() == stepsBefore;
         spent(filled);
         // Room for the chunk's samples and for the points one more sample may add.
         if (points.size() < n + filled + MostPointsOfASample)
@@ -697,28 +709,93 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
     s.change = change;
 }
 
+// Halves [a, b] up to `steps` times, each time replacing a by the midpoint m where
+// replacesA(a, b, m) holds and b otherwise, and stops before a midpoint that is a or b (two
+// neighbouring doubles); returns the halvings made. Halving visits only the midpoints of a
+// binary tree over [a, b], so where the formula runs in the bulk kernels every midpoint that
+// the next few halvings may reach (computed as halving computes it) is evaluated in one bulk
+// call and the choices are made on those values: the same midpoints, values and choices, in
+// one call per MostHalvingsInBulk halvings.
+template <typename ReplacesA>
+int FunctionCartesian::halve(Sample& a, Sample& b, int steps, ReplacesA replacesA)
+{
+    int done = 0;
+    if (!m_bulkHalving) {
+        for (; done < steps; ++done) {
+            const double tm = (b.t - a.t) * 0.5 + a.t;
+            if (tm == a.t || tm == b.t)
+                break;
+            const Sample m{tm, valueAt(tm)};
+            if (replacesA(a, b, m))
+                a = m;
+            else
+                b = m;
+        }
+        return done;
+    }
+    const int calls = (steps + MostHalvingsInBulk - 1) / MostHalvingsInBulk;
+    const int depth = calls > 0 ? (steps + calls - 1) / calls : 0;
+    const int MostNodes = (1 << MostHalvingsInBulk) - 1;
+    // Node j holds the ends of the pair after the choices on the way to it, and their midpoint;
+    // its children are 2j + 1 (a replaced) and 2j + 2 (b replaced).
+    double at[MostNodes], bt[MostNodes], ts[MostNodes], values[MostNodes];
+    QVarLengthArray<const double*, 8> arguments(m_entry + 1);
+    std::fill(arguments.begin(), arguments.end(), nullptr);
+    arguments[m_entry] = ts;
+    while (done < steps) {
+        const int levels = std::min(depth, steps - done);
+        const int nodes = (1 << levels) - 1;
+        at[0] = a.t;
+        bt[0] = b.t;
+        for (int j = 0; j < nodes; ++j) {
+            const double tm = (bt[j] - at[j]) * 0.5 + at[j];
+            ts[j] = tm;
+            if (2 * j + 2 < nodes) {
+                at[2 * j + 1] = tm;
+                bt[2 * j + 1] = bt[j];
+                at[2 * j + 2] = at[j];
+                bt[2 * j + 2] = tm;
+            }
+        }
+        analyzer->calculateLambdaBulk(arguments.data(), m_entry + 1, nodes, values);
+        clearUpperHalves();
+        int j = 0;
+        for (int level = 0; level < levels; ++level, ++done) {
+            const double tm = ts[j];
+            if (tm == a.t || tm == b.t)
+                return done;
+            const Sample m{tm, values[j]};
+            if (replacesA(a, b, m)) {
+                a = m;
+                j = 2 * j + 1;
+            } else {
+                b = m;
+                j = 2 * j + 2;
+            }
+        }
+    }
+    return done;
+}
+
 // Halves the gap between left and right five times, keeping the discontinuity between them. A
 // true jump keeps at least half of its height, also when halved on to the precision of t: then
-// the narrowed samples replace the two and the answer is true. A gap that closes as the step shrinks is a steep piece of a continuous
-// curve, whose samples stay as they were.
+// the narrowed samples replace the two and the answer is true. A gap that closes as the step
+// shrinks is a steep piece of a continuous curve, whose samples stay as they were.
 bool FunctionCartesian::refineJump(Sample* left, Sample* right)
 {
     if (affordable(RefinementSteps) < RefinementSteps)
         return false;
     Sample l = *left, r = *right;
     const double height = std::fabs(r.v - l.v);
-    for (int i = 0; i < RefinementSteps; ++i) {
-        const double tm = (r.t - l.t) * 0.5 + l.t;
-        // Two neighbouring doubles: nothing tells a jump from a steep piece there.
-        if (tm == l.t || tm == r.t) {
-            spent(i);
-            return false;
-        }
-        const Sample m{tm, valueAt(tm)};
-        if (std::fabs(r.v - m.v) > std::fabs(l.v - m.v))
-            l = m;
-        else
-            r = m;
+    // The side whose value lies further from the midpoint's keeps the jump.
+    const auto jumpRight = [](const Sample& l, const Sample& r, const Sample& m) {
+        return std::fabs(r.v - m.v) > std::fabs(l.v - m.v);
+    };
+    const int made = halve(l, r, RefinementSteps, jumpRight);
+    // Two neighbouring doubles: nothing tells a jump from a steep piece there.
+    if (made < RefinementSteps) {
+        spent(made);
+        return false;
     }
     spent(RefinementSteps);
     if (!(std::fabs(r.v - l.v) >= 0.5 * height))
@@ -726,16 +803,7 @@ bool FunctionCartesian::refineJump(Sample* left, Sample* right)
     // A very steep piece of a continuous curve (atan(1000x)) may keep half its height over five
     // halvings; a true jump keeps it down to the precision of t.
     const int further = affordable(ConfirmationSteps);
-    for (int i = 0; i < further; ++i) {
-        const double tm = (r.t - l.t) * 0.5 + l.t;
-        if (tm == l.t || tm == r.t)
-            break;
-        const Sample m{tm, valueAt(tm)};
-        if (std::fabs(r.v - m.v) > std::fabs(l.v - m.v))
-            l = m;
-        else
-            r = m;
-    }
+    halve(l, r, further, jumpRight);
     spent(further);
     if (!(std::fabs(r.v - l.v) >= 0.5 * height))
         return false;
@@ -749,16 +817,8 @@ bool FunctionCartesian::refineJump(Sample* left, Sample* right)
 FunctionCartesian::Sample FunctionCartesian::domainEdge(Sample defined, Sample undefined)
 {
     const int halvings = affordable(EdgeSteps);
-    for (int i = 0; i < halvings; ++i) {
-        const double tm = (undefined.t - defined.t) * 0.5 + defined.t;
-        if (tm == defined.t || tm == undefined.t)
-            break;
-        const Sample m{tm, valueAt(tm)};
-        if (std::isfinite(m.v))
-            defined = m;
-        else
-            undefined = m;
-    }
+    halve(defined, undefined, halvings,
+          [](const Sample&, const Sample&, const Sample& m) { return std::isfinite(m.v); });
     spent(halvings);
     return defined;
 }
@@ -815,6 +875,11 @@ double FunctionCartesian::slopeAt(double s)
 QLineF FunctionCartesian::tangent(const QPointF& p)
 {
     return slopeLine(slopeAt(p.x()));
+}
+
+void setCurveBulkHalving(bool on)
+{
+    bulkHalving.store(on, std::memory_order_relaxed);
 }
 
 FunctionY::FunctionY(const Expression& e, const QSharedPointer<Variables>& v)

@@ -38,6 +38,8 @@ private:
     void takeChunk(int filled, int& n);
     bool refineJump(Sample* left, Sample* right);
     Sample domainEdge(Sample defined, Sample undefined);
+    template <typename ReplacesA>
+    int halve(Sample& a, Sample& b, int steps, ReplacesA replacesA);
     // Appends p to the m_count points at m_out, folding it into a straight run; a jump before it
     // when asked. sampleInterval keeps room there for the points of one more sample.
     void addPoint(const QPointF& p) { appendTo(m_out, m_count, p); }
@@ -71,11 +73,21 @@ private:
     // Two bits per sample of a chunk: ordinary and plain (see takeChunk).
     std::vector<quint64> m_kindBits;
 
+    // The argument's entry in the run stack, and whether the last chunk's bulk call took no
+    // interpreter steps (the bulk kernels ran it): then halve evaluates in bulk as well.
+    int m_entry = -1;
+    bool m_bulkHalving = false;
+
     QString m_parameter;
     Zorvan::Cn* m_argument;
     Zorvan::Expression m_derivative;
     bool m_derivativeTried = false;
 };
+
+// Whether the bisections of jumps and domain edges evaluate their midpoints in bulk calls
+// where the formula runs in the bulk kernels (the default) or one at a time; both give the same
+// points and jumps.
+ZORVANPLOT_INTERNAL_EXPORT void setCurveBulkHalving(bool on);
 
 // y = F(x)
 class FunctionY : public Zorvan::DescribedBackend<FunctionY, FunctionCartesian>

@@ -10,6 +10,7 @@
 #include "abstractfunctiongraph.h"
 #include "abstractplanecurve.h"
 #include "backendregistry.h"
+#include "functioncartesian.h"
 #include "parametercurve.h"
 #include <ZorvanPlot/planecurve.h>
 
@@ -51,6 +52,7 @@ private slots:
         AbstractFunctionGraph::setUpdateWorkLimit(0);
         setCurveBulkPoints(1024);
         setCurveVectorPasses(true);
+        setCurveBulkHalving(true);
     }
     void sameBits_data();
     void sameBits();
@@ -136,17 +138,21 @@ void TestCurveDigest::sameBits()
     QFETCH(QString, digest);
 
     AbstractFunctionGraph::setUpdateWorkLimit(workLimit);
-    // Chunks of samples per bulk call that split the curve at other places, and the portable
-    // passes in place of the vector ones: the same bits.
+    // Chunks of samples per bulk call that split the curve at other places, the portable
+    // passes in place of the vector ones, and bisections that evaluate one midpoint at a time
+    // in place of their bulk calls: the same bits.
     struct Run
     {
         int chunk;
         bool vector;
+        bool bulkHalving;
     };
-    for (const Run run : {Run{1024, true}, Run{7, true}, Run{1024, false}, Run{7, false}}) {
+    for (const Run run : {Run{1024, true, true}, Run{7, true, true}, Run{1024, false, true},
+                          Run{7, false, true}, Run{1024, true, false}, Run{7, false, false}}) {
         const int chunk = run.chunk;
         setCurveBulkPoints(chunk);
         setCurveVectorPasses(run.vector);
+        setCurveBulkHalving(run.bulkHalving);
         QScopedPointer<FunctionGraph> item(BackendRegistry::instance()->createPlotItem(
             id, Expression(lambda), QSharedPointer<Variables>::create()));
         QVERIFY(item && item->isCorrect());
@@ -168,8 +174,9 @@ void TestCurveDigest::sameBits()
             d.add(quint64(j));
         const QString found = QStringLiteral("%1").arg(d.h, 16, 16, QLatin1Char('0'));
         if (qEnvironmentVariableIsSet("ZORVAN_PRINT_DIGESTS"))
-            qInfo("%s, chunk %d%s: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
-                  run.vector ? "" : ", portable", qPrintable(found), curve->points().size(),
+            qInfo("%s, chunk %d%s%s: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
+                  run.vector ? "" : ", portable", run.bulkHalving ? "" : ", halving one by one",
+                  qPrintable(found), curve->points().size(),
                   curve->jumps().size());
         QCOMPARE(found, digest);
     }
