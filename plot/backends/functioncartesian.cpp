@@ -711,13 +711,14 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
 
 // Halves [a, b] up to `steps` times, each time replacing a by the midpoint m where
 // replacesA(a, b, m) holds and b otherwise, and stops before a midpoint that is a or b (two
-// neighbouring doubles); returns the halvings made. Halving visits only the midpoints of a
-// binary tree over [a, b], so where the formula runs in the bulk kernels every midpoint that
-// the next few halvings may reach (computed as halving computes it) is evaluated in one bulk
-// call and the choices are made on those values: the same midpoints, values and choices, in
-// one call per MostHalvingsInBulk halvings.
+// neighbouring doubles); returns the halvings made. Where the formula runs in the bulk kernels,
+// the midpoints are evaluated ahead in bulk calls, each computed as halving computes it, and the
+// choices are made on those values: the same midpoints, values and choices. A first call takes
+// the paths of every halving towards a, towards b and towards `guess` (where the caller has
+// one, else NaN), as far as `steps`; from the first choice off all of them, each call takes the
+// whole binary tree of the next MostHalvingsInBulk halvings.
 template <typename ReplacesA>
-int FunctionCartesian::halve(Sample& a, Sample& b, int steps, ReplacesA replacesA)
+int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, ReplacesA replacesA)
 {
     int done = 0;
     if (!m_bulkHalving) {
@@ -733,18 +734,69 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, ReplacesA replaces
         }
         return done;
     }
-    const int calls = (steps + MostHalvingsInBulk - 1) / MostHalvingsInBulk;
-    const int depth = calls > 0 ? (steps + calls - 1) / calls : 0;
+    QVarLengthArray<const double*, 8> arguments(m_entry + 1);
+    std::fill(arguments.begin(), arguments.end(), nullptr);
+    const auto evaluate = [&](const double* ts, int count, double* values) {
+        arguments[m_entry] = ts;
+        analyzer->calculateLambdaBulk(arguments.data(), m_entry + 1, count, values);
+        clearUpperHalves();
+    };
+
+    // The paths: at level i of path p, the midpoint pathTs[p * levels + i] and whether the
+    // choice towards the path's target replaces a.
+    const int MostPaths = 3, MostLevels = 32;
+    double pathTs[MostPaths * MostLevels], pathValues[MostPaths * MostLevels];
+    bool towardsB[MostPaths * MostLevels];
+    const int paths = std::isfinite(guess) ? 3 : 2;
+    const int levels = std::min(steps, MostLevels);
+    // Level by level, the paths side by side (their chains of dependent operations overlap).
+    const bool increasing = b.t > a.t;
+    double targets[MostPaths] = {a.t, b.t, guess}, ats[MostPaths], bts[MostPaths];
+    for (int p = 0; p < MostPaths; ++p) {
+        ats[p] = a.t;
+        bts[p] = b.t;
+    }
+    for (int i = 0; i < levels; ++i) {
+        for (int p = 0; p < paths; ++p) {
+            const double tm = (bts[p] - ats[p]) * 0.5 + ats[p];
+            pathTs[p * levels + i] = tm;
+            // The half on b's side holds the target: a moves to the midpoint.
+            const bool toB = increasing ? targets[p] > tm : targets[p] < tm;
+            towardsB[p * levels + i] = toB;
+            ats[p] = toB ? tm : ats[p];
+            bts[p] = toB ? bts[p] : tm;
+        }
+    }
+    if (levels > 0)
+        evaluate(pathTs, levels * paths, pathValues);
+    // The paths whose choices so far were the ones made.
+    bool on[MostPaths] = {true, true, true};
+    for (; done < levels; ++done) {
+        int p = 0;
+        while (p < paths && !on[p])
+            ++p;
+        if (p == paths)
+            break;
+        const double tm = pathTs[p * levels + done];
+        if (tm == a.t || tm == b.t)
+            return done;
+        const Sample m{tm, pathValues[p * levels + done]};
+        const bool toB = replacesA(a, b, m);
+        if (toB)
+            a = m;
+        else
+            b = m;
+        for (int q = p; q < paths; ++q)
+            on[q] = on[q] && towardsB[q * levels + done] == toB;
+    }
+
     const int MostNodes = (1 << MostHalvingsInBulk) - 1;
     // Node j holds the ends of the pair after the choices on the way to it, and their midpoint;
     // its children are 2j + 1 (a replaced) and 2j + 2 (b replaced).
     double at[MostNodes], bt[MostNodes], ts[MostNodes], values[MostNodes];
-    QVarLengthArray<const double*, 8> arguments(m_entry + 1);
-    std::fill(arguments.begin(), arguments.end(), nullptr);
-    arguments[m_entry] = ts;
     while (done < steps) {
-        const int levels = std::min(depth, steps - done);
-        const int nodes = (1 << levels) - 1;
+        const int depth = std::min(MostHalvingsInBulk, steps - done);
+        const int nodes = (1 << depth) - 1;
         at[0] = a.t;
         bt[0] = b.t;
         for (int j = 0; j < nodes; ++j) {
@@ -757,10 +809,9 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, ReplacesA replaces
                 bt[2 * j + 2] = tm;
             }
         }
-        analyzer->calculateLambdaBulk(arguments.data(), m_entry + 1, nodes, values);
-        clearUpperHalves();
+        evaluate(ts, nodes, values);
         int j = 0;
-        for (int level = 0; level < levels; ++level, ++done) {
+        for (int level = 0; level < depth; ++level, ++done) {
             const double tm = ts[j];
             if (tm == a.t || tm == b.t)
                 return done;
@@ -791,7 +842,11 @@ bool FunctionCartesian::refineJump(Sample* left, Sample* right)
     const auto jumpRight = [](const Sample& l, const Sample& r, const Sample& m) {
         return std::fabs(r.v - m.v) > std::fabs(l.v - m.v);
     };
-    const int made = halve(l, r, RefinementSteps, jumpRight);
+    // Near a simple pole v ~ c / (t - x), where the values at l and r put x.
+    const double pole = (l.v * l.t - r.v * r.t) / (l.v - r.v);
+    const bool opposite = (l.v < 0) != (r.v < 0);
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const int made = halve(l, r, RefinementSteps, opposite ? pole : NaN, jumpRight);
     // Two neighbouring doubles: nothing tells a jump from a steep piece there.
     if (made < RefinementSteps) {
         spent(made);
@@ -803,7 +858,7 @@ bool FunctionCartesian::refineJump(Sample* left, Sample* right)
     // A very steep piece of a continuous curve (atan(1000x)) may keep half its height over five
     // halvings; a true jump keeps it down to the precision of t.
     const int further = affordable(ConfirmationSteps);
-    halve(l, r, further, jumpRight);
+    halve(l, r, further, opposite ? (l.v * l.t - r.v * r.t) / (l.v - r.v) : NaN, jumpRight);
     spent(further);
     if (!(std::fabs(r.v - l.v) >= 0.5 * height))
         return false;
@@ -817,7 +872,7 @@ bool FunctionCartesian::refineJump(Sample* left, Sample* right)
 FunctionCartesian::Sample FunctionCartesian::domainEdge(Sample defined, Sample undefined)
 {
     const int halvings = affordable(EdgeSteps);
-    halve(defined, undefined, halvings,
+    halve(defined, undefined, halvings, std::numeric_limits<double>::quiet_NaN(),
           [](const Sample&, const Sample&, const Sample& m) { return std::isfinite(m.v); });
     spent(halvings);
     return defined;

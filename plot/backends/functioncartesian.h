@@ -39,7 +39,7 @@ private:
     bool refineJump(Sample* left, Sample* right);
     Sample domainEdge(Sample defined, Sample undefined);
     template <typename ReplacesA>
-    int halve(Sample& a, Sample& b, int steps, ReplacesA replacesA);
+    int halve(Sample& a, Sample& b, int steps, double guess, ReplacesA replacesA);
     // Appends p to the m_count points at m_out, folding it into a straight run; a jump before it
     // when asked. sampleInterval keeps room there for the points of one more sample.
     void addPoint(const QPointF& p) { appendTo(m_out, m_count, p); }
