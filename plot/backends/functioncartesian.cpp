@@ -429,6 +429,69 @@ __attribute__((target("avx2"))) void classifyAvx2(const double* ts, const double
     classifyFrom(ts, vs, formats, std::max(i, 4), filled, visible, kinds, staged);
 }
 
+// kindOf eight samples at a time, in the same IEEE operations, the tests into mask registers.
+__attribute__((target("avx512f,avx512vl,avx512dq"))) void classifyAvx512(
+    const double* ts, const double* vs, const Cn::ValueFormat* formats, int filled, double visible,
+    Kinds kinds, QPointF* staged)
+{
+    static_assert(sizeof(Cn::ValueFormat) == 4, "formats are read eight at a time as ints");
+    // Samples 2 .. 7 one by one; then groups of eight that start at multiples of eight, so that
+    // each group's bits lie in one word.
+    for (int i = 0; i < std::min(filled, 2); ++i)
+        staged[i] = QPointF(ts[i], vs[i]);
+    classifyFrom(ts, vs, formats, 2, std::min(filled, 8), visible, kinds, staged);
+    const __m512d absMask = _mm512_castsi512_pd(_mm512_set1_epi64(0x7fffffffffffffffll));
+    const __m512i signBit = _mm512_set1_epi64(static_cast<long long>(0x8000000000000000ull));
+    const __m512d largest = _mm512_set1_pd(Largest);
+    const __m512d infinity = _mm512_set1_pd(HUGE_VAL), vis = _mm512_set1_pd(visible);
+    const __m512d growth = _mm512_set1_pd(GrowthFactor), bound = _mm512_set1_pd(TurnBound);
+    const __m512d smallest = _mm512_set1_pd(SmallestDot);
+    const __m256i real = _mm256_set1_epi32(Cn::Real);
+    const __m512i lowPoints = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+    const __m512i highPoints = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+    int i = 8;
+    for (; i + 8 <= filled; i += 8) {
+        const __m512d t = _mm512_loadu_pd(ts + i), t1 = _mm512_loadu_pd(ts + i - 1),
+                      t2 = _mm512_loadu_pd(ts + i - 2);
+        const __m512d v = _mm512_loadu_pd(vs + i), v1 = _mm512_loadu_pd(vs + i - 1),
+                      v2 = _mm512_loadu_pd(vs + i - 2);
+        // The points (t, v), four to a register.
+        double* const out = reinterpret_cast<double*>(staged + i);
+        _mm512_storeu_pd(out, _mm512_permutex2var_pd(t, lowPoints, v));
+        _mm512_storeu_pd(out + 8, _mm512_permutex2var_pd(t, highPoints, v));
+        const __m512d change = _mm512_sub_pd(v, v1), before = _mm512_sub_pd(v1, v2);
+        const __m512d size = _mm512_and_pd(change, absMask);
+        const __m512d sizeBefore = _mm512_and_pd(before, absMask);
+        const __mmask8 defined = _mm512_cmp_pd_mask(_mm512_and_pd(v, absMask), largest, _CMP_LE_OQ)
+            & _mm512_cmp_pd_mask(size, largest, _CMP_LE_OQ);
+        const __mmask8 visibleChange = _mm512_cmp_pd_mask(size, vis, _CMP_GT_OQ);
+        const __mmask8 grows = _mm512_cmp_pd_mask(before, before, _CMP_UNORD_Q)
+            | _mm512_cmp_pd_mask(size, _mm512_mul_pd(growth, sizeBefore), _CMP_GT_OQ);
+        const __mmask8 opposite = _mm512_test_epi64_mask(
+            _mm512_xor_si512(_mm512_castpd_si512(before), _mm512_castpd_si512(change)), signBit);
+        const __mmask8 turnsBack = opposite & _mm512_cmp_pd_mask(size, sizeBefore, _CMP_GT_OQ);
+        const __m256i format = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(formats + i));
+        const __mmask8 isReal = _mm256_cmpeq_epi32_mask(format, real);
+        const __mmask8 differs = _mm512_cmp_pd_mask(v, v1, _CMP_NEQ_UQ);
+        const __mmask8 candidate =
+            visibleChange & ((isReal & (grows | turnsBack)) | (~isReal & differs));
+        const __m512d ux = _mm512_sub_pd(t1, t2), wx = _mm512_sub_pd(t, t1);
+        const __m512d dot = _mm512_add_pd(_mm512_mul_pd(ux, wx), _mm512_mul_pd(before, change));
+        const __m512d cross = _mm512_and_pd(
+            _mm512_sub_pd(_mm512_mul_pd(ux, change), _mm512_mul_pd(before, wx)), absMask);
+        // As in classifyAvx2: a NaN cross fails the bound's test, a NaN dot its own.
+        const __mmask8 turns = _mm512_cmp_pd_mask(dot, smallest, _CMP_GT_OQ)
+            & _mm512_cmp_pd_mask(_mm512_max_pd(dot, cross), infinity, _CMP_LT_OQ)
+            & _mm512_cmp_pd_mask(cross, _mm512_mul_pd(dot, bound), _CMP_GT_OQ);
+        const __mmask8 ordinary = defined & ~candidate;
+        const __mmask8 plain = ordinary & turns;
+        kinds.ordinary[i >> 6] |= quint64(ordinary) << (i & 63);
+        kinds.plain[i >> 6] |= quint64(plain) << (i & 63);
+    }
+    _mm256_zeroupper();
+    classifyFrom(ts, vs, formats, std::max(i, 8), filled, visible, kinds, staged);
+}
+
 // straightRunEndFrom four samples at a time.
 __attribute__((target("avx2"))) int straightRunEndAvx2(const double* ts, const double* vs,
                                                        const quint64* ordinary, int i, int end,
@@ -483,17 +546,36 @@ Passes choosePasses()
 {
 #if defined(ZORVAN_CURVE_AVX2)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+        && __builtin_cpu_supports("avx512dq"))
+        return Passes{classifyAvx512, straightRunEndAvx2};
     if (__builtin_cpu_supports("avx2"))
         return Passes{classifyAvx2, straightRunEndAvx2};
 #endif
     return Passes{classifyBaseline, straightRunEndFrom};
 }
 
+// The widest passes short of those chosen: AVX2 where the processor has AVX-512 as well.
+Passes narrowerPasses()
+{
+    const Passes chosen = choosePasses();
+#if defined(ZORVAN_CURVE_AVX2)
+    if (chosen.classify == classifyAvx512)
+        return Passes{classifyAvx2, straightRunEndAvx2};
+#endif
+    return chosen;
+}
+
+std::atomic<bool> widestPasses{true};
+
 const Passes& passes()
 {
     static const Passes chosen = choosePasses();
+    static const Passes narrower = narrowerPasses();
     static const Passes baseline{classifyBaseline, straightRunEndFrom};
-    return curveVectorPasses() ? chosen : baseline;
+    if (!curveVectorPasses())
+        return baseline;
+    return widestPasses.load(std::memory_order_relaxed) ? chosen : narrower;
 }
 
 // The first index from i on (up to end) whose bit is clear.
@@ -930,6 +1012,11 @@ double FunctionCartesian::slopeAt(double s)
 QLineF FunctionCartesian::tangent(const QPointF& p)
 {
     return slopeLine(slopeAt(p.x()));
+}
+
+void setCurveWidestPasses(bool on)
+{
+    widestPasses.store(on, std::memory_order_relaxed);
 }
 
 void setCurveBulkHalving(bool on)

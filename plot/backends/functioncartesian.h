@@ -88,6 +88,9 @@ private:
 // where the formula runs in the bulk kernels (the default) or one at a time; both give the same
 // points and jumps.
 ZORVANPLOT_INTERNAL_EXPORT void setCurveBulkHalving(bool on);
+// Whether the vector passes over a chunk of samples use the widest vectors the processor has
+// (the default) or the next narrower ones (AVX2 in place of AVX-512); the same points and jumps.
+ZORVANPLOT_INTERNAL_EXPORT void setCurveWidestPasses(bool on);
 
 // y = F(x)
 class FunctionY : public Zorvan::DescribedBackend<FunctionY, FunctionCartesian>

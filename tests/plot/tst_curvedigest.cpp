@@ -53,6 +53,7 @@ private slots:
         setCurveBulkPoints(1024);
         setCurveVectorPasses(true);
         setCurveBulkHalving(true);
+        setCurveWidestPasses(true);
     }
     void sameBits_data();
     void sameBits();
@@ -139,20 +140,25 @@ void TestCurveDigest::sameBits()
 
     AbstractFunctionGraph::setUpdateWorkLimit(workLimit);
     // Chunks of samples per bulk call that split the curve at other places, the portable
-    // passes in place of the vector ones, and bisections that evaluate one midpoint at a time
-    // in place of their bulk calls: the same bits.
+    // passes in place of the vector ones, the narrower vector passes in place of the widest,
+    // and bisections that evaluate one midpoint at a time in place of their bulk calls: the
+    // same bits.
     struct Run
     {
         int chunk;
         bool vector;
         bool bulkHalving;
+        bool widest;
     };
-    for (const Run run : {Run{1024, true, true}, Run{7, true, true}, Run{1024, false, true},
-                          Run{7, false, true}, Run{1024, true, false}, Run{7, false, false}}) {
+    for (const Run run : {Run{1024, true, true, true}, Run{7, true, true, true},
+                          Run{1024, false, true, true}, Run{7, false, true, true},
+                          Run{1024, true, false, true}, Run{7, false, false, true},
+                          Run{1024, true, true, false}, Run{7, true, true, false}}) {
         const int chunk = run.chunk;
         setCurveBulkPoints(chunk);
         setCurveVectorPasses(run.vector);
         setCurveBulkHalving(run.bulkHalving);
+        setCurveWidestPasses(run.widest);
         QScopedPointer<FunctionGraph> item(BackendRegistry::instance()->createPlotItem(
             id, Expression(lambda), QSharedPointer<Variables>::create()));
         QVERIFY(item && item->isCorrect());
@@ -174,8 +180,9 @@ void TestCurveDigest::sameBits()
             d.add(quint64(j));
         const QString found = QStringLiteral("%1").arg(d.h, 16, 16, QLatin1Char('0'));
         if (qEnvironmentVariableIsSet("ZORVAN_PRINT_DIGESTS"))
-            qInfo("%s, chunk %d%s%s: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
-                  run.vector ? "" : ", portable", run.bulkHalving ? "" : ", halving one by one",
+            qInfo("%s, chunk %d%s%s%s: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
+                  run.vector ? "" : ", portable", run.widest ? "" : ", narrower",
+                  run.bulkHalving ? "" : ", halving one by one",
                   qPrintable(found), curve->points().size(),
                   curve->jumps().size());
         QCOMPARE(found, digest);
