@@ -133,12 +133,43 @@ namespace {
 // returns their count; k and last move on past them. The common case, where every position
 // lies beyond the one before, is filled in a pass that vectorises (and checked in another where
 // the step is too small to be sure of it); any other goes one position at a time.
+// ts[j] = min + (k + j) step for j below count.
+void positionsBaseline(double* ts, int count, int k, double min, double step)
+{
+    for (int j = 0; j < count; ++j)
+        ts[j] = min + double(k + j) * step;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same loop, vectorised four to a register.
+__attribute__((target("avx2"))) void positionsAvx2(double* ts, int count, int k, double min,
+                                                   double step)
+{
+    for (int j = 0; j < count; ++j)
+        ts[j] = min + double(k + j) * step;
+}
+#endif
+
+void positions(double* ts, int count, int k, double min, double step)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2 && curveVectorPasses()) {
+        positionsAvx2(ts, count, k, min, step);
+        return;
+    }
+#endif
+    positionsBaseline(ts, count, k, min, step);
+}
+
 int fillSteps(double* ts, int wanted, int& k, int samples, double min, double max, double step,
               double& last)
 {
     const int count = std::min(wanted, samples - k);
-    for (int j = 0; j < count; ++j)
-        ts[j] = min + double(k + j) * step;
+    positions(ts, count, k, min, step);
     // The rounding of a product and a sum of magnitudes up to three times the larger bound
     // moves a position by less than 2^-51 of that bound, far less than the step here: the
     // positions increase, and the check is left to the steps too small to be sure of.
