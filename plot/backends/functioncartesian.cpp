@@ -869,8 +869,10 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, Repl
         ats[p] = a.t;
         bts[p] = b.t;
     }
+    // Every path is built (a missing guess as NaN, which heads for a) and only the first
+    // `paths` evaluated: a fixed count keeps the chains side by side.
     for (int i = 0; i < levels; ++i) {
-        for (int p = 0; p < paths; ++p) {
+        for (int p = 0; p < MostPaths; ++p) {
             const double tm = (bts[p] - ats[p]) * 0.5 + ats[p];
             pathTs[p * levels + i] = tm;
             // The half on b's side holds the target: a moves to the midpoint.
