@@ -17,6 +17,7 @@
 #include <immintrin.h>
 #endif
 #include <atomic>
+#include <chrono>
 #include <limits>
 
 using namespace Zorvan;
@@ -41,8 +42,14 @@ const int MostPointsOfASample = 3;
 const int EdgeSteps = 12;
 // The most halvings that one bulk call of a bisection covers: 31 midpoints.
 const int MostHalvingsInBulk = 5;
+// A bulk call costs about as much as a few one-point evaluations beyond its points, and a
+// one-point evaluation some 25 ns more than a point of a bulk call. The paths of a bisection
+// (two or three points a halving) pay off below about 5 ns a point, its trees (six points a
+// halving) below about 1.5 ns.
+const double MostPathCost = 5e-9;
+const double MostTreeCost = 1.5e-9;
 
-std::atomic<bool> bulkHalving{true};
+std::atomic<int> halvingMode{int(CurveHalving::ByCost)};
 
 QPointF swapped(const QPointF& p)
 {
@@ -214,7 +221,6 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         ? int(analyzer->runStack().indexOf(m_argument))
         : -1;
     m_entry = entry;
-    m_bulkHalving = false;
     const double step = (max - min) / samples;
     if (entry < 0 || !(min < max) || !std::isfinite(step) || !std::isfinite(min)) {
         points.clear();
@@ -240,6 +246,8 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
     int k = 0;
     int n = 0; // the points in use; within a chunk the list holds room for its samples after them
     double last = -std::numeric_limits<double>::infinity();
+    // Whether chooseHalving has been called, or need not be in this update.
+    bool chosen = (m_updateCount++ & 15) != 0;
     while (k <= samples) {
         const int wanted = affordable(chunk);
         if (wanted == 0)
@@ -249,12 +257,20 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
         if (filled == 0)
             break;
         const qint64 stepsBefore = Analyzer::stepsTaken();
+        // The cost a point of the first chunk of some size (the first is a probe of a few
+        // points), from the clock, which answers in some 20 ns: in every 16th update, the
+        // others choose as the last one did.
+        const bool timed = !chosen && (filled >= 64 || k > samples);
+        chosen = chosen || timed;
+        std::chrono::steady_clock::time_point start;
+        if (timed)
+            start = std::chrono::steady_clock::now();
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
-        // An interpreted formula counts its steps against the budget: its bisections evaluate
-        // each midpoint they need, no more.
-        m_bulkHalving = bulkHalving.load(std::memory_order_relaxed)
-            && Analyzer::stepsTaken() == stepsBefore;
+        if (timed) {
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            chooseHalving(took.count() / filled, Analyzer::stepsTaken() == stepsBefore);
+        }
         spent(filled);
         // Room for the chunk's samples and for the points one more sample may add.
         if (points.size() < n + filled + MostPointsOfASample)
@@ -510,9 +526,11 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) void classifyAvx512(
         const __m512d dot = _mm512_add_pd(_mm512_mul_pd(ux, wx), _mm512_mul_pd(before, change));
         const __m512d cross = _mm512_and_pd(
             _mm512_sub_pd(_mm512_mul_pd(ux, change), _mm512_mul_pd(before, wx)), absMask);
-        // As in classifyAvx2: a NaN cross fails the bound's test, a NaN dot its own.
+        // Where dot and cross pass their other tests neither is NaN, and the larger of them is
+        // below infinity when both are.
         const __mmask8 turns = _mm512_cmp_pd_mask(dot, smallest, _CMP_GT_OQ)
-            & _mm512_cmp_pd_mask(_mm512_max_pd(dot, cross), infinity, _CMP_LT_OQ)
+            & _mm512_cmp_pd_mask(dot, infinity, _CMP_LT_OQ)
+            & _mm512_cmp_pd_mask(cross, infinity, _CMP_LT_OQ)
             & _mm512_cmp_pd_mask(cross, _mm512_mul_pd(dot, bound), _CMP_GT_OQ);
         const __mmask8 ordinary = defined & ~candidate;
         const __mmask8 plain = ordinary & turns;
@@ -830,11 +848,23 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
 // the paths of every halving towards a, towards b and towards `guess` (where the caller has
 // one, else NaN), as far as `steps`; from the first choice off all of them, each call takes the
 // whole binary tree of the next MostHalvingsInBulk halvings.
+// How this update's bisections evaluate, from the cost of a point in bulk (in seconds). An
+// interpreted formula counts its steps against the budget: its bisections evaluate each
+// midpoint they need, no more.
+void FunctionCartesian::chooseHalving(double pointCost, bool compiled)
+{
+    const auto mode = CurveHalving(halvingMode.load(std::memory_order_relaxed));
+    const bool bulk = compiled && mode != CurveHalving::OneByOne;
+    const bool always = mode == CurveHalving::InBulk;
+    m_pathHalving = bulk && (always || pointCost < MostPathCost);
+    m_treeHalving = bulk && (always || pointCost < MostTreeCost);
+}
+
 template <typename ReplacesA>
 int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, ReplacesA replacesA)
 {
     int done = 0;
-    if (!m_bulkHalving) {
+    const auto oneByOne = [&] {
         for (; done < steps; ++done) {
             const double tm = (b.t - a.t) * 0.5 + a.t;
             if (tm == a.t || tm == b.t)
@@ -846,7 +876,9 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, Repl
                 b = m;
         }
         return done;
-    }
+    };
+    if (!m_pathHalving && !m_treeHalving)
+        return oneByOne();
     QVarLengthArray<const double*, 8> arguments(m_entry + 1);
     std::fill(arguments.begin(), arguments.end(), nullptr);
     const auto evaluate = [&](const double* ts, int count, double* values) {
@@ -855,6 +887,8 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, Repl
         clearUpperHalves();
     };
 
+    if (!m_pathHalving)
+        return halveInTrees(a, b, done, steps, replacesA);
     // The paths: at level i of path p, the midpoint pathTs[p * levels + i] and whether the
     // choice towards the path's target replaces a.
     const int MostPaths = 3, MostLevels = 32;
@@ -904,7 +938,17 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, Repl
         for (int q = p; q < paths; ++q)
             on[q] = on[q] && towardsB[q * levels + done] == toB;
     }
+    if (!m_treeHalving)
+        return oneByOne();
+    return halveInTrees(a, b, done, steps, replacesA);
+}
 
+// halve's binary trees, from `done` halvings to `steps`.
+template <typename ReplacesA>
+int FunctionCartesian::halveInTrees(Sample& a, Sample& b, int done, int steps, ReplacesA replacesA)
+{
+    QVarLengthArray<const double*, 8> arguments(m_entry + 1);
+    std::fill(arguments.begin(), arguments.end(), nullptr);
     const int MostNodes = (1 << MostHalvingsInBulk) - 1;
     // Node j holds the ends of the pair after the choices on the way to it, and their midpoint;
     // its children are 2j + 1 (a replaced) and 2j + 2 (b replaced).
@@ -924,7 +968,9 @@ int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, Repl
                 bt[2 * j + 2] = tm;
             }
         }
-        evaluate(ts, nodes, values);
+        arguments[m_entry] = ts;
+        analyzer->calculateLambdaBulk(arguments.data(), m_entry + 1, nodes, values);
+        clearUpperHalves();
         int j = 0;
         for (int level = 0; level < depth; ++level, ++done) {
             const double tm = ts[j];
@@ -1052,9 +1098,9 @@ void setCurveWidestPasses(bool on)
     widestPasses.store(on, std::memory_order_relaxed);
 }
 
-void setCurveBulkHalving(bool on)
+void setCurveHalving(CurveHalving mode)
 {
-    bulkHalving.store(on, std::memory_order_relaxed);
+    halvingMode.store(int(mode), std::memory_order_relaxed);
 }
 
 FunctionY::FunctionY(const Expression& e, const QSharedPointer<Variables>& v)

@@ -38,8 +38,11 @@ private:
     void takeChunk(int filled, int& n);
     bool refineJump(Sample* left, Sample* right);
     Sample domainEdge(Sample defined, Sample undefined);
+    void chooseHalving(double pointCost, bool compiled);
     template <typename ReplacesA>
     int halve(Sample& a, Sample& b, int steps, double guess, ReplacesA replacesA);
+    template <typename ReplacesA>
+    int halveInTrees(Sample& a, Sample& b, int done, int steps, ReplacesA replacesA);
     // Appends p to the m_count points at m_out, folding it into a straight run; a jump before it
     // when asked. sampleInterval keeps room there for the points of one more sample.
     void addPoint(const QPointF& p) { appendTo(m_out, m_count, p); }
@@ -73,10 +76,11 @@ private:
     // Two bits per sample of a chunk: ordinary and plain (see takeChunk).
     std::vector<quint64> m_kindBits;
 
-    // The argument's entry in the run stack, and whether the last chunk's bulk call took no
-    // interpreter steps (the bulk kernels ran it): then halve evaluates in bulk as well.
+    // The argument's entry in the run stack, and whether halve follows likely paths and binary
+    // trees in bulk calls (see chooseHalving).
     int m_entry = -1;
-    bool m_bulkHalving = false;
+    bool m_pathHalving = false, m_treeHalving = false;
+    unsigned m_updateCount = 0;
 
     QString m_parameter;
     Zorvan::Cn* m_argument;
@@ -84,10 +88,12 @@ private:
     bool m_derivativeTried = false;
 };
 
-// Whether the bisections of jumps and domain edges evaluate their midpoints in bulk calls
-// where the formula runs in the bulk kernels (the default) or one at a time; both give the same
-// points and jumps.
-ZORVANPLOT_INTERNAL_EXPORT void setCurveBulkHalving(bool on);
+// How the bisections of jumps and domain edges evaluate their midpoints: one at a time, in bulk
+// calls where the formula runs in the bulk kernels and costs little enough a point there (the
+// default), or in bulk calls wherever it runs in the bulk kernels. All give the same points and
+// jumps.
+enum class CurveHalving { OneByOne, ByCost, InBulk };
+ZORVANPLOT_INTERNAL_EXPORT void setCurveHalving(CurveHalving mode);
 // Whether the vector passes over a chunk of samples use the widest vectors the processor has
 // (the default) or the next narrower ones (AVX2 in place of AVX-512); the same points and jumps.
 ZORVANPLOT_INTERNAL_EXPORT void setCurveWidestPasses(bool on);

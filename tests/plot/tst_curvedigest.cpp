@@ -52,7 +52,7 @@ private slots:
         AbstractFunctionGraph::setUpdateWorkLimit(0);
         setCurveBulkPoints(1024);
         setCurveVectorPasses(true);
-        setCurveBulkHalving(true);
+        setCurveHalving(CurveHalving::ByCost);
         setCurveWidestPasses(true);
     }
     void sameBits_data();
@@ -147,17 +147,19 @@ void TestCurveDigest::sameBits()
     {
         int chunk;
         bool vector;
-        bool bulkHalving;
+        CurveHalving halving;
         bool widest;
     };
-    for (const Run run : {Run{1024, true, true, true}, Run{7, true, true, true},
-                          Run{1024, false, true, true}, Run{7, false, true, true},
-                          Run{1024, true, false, true}, Run{7, false, false, true},
-                          Run{1024, true, true, false}, Run{7, true, true, false}}) {
+    const CurveHalving bulk = CurveHalving::InBulk, oneByOne = CurveHalving::OneByOne;
+    for (const Run run : {Run{1024, true, bulk, true}, Run{7, true, bulk, true},
+                          Run{1024, false, bulk, true}, Run{7, false, bulk, true},
+                          Run{1024, true, oneByOne, true}, Run{7, false, oneByOne, true},
+                          Run{1024, true, bulk, false}, Run{7, true, bulk, false},
+                          Run{1024, true, CurveHalving::ByCost, true}}) {
         const int chunk = run.chunk;
         setCurveBulkPoints(chunk);
         setCurveVectorPasses(run.vector);
-        setCurveBulkHalving(run.bulkHalving);
+        setCurveHalving(run.halving);
         setCurveWidestPasses(run.widest);
         QScopedPointer<FunctionGraph> item(BackendRegistry::instance()->createPlotItem(
             id, Expression(lambda), QSharedPointer<Variables>::create()));
@@ -182,7 +184,7 @@ void TestCurveDigest::sameBits()
         if (qEnvironmentVariableIsSet("ZORVAN_PRINT_DIGESTS"))
             qInfo("%s, chunk %d%s%s%s: %s (%d points, %d jumps)", QTest::currentDataTag(), chunk,
                   run.vector ? "" : ", portable", run.widest ? "" : ", narrower",
-                  run.bulkHalving ? "" : ", halving one by one",
+                  run.halving == bulk ? "" : run.halving == oneByOne ? ", halving one by one" : ", halving by cost",
                   qPrintable(found), curve->points().size(),
                   curve->jumps().size());
         QCOMPARE(found, digest);
