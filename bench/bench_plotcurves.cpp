@@ -256,6 +256,12 @@ void sineEvaluations(benchmark::State& state) { evaluations(state, "sin(x)"); }
 void sineBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "sin(x)"); }
 void reciprocal(benchmark::State& state) { updateCurve(state, "1/x"); }
 void reciprocalBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "1/x"); }
+// A pole in a formula that costs many times 1/x a point in bulk: its bisections must not cost
+// more than one point at a time would.
+const char* const CostlyPole =
+    "1/x + sin(x)*cos(2*x)*sin(3*x)*cos(4*x)*sin(5*x)*cos(6*x)*sin(7*x)*cos(8*x)";
+void costlyPole(benchmark::State& state) { updateCurve(state, CostlyPole); }
+void costlyPoleBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, CostlyPole); }
 void steps(benchmark::State& state) { updateCurve(state, "floor(x)"); }
 void stepsBulkEvaluations(benchmark::State& state) { bulkEvaluations(state, "floor(x)"); }
 
@@ -267,6 +273,8 @@ BENCHMARK(sineBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(reciprocal)->Arg(500)->Arg(5000);
 BENCHMARK(reciprocalBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(steps)->Arg(500)->Arg(5000);
+BENCHMARK(costlyPole)->Arg(500)->Arg(5000);
+BENCHMARK(costlyPoleBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(stepsBulkEvaluations)->Arg(500)->Arg(5000);
 BENCHMARK(updateParametric)->Name("parametricCircle")->Arg(5000);
 BENCHMARK(parametricEvaluations)->Arg(5000);

@@ -4,8 +4,9 @@
 
 Runs one or more builds of bench_plotcurves in turn (A B A B ...) for a number of rounds, takes
 the median time of every benchmark over the rounds, and prints for each build the ratio of an
-update to the bulk evaluations of the same samples (sine, 1/x, floor at 500 and 5000 samples,
-the parametric circle and the polar rose), with the spread of the rounds.
+update to the bulk evaluations of the same samples (sine, 1/x, floor and a pole in a costly
+formula at 500 and 5000 samples, the parametric circle and the polar rose), with the spread of
+the rounds.
 
     bench/curve_ratios.py build/bench/bench_plotcurves [other/bench_plotcurves ...] [--rounds 7]
 """
@@ -19,6 +20,7 @@ PAIRS = [
     ("sin", "sine/{n}", "sineBulkEvaluations/{n}", (500, 5000)),
     ("1/x", "reciprocal/{n}", "reciprocalBulkEvaluations/{n}", (500, 5000)),
     ("floor", "steps/{n}", "stepsBulkEvaluations/{n}", (500, 5000)),
+    ("costly pole", "costlyPole/{n}", "costlyPoleBulkEvaluations/{n}", (500, 5000)),
     ("parametric circle", "parametricCircle/{n}", "parametricBulkEvaluations/{n}", (5000,)),
     ("polar rose", "polarRose", "polarBulkEvaluations", (795,)),
 ]
