@@ -267,9 +267,12 @@ void FunctionCartesian::sampleInterval(double min, double max, double valueSpan)
             start = std::chrono::steady_clock::now();
         analyzer->calculateLambdaBulk(arguments.data(), entry + 1, filled, m_values.data(), nullptr,
                                       m_formats.data());
+        const bool compiled = Analyzer::stepsTaken() == stepsBefore;
         if (timed) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            chooseHalving(took.count() / filled, Analyzer::stepsTaken() == stepsBefore);
+            chooseHalving(took.count() / filled, compiled);
+        } else if (!compiled) {
+            chooseHalving(0, false);
         }
         spent(filled);
         // Room for the chunk's samples and for the points one more sample may add.
@@ -840,14 +843,6 @@ void FunctionCartesian::takeSample(double t, double v, Cn::ValueFormat format)
     s.change = change;
 }
 
-// Halves [a, b] up to `steps` times, each time replacing a by the midpoint m where
-// replacesA(a, b, m) holds and b otherwise, and stops before a midpoint that is a or b (two
-// neighbouring doubles); returns the halvings made. Where the formula runs in the bulk kernels,
-// the midpoints are evaluated ahead in bulk calls, each computed as halving computes it, and the
-// choices are made on those values: the same midpoints, values and choices. A first call takes
-// the paths of every halving towards a, towards b and towards `guess` (where the caller has
-// one, else NaN), as far as `steps`; from the first choice off all of them, each call takes the
-// whole binary tree of the next MostHalvingsInBulk halvings.
 // How this update's bisections evaluate, from the cost of a point in bulk (in seconds). An
 // interpreted formula counts its steps against the budget: its bisections evaluate each
 // midpoint they need, no more.
@@ -860,6 +855,14 @@ void FunctionCartesian::chooseHalving(double pointCost, bool compiled)
     m_treeHalving = bulk && (always || pointCost < MostTreeCost);
 }
 
+// Halves [a, b] up to `steps` times, each time replacing a by the midpoint m where
+// replacesA(a, b, m) holds and b otherwise, and stops before a midpoint that is a or b (two
+// neighbouring doubles); returns the halvings made. Where chooseHalving allows, the midpoints
+// are evaluated ahead in bulk calls, each computed as halving computes it, and the choices are
+// made on those values: the same midpoints, values and choices. A first call takes the paths of
+// every halving towards a, towards b and towards `guess` (where the caller has one, else NaN),
+// as far as `steps`; from the first choice off all of them, each call takes the whole binary
+// tree of the next MostHalvingsInBulk halvings, or one midpoint where trees do not pay.
 template <typename ReplacesA>
 int FunctionCartesian::halve(Sample& a, Sample& b, int steps, double guess, ReplacesA replacesA)
 {
