@@ -171,6 +171,41 @@ __attribute__((always_inline)) inline void repeatFirst(double* row, int m)
         row[k] = v;
 }
 
+// Whether each of the rows `fresh`, whose uniformity is not known yet, holds one value along
+// its m points. A row whose first two points differ is told apart at once; the rows are read
+// through only when none does, and the reading stops at the first that is not uniform. Every
+// row found out joins `known`, and the uniform ones join `same`.
+__attribute__((always_inline)) inline bool freshRowsUniform(double* const* rows, int m, std::uint64_t fresh,
+                                                            std::uint64_t& known, std::uint64_t& same)
+{
+    bool uniformRows = true;
+    for (std::uint64_t f = fresh; f; f &= f - 1) {
+        const double* row = rows[__builtin_ctzll(f)];
+        std::uint64_t first, second;
+        std::memcpy(&first, row, sizeof first);
+        std::memcpy(&second, row + 1, sizeof second);
+        if (first != second) {
+            known |= f & -f;
+            uniformRows = false;
+        }
+    }
+    for (std::uint64_t f = fresh; uniformRows && f; f &= f - 1) {
+        known |= f & -f;
+        if (uniform(rows[__builtin_ctzll(f)], m))
+            same |= f & -f;
+        else
+            uniformRows = false;
+    }
+    return uniformRows;
+}
+
+// The rows an operation reads (as bits by row).
+__attribute__((always_inline)) inline std::uint64_t readRows(const BlockStep& st, unsigned reads)
+{
+    return std::uint64_t(1) << st.a | std::uint64_t((reads & OperandB) != 0) << st.b
+        | std::uint64_t((reads & OperandC) != 0) << st.c | std::uint64_t((reads & OperandX) != 0) << st.x;
+}
+
 } // namespace
 
 namespace {
@@ -206,9 +241,7 @@ __attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int 
         const unsigned reads = traits.operands;
         // A call through a row kernel of anything but A writes its argument to row x.
         const bool argumentRow = st.block && traits.call && !traits.direct;
-        const std::uint64_t operands = std::uint64_t(1) << st.a
-            | std::uint64_t((reads & OperandB) != 0) << st.b | std::uint64_t((reads & OperandC) != 0) << st.c
-            | std::uint64_t((reads & OperandX) != 0) << st.x;
+        const std::uint64_t operands = readRows(st, reads);
         const std::uint64_t written = std::uint64_t(1) << st.d
             | std::uint64_t(st.op == BlockStep::SinCos) << st.d2 | std::uint64_t(argumentRow) << st.x;
         if (!costly(st.op)) {
@@ -224,27 +257,8 @@ __attribute__((always_inline)) inline void runSteps(const BlockStep* steps, int 
         }
         bool once = !(operands & known & ~same);
         const std::uint64_t fresh = operands & ~known;
-        if (once && fresh) {
-            // A row whose first two points differ is told apart at once; the rows are read
-            // through only when none does.
-            for (std::uint64_t f = fresh; f; f &= f - 1) {
-                const double* row = rows[__builtin_ctzll(f)];
-                std::uint64_t first, second;
-                std::memcpy(&first, row, sizeof first);
-                std::memcpy(&second, row + 1, sizeof second);
-                if (first != second) {
-                    known |= f & -f;
-                    once = false;
-                }
-            }
-            for (std::uint64_t f = fresh; once && f; f &= f - 1) {
-                known |= f & -f;
-                if (uniform(rows[__builtin_ctzll(f)], m))
-                    same |= f & -f;
-                else
-                    once = false;
-            }
-        }
+        if (once && fresh)
+            once = freshRowsUniform(rows, m, fresh, known, same);
         known |= written;
         if (!once) {
             same &= ~written;
@@ -275,14 +289,7 @@ __attribute__((noinline, target("avx2"))) void stepWithAvx2(const BlockStep& st,
 }
 #endif
 
-// The rows an operation reads (as bits by row), and the bits of its operands (OperandA, ...)
-// that are among the scalar rows.
-__attribute__((always_inline)) inline std::uint64_t readRows(const BlockStep& st, unsigned reads)
-{
-    return std::uint64_t(1) << st.a | std::uint64_t((reads & OperandB) != 0) << st.b
-        | std::uint64_t((reads & OperandC) != 0) << st.c | std::uint64_t((reads & OperandX) != 0) << st.x;
-}
-
+// The bits of an operation's operands (OperandA, ...) that are among the scalar rows.
 __attribute__((always_inline)) inline unsigned scalarOperands(const BlockStep& st, unsigned reads,
                                                               std::uint64_t scalar)
 {
@@ -331,25 +338,8 @@ __attribute__((always_inline)) inline void runScalarSteps(const BlockStep* steps
         }
         bool once = m < 2 || !(operands & known & ~same);
         const std::uint64_t fresh = m < 2 ? 0 : operands & ~known;
-        if (once && fresh) {
-            for (std::uint64_t f = fresh; f; f &= f - 1) {
-                const double* row = rows[__builtin_ctzll(f)];
-                std::uint64_t first, second;
-                std::memcpy(&first, row, sizeof first);
-                std::memcpy(&second, row + 1, sizeof second);
-                if (first != second) {
-                    known |= f & -f;
-                    once = false;
-                }
-            }
-            for (std::uint64_t f = fresh; once && f; f &= f - 1) {
-                known |= f & -f;
-                if (uniform(rows[__builtin_ctzll(f)], m))
-                    same |= f & -f;
-                else
-                    once = false;
-            }
-        }
+        if (once && fresh)
+            once = freshRowsUniform(rows, m, fresh, known, same);
         known |= written;
         if (!once) {
             same &= ~written;
