@@ -102,30 +102,12 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept
 
 namespace {
 
-// A surface backend holding a mesh given by the test.
-class FixedMesh : public AbstractSurface
-{
-public:
-    FixedMesh(const QVector<QVector3D>& v, const QVector<QVector3D>& n, const QVector<unsigned int>& i)
-        : AbstractSurface(Expression(QStringLiteral("x*y")), QSharedPointer<Variables>(new Variables))
-    {
-        vertices = v;
-        normals = n;
-        indexes = i;
-    }
-    bool update(const QVector3D&, const QVector3D&) override { return true; }
-    QStringList parameters() const override { return {QStringLiteral("x"), QStringLiteral("y")}; }
-    QString typeName() const override { return QStringLiteral("fixed"); }
-    QString iconName() const override { return QString(); }
-    CoordinateSystem coordinateSystem() const override { return CartesianCoordinates; }
-};
-
 Surface* mesh(const QVector<QVector3D>& vertices, const QVector<unsigned int>& indexes)
 {
     QVector<QVector3D> normals;
     for (int t = 0; t + 2 < indexes.size(); t += 3)
         normals << QVector3D(0, 0, 1);
-    return FunctionGraphAccess::make<Surface>(new FixedMesh(vertices, normals, indexes));
+    return FunctionGraphAccess::make<Surface>(new ExportMeshes::FixedMesh(vertices, normals, indexes, false, QVector3D()));
 }
 
 Surface* triangle(const QVector3D& a, const QVector3D& b, const QVector3D& c)
