@@ -36,17 +36,27 @@ public:
 
 const QString Gyroid = QStringLiteral("sin(x)*cos(y)+sin(y)*cos(z)+sin(z)*cos(x)");
 
-// Each export after the first takes the printable mesh kept from the one before, unless `cold`.
-void exportGyroid(benchmark::State& state, const char* name, bool binary, int grid, bool cold = false)
+// The gyroid in `model` on a grid of `grid` points a side; null, with the benchmark marked as
+// failed, when the model did not make it a surface.
+Surface* gyroidSurface(benchmark::State& state, PlotsModel& model, int grid)
 {
-    PlotsModel model;
     model.addFunction(Gyroid, Space3D, {});
     auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
     if (!surface) {
         state.SkipWithError("no surface");
-        return;
+        return nullptr;
     }
     surface->setGridResolution(grid);
+    return surface;
+}
+
+// Each export after the first takes the printable mesh kept from the one before, unless `cold`.
+void exportGyroid(benchmark::State& state, const char* name, bool binary, int grid, bool cold = false)
+{
+    PlotsModel model;
+    Surface* surface = gyroidSurface(state, model, grid);
+    if (!surface)
+        return;
     ExportPlotter plotter(&model);
     plotter.setBinaryStl(binary);
     plotter.updatePlots(QModelIndex(), 0, 0);
@@ -89,13 +99,9 @@ void printableGyroid(benchmark::State& state, PrintableMesh::Normals normals, in
         return;
     }
     PlotsModel model;
-    model.addFunction(Gyroid, Space3D, {});
-    auto* surface = dynamic_cast<Surface*>(model.index(0, 0).data(PlotsModel::PlotItemRole).value<PlotItem*>());
-    if (!surface) {
-        state.SkipWithError("no surface");
+    Surface* surface = gyroidSurface(state, model, grid);
+    if (!surface)
         return;
-    }
-    surface->setGridResolution(grid);
     surface->update(QVector3D(), QVector3D());
     Surface::setMaximumWorkerThreads(int(state.range(0)));
     for (auto _ : state) {
